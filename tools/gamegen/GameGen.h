@@ -1,0 +1,48 @@
+#ifndef CV_TOOLS_GAMEGEN_H
+#define CV_TOOLS_GAMEGEN_H
+
+// The demo game folder generator: every member of the two archives is built
+// in memory by the steps below, then written with the project's LOD writer.
+// All content (names, texts, pictures) is invented for this project.
+
+#include <string>
+#include <vector>
+
+namespace gamegen {
+
+struct Member {
+    std::string name;               // unique in its first 12 characters, case-insensitively
+    int type = 1;                   // the archive directory's type of the member
+    std::vector<unsigned char> data;
+    bool compress = true;           // stored compressed when that makes it smaller
+};
+
+class GameFolder {
+public:
+    std::vector<Member> bitmapLod;  // data/cvbitmap.lod
+    std::vector<Member> spriteLod;  // data/cvsprite.lod
+
+    void addBitmap(const std::string &name, int type, std::vector<unsigned char> data, bool compress = true);
+    void addSprite(const std::string &name, int type, std::vector<unsigned char> data, bool compress = true);
+    // A text member (type 2) of cvbitmap.lod; '\n' becomes CR LF.
+    void addText(const std::string &name, const std::string &text, bool compress = true);
+};
+
+// The generation steps, each adding the members of one area. Run in this
+// order by buildGameFolder.
+void addFoundationMembers(GameFolder &folder);   // text pipeline samples
+void addInterfaceTextMembers(GameFolder &folder); // editor.txt
+void addRulesTableMembers(GameFolder &folder);   // rules spreadsheets and name tables
+void addTemplateMembers(GameFolder &folder);     // objects.txt, objtmplt.txt, heroes.txt, .msk
+void addTownAndHeroTableMembers(GameFolder &folder); // town/building/hero-class tables
+void addGraphicsMembers(GameFolder &folder);     // palettes, pictures, fonts, sprites
+
+void buildGameFolder(GameFolder &folder);
+
+// Writes <dir>/corvanth and <dir>/data/*.lod. Returns false with a message
+// in *error on failure.
+bool writeGameFolder(const GameFolder &folder, const std::string &dir, std::string *error);
+
+} // namespace gamegen
+
+#endif

@@ -1,0 +1,10 @@
+#include "GameGen.h"
+
+namespace gamegen {
+
+void addGraphicsMembers(GameFolder &folder)
+{
+    (void)folder;
+}
+
+} // namespace gamegen

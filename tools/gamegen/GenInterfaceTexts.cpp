@@ -1,0 +1,10 @@
+#include "GameGen.h"
+
+namespace gamegen {
+
+void addInterfaceTextMembers(GameFolder &folder)
+{
+    (void)folder;
+}
+
+} // namespace gamegen
