@@ -1,0 +1,128 @@
+#include "RefCountingPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Tracked {
+    static int live;
+    static int copies;
+    std::string value;
+    Tracked() { ++live; }
+    explicit Tracked(std::string v) : value(std::move(v)) { ++live; }
+    Tracked(const Tracked &o) : value(o.value) { ++live; ++copies; }
+    ~Tracked() { --live; }
+};
+int Tracked::live = 0;
+int Tracked::copies = 0;
+
+struct ThrowOnCopy {
+    ThrowOnCopy() {}
+    ThrowOnCopy(const ThrowOnCopy &) { throw std::runtime_error("copy refused"); }
+};
+
+class RefCountingPtrTest : public ::testing::Test {
+protected:
+    void SetUp() override { Tracked::live = Tracked::copies = 0; }
+    void TearDown() override { EXPECT_EQ(0, Tracked::live); }
+};
+
+} // namespace
+
+TEST_F(RefCountingPtrTest, ConstReadsShareWriteAccessSplits)
+{
+    TRefCountingPtr<Tracked> a(Tracked("one"));
+    EXPECT_EQ(1, Tracked::live);
+    TRefCountingPtr<Tracked> b(a);
+    const TRefCountingPtr<Tracked> &ca = a;
+    const TRefCountingPtr<Tracked> &cb = b;
+    EXPECT_EQ(ca.get(), cb.get());
+    EXPECT_EQ("one", ca->value);
+    EXPECT_EQ("one", (*cb).value);
+    EXPECT_EQ(2u, a.getRefCount());
+    int copiesBefore = Tracked::copies;
+
+    const Tracked *shared = cb.get();
+    a->value = "two"; // write access through a shared pointer copies first
+    EXPECT_EQ(copiesBefore + 1, Tracked::copies);
+    EXPECT_EQ(1u, a.getRefCount());
+    EXPECT_EQ(1u, b.getRefCount());
+    EXPECT_EQ("one", cb->value);
+    EXPECT_EQ(shared, cb.get());
+    EXPECT_NE(shared, ca.get());
+
+    // Sole owner: write access changes in place.
+    Tracked *own = a.get();
+    (*a).value = "three";
+    EXPECT_EQ(own, a.get());
+    EXPECT_EQ(copiesBefore + 1, Tracked::copies);
+}
+
+TEST_F(RefCountingPtrTest, AssignmentKeepsCountsRight)
+{
+    TRefCountingPtr<Tracked> a(Tracked("a"));
+    TRefCountingPtr<Tracked> &alias = a;
+    a = alias;
+    EXPECT_EQ(1u, a.getRefCount());
+    EXPECT_EQ("a", static_cast<const TRefCountingPtr<Tracked> &>(a)->value);
+
+    TRefCountingPtr<Tracked> b(a);
+    b = a; // already sharing
+    EXPECT_EQ(2u, a.getRefCount());
+
+    TRefCountingPtr<Tracked> c(Tracked("c"));
+    EXPECT_EQ(2, Tracked::live);
+    c = a; // c's old object has no other sharer: deleted now
+    EXPECT_EQ(1, Tracked::live);
+    EXPECT_EQ(3u, a.getRefCount());
+}
+
+TEST_F(RefCountingPtrTest, LastSharerDeletesOnce)
+{
+    {
+        auto *a = new TRefCountingPtr<Tracked>();
+        auto *b = new TRefCountingPtr<Tracked>(*a);
+        auto *c = new TRefCountingPtr<Tracked>(*b);
+        EXPECT_EQ(3u, c->getRefCount());
+        delete a;
+        delete c;
+        EXPECT_EQ(1, Tracked::live);
+        EXPECT_EQ(1u, b->getRefCount());
+        delete b;
+    }
+    EXPECT_EQ(0, Tracked::live); // TearDown also checks for double deletion via count
+}
+
+TEST_F(RefCountingPtrTest, NestedPointersStaySharedAfterSplit)
+{
+    struct Parent {
+        int field = 0;
+        TRefCountingPtr<std::vector<int>> child;
+    };
+    TRefCountingPtr<Parent> p1;
+    p1->child->push_back(1);
+    TRefCountingPtr<Parent> p2(p1);
+    p2->field = 5; // splits the parent only
+    const Parent &c1 = *static_cast<const TRefCountingPtr<Parent> &>(p1);
+    const Parent &c2 = *static_cast<const TRefCountingPtr<Parent> &>(p2);
+    EXPECT_EQ(0, c1.field);
+    EXPECT_EQ(c1.child.get(), c2.child.get());
+    p2->child->push_back(2); // now the child splits too
+    EXPECT_EQ(1u, c1.child->size());
+    EXPECT_EQ(2u, c2.child->size());
+}
+
+TEST(RefCountingPtrFailure, FailedSplitLeavesThePointerSharing)
+{
+    TRefCountingPtr<ThrowOnCopy> a;
+    TRefCountingPtr<ThrowOnCopy> b(a);
+    EXPECT_THROW(a.get(), std::runtime_error);
+    EXPECT_EQ(2u, a.getRefCount());
+    EXPECT_EQ(static_cast<const TRefCountingPtr<ThrowOnCopy> &>(a).get(),
+              static_cast<const TRefCountingPtr<ThrowOnCopy> &>(b).get());
+    EXPECT_THROW(TRefCountingPtr<ThrowOnCopy> c(*static_cast<const TRefCountingPtr<ThrowOnCopy> &>(a)),
+                 std::runtime_error);
+}
