@@ -1,0 +1,556 @@
+#include "LODFile.h"
+
+#include "AsciiCase.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+int32_t getI32(const unsigned char *p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+void putI32(unsigned char *p, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = static_cast<unsigned char>(u);
+    p[1] = static_cast<unsigned char>(u >> 8);
+    p[2] = static_cast<unsigned char>(u >> 16);
+    p[3] = static_cast<unsigned char>(u >> 24);
+}
+
+void decodeHeader(const unsigned char *b, LODHeader &h)
+{
+    std::memcpy(h.signature, b, 4);
+    h.version = getI32(b + 4);
+    h.count = getI32(b + 8);
+    std::memcpy(h.reserved, b + 12, 80);
+}
+
+void encodeHeader(const LODHeader &h, unsigned char *b)
+{
+    std::memcpy(b, h.signature, 4);
+    putI32(b + 4, h.version);
+    putI32(b + 8, h.count);
+    std::memcpy(b + 12, h.reserved, 80);
+}
+
+void decodeEntry(const unsigned char *b, LODEntry &e)
+{
+    std::memcpy(e.name, b, 16);
+    e.name[15] = 0;
+    e.offset = getI32(b + 16);
+    e.size = getI32(b + 20);
+    e.type = getI32(b + 24);
+    e.compressedSize = getI32(b + 28);
+}
+
+void encodeEntry(const LODEntry &e, unsigned char *b)
+{
+    std::memcpy(b, e.name, 16);
+    putI32(b + 16, e.offset);
+    putI32(b + 20, e.size);
+    putI32(b + 24, e.type);
+    putI32(b + 28, e.compressedSize);
+}
+
+int32_t storedLength(const LODEntry &e)
+{
+    return e.compressedSize > 0 ? e.compressedSize : e.size;
+}
+
+// deflate cannot expand data by more than about 1032:1; a compressed size
+// claiming more is damage, and must not decide how much is allocated.
+const int64_t kMaxInflateRatio = 1032;
+const int64_t kInflateSlack = 1024;
+
+bool plausibleEntry(const LODEntry &e, int64_t fileSize)
+{
+    if (e.offset < 0 || e.size < 0 || e.compressedSize < 0)
+        return false;
+    if (static_cast<int64_t>(e.offset) + storedLength(e) > fileSize)
+        return false;
+    if (e.compressedSize > 0 && e.size > e.compressedSize * kMaxInflateRatio + kInflateSlack)
+        return false;
+    return true;
+}
+
+bool writeAll(FILE *f, const void *data, size_t len)
+{
+    return len == 0 || std::fwrite(data, 1, len, f) == len;
+}
+
+bool writeEmptyDirectory(FILE *f)
+{
+    unsigned char buf[LODFile::kHeaderSize];
+    encodeHeader(LODHeader(), buf);
+    if (!writeAll(f, buf, sizeof buf))
+        return false;
+    std::vector<unsigned char> entries(static_cast<size_t>(LODFile::kReservedEntries) * LODFile::kEntrySize);
+    const LODEntry empty;
+    for (int i = 0; i < LODFile::kReservedEntries; ++i)
+        encodeEntry(empty, &entries[static_cast<size_t>(i) * LODFile::kEntrySize]);
+    return writeAll(f, entries.data(), entries.size());
+}
+
+int64_t fileLength(FILE *f)
+{
+    const off_t here = ftello(f);
+    if (here < 0 || fseeko(f, 0, SEEK_END) != 0)
+        return -1;
+    const off_t end = ftello(f);
+    fseeko(f, here, SEEK_SET);
+    return end;
+}
+
+} // namespace
+
+LODEntry::LODEntry() : offset(0), size(0), type(0), compressedSize(0)
+{
+    std::memset(name, 0, sizeof name);
+}
+
+LODEntry::LODEntry(const char *entryName, int32_t entryType, int32_t entrySize)
+    : offset(0), size(entrySize), type(entryType), compressedSize(0)
+{
+    std::memset(name, 0, sizeof name);
+    std::strncpy(name, entryName, sizeof name - 1);
+}
+
+LODHeader::LODHeader() : version(500), count(0)
+{
+    std::memcpy(signature, "LOD", 4);
+    std::memset(reserved, 0, sizeof reserved);
+}
+
+LODFile::LODFile()
+    : m_file(nullptr), m_open(false), m_current(-1), m_found(-1), m_fileSize(0), m_readPos(0),
+      m_seekNeeded(true), m_buffer(nullptr), m_bufferSize(0)
+{
+}
+
+LODFile::~LODFile()
+{
+    clear();
+    freeBuffer();
+}
+
+void LODFile::freeBuffer()
+{
+    delete[] m_buffer;
+    m_buffer = nullptr;
+    m_bufferSize = 0;
+}
+
+// ---------------------------------------------------------------- reader
+
+int LODFile::open(const char *path, int readOnly)
+{
+    clear();
+    FILE *f = std::fopen(path, (readOnly & 1) ? "rb" : "rb+");
+    if (!f)
+        return kNotOpen;
+    const int64_t length = fileLength(f);
+    unsigned char hb[kHeaderSize];
+    if (length < kHeaderSize || std::fread(hb, 1, sizeof hb, f) != sizeof hb) {
+        std::fclose(f);
+        return kDamaged;
+    }
+    LODHeader header;
+    decodeHeader(hb, header);
+    // The count decides an allocation: it must fit the file.
+    if (header.count < 0 || kHeaderSize + static_cast<int64_t>(header.count) * kEntrySize > length) {
+        std::fclose(f);
+        return kDamaged;
+    }
+    std::vector<unsigned char> raw(static_cast<size_t>(header.count) * kEntrySize);
+    if (!raw.empty() && std::fread(raw.data(), 1, raw.size(), f) != raw.size()) {
+        std::fclose(f);
+        return kDamaged;
+    }
+    m_entries.clear();
+    m_entries.reserve(static_cast<size_t>(header.count));
+    for (int32_t i = 0; i < header.count; ++i) {
+        LODEntry e;
+        decodeEntry(&raw[static_cast<size_t>(i) * kEntrySize], e);
+        if (plausibleEntry(e, length))
+            m_entries.push_back(e);
+    }
+    header.count = static_cast<int32_t>(m_entries.size());
+    std::fseek(f, 0, SEEK_SET);
+    m_file = f;
+    m_path = path;
+    m_header = header;
+    m_fileSize = length;
+    m_open = true;
+    m_current = -1;
+    m_found = -1;
+    m_readPos = 0;
+    m_seekNeeded = true;
+    return kNoError;
+}
+
+void LODFile::clear()
+{
+    if (!m_open)
+        return;
+    m_entries.clear();
+    m_header.count = 0;
+    std::fclose(m_file);
+    m_file = nullptr;
+    m_open = false;
+    m_current = -1;
+    m_found = -1;
+    freeBuffer();
+}
+
+void LODFile::Find(unsigned lo, unsigned hi, const char *name)
+{
+    if (hi > m_entries.size())
+        hi = static_cast<unsigned>(m_entries.size());
+    if (lo >= hi) {
+        m_found = -1;
+        return;
+    }
+    const unsigned mid = lo + (hi - lo) / 2;
+    const int cmp = asciiCaseCompare(name, m_entries[mid].name);
+    if (cmp == 0) {
+        m_found = static_cast<int>(mid);
+        return;
+    }
+    if (hi - lo > 4) {
+        if (cmp < 0)
+            Find(lo, mid, name);
+        else
+            Find(mid, hi, name);
+        return;
+    }
+    for (unsigned i = lo; i < hi; ++i) {
+        if (asciiCaseCompare(name, m_entries[i].name) == 0) {
+            m_found = static_cast<int>(i);
+            return;
+        }
+    }
+    m_found = -1;
+}
+
+bool LODFile::exist(const char *name)
+{
+    Find(0, static_cast<unsigned>(m_entries.size()), name);
+    return m_found >= 0;
+}
+
+LODEntry *LODFile::getItemIndex(const char *name)
+{
+    if (!m_open || !exist(name))
+        return nullptr;
+    return &m_entries[static_cast<size_t>(m_found)];
+}
+
+bool LODFile::seekTo(int64_t pos)
+{
+    return fseeko(m_file, static_cast<off_t>(pos), SEEK_SET) == 0;
+}
+
+FILE *LODFile::getDataPtr(const char *name)
+{
+    LODEntry *e = getItemIndex(name);
+    if (!e || !seekTo(e->offset))
+        return nullptr;
+    m_current = m_found;
+    return m_file;
+}
+
+bool LODFile::pointAt(const char *name)
+{
+    freeBuffer();
+    m_current = -1;
+    m_readPos = -1;
+    if (!getDataPtr(name))
+        return false;
+    const LODEntry &e = m_entries[static_cast<size_t>(m_found)];
+    m_seekNeeded = false;
+    if (e.compressedSize > 0) {
+        // Inflated whole, and checked, before anything is handed out.
+        unsigned char *packed = new (std::nothrow) unsigned char[static_cast<size_t>(e.compressedSize)];
+        unsigned char *plain = new (std::nothrow) unsigned char[e.size > 0 ? static_cast<size_t>(e.size) : 1];
+        bool ok = packed && plain &&
+                  std::fread(packed, 1, static_cast<size_t>(e.compressedSize), m_file) ==
+                      static_cast<size_t>(e.compressedSize);
+        m_seekNeeded = true;
+        if (ok) {
+            uLongf plainLen = static_cast<uLongf>(e.size);
+            ok = uncompress(plain, &plainLen, packed, static_cast<uLong>(e.compressedSize)) == Z_OK &&
+                 plainLen == static_cast<uLongf>(e.size);
+        }
+        delete[] packed;
+        if (!ok) {
+            delete[] plain;
+            m_current = -1;
+            return false;
+        }
+        m_buffer = plain;
+        m_bufferSize = e.size;
+    }
+    m_current = m_found;
+    m_readPos = 0;
+    return true;
+}
+
+int LODFile::read(void *dst, int len)
+{
+    if (!m_open || m_current < 0 || len < 0)
+        return -1;
+    const LODEntry &e = m_entries[static_cast<size_t>(m_current)];
+    if (static_cast<int64_t>(m_readPos) + len > e.size)
+        return -1;
+    if (len == 0)
+        return 0;
+    if (e.compressedSize > 0) {
+        std::memcpy(dst, m_buffer + m_readPos, static_cast<size_t>(len));
+    } else {
+        if (m_seekNeeded) {
+            if (!seekTo(static_cast<int64_t>(e.offset) + m_readPos))
+                return -1;
+            m_seekNeeded = false;
+        }
+        if (std::fread(dst, 1, static_cast<size_t>(len), m_file) != static_cast<size_t>(len)) {
+            m_seekNeeded = true;
+            return -1;
+        }
+    }
+    m_readPos += len;
+    return 0;
+}
+
+int64_t LODFile::GetFileSize()
+{
+    if (!m_open)
+        return 0;
+    const int64_t length = fileLength(m_file);
+    return length < 0 ? 0 : length;
+}
+
+const char *LODFile::getErrorString(int code)
+{
+    switch (code) {
+    case kNoError: return "LOD File: No Error";
+    case kNotOpen: return "LOD File: no LOD file has been opened";
+    case kExists: return "LOD File: chapter or entry already exists";
+    case kCannotCreate: return "LOD File: chapter not found";
+    case kNotFound: return "LOD File: item not found";
+    case kNoBuffer: return "LOD File: IO buffer not set";
+    case kDamaged: return "LOD File: the file is not a readable archive";
+    case kDirectoryFull: return "LOD File: the directory is full";
+    case kWriteFailed: return "LOD File: a write failed";
+    default: return "LOD File: Not a valid error code.";
+    }
+}
+
+// ---------------------------------------------------------------- writer
+
+int LODFile::create(const char *path)
+{
+    if (m_open)
+        return kNotOpen;
+    m_path = path;
+    FILE *f = std::fopen(path, "wb+");
+    if (!f)
+        return kCannotCreate;
+    const bool ok = writeEmptyDirectory(f);
+    const bool closed = std::fclose(f) == 0;
+    return ok && closed ? kNoError : kWriteFailed;
+}
+
+// The number of directory slots before the first member's bytes (at most
+// the reserved 10,000): writing more entries would overwrite member data.
+int LODFile::capacity()
+{
+    int64_t firstData = GetFileSize();
+    for (const LODEntry &e : m_entries)
+        if (storedLength(e) > 0)
+            firstData = std::min<int64_t>(firstData, e.offset);
+    const int64_t slots = (firstData - kHeaderSize) / kEntrySize;
+    return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(slots, kReservedEntries)));
+}
+
+bool LODFile::writeDirectory(size_t trailingEmpty)
+{
+    m_header.count = static_cast<int32_t>(m_entries.size());
+    std::vector<unsigned char> buf(kHeaderSize + (m_entries.size() + trailingEmpty) * kEntrySize);
+    encodeHeader(m_header, buf.data());
+    size_t at = kHeaderSize;
+    for (const LODEntry &e : m_entries) {
+        encodeEntry(e, &buf[at]);
+        at += kEntrySize;
+    }
+    const LODEntry empty;
+    for (size_t i = 0; i < trailingEmpty; ++i, at += kEntrySize)
+        encodeEntry(empty, &buf[at]);
+    m_seekNeeded = true;
+    return seekTo(0) && writeAll(m_file, buf.data(), buf.size()) && std::fflush(m_file) == 0;
+}
+
+int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool compress)
+{
+    if (!m_open)
+        return kNotOpen;
+    if (entry.size < 0 || (entry.size > 0 && !data))
+        return kWriteFailed;
+    entry.name[15] = 0;
+
+    // The stored bytes: a zlib stream when that is not longer than the data.
+    const unsigned char *stored = static_cast<const unsigned char *>(data);
+    int32_t storedLen = entry.size;
+    std::vector<unsigned char> packed;
+    entry.compressedSize = 0;
+    if (compress && entry.size > 0) {
+        uLongf packedLen = compressBound(static_cast<uLong>(entry.size));
+        packed.resize(packedLen);
+        if (::compress(packed.data(), &packedLen, stored, static_cast<uLong>(entry.size)) == Z_OK &&
+            packedLen <= static_cast<uLongf>(entry.size)) {
+            stored = packed.data();
+            storedLen = static_cast<int32_t>(packedLen);
+            entry.compressedSize = storedLen;
+        }
+    }
+
+    int64_t fileEnd = GetFileSize();
+    int64_t writeAt;
+    Find(0, static_cast<unsigned>(m_entries.size()), entry.name);
+    if (m_found >= 0) {
+        if (noReplace)
+            return kNotFound;
+        LODEntry &old = m_entries[static_cast<size_t>(m_found)];
+        writeAt = storedLen <= storedLength(old) ? old.offset : fileEnd;
+        if (writeAt > INT32_MAX)
+            return kWriteFailed;
+        old.offset = static_cast<int32_t>(writeAt);
+        old.size = entry.size;
+        old.compressedSize = entry.compressedSize;
+        old.type = entry.type;
+        entry.offset = old.offset;
+    } else {
+        if (static_cast<int>(m_entries.size()) >= capacity())
+            return kDirectoryFull;
+        writeAt = fileEnd;
+        if (writeAt + storedLen > INT32_MAX)
+            return kWriteFailed;
+        entry.offset = static_cast<int32_t>(writeAt);
+        m_entries.push_back(entry);
+        sort();
+    }
+    m_seekNeeded = true;
+    m_current = -1;
+    freeBuffer();
+    if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
+        return kWriteFailed;
+    if (!writeDirectory(0))
+        return kWriteFailed;
+    m_fileSize = GetFileSize();
+    std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
+    return kNoError;
+}
+
+int LODFile::deleteItem(const char *name)
+{
+    if (!m_open)
+        return kNotOpen;
+    Find(0, static_cast<unsigned>(m_entries.size()), name);
+    if (m_found < 0)
+        return kNotFound;
+    const std::string deleted = m_entries[static_cast<size_t>(m_found)].name;
+    m_entries.erase(m_entries.begin() + m_found);
+    m_current = -1;
+    m_found = -1;
+    freeBuffer();
+    if (!writeDirectory(1))
+        return kWriteFailed;
+    std::printf("%s deleted\n", deleted.c_str());
+    return kNoError;
+}
+
+int LODFile::compare(const void *a, const void *b)
+{
+    return asciiCaseCompare(static_cast<const LODEntry *>(a)->name, static_cast<const LODEntry *>(b)->name);
+}
+
+void LODFile::sort()
+{
+    if (!m_entries.empty())
+        std::qsort(m_entries.data(), m_entries.size(), sizeof(LODEntry), compare);
+    m_current = -1;
+    m_found = -1;
+}
+
+int LODFile::pack()
+{
+    if (!m_open)
+        return kNotOpen;
+    if (m_entries.size() > static_cast<size_t>(kReservedEntries))
+        return kDirectoryFull;
+    FILE *out = std::fopen("packed.lod", "wb+");
+    if (!out)
+        return kNotOpen;
+    bool ok = writeEmptyDirectory(out);
+    std::vector<unsigned char> piece(131072);
+    int64_t outPos = kHeaderSize + static_cast<int64_t>(kReservedEntries) * kEntrySize;
+    m_seekNeeded = true;
+    for (LODEntry &e : m_entries) {
+        if (!ok)
+            break;
+        int64_t left = storedLength(e);
+        ok = seekTo(e.offset) && outPos <= INT32_MAX;
+        e.offset = static_cast<int32_t>(outPos);
+        while (ok && left > 0) {
+            const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(piece.size())));
+            ok = std::fread(piece.data(), 1, n, m_file) == n && writeAll(out, piece.data(), n);
+            left -= static_cast<int64_t>(n);
+            outPos += static_cast<int64_t>(n);
+        }
+    }
+    const size_t before = m_entries.size();
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const LODEntry &e) { return e.name[0] == 0 || e.size == 0; }),
+                    m_entries.end());
+    const size_t removed = before - m_entries.size();
+    if (ok) {
+        // The directory of the copy, with the freed slots reading empty.
+        FILE *archive = m_file;
+        m_file = out;
+        ok = writeDirectory(removed);
+        m_file = archive;
+    }
+    const bool closed = std::fclose(out) == 0;
+    m_current = -1;
+    m_found = -1;
+    freeBuffer();
+    return ok && closed ? kNoError : kWriteFailed;
+}
+
+int LODFile::squishme()
+{
+    if (!m_open)
+        return kNotOpen;
+    int result = kNoError;
+    std::vector<unsigned char> buffer;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        LODEntry copy = m_entries[i];
+        buffer.resize(copy.size > 0 ? static_cast<size_t>(copy.size) : 1);
+        if (!pointAt(copy.name) || read(buffer.data(), copy.size) != 0) {
+            result = kDamaged;  // left as it is; the others are still recompressed
+            continue;
+        }
+        const int r = addItem(copy, buffer.data(), 0, true);
+        if (r != kNoError)
+            return r;
+    }
+    return result;
+}

@@ -1,0 +1,136 @@
+#ifndef CV_RESOURCES_LODFILE_H
+#define CV_RESOURCES_LODFILE_H
+
+// The game's archive format. A 92-byte header ("LOD" NUL, 500, the entry
+// count, 80 reserved bytes), then a directory of 32-byte entries sorted by
+// name (ASCII case-insensitively), then the members' bytes, each stored as is
+// or as one zlib stream. All integers are 32-bit little-endian.
+//
+// LODFile reads an archive (find a member, select it, read its bytes in
+// consecutive pieces) and writes one (create, add or replace, delete, pack,
+// recompress). Archives come from outside: the reader bounds every count,
+// offset and size by the file before it trusts them, and never reads past a
+// member.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct LODEntry {
+    char name[16];          // NUL-terminated, NUL-padded
+    int32_t offset;         // absolute file position of the stored bytes
+    int32_t size;           // size of the member's data (after inflation)
+    int32_t type;           // EResourceType value of the member
+    int32_t compressedSize; // 0: stored as is; else the length of its zlib stream
+
+    LODEntry();
+    // An entry with that name (cut to 15 characters), type and size.
+    LODEntry(const char *entryName, int32_t entryType, int32_t entrySize);
+};
+
+struct LODHeader {
+    char signature[4];      // "LOD" and a NUL
+    int32_t version;        // 500
+    int32_t count;          // number of directory entries
+    unsigned char reserved[80];
+
+    LODHeader();
+};
+
+class LODFile {
+public:
+    static const int kHeaderSize = 92;
+    static const int kEntrySize = 32;
+    // Directory slots that a created archive reserves before its first member.
+    static const int kReservedEntries = 10000;
+
+    // Result codes of open and of the writer operations.
+    enum {
+        kNoError = 0,
+        kNotOpen = 1,
+        kExists = 2,
+        kCannotCreate = 3,
+        kNotFound = 4,
+        kNoBuffer = 5,
+        kDamaged = 6,       // the file is not a readable archive
+        kDirectoryFull = 7, // no free directory slot before the member data
+        kWriteFailed = 8
+    };
+
+    LODFile();
+    ~LODFile();
+    LODFile(const LODFile &) = delete;
+    LODFile &operator=(const LODFile &) = delete;
+
+    // ------------------------------------------------------ reader
+    // Bit 0 of readOnly set: opened for reading only, else for reading and
+    // writing. 0 on success; kNotOpen when the file cannot be opened;
+    // kDamaged when its header or directory is short or impossible. Entries
+    // whose numbers point outside the file are left out of the directory
+    // (such members read as missing).
+    int open(const char *path, int readOnly);
+    void clear();
+
+    // Binary search of entries lo <= i < hi; the result is foundIndex().
+    void Find(unsigned lo, unsigned hi, const char *name);
+    bool exist(const char *name);
+    LODEntry *getItemIndex(const char *name);
+    FILE *getDataPtr(const char *name);
+    // Selects a member for reading from its start. A compressed member is
+    // inflated here; one that does not inflate to exactly its size is not
+    // selected (false), like a missing one.
+    bool pointAt(const char *name);
+    // Copies the next len bytes of the selected member: 0, or -1 (nothing
+    // copied) when no member is selected or the read would pass its end.
+    int read(void *dst, int len);
+    int64_t GetFileSize();
+    static const char *getErrorString(int code);
+
+    // ------------------------------------------------------ writer
+    int create(const char *path);
+    // Adds the member the entry names (its name, size and type) with size
+    // bytes of data, or replaces it unless noReplace. The entry's offset and
+    // compressed size are filled in.
+    int addItem(LODEntry &entry, const void *data, int noReplace, bool compress);
+    int deleteItem(const char *name);
+    void sort();
+    static int compare(const void *a, const void *b);
+    // Writes a compacted copy to "packed.lod" in the working folder; the
+    // in-memory directory then describes that copy.
+    int pack();
+    // Recompresses every member in place.
+    int squishme();
+
+    // ------------------------------------------------------ inspection
+    bool isOpen() const { return m_open; }
+    const std::string &path() const { return m_path; }
+    int entryCount() const { return static_cast<int>(m_entries.size()); }
+    const LODEntry &entry(int i) const { return m_entries[static_cast<size_t>(i)]; }
+    const LODHeader &header() const { return m_header; }
+    int foundIndex() const { return m_found; }
+    int currentIndex() const { return m_current; }
+
+private:
+    bool seekTo(int64_t pos);
+    bool writeDirectory(size_t trailingEmpty);
+    int capacity();
+    void freeBuffer();
+
+    FILE *m_file;
+    std::string m_path;
+    bool m_open;
+    LODHeader m_header;
+    std::vector<LODEntry> m_entries;
+    int m_current;
+    int m_found;
+    int64_t m_fileSize;
+    // The selected member: read position, and for a compressed one its
+    // inflated bytes.
+    int32_t m_readPos;
+    bool m_seekNeeded;
+    unsigned char *m_buffer;
+    int32_t m_bufferSize;
+};
+
+#endif

@@ -1,0 +1,367 @@
+#include "ResourceManager.h"
+
+#include "AsciiCase.h"
+#include "Assert.h"
+#include "LODFile.h"
+#include "TextResource.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+const char kBitmapArchiveName[13] = "cvbitmap.lod";
+const char kSpriteArchiveName[13] = "cvsprite.lod";
+const size_t kMaxFolderLength = 4095;
+
+struct TManagerState {
+    std::string folder;
+    LODFile bitmaps;
+    LODFile sprites;
+    bool bitmapsOpened = false;
+    bool spritesOpened = false;
+    std::map<ResourceManager::TCacheMapKey, resource *> cache;
+    // Resources expunged from the cache while still held: their holders'
+    // last Dispose deletes them.
+    std::set<resource *> detached;
+};
+
+// Built on first use and never destroyed, so that handles in other static
+// objects can still give their references back while the process ends.
+TManagerState &state()
+{
+    static TManagerState *s = new TManagerState;
+    return *s;
+}
+
+const char *bitmapKindWord(int32_t kind)
+{
+    switch (kind) {
+    case rtNone: return "null";
+    case rtData: return "data";
+    case rtText: return "text";
+    case rtBitmap8: return "bitmap8";
+    case rtBitmap24: return "bitmap24";
+    case rtBitmap16: return "bitmap16";
+    case rtBitmap565: return "bitmap565";
+    case rtBitmap555: return "bitmap555";
+    case rtBitmap1555: return "bitmap1555";
+    case rtMidi: return "midi";
+    case rtFont: return "font";
+    case rtPalette: return "palette";
+    default: return nullptr;
+    }
+}
+
+const char *spriteKindWord(int32_t kind)
+{
+    switch (kind) {
+    case rtSprite: return "sprite";
+    case rtSpriteDef: return "spritedef";
+    case rtCreature: return "creature";
+    case rtAdvObj: return "advobj";
+    case rtHero: return "hero";
+    case rtTileset: return "tileset";
+    case rtPointer: return "pointer";
+    case rtInterface: return "interface";
+    case rtSpriteFrame: return "sprite frame";
+    case rtCombatHero: return "combat hero";
+    case rtAdvMask: return "advmask";
+    default: return nullptr;
+    }
+}
+
+std::string kindWord(int32_t kind, bool spriteArchive)
+{
+    const char *word = spriteArchive ? spriteKindWord(kind) : bitmapKindWord(kind);
+    if (word)
+        return word;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%x", static_cast<unsigned>(kind));
+    return hex;
+}
+
+// Reads the whole bitmap-archive member of directory type rtText; false
+// (reported as missing) otherwise.
+bool readTextMember(const char *name, std::vector<char> &bytes)
+{
+    LODFile &lod = state().bitmaps;
+    const LODEntry *e = lod.getItemIndex(name);
+    if (!e || e->type != rtText)
+        return false;
+    const int32_t size = e->size;
+    if (!lod.pointAt(name))
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    return lod.read(bytes.data(), size) == 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- cache key
+
+ResourceManager::TCacheMapKey::TCacheMapKey(const char *name)
+{
+    std::memset(key, 0, sizeof key);
+    if (name)
+        std::strncpy(key, name, 12);
+}
+
+bool ResourceManager::TCacheMapKey::operator<(const TCacheMapKey &other) const
+{
+    return asciiCaseCompare(key, other.key) < 0;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void ResourceManager::SetPath(const char *folder)
+{
+    std::string &f = state().folder;
+    f = folder ? folder : "";
+    if (f.size() > kMaxFolderLength)
+        f.resize(kMaxFolderLength);
+}
+
+const char *ResourceManager::GetPath()
+{
+    return state().folder.c_str();
+}
+
+bool ResourceManager::Open(bool sprites, bool bitmaps)
+{
+    TManagerState &s = state();
+    if (bitmaps && s.bitmaps.open((s.folder + kBitmapArchiveName).c_str(), 1) == LODFile::kNoError)
+        s.bitmapsOpened = true;
+    if (sprites && s.sprites.open((s.folder + kSpriteArchiveName).c_str(), 1) == LODFile::kNoError)
+        s.spritesOpened = true;
+    return !((bitmaps && !s.bitmapsOpened) || (sprites && !s.spritesOpened));
+}
+
+void ResourceManager::Close()
+{
+    Expunge();
+    state().bitmapsOpened = false;
+    state().spritesOpened = false;
+}
+
+LODFile &ResourceManager::BitmapArchive()
+{
+    return state().bitmaps;
+}
+
+LODFile &ResourceManager::SpriteArchive()
+{
+    return state().sprites;
+}
+
+// ---------------------------------------------------------------- cache
+
+resource *ResourceManager::PeekCache(const char *name)
+{
+    auto &cache = state().cache;
+    auto it = cache.find(TCacheMapKey(name));
+    return it == cache.end() ? nullptr : it->second;
+}
+
+resource *ResourceManager::FindInCache(const char *name)
+{
+    resource *r = PeekCache(name);
+    if (r)
+        r->AddRef();
+    return r;
+}
+
+bool ResourceManager::AddToCache(resource *r)
+{
+    CV_ASSERT(*r->get_Name() != 0);
+    const bool inserted = state().cache.emplace(TCacheMapKey(r->get_Name()), r).second;
+    r->AddRef();
+    return inserted;
+}
+
+bool ResourceManager::RemoveFromCacheAndDelete(resource *r)
+{
+    TManagerState &s = state();
+    auto it = s.cache.find(TCacheMapKey(r->get_Name()));
+    if (it != s.cache.end() && it->second == r) {
+        s.cache.erase(it);
+    } else if (!s.detached.erase(r)) {
+        return false;
+    }
+    delete r;
+    return true;
+}
+
+std::vector<resource *> ResourceManager::CachedResources()
+{
+    std::vector<resource *> list;
+    for (const auto &entry : state().cache)
+        list.push_back(entry.second);
+    return list;
+}
+
+void ResourceManager::Dispose(resource *r)
+{
+    if (!r)
+        return;
+    if (r->Release() != 0)
+        return;
+    RemoveFromCacheAndDelete(r);
+}
+
+void ResourceManager::Expunge()
+{
+    TManagerState &s = state();
+    for (auto &entry : s.cache) {
+        if (entry.second->GetReferenceCount() > 0)
+            s.detached.insert(entry.second);
+        else
+            delete entry.second;
+    }
+    s.cache.clear();
+}
+
+bool ResourceManager::Report(const char *path)
+{
+    FILE *f = std::fopen(path, "w");
+    if (!f)
+        return false;
+    for (const auto &entry : state().cache) {
+        const resource *r = entry.second;
+        std::fprintf(f, "%13s: %13s 0x%08x %d\n", entry.first.key, r->get_Name(),
+                     static_cast<unsigned>(r->get_resType()), static_cast<int>(r->GetReferenceCount()));
+    }
+    return std::fclose(f) == 0;
+}
+
+// ---------------------------------------------------------------- messages
+
+void ResourceManager::PrintFramed(const std::string &text)
+{
+    std::printf("\n------------------------------\n%s\n------------------------------\n\n", text.c_str());
+}
+
+std::string ResourceManager::MissingResourceText(const char *getterWord, EResourceType kind, const char *name,
+                                                 bool spriteArchive)
+{
+    std::string text = "ResourceManager::";
+    text += getterWord;
+    text += " could not find the '";
+    text += kindWord(kind, spriteArchive);
+    text += "' resource '";
+    text += name;
+    text += "' in the file '";
+    text += state().folder;
+    text += spriteArchive ? kSpriteArchiveName : kBitmapArchiveName;
+    text += "'.";
+    return text;
+}
+
+void ResourceManager::ReportMissing(const char *getterWord, EResourceType kind, const char *name, bool spriteArchive)
+{
+    PrintFramed(MissingResourceText(getterWord, kind, name, spriteArchive));
+}
+
+void ResourceManager::ReportClash(const char *getterWord, const char *name, const resource *cached)
+{
+    std::string text = "ResourceManager::";
+    text += getterWord;
+    text += " cannot load '";
+    text += name;
+    text += "': the name is in use by the loaded resource '";
+    text += cached->get_Name();
+    text += "' of another kind.";
+    PrintFramed(text);
+}
+
+// ---------------------------------------------------------------- getters
+
+TGenericResource *ResourceManager::GetResource(const char *name)
+{
+    bool clash;
+    if (TGenericResource *hit = FindInCacheAs<TGenericResource>(name, "GetResource", &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    LODFile &lod = state().bitmaps;
+    const LODEntry *e = lod.getItemIndex(name);
+    std::vector<unsigned char> bytes;
+    bool ok = e && e->type == rtData;
+    if (ok) {
+        const int32_t size = e->size;
+        bytes.resize(static_cast<size_t>(size));
+        ok = lod.pointAt(name) && lod.read(bytes.data(), size) == 0;
+    }
+    if (!ok) {
+        ReportMissing("GetResource", rtData, name, false);
+        return nullptr;
+    }
+    TGenericResource *r = new TGenericResource(name, static_cast<int32_t>(bytes.size()), bytes.data());
+    AddToCache(r);
+    return r;
+}
+
+TTextResource *ResourceManager::GetText(const char *name)
+{
+    bool clash;
+    if (TTextResource *hit = FindInCacheAs<TTextResource>(name, "GetResource", &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    std::vector<char> bytes;
+    if (!readTextMember(name, bytes)) {
+        ReportMissing("GetResource", rtText, name, false);
+        return nullptr;
+    }
+    TTextResource *r = new TTextResource(name, static_cast<int32_t>(bytes.size()), bytes.data());
+    AddToCache(r);
+    return r;
+}
+
+TSpreadsheetResource *ResourceManager::GetSpreadsheet(const char *name)
+{
+    bool clash;
+    if (TSpreadsheetResource *hit = FindInCacheAs<TSpreadsheetResource>(name, "GetResource", &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    std::vector<char> bytes;
+    if (!readTextMember(name, bytes)) {
+        ReportMissing("GetResource", rtText, name, false);
+        return nullptr;
+    }
+    TSpreadsheetResource *r = new TSpreadsheetResource(name, static_cast<int32_t>(bytes.size()), bytes.data());
+    AddToCache(r);
+    return r;
+}
+
+// ---------------------------------------------------------------- raw access
+
+bool ResourceManager::PointToSpriteResource(const char *name)
+{
+    return state().sprites.pointAt(name);
+}
+
+bool ResourceManager::PointToBitmapResource(const char *name)
+{
+    return state().bitmaps.pointAt(name);
+}
+
+int ResourceManager::ReadFromSpriteResource(void *dst, int len)
+{
+    return state().sprites.read(dst, len);
+}
+
+int ResourceManager::ReadFromBitmapResource(void *dst, int len)
+{
+    return state().bitmaps.read(dst, len);
+}
+
+int32_t ResourceManager::GetBitmapResourceSize(const char *name)
+{
+    const LODEntry *e = state().bitmaps.getItemIndex(name);
+    return e ? e->size : -1;
+}

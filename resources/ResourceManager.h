@@ -1,0 +1,160 @@
+#ifndef CV_RESOURCES_RESOURCEMANAGER_H
+#define CV_RESOURCES_RESOURCEMANAGER_H
+
+// The single way into the game's data: the folder that holds the two
+// archives "cvbitmap.lod" and "cvsprite.lod", the cache of live resources
+// keyed by the first 12 characters of their names (case-insensitively, one
+// key space for every kind), and the getters that build resources from
+// archive members. All members are static; there is no instance.
+//
+// A getter's result carries one reference for its caller, given back with
+// Dispose (directly or through TResourcePtr). A missing member is reported on
+// standard output in a framed message and gives null, or the getter's
+// default member under the requested name.
+//
+// The picture, palette, font, sprite and sound getters, the pixel format and
+// Dispose(CSprite *) live in ResourceManagerGraphics.cpp.
+
+#include "resource.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class LODFile;
+class TTextResource;
+class TSpreadsheetResource;
+class Bitmap816;
+class Bitmap24Bit;
+class Bitmap16Bit;
+class TPalette16;
+class TPalette24;
+class font;
+class CSprite;
+
+class ResourceManager {
+public:
+    // ------------------------------------------------------ set-up
+    // The archive folder, including its trailing "/" (cut to 4,095 characters).
+    static void SetPath(const char *folder);
+    static const char *GetPath();
+    // Opens the archives asked for, read-only; false when one of them has
+    // not been opened.
+    static bool Open(bool sprites, bool bitmaps);
+    // Empties the cache (Expunge) and forgets that the archives were opened.
+    static void Close();
+
+    // Gives back one reference; the last one removes the resource from the
+    // cache and deletes it. Never deletes a resource the cache does not hold
+    // under that very pointer (unnamed and bypassing resources belong to
+    // their creator).
+    static void Dispose(resource *r);
+    // Empties the cache. Resources nobody holds any more are deleted; those
+    // still held stay alive and are deleted by their holders' last Dispose,
+    // so no handle is left dangling.
+    static void Expunge();
+    // Writes the cache, one line per entry in key order; false when the file
+    // cannot be created.
+    static bool Report(const char *path);
+
+    // ------------------------------------------------------ data and tables
+    static TGenericResource *GetResource(const char *name);
+    // Text and spreadsheet members; a damaged member throws TRuntimeError.
+    static TTextResource *GetText(const char *name);
+    static TSpreadsheetResource *GetSpreadsheet(const char *name);
+
+    // Raw access to members with a format of their own.
+    static bool PointToSpriteResource(const char *name);
+    static bool PointToBitmapResource(const char *name);
+    // 0, or -1 when nothing is selected or the read would pass the member's end.
+    static int ReadFromSpriteResource(void *dst, int len);
+    static int ReadFromBitmapResource(void *dst, int len);
+    // The member's size, or -1 when the bitmap archive lacks it.
+    static int32_t GetBitmapResourceSize(const char *name);
+
+    // ------------------------------------------------------ graphics
+    // (implemented in ResourceManagerGraphics.cpp)
+    static Bitmap816 *GetBitmap816(const char *name);
+    static Bitmap24Bit *GetBitmap24(const char *name);
+    static Bitmap16Bit *GetBitmap16(const char *name, bool bypass = false);
+    static TPalette16 *GetPalette(const char *name, bool bypass = false);
+    static TPalette24 *GetPalette24(const char *name);
+    static font *GetFont(const char *name);
+    static CSprite *GetSprite(const char *name);
+    // Nothing loads sounds: the lookup gives the cached sample or null.
+    static sample *GetSample(const char *name);
+    static void GetBackdrop(const char *name, Bitmap16Bit *target);
+    static void GetBackdrop24(const char *name, Bitmap16Bit *target);
+
+    static void SetPixelFormat(uint32_t red, uint32_t green, uint32_t blue);
+    // Gives back one reference to a sprite; the last one also gives back one
+    // reference to each of its frames.
+    static void Dispose(CSprite *s);
+    static void RemapGraphics();
+    static void SaturateGraphics();
+
+    static uint32_t RedMask, GreenMask, BlueMask;
+    static int RedShift, GreenShift, BlueShift;
+    static int RedBits, GreenBits, BlueBits;
+    static bool SaturatedGraphicsEasterEgg;
+
+    // ------------------------------------------------------ for the getters
+    // The cache key: the first 12 characters of a name, compared without
+    // regard to ASCII letter case.
+    struct TCacheMapKey {
+        char key[13];
+        explicit TCacheMapKey(const char *name);
+        bool operator<(const TCacheMapKey &other) const;
+    };
+
+    // The cached resource of that key with one reference added, or null.
+    static resource *FindInCache(const char *name);
+    // The same for a getter of class T. A cached resource of another class
+    // under that key is a name clash between kinds: it is reported (framed,
+    // on standard output), *clash is set and null comes back; the getter
+    // must then return null without building anything.
+    template <class T>
+    static T *FindInCacheAs(const char *name, const char *getterWord, bool *clash)
+    {
+        *clash = false;
+        resource *r = PeekCache(name);
+        if (!r)
+            return nullptr;
+        T *t = dynamic_cast<T *>(r);
+        if (!t) {
+            *clash = true;
+            ReportClash(getterWord, name, r);
+            return nullptr;
+        }
+        t->AddRef();
+        return t;
+    }
+    // The cached resource of that key without adding a reference, or null.
+    static resource *PeekCache(const char *name);
+    // Inserts the resource under its own name (asserted not empty) and adds
+    // the caller's reference. Returns false when the key already holds
+    // another resource: r then is not cached (it still gets the reference).
+    static bool AddToCache(resource *r);
+    // For a resource whose count has reached 0: removes it from the cache
+    // (only when the cache holds this very pointer, or it was expunged while
+    // held) and deletes it. False when it was not the manager's to delete.
+    static bool RemoveFromCacheAndDelete(resource *r);
+    // The cached resources in key order (no references added).
+    static std::vector<resource *> CachedResources();
+
+    static LODFile &BitmapArchive();
+    static LODFile &SpriteArchive();
+
+    // The framed missing-member message. kind is the resource kind whose
+    // word the message shows; spriteArchive selects the archive named and
+    // the kind words known.
+    static std::string MissingResourceText(const char *getterWord, EResourceType kind, const char *name,
+                                           bool spriteArchive);
+    static void ReportMissing(const char *getterWord, EResourceType kind, const char *name, bool spriteArchive);
+    // The framed message of a name clash between kinds in the cache.
+    static void ReportClash(const char *getterWord, const char *name, const resource *cached);
+    // Prints a text framed by the two rules of hyphens, on standard output.
+    static void PrintFramed(const std::string &text);
+};
+
+#endif
