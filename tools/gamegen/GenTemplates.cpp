@@ -1,10 +1,56 @@
 #include "GameGen.h"
+#include "GenObjectKinds.h"
+
+#include <stdexcept>
 
 namespace gamegen {
 
+namespace {
+
+// A template table: the count on line 0, then one template line each.
+std::string templateTable(const std::vector<const GenObjectKind *> &kinds)
+{
+    std::string text = std::to_string(kinds.size()) + "\n";
+    for (const GenObjectKind *k : kinds)
+        text += k->templateLine() + "\n";
+    return text;
+}
+
+} // namespace
+
 void addTemplateMembers(GameFolder &folder)
 {
-    (void)folder;
+    std::vector<const GenObjectKind *> palette, mapTable, heroes(17, nullptr);
+    for (const GenObjectKind &k : objectKinds()) {
+        if (k.inPalette)
+            palette.push_back(&k);
+        if (k.inMapTable)
+            mapTable.push_back(&k);
+        if (k.heroSlot >= 0)
+            heroes.at(k.heroSlot) = &k;
+    }
+    for (const GenObjectKind *k : heroes)
+        if (!k)
+            throw std::logic_error("a hero class has no template");
+    folder.addText("objects.txt", templateTable(palette));
+    folder.addText("objtmplt.txt", templateTable(mapTable));
+    folder.addText("heroes.txt", templateTable(heroes));
+
+    // One mask member per distinct image, and the fallback for images without one.
+    std::vector<std::string> done;
+    for (const GenObjectKind &k : objectKinds()) {
+        bool seen = false;
+        for (const std::string &d : done)
+            seen = seen || d == k.image;
+        if (seen)
+            continue;
+        done.push_back(k.image);
+        folder.addSprite(k.maskName(), 79, k.maskMember(), false);
+    }
+    GenObjectKind fallback;
+    fallback.image = "default.def";
+    fallback.rows = {"#"};
+    folder.addSprite("default.msk", 79, fallback.maskMember(), false);
 }
 
 } // namespace gamegen

@@ -1,0 +1,781 @@
+#ifndef CV_RESOURCES_MAPEDITORTEXTLIST_H
+#define CV_RESOURCES_MAPEDITORTEXTLIST_H
+
+// The one list of the interface texts of "editor.txt", in line order. Both
+// the text tables (MapEditorText) and the demo data generator expand it, so
+// a text's name, its line and the conversions of a format text can never
+// drift apart.
+//
+// CV_GENERAL_TEXTS(X) calls X(name, conversions) for the 208 general strings
+// (slot i on line i + 2). CV_TEXT_GROUPS(G) calls G(StructName, LIST) for the
+// 55 group tables in load order, LIST(X) calling X(name, conversions) for the
+// group's texts in slot order; one skipped line lies before each group.
+//
+// conversions: "" for a plain text, which must hold no '%'. For a format
+// text (a name ending in FmtStr) one letter per argument that every caller
+// passes, in order: 'd' int, 'u' unsigned int, 's' const char *. A loaded
+// format text must use exactly these conversions (see MapEditorText.h).
+
+#define CV_GENERAL_TEXTS(X) \
+    X(kRegistryKeyStr, "") \
+    X(kAppTitleStr, "") \
+    X(kCopyrightStr, "") \
+    X(kVersionFmtStr, "s") \
+    X(kMapFileFilterStr, "") \
+    X(kMapFileRegNameStr, "") \
+    X(kMapSpecsSheetCaptionStr, "") \
+    X(kObjectPropertiesCaptionFmtStr, "s") \
+    X(kEditTimedEventSheetCaptionStr, "") \
+    X(kSelNoneStr, "") \
+    X(kRandomStr, "") \
+    X(kUnknownStr, "") \
+    X(kBackpackStr, "") \
+    X(kExperienceStr, "") \
+    X(kManaStr, "") \
+    X(kMoraleStr, "") \
+    X(kLuckStr, "") \
+    X(kResourceStr, "") \
+    X(kResourcesStr, "") \
+    X(kPrimarySkillStr, "") \
+    X(kPrimarySkillsStr, "") \
+    X(kArtifactStr, "") \
+    X(kArtifactsStr, "") \
+    X(kSpellStr, "") \
+    X(kSpellsStr, "") \
+    X(kCreatureStr, "") \
+    X(kCreaturesStr, "") \
+    X(kSecondarySkillStr, "") \
+    X(kSecondarySkillsStr, "") \
+    X(kPlayerNameFmtStr, "ds") \
+    X(kPlayerNoneStr, "") \
+    X(kNeverStr, "") \
+    X(kEveryDayStr, "") \
+    X(kEvery2DaysStr, "") \
+    X(kEvery3DaysStr, "") \
+    X(kEvery4DaysStr, "") \
+    X(kEvery5DaysStr, "") \
+    X(kEvery6DaysStr, "") \
+    X(kEvery7DaysStr, "") \
+    X(kEvery14DaysStr, "") \
+    X(kEvery21DaysStr, "") \
+    X(kEvery28DaysStr, "") \
+    X(kMaxObjectsOfTypeFmtStr, "us") \
+    X(kNoMoreClassHeroesStr, "") \
+    X(kSelectPlayerBeforePlacingHeroStr, "") \
+    X(kMaxHeroesPerPlayerFmtStr, "d") \
+    X(kGrailAlreadyPlacedStr, "") \
+    X(kGrailPlacedTooCloseToEdgeFmtStr, "d") \
+    X(kNowhereToPasteStr, "") \
+    X(kDebugBuildStr, "") \
+    X(kReleaseBuildStr, "") \
+    X(kNeed16BitColorStr, "") \
+    X(kInvalidMapVersionFmtStr, "dd") \
+    X(kInvalidMapFileStr, "") \
+    X(k2DaysStr, "") \
+    X(k3DaysStr, "") \
+    X(k4DaysStr, "") \
+    X(k5DaysStr, "") \
+    X(k6DaysStr, "") \
+    X(k1WeekStr, "") \
+    X(k2WeeksStr, "") \
+    X(k3WeeksStr, "") \
+    X(k4WeeksStr, "") \
+    X(k5WeeksStr, "") \
+    X(k6WeeksStr, "") \
+    X(k7WeeksStr, "") \
+    X(k2MonthsStr, "") \
+    X(k3MonthsStr, "") \
+    X(k4MonthsStr, "") \
+    X(k5MonthsStr, "") \
+    X(k6MonthsStr, "") \
+    X(k7MonthsStr, "") \
+    X(k8MonthsStr, "") \
+    X(k9MonthsStr, "") \
+    X(k10MonthsStr, "") \
+    X(k11MonthsStr, "") \
+    X(k12MonthsStr, "") \
+    X(kAnyTownStr, "") \
+    X(kObjectAtLocationFmtStr, "suuu") \
+    X(kSpecificHeroAndClassFmtStr, "ss") \
+    X(kRandomMonsterStr, "") \
+    X(kRandomMonstersStr, "") \
+    X(kWarriorStr, "") \
+    X(kBuilderStr, "") \
+    X(kExplorerStr, "") \
+    X(kWarningStr, "") \
+    X(kHeroesNeedOwnerStr, "") \
+    X(kPlayerHasMaxHeroesStr, "") \
+    X(kContinuingWillDeleteHeroFmtStr, "s") \
+    X(kNoMoreHeroesStr, "") \
+    X(kNoPlayersOnMapStr, "") \
+    X(kRandomTownStr, "") \
+    X(kTeamFmtStr, "u") \
+    X(kThereAreNoPlayersOnMapStr, "") \
+    X(kThereAreNoTownsOnMapStr, "") \
+    X(kMapHasNoNameStr, "") \
+    X(kMapHasNoDescStr, "") \
+    X(kGrailPlacedButNoObelisksStr, "") \
+    X(kPlayerOwnsObjectsButNotPresentFmtStr, "s") \
+    X(kTownHasShipyardButIsLandlockedFmtStr, "s") \
+    X(kOnlyOneMonolithOnMapFmtStr, "s") \
+    X(kMonolithEntranceButNoExitFmtStr, "ss") \
+    X(kMonolithExitButNoEntranceFmtStr, "ss") \
+    X(kSubterraneanGatesOnOneLayerMapStr, "") \
+    X(kMoreSubterraneanGatesAboveThanBelowStr, "") \
+    X(kMoreSubterraneanGatesBelowThanAboveStr, "") \
+    X(kSeersHutQuestArtifactNotOnMapFmtStr, "ss") \
+    X(kOnePlayerPresentButNoSpecialVictoryConditionStr, "") \
+    X(kOnePlayerPresentButNormalVictoryNotDisabledStr, "") \
+    X(kThereAreNoProblemsWithMapStr, "") \
+    X(kSVCAquireArtifactButArtifactNotPresentFmtStr, "s") \
+    X(kSVCAquireArtifactButHeroHasArtifactFmtStr, "ss") \
+    X(kSVCAccumCreaturePlayerAlreadyHasEnoughCreaturesFmtStr, "usuus") \
+    X(kSVCUpgradeTownBuildingsAlreadyBuiltFmtStr, "sss") \
+    X(kSVCUpgradeTownBuildingsDisabledFmtStr, "sss") \
+    X(kSVCBuildGrailStructAlreadyBuiltFmtStr, "s") \
+    X(kSVCBuildGrailStructDisabledFmtStr, "s") \
+    X(kSVCBuildGrailStructNowhereToBuildStr, "") \
+    X(kSVCDefeatHeroBelongsToHumanFmtStr, "ss") \
+    X(kSVCCaptureTownAlreadyOwnedFmtStr, "ss") \
+    X(kSVCCaptureTownOwnedByHumanFmtStr, "ss") \
+    X(kSVCFlagGeneratorsNoGeneratorsOnMapStr, "") \
+    X(kSVCFlagGeneratorsPlayerOwnsAllGeneratorsFmtStr, "s") \
+    X(kSVCFlagMinesNoMinesOnMapStr, "") \
+    X(kSVCFlagMinesPlayerAlreadyOwnsAllMinesFmtStr, "s") \
+    X(kSVCTransportArtifactNotPresentFmtStr, "s") \
+    X(kSLCLoseTownNotOwnedFmtStr, "s") \
+    X(kSLCLoseTownTeamNotHumanFmtStr, "ss") \
+    X(kSLCLoseTownMultipleHumanTeamsFmtStr, "s") \
+    X(kSLCLoseTownPlayerNotHumanFmtStr, "ss") \
+    X(kSLCLoseTownMultipleHumanPlayersFmtStr, "s") \
+    X(kSLCLoseHeroNotOwnedFmtStr, "s") \
+    X(kSLCLoseHeroTeamNotHumanFmtStr, "ss") \
+    X(kSLCLoseHeroMultipleHumanTeamsFmtStr, "s") \
+    X(kSLCLoseHeroPlayerNotHumanFmtStr, "ss") \
+    X(kSLCLoseHeroMultipleHumanPlayersFmtStr, "s") \
+    X(kRecoverAutosavedMapStr, "") \
+    X(kTextFileFilterStr, "") \
+    X(kUnableToImportTextFmtStr, "s") \
+    X(kTextImportedSuccessfullyFmtStr, "s") \
+    X(kMapNameStr, "") \
+    X(kMapDescriptionStr, "") \
+    X(kRumorsStr, "") \
+    X(kTimedEventsStr, "") \
+    X(kObjectsStr, "") \
+    X(kNameStr, "") \
+    X(kMessageStr, "") \
+    X(kTextStr, "") \
+    X(kVisitingHeroFmtStr, "s") \
+    X(kEndOfFileStr, "") \
+    X(kTimedEventNameFmtStr, "us") \
+    X(kObjectNotFoundStr, "") \
+    X(kToolbarCaptionStr, "") \
+    X(kModeBarCaptionStr, "") \
+    X(kOneWhirlpoolStr, "") \
+    X(kObjectIsUnreachableFmtStr, "s") \
+    X(kOKStr, "") \
+    X(kCancelStr, "") \
+    X(kHelpStr, "") \
+    X(kGeneralPageCaptionStr, "") \
+    X(kContentsPageCaptionStr, "") \
+    X(kResourcesPageCaptionStr, "") \
+    X(kBuildingsPageCaptionStr, "") \
+    X(kCreaturesPageCaptionStr, "") \
+    X(kSecondarySkillsPageCaptionStr, "") \
+    X(kSpecialLossConditionPageCaptionStr, "") \
+    X(kPlayerSpecsPageCaptionStr, "") \
+    X(kRumorsPageCaptionStr, "") \
+    X(kTeamsPageCaptionStr, "") \
+    X(kTimedEventsPageCaptionStr, "") \
+    X(kSpecialVictoryConditionPageCaptionStr, "") \
+    X(kTreasurePageCaptionStr, "") \
+    X(kGarrisonPageCaptionStr, "") \
+    X(kSpellsPageCaptionStr, "") \
+    X(kGuardiansPageCaptionStr, "") \
+    X(kArtifactsPageCaptionStr, "") \
+    X(kAboutBoxCaptionStr, "") \
+    X(kEditArtifactCaptionStr, "") \
+    X(kEditCreatureStackCaptionStr, "") \
+    X(kEditRumorCaptionStr, "") \
+    X(kEditSecondarySkillCaptionStr, "") \
+    X(kFindCaptionStr, "") \
+    X(kMapValidationCaptionStr, "") \
+    X(kNewMapCaptionStr, "") \
+    X(kOptionsCaptionStr, "") \
+    X(kSelectArtifactCaptionStr, "") \
+    X(kSelectHeroClassCaptionStr, "") \
+    X(kSelectSpellCaptionStr, "") \
+    X(kCustomizeCheckStr, "") \
+    X(kBrushStr, "") \
+    X(kTerrainTypeStr, "") \
+    X(kRiverTypeStr, "") \
+    X(kRoadTypeStr, "") \
+    X(kPlacementRadiusStaticStr, "") \
+    X(kStandStillStr, "") \
+    X(kRadiusOneSquareStr, "") \
+    X(kRadiusTwoSquaresStr, "") \
+    X(kRadiusThreeSquaresStr, "") \
+    X(kRadiusFourSquaresStr, "") \
+    X(kRadiusFiveSquaresStr, "") \
+    X(kRadiusSixSquaresStr, "") \
+    X(kRadiusSevenSquaresStr, "") \
+    X(kRadiusEightSquaresStr, "") \
+    X(kRadiusNineSquaresStr, "") \
+    X(kRadiusTenSquaresStr, "") \
+    X(kProblemsStaticStr, "") \
+    X(kNoPropertiesStr, "") \
+    X(kContinuingWillDeleteUndergroundLayerStr, "") \
+
+#define CV_TEXT_GROUPS(G) \
+    G(SAbandonedMinePropsDlgText, CV_TEXTS_SAbandonedMinePropsDlgText) \
+    G(SArmyDlgText, CV_TEXTS_SArmyDlgText) \
+    G(SGarrisonPropertiesDlgText, CV_TEXTS_SGarrisonPropertiesDlgText) \
+    G(SArtifactPropsGeneralPageText, CV_TEXTS_SArtifactPropsGeneralPageText) \
+    G(SBlackBoxPropsGeneralPageText, CV_TEXTS_SBlackBoxPropsGeneralPageText) \
+    G(SEventPropsGeneralPageText, CV_TEXTS_SEventPropsGeneralPageText) \
+    G(SBlackBoxPropsContentsPageText, CV_TEXTS_SBlackBoxPropsContentsPageText) \
+    G(SResourceQuantitiesDlgText, CV_TEXTS_SResourceQuantitiesDlgText) \
+    G(SEditSecondarySkillDlgText, CV_TEXTS_SEditSecondarySkillDlgText) \
+    G(SEditCreatureStackDlgText, CV_TEXTS_SEditCreatureStackDlgText) \
+    G(SEditTimedEventGeneralPageText, CV_TEXTS_SEditTimedEventGeneralPageText) \
+    G(SEditTownEventBuildingsPageText, CV_TEXTS_SEditTownEventBuildingsPageText) \
+    G(SEditTownEventCreaturesPageText, CV_TEXTS_SEditTownEventCreaturesPageText) \
+    G(SEditArtifactDlgText, CV_TEXTS_SEditArtifactDlgText) \
+    G(SEditRumorDlgText, CV_TEXTS_SEditRumorDlgText) \
+    G(SFindDlgText, CV_TEXTS_SFindDlgText) \
+    G(SFlaggablePropsDlgText, CV_TEXTS_SFlaggablePropsDlgText) \
+    G(SHeroPropsGeneralPageText, CV_TEXTS_SHeroPropsGeneralPageText) \
+    G(SHeroPropsCreaturesPageText, CV_TEXTS_SHeroPropsCreaturesPageText) \
+    G(SHeroPropsSecSkillsPageText, CV_TEXTS_SHeroPropsSecSkillsPageText) \
+    G(SHeroPropsArtifactsPageText, CV_TEXTS_SHeroPropsArtifactsPageText) \
+    G(SMapSpecsGeneralPageText, CV_TEXTS_SMapSpecsGeneralPageText) \
+    G(SMapSpecsPlayerSpecsPageText, CV_TEXTS_SMapSpecsPlayerSpecsPageText) \
+    G(SMapSpecsTeamsPageText, CV_TEXTS_SMapSpecsTeamsPageText) \
+    G(SMapSpecsRumorsPageText, CV_TEXTS_SMapSpecsRumorsPageText) \
+    G(SMapSpecsTimedEventsPageText, CV_TEXTS_SMapSpecsTimedEventsPageText) \
+    G(SMapSpecsVictoryCondPageText, CV_TEXTS_SMapSpecsVictoryCondPageText) \
+    G(SMapSpecsLossCondPageText, CV_TEXTS_SMapSpecsLossCondPageText) \
+    G(SMonsterPropsGeneralPageText, CV_TEXTS_SMonsterPropsGeneralPageText) \
+    G(SMonsterPropsTreasurePageText, CV_TEXTS_SMonsterPropsTreasurePageText) \
+    G(SNewMapDlgText, CV_TEXTS_SNewMapDlgText) \
+    G(SOptionsDlgText, CV_TEXTS_SOptionsDlgText) \
+    G(SResourcePropsGeneralPageText, CV_TEXTS_SResourcePropsGeneralPageText) \
+    G(SScholarPropsDlgText, CV_TEXTS_SScholarPropsDlgText) \
+    G(SSeersHutPropsDlgText, CV_TEXTS_SSeersHutPropsDlgText) \
+    G(SShrinePropsDlgText, CV_TEXTS_SShrinePropsDlgText) \
+    G(SSignPropsDlgText, CV_TEXTS_SSignPropsDlgText) \
+    G(STownPropsGeneralPageText, CV_TEXTS_STownPropsGeneralPageText) \
+    G(STownPropsGarrisonPageText, CV_TEXTS_STownPropsGarrisonPageText) \
+    G(STownPropsBuildingsPageText, CV_TEXTS_STownPropsBuildingsPageText) \
+    G(STownPropsSpellsPageText, CV_TEXTS_STownPropsSpellsPageText) \
+    G(STownPropsTimedEventsPageText, CV_TEXTS_STownPropsTimedEventsPageText) \
+    G(SMainMenuText, CV_TEXTS_SMainMenuText) \
+    G(SFileMenuText, CV_TEXTS_SFileMenuText) \
+    G(SEditMenuText, CV_TEXTS_SEditMenuText) \
+    G(SViewMenuText, CV_TEXTS_SViewMenuText) \
+    G(SToolsMenuText, CV_TEXTS_SToolsMenuText) \
+    G(SToolsTerrainMenuText, CV_TEXTS_SToolsTerrainMenuText) \
+    G(SToolsRiversMenuText, CV_TEXTS_SToolsRiversMenuText) \
+    G(SToolsRoadsMenuText, CV_TEXTS_SToolsRoadsMenuText) \
+    G(SToolsEraseMenuText, CV_TEXTS_SToolsEraseMenuText) \
+    G(SToolsObjectsMenuText, CV_TEXTS_SToolsObjectsMenuText) \
+    G(SPlayerMenuText, CV_TEXTS_SPlayerMenuText) \
+    G(SHelpMenuText, CV_TEXTS_SHelpMenuText) \
+    G(SContextMenuText, CV_TEXTS_SContextMenuText) \
+
+#define CV_TEXTS_SAbandonedMinePropsDlgText(X) \
+    X(kPotentialResourcesStaticStr, "") \
+    X(kRes2CheckStr, "") \
+    X(kRes3CheckStr, "") \
+    X(kRes4CheckStr, "") \
+    X(kRes5CheckStr, "") \
+    X(kRes6CheckStr, "") \
+    X(kRes7CheckStr, "") \
+
+#define CV_TEXTS_SArmyDlgText(X) \
+    X(kTypeStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+    X(kSlotStaticFmtStr, "d") \
+
+#define CV_TEXTS_SGarrisonPropertiesDlgText(X) \
+    X(kOwnerStaticStr, "") \
+    X(kNoneRadioStr, "") \
+    X(kPlayerRadioFmtStr, "d") \
+    X(kCreaturesStaticStr, "") \
+
+#define CV_TEXTS_SArtifactPropsGeneralPageText(X) \
+    X(kTypeStaticStr, "") \
+    X(kMessageStaticStr, "") \
+    X(kNoteStaticStr, "") \
+    X(kSpellStaticStr, "") \
+
+#define CV_TEXTS_SBlackBoxPropsGeneralPageText(X) \
+    X(kMessageStaticStr, "") \
+
+#define CV_TEXTS_SEventPropsGeneralPageText(X) \
+    X(kAllowedPlayersStaticStr, "") \
+    X(kPlayerCheckFmtStr, "d") \
+    X(kAllowComputerCheckStr, "") \
+    X(kCancelCheckStr, "") \
+
+#define CV_TEXTS_SBlackBoxPropsContentsPageText(X) \
+    X(kCategoryStaticStr, "") \
+    X(kAddButtonStr, "") \
+    X(kEditButtonStr, "") \
+    X(kRemoveButtonStr, "") \
+    X(kRemoveAllButtonStr, "") \
+    X(kArtifactsStaticStr, "") \
+    X(kCreatureTypeStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+    X(kExperienceBonusStaticStr, "") \
+    X(kLuckBonusStaticStr, "") \
+    X(kNoneRadioStr, "") \
+    X(kPlusOneRadioStr, "") \
+    X(kPlusTwoRadioStr, "") \
+    X(kPlusThreeRadioStr, "") \
+    X(kMinusOneRadioStr, "") \
+    X(kMinusTwoRadioStr, "") \
+    X(kMinusThreeRadioStr, "") \
+    X(kManaBonusStaticStr, "") \
+    X(kGiveRadioStr, "") \
+    X(kTakeRadioStr, "") \
+    X(kMoraleBonusStaticStr, "") \
+    X(kAttackSkillStaticStr, "") \
+    X(kDefenseSkillStaticStr, "") \
+    X(kSpellPowerStaticStr, "") \
+    X(kKnowledgeStaticStr, "") \
+    X(kSecondarySkillStaticStr, "") \
+    X(kMasteryStaticStr, "") \
+    X(kSpellsStaticStr, "") \
+
+#define CV_TEXTS_SResourceQuantitiesDlgText(X) \
+    X(kRes1StaticStr, "") \
+    X(kRes2StaticStr, "") \
+    X(kRes3StaticStr, "") \
+    X(kRes4StaticStr, "") \
+    X(kRes5StaticStr, "") \
+    X(kRes6StaticStr, "") \
+    X(kRes7StaticStr, "") \
+    X(kGiveRadioStr, "") \
+    X(kTakeRadioStr, "") \
+
+#define CV_TEXTS_SEditSecondarySkillDlgText(X) \
+    X(kTypeStaticStr, "") \
+    X(kMasteryStaticStr, "") \
+    X(kBasicRadioStr, "") \
+    X(kAdvancedRadioStr, "") \
+    X(kExpertRadioStr, "") \
+
+#define CV_TEXTS_SEditCreatureStackDlgText(X) \
+    X(kTypeStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+
+#define CV_TEXTS_SEditTimedEventGeneralPageText(X) \
+    X(kEventNameStaticStr, "") \
+    X(kMessageStaticStr, "") \
+    X(kAllowedPlayersStaticStr, "") \
+    X(kPlayerCheckFmtStr, "d") \
+    X(kAllowComputerCheckStr, "") \
+    X(kFirstOccurenceStaticStr, "") \
+    X(kSubsequentOccurenceStaticStr, "") \
+
+#define CV_TEXTS_SEditTownEventBuildingsPageText(X) \
+    X(kBuildingTreeStaticStr, "") \
+    X(kBuildCheckStr, "") \
+
+#define CV_TEXTS_SEditTownEventCreaturesPageText(X) \
+    X(kGeneratorNoStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+    X(kNoteStaticStr, "") \
+
+#define CV_TEXTS_SEditArtifactDlgText(X) \
+    X(kEquipWhereStaticStr, "") \
+    X(kArtifactStaticStr, "") \
+
+#define CV_TEXTS_SEditRumorDlgText(X) \
+    X(kNameStaticStr, "") \
+    X(kTextStaticStr, "") \
+
+#define CV_TEXTS_SFindDlgText(X) \
+    X(kFindWhatStaticStr, "") \
+    X(kFindNextButtonStr, "") \
+    X(kFindPrevButtonStr, "") \
+
+#define CV_TEXTS_SFlaggablePropsDlgText(X) \
+    X(kOwnerStaticStr, "") \
+    X(kNoneRadioStr, "") \
+    X(kPlayerRadioFmtStr, "d") \
+
+#define CV_TEXTS_SHeroPropsGeneralPageText(X) \
+    X(kClassStaticStr, "") \
+    X(kPlayerStaticStr, "") \
+    X(kIdentityStaticStr, "") \
+    X(kNameStaticStr, "") \
+    X(kExperienceStaticStr, "") \
+    X(kPortraitStaticStr, "") \
+    X(kPatrolStaticStr, "") \
+    X(kCustomizeNameCheckStr, "") \
+    X(kCustomizePortraitCheckStr, "") \
+
+#define CV_TEXTS_SHeroPropsCreaturesPageText(X) \
+    X(kFormationStaticStr, "") \
+    X(kSpreadRadioStr, "") \
+    X(kGroupedRadioStr, "") \
+
+#define CV_TEXTS_SHeroPropsSecSkillsPageText(X) \
+    X(kTypeStaticStr, "") \
+    X(kMasteryStaticStr, "") \
+    X(kSkillStaticFmtStr, "d") \
+
+#define CV_TEXTS_SHeroPropsArtifactsPageText(X) \
+    X(kHasSpellbookCheckStr, "") \
+    X(kArtifactsStaticStr, "") \
+    X(kNameColumnStr, "") \
+    X(kLocationColumnStr, "") \
+    X(kAddButtonStr, "") \
+    X(kEditButtonStr, "") \
+    X(kRemoveButtonStr, "") \
+    X(kRemoveAllButtonStr, "") \
+
+#define CV_TEXTS_SMapSpecsGeneralPageText(X) \
+    X(kDifficultyStaticStr, "") \
+    X(kEasyRadioStr, "") \
+    X(kNormalRadioStr, "") \
+    X(kToughRadioStr, "") \
+    X(kExpertRadioStr, "") \
+    X(kImpossibleRadioStr, "") \
+    X(kTwoLevelMapCheckStr, "") \
+    X(kMapNameStaticStr, "") \
+    X(kDescriptionStaticStr, "") \
+
+#define CV_TEXTS_SMapSpecsPlayerSpecsPageText(X) \
+    X(kPlayerStaticStr, "") \
+    X(kGenerateHeroCheckStr, "") \
+    X(kPlayabilityStaticStr, "") \
+    X(kHumanPlayableCheckStr, "") \
+    X(kComputerPlayableCheckStr, "") \
+    X(kBehaviorStaticStr, "") \
+
+#define CV_TEXTS_SMapSpecsTeamsPageText(X) \
+    X(kEnableTeamsCheckStr, "") \
+    X(kNumberOfTeamsStaticStr, "") \
+    X(kTeamAssignmentsStaticStr, "") \
+    X(kTeamNumberStaticStr, "") \
+    X(kPlayerStaticFmtStr, "d") \
+
+#define CV_TEXTS_SMapSpecsRumorsPageText(X) \
+    X(kRumorsStaticStr, "") \
+    X(kAddButtonStr, "") \
+    X(kEditButtonStr, "") \
+    X(kRemoveButtonStr, "") \
+    X(kRemoveAllButtonStr, "") \
+
+#define CV_TEXTS_SMapSpecsTimedEventsPageText(X) \
+    X(kEventsStaticStr, "") \
+    X(kAddButtonStr, "") \
+    X(kEditButtonStr, "") \
+    X(kRemoveButtonStr, "") \
+    X(kRemoveAllButtonStr, "") \
+    X(kMoveUpButtonStr, "") \
+    X(kMoveDownButtonStr, "") \
+
+#define CV_TEXTS_SMapSpecsVictoryCondPageText(X) \
+    X(kSelectVictoryConditionStaticStr, "") \
+    X(kNoneRadioStr, "") \
+    X(kAquireArtifactRadioStr, "") \
+    X(kAccumCreaturesRadioStr, "") \
+    X(kAccumResourcesRadioStr, "") \
+    X(kUpgradeTownRadioStr, "") \
+    X(kBuildGrailRadioStr, "") \
+    X(kDefeatHeroRadioStr, "") \
+    X(kCaptureTownRadioStr, "") \
+    X(kDefeatMonsterRadioStr, "") \
+    X(kFlagGeneratorsRadioStr, "") \
+    X(kFlagMinesRadioStr, "") \
+    X(kTransportArtifactRadioStr, "") \
+    X(kNormalVictoryCheckStr, "") \
+    X(kComputerAlsoCheckStr, "") \
+    X(kArtifactStaticStr, "") \
+    X(kCreatureTypeStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+    X(kResourceTypeStaticStr, "") \
+    X(kTownStaticStr, "") \
+    X(kHallLevelStaticStr, "") \
+    X(kTownHallRadioStr, "") \
+    X(kCityHallRadioStr, "") \
+    X(kCapitolHallRadioStr, "") \
+    X(kCastleLevelStaticStr, "") \
+    X(kFortCastleRadioStr, "") \
+    X(kCitadelCastleRadioStr, "") \
+    X(kCastleCastleRadioStr, "") \
+    X(kHeroStaticStr, "") \
+    X(kMonsterStaticStr, "") \
+    X(kDestinationStaticStr, "") \
+
+#define CV_TEXTS_SMapSpecsLossCondPageText(X) \
+    X(kSelectLossConditionStaticStr, "") \
+    X(kNoneRadioStr, "") \
+    X(kLoseTownRadioStr, "") \
+    X(kLoseHeroRadioStr, "") \
+    X(kTimeExpiresRadioStr, "") \
+    X(kTownStaticStr, "") \
+    X(kHeroStaticStr, "") \
+    X(kTimeLimitStaticStr, "") \
+
+#define CV_TEXTS_SMonsterPropsGeneralPageText(X) \
+    X(kTypeStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+    X(kRandomQtyRadioStr, "") \
+    X(kCustomQtyRadioStr, "") \
+    X(kNeverGrowsCheckStr, "") \
+    X(kDispositionStaticStr, "") \
+    X(kDispositionCompliantRadioStr, "") \
+    X(kDispositionFriendlyRadioStr, "") \
+    X(kDispositionAggressiveRadioStr, "") \
+    X(kDispositionHostileRadioStr, "") \
+    X(kDispositionSavageRadioStr, "") \
+    X(kNeverFleesCheckStr, "") \
+    X(kMessageStaticStr, "") \
+
+#define CV_TEXTS_SMonsterPropsTreasurePageText(X) \
+    X(kResourcesStaticStr, "") \
+    X(kRes1StaticStr, "") \
+    X(kRes2StaticStr, "") \
+    X(kRes3StaticStr, "") \
+    X(kRes4StaticStr, "") \
+    X(kRes5StaticStr, "") \
+    X(kRes6StaticStr, "") \
+    X(kRes7StaticStr, "") \
+    X(kArtifactStaticStr, "") \
+
+#define CV_TEXTS_SNewMapDlgText(X) \
+    X(kMapSizeStaticStr, "") \
+    X(k36x36RadioStr, "") \
+    X(k72x72RadioStr, "") \
+    X(k108x108RadioStr, "") \
+    X(k144x144RadioStr, "") \
+    X(kTwoLevelMapCheckStr, "") \
+
+#define CV_TEXTS_SOptionsDlgText(X) \
+    X(kTileFrequencyStaticStr, "") \
+    X(kNoneStaticStr, "") \
+    X(kLotsStaticStr, "") \
+    X(kRepaintCheckStr, "") \
+    X(kAutosaveOptionsStaticStr, "") \
+    X(kEnableAutosaveCheckStr, "") \
+    X(kAutosaveEveryStaticStr, "") \
+    X(kMinutesStaticStr, "") \
+
+#define CV_TEXTS_SResourcePropsGeneralPageText(X) \
+    X(kTypeStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+    X(kRandomQtyRadioStr, "") \
+    X(kCustomQtyRadioStr, "") \
+    X(kQuantityNoteStaticStr, "") \
+    X(kMessageStaticStr, "") \
+    X(kNoteStaticStr, "") \
+
+#define CV_TEXTS_SScholarPropsDlgText(X) \
+    X(kRewardStaticStr, "") \
+    X(kRandomRewardRadioStr, "") \
+    X(kPriSkillRewardRadioStr, "") \
+    X(kSecSkillRewardRadioStr, "") \
+    X(kSpellRewardRadioStr, "") \
+
+#define CV_TEXTS_SSeersHutPropsDlgText(X) \
+    X(kQuestArtifactStaticStr, "") \
+    X(kQuestRewardStaticStr, "") \
+    X(kTypeStaticStr, "") \
+    X(kArtifactStaticStr, "") \
+    X(kCreatureTypeStaticStr, "") \
+    X(kQuantityStaticStr, "") \
+    X(kExperienceBonusStaticStr, "") \
+    X(kLuckBonusStaticStr, "") \
+    X(kPlusOneRadioStr, "") \
+    X(kPlusTwoRadioStr, "") \
+    X(kPlusThreeRadioStr, "") \
+    X(kManaBonusStaticStr, "") \
+    X(kMoraleBonusStaticStr, "") \
+    X(kPrimarySkillStaticStr, "") \
+    X(kBonusStaticStr, "") \
+    X(kResourceTypeStaticStr, "") \
+    X(kSecondarySkillStaticStr, "") \
+    X(kMasteryStaticStr, "") \
+    X(kSpellStaticStr, "") \
+
+#define CV_TEXTS_SShrinePropsDlgText(X) \
+    X(kSpellStaticFmtStr, "d") \
+    X(kRandomSpellRadioStr, "") \
+    X(kCustomSpellRadioStr, "") \
+
+#define CV_TEXTS_SSignPropsDlgText(X) \
+    X(kMessageStaticStr, "") \
+
+#define CV_TEXTS_STownPropsGeneralPageText(X) \
+    X(kTownTypeStaticStr, "") \
+    X(kPlayerStaticStr, "") \
+    X(kTownNameStaticStr, "") \
+    X(kCustomizeCheckStr, "") \
+    X(kVisitingHeroStaticStr, "") \
+    X(kHeroNameStaticStr, "") \
+    X(kHeroClassStaticStr, "") \
+    X(kAddButtonStr, "") \
+    X(kEditButtonStr, "") \
+    X(kRemoveButtonStr, "") \
+
+#define CV_TEXTS_STownPropsGarrisonPageText(X) \
+    X(kFormationStaticStr, "") \
+    X(kSpreadRadioStr, "") \
+    X(kGroupedRadioStr, "") \
+
+#define CV_TEXTS_STownPropsBuildingsPageText(X) \
+    X(kHasFortCheckStr, "") \
+    X(kBuildingTreeStaticStr, "") \
+    X(kEnabledCheckStr, "") \
+    X(kBuiltCheckStr, "") \
+    X(kBuildAllButtonStr, "") \
+    X(kDemolishAllButtonStr, "") \
+
+#define CV_TEXTS_STownPropsSpellsPageText(X) \
+    X(kSpellsStaticStr, "") \
+
+#define CV_TEXTS_STownPropsTimedEventsPageText(X) \
+    X(kEventsStaticStr, "") \
+    X(kAddButtonStr, "") \
+    X(kEditButtonStr, "") \
+    X(kRemoveButtonStr, "") \
+    X(kRemoveAllButtonStr, "") \
+    X(kMoveUpButtonStr, "") \
+    X(kMoveDownButtonStr, "") \
+
+#define CV_TEXTS_SMainMenuText(X) \
+    X(kFileStr, "") \
+    X(kEditStr, "") \
+    X(kViewStr, "") \
+    X(kToolsStr, "") \
+    X(kPlayerStr, "") \
+    X(kHelpStr, "") \
+
+#define CV_TEXTS_SFileMenuText(X) \
+    X(kNewStr, "") \
+    X(kOpenStr, "") \
+    X(kSaveStr, "") \
+    X(kSaveAsStr, "") \
+    X(kExportTextStr, "") \
+    X(kImportTextStr, "") \
+    X(kRecentFileStr, "") \
+    X(kExitStr, "") \
+
+#define CV_TEXTS_SEditMenuText(X) \
+    X(kUndoStr, "") \
+    X(kRedoStr, "") \
+    X(kCutStr, "") \
+    X(kCopyStr, "") \
+    X(kPasteStr, "") \
+    X(kDeleteStr, "") \
+    X(kFindStr, "") \
+    X(kFindNextStr, "") \
+    X(kFindPrevStr, "") \
+    X(kPropertiesStr, "") \
+
+#define CV_TEXTS_SViewMenuText(X) \
+    X(kZoomInStr, "") \
+    X(kZoomOutStr, "") \
+    X(kUndergroundStr, "") \
+    X(kGridStr, "") \
+    X(kPassabilityStr, "") \
+    X(kObjectAnimationStr, "") \
+    X(kTerrainAnimationStr, "") \
+    X(kToolbarStr, "") \
+    X(kModeBarStr, "") \
+    X(kStatusBarStr, "") \
+
+#define CV_TEXTS_SToolsMenuText(X) \
+    X(kTerrainStr, "") \
+    X(kRiversStr, "") \
+    X(kRoadsStr, "") \
+    X(kEraseStr, "") \
+    X(kObjectsStr, "") \
+    X(kMapSpecificationsStr, "") \
+    X(kValidateMapStr, "") \
+    X(kOptionsStr, "") \
+
+#define CV_TEXTS_SToolsTerrainMenuText(X) \
+    X(k1x1Str, "") \
+    X(k2x2Str, "") \
+    X(k4x4Str, "") \
+    X(kFillStr, "") \
+    X(kDirtStr, "") \
+    X(kSandStr, "") \
+    X(kGrassStr, "") \
+    X(kSnowStr, "") \
+    X(kSwampStr, "") \
+    X(kRoughStr, "") \
+    X(kSubterraneanStr, "") \
+    X(kLavaStr, "") \
+    X(kWaterStr, "") \
+    X(kRockStr, "") \
+
+#define CV_TEXTS_SToolsRiversMenuText(X) \
+    X(kClearStr, "") \
+    X(kIcyStr, "") \
+    X(kMuddyStr, "") \
+    X(kLavaStr, "") \
+
+#define CV_TEXTS_SToolsRoadsMenuText(X) \
+    X(kDirtStr, "") \
+    X(kGravelStr, "") \
+    X(kCobblestoneStr, "") \
+
+#define CV_TEXTS_SToolsEraseMenuText(X) \
+    X(k1x1Str, "") \
+    X(k2x2Str, "") \
+    X(k4x4Str, "") \
+    X(kFillStr, "") \
+
+#define CV_TEXTS_SToolsObjectsMenuText(X) \
+    X(kDirtObjectsStr, "") \
+    X(kSandObjectsStr, "") \
+    X(kGrassObjectsStr, "") \
+    X(kSnowObjectsStr, "") \
+    X(kSwampObjectsStr, "") \
+    X(kRoughObjectsStr, "") \
+    X(kSubterraneanObjectsStr, "") \
+    X(kLavaObjectsStr, "") \
+    X(kWaterObjectsStr, "") \
+    X(kAllTerrainObjectsStr, "") \
+    X(kTownsStr, "") \
+    X(kMonstersStr, "") \
+    X(kHeroesStr, "") \
+    X(kArtifactsStr, "") \
+    X(kTreasuresStr, "") \
+
+#define CV_TEXTS_SPlayerMenuText(X) \
+    X(kNoneStr, "") \
+    X(kPlayer1FmtStr, "s") \
+    X(kPlayer2FmtStr, "s") \
+    X(kPlayer3FmtStr, "s") \
+    X(kPlayer4FmtStr, "s") \
+    X(kPlayer5FmtStr, "s") \
+    X(kPlayer6FmtStr, "s") \
+    X(kPlayer7FmtStr, "s") \
+    X(kPlayer8FmtStr, "s") \
+
+#define CV_TEXTS_SHelpMenuText(X) \
+    X(kHelpTopicsStr, "") \
+    X(kAboutMapEditorStr, "") \
+
+#define CV_TEXTS_SContextMenuText(X) \
+    X(kWhatsThisStr, "") \
+    X(kUndoStr, "") \
+    X(kRedoStr, "") \
+    X(kCutStr, "") \
+    X(kCopyStr, "") \
+    X(kPasteStr, "") \
+    X(kDeleteStr, "") \
+    X(kFindStr, "") \
+    X(kFindNextStr, "") \
+    X(kFindPrevStr, "") \
+    X(kPropertiesStr, "") \
+
+#endif

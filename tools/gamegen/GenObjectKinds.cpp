@@ -1,0 +1,263 @@
+#include "GenObjectKinds.h"
+
+#include <cstdio>
+#include <set>
+
+namespace gamegen {
+
+char GenObjectKind::cell(unsigned x, unsigned y) const
+{
+    if (x >= width() || y >= height())
+        return '.';
+    const std::string &row = rows[height() - 1 - y];
+    return row[width() - 1 - x];
+}
+
+bool GenObjectKind::placed(unsigned x, unsigned y) const
+{
+    char c = cell(x, y);
+    return c == '#' || c == '@' || c == '+';
+}
+
+bool GenObjectKind::shadow(unsigned x, unsigned y) const { return cell(x, y) == ','; }
+bool GenObjectKind::passable(unsigned x, unsigned y) const { char c = cell(x, y); return c != '#' && c != '@'; }
+bool GenObjectKind::trigger(unsigned x, unsigned y) const { return cell(x, y) == '@'; }
+
+namespace {
+
+template <class Pred>
+unsigned long long maskOf(Pred pred)
+{
+    unsigned long long m = 0;
+    for (unsigned y = 0; y < 6; ++y)
+        for (unsigned x = 0; x < 8; ++x)
+            if (pred(x, y))
+                m |= 1ull << (47 - 8 * y - x);
+    return m;
+}
+
+std::string bits(unsigned long long v, int n)
+{
+    std::string s;
+    for (int i = n - 1; i >= 0; --i)
+        s += ((v >> i) & 1u) ? '1' : '0';
+    return s;
+}
+
+} // namespace
+
+unsigned long long GenObjectKind::placedMask() const { return maskOf([this](unsigned x, unsigned y) { return placed(x, y); }); }
+unsigned long long GenObjectKind::shadowMask() const { return maskOf([this](unsigned x, unsigned y) { return shadow(x, y); }); }
+unsigned long long GenObjectKind::passableMask() const { return maskOf([this](unsigned x, unsigned y) { return passable(x, y); }); }
+unsigned long long GenObjectKind::triggerMask() const { return maskOf([this](unsigned x, unsigned y) { return trigger(x, y); }); }
+
+std::string GenObjectKind::templateLine() const
+{
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " %d %d %d %d", type, extra, category, underlay ? 1 : 0);
+    return image + " " + bits(passableMask(), 48) + " " + bits(triggerMask(), 48) + " " + bits(allowed, 9) + " " +
+           bits(recommended, 9) + tail;
+}
+
+std::vector<unsigned char> GenObjectKind::maskMember() const
+{
+    std::vector<unsigned char> out;
+    out.push_back(static_cast<unsigned char>(width()));
+    out.push_back(static_cast<unsigned char>(height()));
+    for (unsigned long long m : {placedMask(), shadowMask()})
+        for (int b = 0; b < 6; ++b)
+            out.push_back(static_cast<unsigned char>((m >> (8 * b)) & 0xFF));
+    return out;
+}
+
+std::string GenObjectKind::maskName() const
+{
+    std::string::size_type dot = image.rfind('.');
+    return (dot == std::string::npos ? image : image.substr(0, dot)) + ".msk";
+}
+
+namespace {
+
+typedef std::vector<std::string> Rows;
+
+// Footprints used by several kinds.
+const Rows kSmallTrigger = {",@"};
+const Rows kResourceRows = {"#@"};
+const Rows kMonsterRows = {",#", ",@"};
+const Rows kHeroRows = {",@"};
+const Rows kTownRows = {"..###..", ".#####.", "#######", "###@###"};
+const Rows kBigTownRows = {"...##...", "..####..", ".######.", "########", "########", ",###@###"};
+const Rows kMineRows = {"..##", ".###", ",#@#"};
+const Rows kGeneratorRows = {".###", ",#@#"};
+const Rows kBigGeneratorRows = {"####", "####", "#@##"};
+const Rows kShrineRows = {",##", ",#@"};
+const Rows kBankRows = {"..##.", ",####", ",##@#"};
+
+void addKind(std::vector<GenObjectKind> &v, const std::string &image, const Rows &rows, int type, int extra, int category,
+             unsigned allowed, unsigned recommended, bool underlay = false)
+{
+    GenObjectKind k;
+    k.image = image + ".def";
+    k.rows = rows;
+    k.type = type;
+    k.extra = extra;
+    k.category = category;
+    k.allowed = allowed;
+    k.recommended = recommended & allowed;
+    k.underlay = underlay;
+    v.push_back(k);
+}
+
+std::string numbered(const char *prefix, int n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%02d", prefix, n);
+    return buf;
+}
+
+std::vector<GenObjectKind> buildKinds()
+{
+    std::vector<GenObjectKind> v;
+    const unsigned land = kTerLand, all = kTerAll;
+
+    // Heroes: the 16 class templates in class order, then the random hero;
+    // these 17 are "heroes.txt" too.
+    for (int c = 0; c < 16; ++c) {
+        addKind(v, numbered("avhero", c), kHeroRows, 34, c, 3, land, land);
+        v.back().heroSlot = c;
+    }
+    addKind(v, "avherorn", kHeroRows, 70, 0, 3, land, land);
+    v.back().heroSlot = 16;
+    v.back().inMapTable = true;
+    addKind(v, "avprison", {"##", "#@"}, 62, 0, 3, land, land);
+
+    // Towns of all 8 types and the random town; type 7 covers the whole 8 x 6 box.
+    for (int t = 0; t < 7; ++t)
+        addKind(v, numbered("avtown", t), kTownRows, 98, t, 1, land, land);
+    addKind(v, "avtown07", kBigTownRows, 98, 7, 1, land, land);
+    addKind(v, "avtownrn", kTownRows, 77, 0, 1, land, land);
+    v.back().inMapTable = true;
+
+    // Monsters and the random monsters of every level.
+    for (int m : {0, 1, 14, 50, 101, 112, 117})
+        addKind(v, "avmon" + std::to_string(100 + m).substr(0, 3), kMonsterRows, 54, m, 2, land, land);
+    addKind(v, "avrmon00", kMonsterRows, 71, 0, 2, land, land);
+    v.back().inMapTable = true;
+    for (int lv = 1; lv <= 4; ++lv)
+        addKind(v, numbered("avrmon", lv), kMonsterRows, 71 + lv, 0, 2, land, land);
+    for (int lv = 5; lv <= 7; ++lv)
+        addKind(v, numbered("avrmon", lv), kMonsterRows, 157 + lv, 0, 2, land, land);
+
+    // Artifacts (the spell book never lies on the map), the random ones and scrolls.
+    for (int a = 1; a <= 12; ++a)
+        addKind(v, numbered("avart", a), kSmallTrigger, 5, a, 4, land, land);
+    addKind(v, "avart125", kSmallTrigger, 5, 125, 4, land, land);
+    for (int r = 0; r < 5; ++r)
+        addKind(v, numbered("avrart", r), kSmallTrigger, 65 + r, 0, 4, land, land);
+    v[v.size() - 5].inMapTable = true;
+    addKind(v, "avscroll", kSmallTrigger, 93, 0, 4, land, land);
+
+    // Treasures.
+    for (int r = 0; r < 7; ++r)
+        addKind(v, numbered("avres", r), kResourceRows, 79, r, 5, land, land);
+    addKind(v, "avresrn", kResourceRows, 76, 0, 5, land, land);
+    v.back().inMapTable = true;
+    addKind(v, "avchest", kSmallTrigger, 6, 0, 5, land, land);
+    addKind(v, "avevent", {"@"}, 26, 0, 5, all, all);
+    v.back().inMapTable = true;
+    addKind(v, "avgrail", {"@"}, 36, 0, 5, land, land);
+
+    // Ownable and visitable objects, listed by terrain.
+    for (int m = 0; m < 7; ++m)
+        addKind(v, numbered("avmine", m), kMineRows, 53, m, 0, land, kTerDirt | kTerGrass | kTerRough);
+    addKind(v, "avmine07", kMineRows, 53, 7, 0, land, kTerSubterranean | kTerLava);
+    for (int g : {0, 1, 14, 58})
+        addKind(v, numbered("avgen1", g % 100), kGeneratorRows, 17, g, 0, land, land);
+    addKind(v, "avgen400", kBigGeneratorRows, 20, 0, 0, land, kTerGrass | kTerDirt);
+    addKind(v, "avgen401", kBigGeneratorRows, 20, 1, 0, land, kTerSnow);
+    addKind(v, "avgarr0", {"###", "#@#"}, 33, 0, 0, land, land);
+    addKind(v, "avgarr1", {"#", "@", "#"}, 33, 1, 0, land, kTerSubterranean);
+    addKind(v, "avlight", {"#", "#", "@"}, 42, 0, 0, kTerWater, kTerWater);
+    addKind(v, "avshipy", {"###", "#@#"}, 87, 0, 0, land, kTerSand | kTerGrass | kTerDirt);
+    for (int k = 0; k < 3; ++k) {
+        addKind(v, numbered("avmoni", k), {"@#"}, 43, k, 0, all, land);
+        addKind(v, numbered("avmono", k), {"@#"}, 44, k, 0, all, land);
+        addKind(v, numbered("avmont", k), {"@#"}, 45, k, 0, all, land);
+    }
+    addKind(v, "avgate", {"##", "#@"}, 103, 0, 0, land, land);
+    addKind(v, "avwhirl", {"###", "#@#"}, 111, 0, 0, kTerWater, kTerWater);
+    addKind(v, "avobelis", {"#", "@"}, 57, 0, 0, land, land);
+    addKind(v, "avschol", {"@"}, 81, 0, 0, land, land);
+    addKind(v, "avseer", kShrineRows, 83, 0, 0, land, land);
+    addKind(v, "avshrin1", kShrineRows, 88, 0, 0, land, land);
+    addKind(v, "avshrin2", kShrineRows, 89, 0, 0, land, land);
+    addKind(v, "avshrin3", kShrineRows, 90, 0, 0, land, kTerLava | kTerSubterranean);
+    addKind(v, "avsign", {"@"}, 91, 0, 0, land, land);
+    addKind(v, "avbottle", {"@"}, 59, 0, 0, kTerWater, kTerWater);
+    for (int b = 0; b < 7; ++b)
+        addKind(v, numbered("avbank", b), kBankRows, 16, b, 0, land, b == 6 ? kTerSubterranean : land);
+
+    // The capped kinds.
+    struct Capped { int type; const char *image; Rows rows; unsigned rec; };
+    const Capped capped[] = {
+        {8, "avskiff", {"@"}, kTerWater}, {100, "avsage", {",##", ",#@"}, land},
+        {23, "avbell", {"#", "@"}, land}, {32, "avowl", {"#", "@"}, kTerGrass | kTerSwamp},
+        {51, "avhorn", {"@"}, land}, {61, "avscout", {"#", "#", "@"}, land},
+        {102, "avwatchf", {"@"}, kTerDirt}, {41, "avseerst", {"@"}, land}, {4, "avrunes", {"#@"}, land},
+        {47, "avwarden", {"##", "#@"}, kTerSnow | kTerRough}, {107, "avbonear", {"#@#"}, kTerLava | kTerSubterranean},
+        {104, "avstarbs", {"@"}, kTerSand}, {113, "avmoondl", {"@"}, land}, {92, "avskybr", {"####", "@###"}, land},
+        {55, "avhunter", {"#@"}, kTerGrass | kTerDirt}, {109, "avstump", {"@"}, kTerSwamp},
+        {112, "avspiril", {"@"}, land}, {48, "avtoll", {"#@"}, land}, {22, "avthorng", {"#@#"}, kTerRough},
+        {39, "avwishst", {"@"}, kTerGrass}, {108, "avambers", {"+@"}, land}, {105, "avlodest", {"@"}, land},
+        {7, "avmirror", {"##", "@#"}, land},
+    };
+    for (const Capped &c : capped)
+        addKind(v, c.image, c.rows, c.type, 0, 0, c.type == 8 ? kTerWater : land, c.rec);
+
+    // Scenery, by terrain: at most 3 recommended terrains puts a kind under
+    // each of them, 4 or more under all-terrain.
+    addKind(v, "avoakgr", {",###", ",###"}, 133, 0, 0, land, kTerDirt | kTerGrass);
+    addKind(v, "avbouldr", {"##"}, 115, 0, 0, land, kTerDirt | kTerRough | kTerSand);
+    addKind(v, "avdune", {"###"}, 118, 0, 0, land, kTerSand);
+    addKind(v, "avcactus", {",#"}, 129, 0, 0, land, kTerSand);
+    addKind(v, "avmeadow", {"+++", "+++"}, 135, 0, 0, land, kTerGrass, true);
+    addKind(v, "avclover", {"++"}, 134, 0, 0, land, kTerGrass, true);
+    addKind(v, "avglacr", {"#", "#"}, 119, 0, 0, land, kTerSnow);
+    addKind(v, "avdrift", {"###"}, 157, 0, 0, land, kTerSnow);
+    addKind(v, "avbogpl", {"##", "##"}, 120, 0, 0, land, kTerSwamp);
+    addKind(v, "avswtree", {",#", ",#"}, 158, 0, 0, land, kTerSwamp);
+    addKind(v, "avhills", {"####", "####"}, 126, 0, 0, land, kTerRough);
+    addKind(v, "avoutcr", {"##", "##"}, 155, 0, 0, land, kTerRough);
+    addKind(v, "avstalag", {"#", "#", "#"}, 123, 0, 0, land, kTerSubterranean);
+    addKind(v, "avcavecl", {"#", "#"}, 161, 0, 0, land, kTerSubterranean);
+    addKind(v, "avlavacr", {"###"}, 124, 0, 0, land, kTerLava);
+    addKind(v, "avlavalk", {"#####", "#####", "#####"}, 160, 0, 0, land, kTerLava);
+    addKind(v, "avreef", {"##"}, 125, 0, 0, kTerWater, kTerWater);
+    addKind(v, "avkelprk", {"#"}, 153, 0, 0, kTerWater, kTerWater);
+    addKind(v, "avmount", {"..##..", ".####.", "######", ",#####"}, 149, 0, 0, land, land);
+    addKind(v, "avcanyon", {"########", "########", "########"}, 147, 0, 0, land, kTerDirt | kTerSand | kTerRough | kTerLava);
+    addKind(v, "avrubble", {"+#"}, 132, 0, 0, land, kTerDirt | kTerSand | kTerGrass | kTerRough);
+    addKind(v, "avstring", {"+++", "+++", "+++"}, 148, 0, 0, land, land, true);
+    addKind(v, "avcrossr", {"+"}, 130, 0, 0, land, 0, true); // listed nowhere: no recommended terrain
+    return v;
+}
+
+} // namespace
+
+const std::vector<GenObjectKind> &objectKinds()
+{
+    static const std::vector<GenObjectKind> kinds = buildKinds();
+    return kinds;
+}
+
+std::vector<std::string> objectImageNames()
+{
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const GenObjectKind &k : objectKinds())
+        if (seen.insert(k.image).second)
+            names.push_back(k.image);
+    return names;
+}
+
+} // namespace gamegen

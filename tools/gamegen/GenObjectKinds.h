@@ -1,0 +1,79 @@
+#ifndef CV_TOOLS_GENOBJECTKINDS_H
+#define CV_TOOLS_GENOBJECTKINDS_H
+
+// The one table of adventure-object kinds of the demo game. Every template
+// member ("objects.txt", "objtmplt.txt", "heroes.txt"), every ".msk" member
+// and every object sprite is made from it, so a kind's picture, cells and
+// rules can never disagree.
+
+#include <string>
+#include <vector>
+
+namespace gamegen {
+
+// Terrain bits as the templates store them: bit t for terrain t (dirt 0 ..
+// water 8). Rock (9) never appears.
+enum : unsigned {
+    kTerDirt = 1u << 0, kTerSand = 1u << 1, kTerGrass = 1u << 2, kTerSnow = 1u << 3,
+    kTerSwamp = 1u << 4, kTerRough = 1u << 5, kTerSubterranean = 1u << 6, kTerLava = 1u << 7,
+    kTerWater = 1u << 8,
+    kTerLand = 0xFFu,   // every terrain but water
+    kTerAll = 0x1FFu
+};
+
+struct GenObjectKind {
+    std::string image;              // image name, at most 8 characters + ".def"
+    // The footprint as drawn, top row first, left column first; all rows
+    // have the same length (1..8 columns, 1..6 rows). The bottom-right cell
+    // is the anchor. Cell codes:
+    //   '.' not part of the image (passable, no shadow)
+    //   ',' not part of the image, covered by its shadow
+    //   '#' part of the image, blocks heroes
+    //   '@' part of the image, blocks heroes, starts the visit (trigger)
+    //   '+' part of the image, heroes may cross it
+    std::vector<std::string> rows;
+    int type = 0;                   // object type number 0..164
+    int extra = 0;                  // subtype
+    int category = 0;               // palette category 0..5
+    unsigned allowed = kTerLand;    // terrains the object may stand on
+    unsigned recommended = 0;       // terrains it is listed under (subset of allowed)
+    bool underlay = false;
+    bool inPalette = true;          // written to "objects.txt"
+    bool inMapTable = false;        // written to "objtmplt.txt"
+    int heroSlot = -1;              // 0..16: its line in "heroes.txt"
+
+    unsigned width() const { return rows.empty() ? 0u : static_cast<unsigned>(rows[0].size()); }
+    unsigned height() const { return static_cast<unsigned>(rows.size()); }
+    // The code of footprint cell (x, y): x columns left of and y rows above
+    // the anchor; '.' outside the drawn rows.
+    char cell(unsigned x, unsigned y) const;
+    bool placed(unsigned x, unsigned y) const;
+    bool shadow(unsigned x, unsigned y) const;
+    bool passable(unsigned x, unsigned y) const;
+    bool trigger(unsigned x, unsigned y) const;
+
+    // 48-bit masks, footprint cell (x, y) at bit 47 - 8y - x, as the
+    // template line and the ".msk" member store them.
+    unsigned long long placedMask() const;
+    unsigned long long shadowMask() const;
+    unsigned long long passableMask() const;
+    unsigned long long triggerMask() const;
+
+    // The template line: image, passable, trigger, allowed, recommended,
+    // type, extra, category, underlay.
+    std::string templateLine() const;
+    // The 14-byte ".msk" member of the image.
+    std::vector<unsigned char> maskMember() const;
+    // "name.msk" for "name.def".
+    std::string maskName() const;
+};
+
+// Every kind, in the order of "objects.txt".
+const std::vector<GenObjectKind> &objectKinds();
+
+// The distinct image names, in first-use order.
+std::vector<std::string> objectImageNames();
+
+} // namespace gamegen
+
+#endif
