@@ -39,8 +39,16 @@ void addGraphicsMembers(GameFolder &folder);     // palettes, pictures, fonts, s
 
 void buildGameFolder(GameFolder &folder);
 
-// Writes <dir>/corvanth and <dir>/data/*.lod. Returns false with a message
-// in *error on failure.
+// Checks that every member name of both archives fits an archive entry (at
+// most 15 characters) and is unique in its first 12 characters, case-
+// insensitively, across both archives (the resource cache's key). Returns
+// false with a message naming both members of a clash in *error.
+bool checkMemberNames(const GameFolder &folder, std::string *error);
+
+// Writes <dir>/corvanth (an executable stub) and <dir>/data/cvbitmap.lod and
+// <dir>/data/cvsprite.lod with the archive writer, then reads every member
+// back to verify the archives. Returns false with a message in *error on
+// failure (names refused by checkMemberNames write nothing).
 bool writeGameFolder(const GameFolder &folder, const std::string &dir, std::string *error);
 
 } // namespace gamegen
