@@ -321,6 +321,60 @@ TEST(GzInflateBuf, CutDataYieldsAPrefixThenEndOfFile)
     EXPECT_THROW(readToIter(raw, &all[0], &all[0] + all.size()), TRawIStream::TReadFailure);
 }
 
+namespace {
+// What zlib itself decodes from a cut member: the bytes the reader must give.
+std::string zlibDecodeCut(const std::string &gz)
+{
+    std::string body = gz.substr(10);
+    z_stream z;
+    std::memset(&z, 0, sizeof(z));
+    inflateInit2(&z, -MAX_WBITS);
+    std::string out(8u << 20, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(&body[0]);
+    z.avail_in = static_cast<uInt>(body.size());
+    z.next_out = reinterpret_cast<Bytef *>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_SYNC_FLUSH);
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return out;
+}
+} // namespace
+
+TEST(GzInflateBuf, CutDataYieldsEverythingDecodable)
+{
+    // Highly compressible data: the last input bytes expand to far more than
+    // one output buffer, which must not be lost when the input ends.
+    std::string data;
+    for (int i = 0; i < 4000; ++i)
+        data += std::string(1000, static_cast<char>('a' + i % 3)) + std::to_string(i);
+    const std::string gz = gzipHere(data, 9);
+    for (std::size_t cut : {std::size_t(200), gz.size() / 3, gz.size() / 2, std::size_t(8192), gz.size() - 20}) {
+        if (cut <= 10 || cut >= gz.size())
+            continue;
+        std::string expected = zlibDecodeCut(gz.substr(0, cut));
+        ASSERT_GT(expected.size(), 8192u) << cut;
+        std::string out = readAll(gz.substr(0, cut), 4096);
+        EXPECT_EQ(expected.size(), out.size()) << "cut at " << cut;
+        EXPECT_EQ(data.substr(0, out.size()), out) << "cut at " << cut;
+    }
+
+    // One long run: every input byte expands to kilobytes, so the input
+    // often ends while the inflater still holds output. Every cut position.
+    const std::string run = std::string(400000, 'q') + "end";
+    const std::string gzRun = gzipHere(run, 9);
+    int mismatches = 0;
+    for (std::size_t cut = 11; cut + 8 < gzRun.size() && mismatches < 3; ++cut) {
+        std::string cutRun = gzRun.substr(0, cut);
+        std::size_t expected = zlibDecodeCut(cutRun).size();
+        std::string out = readAll(cutRun, 8192);
+        if (out.size() != expected || out != run.substr(0, out.size())) {
+            ++mismatches;
+            ADD_FAILURE() << "cut at " << cut << ": " << out.size() << " bytes, zlib decodes " << expected;
+        }
+    }
+}
+
 TEST(GzInflateBuf, EndOfFileAfterTheMember)
 {
     const std::string data = pattern(9000, 2);
