@@ -1,0 +1,640 @@
+#include "CSprite.h"
+
+#include "AsciiCase.h"
+#include "Assert.h"
+#include "Error.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kDefaultSeqs[] = {"default"};
+const char *const kCreatureSeqs[] = {"cs_walk",       "cs_fidget",   "cs_wait",      "cs_wince",      "cs_defend",
+                                     "cs_death",      "cs_specdeath", "cs_turn_rf",  "cs_turn_fr",    "cs_turn_lf",
+                                     "cs_turn_fl",    "cs_attack_ur", "cs_attack_r", "cs_attack_dr",  "cs_range_ur",
+                                     "cs_range_r",    "cs_range_dr", "cs_special_ur", "cs_special_r", "cs_special_dr",
+                                     "cs_prewalk",    "cs_postwalk"};
+const char *const kHeroSeqs[] = {"hs_stand_n",   "hs_stand_ne",  "hs_stand_e",   "hs_stand_se",  "hs_stand_s",
+                                 "hs_walk_n",    "hs_walk_ne",   "hs_walk_e",    "hs_walk_se",   "hs_walk_s",
+                                 "hs_turn_n_ne", "hs_turn_ne_n", "hs_turn_ne_e", "hs_turn_e_ne", "hs_turn_e_se",
+                                 "hs_turn_se_e", "hs_turn_se_s", "hs_turn_s_se"};
+const char *const kCombatHeroSeqs[] = {"chs_stand", "chs_fidget", "chs_defeat", "chs_victory", "chs_cast"};
+
+struct TKindInfo {
+    int kind;
+    const char *typeName;    // for GetSpriteType, or null
+    const char *displayName; // GetSpriteTypeName
+    int numSeqs;
+    const char *const *seqNames;
+};
+
+const TKindInfo kKinds[] = {
+    {64, "sprite", "Sprite", 1, kDefaultSeqs},
+    {65, nullptr, "SpriteDef", 0, nullptr},
+    {66, "creature", "Creature", 22, kCreatureSeqs},
+    {67, "advobj", "AdvObj", 1, kDefaultSeqs},
+    {68, "hero", "Hero", 18, kHeroSeqs},
+    {69, "tileset", "Tileset", 1, kDefaultSeqs},
+    {70, "pointer", "Pointer", 1, kDefaultSeqs},
+    {71, "interface", "Interface", 1, kDefaultSeqs},
+    {72, nullptr, "SpriteFrame", 0, nullptr},
+    {73, "combathero", "CombatHero", 5, kCombatHeroSeqs},
+    {79, nullptr, "AdvObjMask", 0, nullptr},
+    {96, nullptr, "Palette", 0, nullptr},
+};
+
+const TKindInfo *kindInfo(int kind)
+{
+    for (const TKindInfo &k : kKinds)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+int32_t rdI32(const unsigned char *p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CSequence
+
+CSequence::CSequence() : m_numFrames(0), m_capacity(0), m_frames(nullptr), m_owned(nullptr) {}
+
+CSequence::CSequence(int capacity) : m_numFrames(0), m_capacity(capacity > 0 ? capacity : 0), m_frames(nullptr),
+                                     m_owned(nullptr)
+{
+    if (m_capacity > 0) {
+        m_frames = new CSpriteFrame *[m_capacity]();
+        m_owned = new bool[m_capacity]();
+    }
+}
+
+CSequence::~CSequence()
+{
+    for (int i = 0; i < m_numFrames; ++i)
+        if (m_owned[i])
+            delete m_frames[i];
+    delete[] m_frames;
+    delete[] m_owned;
+}
+
+int CSequence::_append(CSpriteFrame *frame, bool owned)
+{
+    if (m_numFrames >= m_capacity) {
+        if (owned)
+            delete frame;
+        return 0;
+    }
+    m_frames[m_numFrames] = frame;
+    m_owned[m_numFrames] = owned;
+    return ++m_numFrames;
+}
+
+int CSequence::AddFrame(CSpriteFrame *frame)
+{
+    return _append(frame, false);
+}
+
+int CSequence::AddFrame(const char *name)
+{
+    // A frame from a picture file: not supported, nothing is added.
+    CSpriteFrame probe(name, true);
+    (void)probe;
+    return 0;
+}
+
+int CSequence::AddFrame(const char *name, int width, int height, unsigned char *data, int dataSize,
+                        TEncodingMethod encoding)
+{
+    if (m_numFrames >= m_capacity)
+        return 0;
+    return _append(new CSpriteFrame(name, width, height, data, dataSize, encoding), true);
+}
+
+int CSequence::AddFrame(const char *name, int width, int height, unsigned char *data, int dataSize,
+                        TEncodingMethod encoding, int cw, int ch, int cx, int cy)
+{
+    if (m_numFrames >= m_capacity)
+        return 0;
+    return _append(new CSpriteFrame(name, width, height, data, dataSize, encoding, cw, ch, cx, cy), true);
+}
+
+// ---------------------------------------------------------------------------
+// CSprite
+
+CSprite::CSprite()
+    : resource(nullptr, static_cast<EResourceType>(0)), _m_pSequences(nullptr), _m_pPalette(nullptr),
+      _m_pPalette24(nullptr), _m_numSeqs(0), _m_pSeqValid(nullptr), _m_width(0), _m_height(0)
+{
+}
+
+CSprite::CSprite(const char *name, int kind, int width, int height)
+    : resource(name, static_cast<EResourceType>(kind)), _m_pSequences(nullptr), _m_pPalette(nullptr),
+      _m_pPalette24(nullptr), _m_numSeqs(GetNumSeqs(kind)), _m_pSeqValid(nullptr), _m_width(width),
+      _m_height(height)
+{
+    if (_m_numSeqs) {
+        _m_pSequences = new CSequence *[_m_numSeqs]();
+        _m_pSeqValid = new int[_m_numSeqs]();
+    }
+}
+
+CSprite::~CSprite()
+{
+    clear();
+}
+
+void CSprite::clear()
+{
+    if (_m_pSequences) {
+        for (int i = 0; i < _m_numSeqs; ++i)
+            delete _m_pSequences[i];
+        delete[] _m_pSequences;
+        _m_pSequences = nullptr;
+    }
+    delete _m_pPalette;
+    _m_pPalette = nullptr;
+    delete _m_pPalette24;
+    _m_pPalette24 = nullptr;
+    delete[] _m_pSeqValid;
+    _m_pSeqValid = nullptr;
+}
+
+void CSprite::AllocateSeq(int slot, int capacity)
+{
+    delete _m_pSequences[slot];
+    _m_pSequences[slot] = new CSequence(capacity);
+    _m_pSeqValid[slot] = 1;
+}
+
+int CSprite::AddFrame(int slot, CSpriteFrame *frame)
+{
+    return _m_pSequences[slot]->AddFrame(frame);
+}
+
+int CSprite::AddFrame(int slot, const char *name)
+{
+    return _m_pSequences[slot]->AddFrame(name);
+}
+
+int CSprite::AddFrame(int slot, const char *name, int width, int height, unsigned char *data, int dataSize,
+                      TEncodingMethod encoding)
+{
+    return _m_pSequences[slot]->AddFrame(name, width, height, data, dataSize, encoding);
+}
+
+int CSprite::AddFrame(int slot, const char *name, int width, int height, unsigned char *data, int dataSize,
+                      TEncodingMethod encoding, int cw, int ch, int cx, int cy)
+{
+    return _m_pSequences[slot]->AddFrame(name, width, height, data, dataSize, encoding, cw, ch, cx, cy);
+}
+
+void CSprite::SetPalette(const unsigned short *entries)
+{
+    delete _m_pPalette;
+    _m_pPalette = new TPalette16(entries);
+}
+
+void CSprite::SetPalette(const TPalette16 &palette)
+{
+    SetPalette(palette.m_entries);
+}
+
+void CSprite::SetPalette(const TPalette24 &palette)
+{
+    delete _m_pPalette24;
+    _m_pPalette24 = new TPalette24(palette);
+}
+
+void CSprite::ResetPalette()
+{
+    if (!_m_pPalette24)
+        return;
+    TPalette16 p(*_m_pPalette24);
+    SetPalette(p);
+}
+
+void CSprite::ColorCycle(int first, int last, int steps)
+{
+    if (_m_pPalette)
+        _m_pPalette->Cycle(first, last, steps);
+}
+
+bool CSprite::IsValidSeq(int slot) const
+{
+    return slot >= 0 && slot < _m_numSeqs && _m_pSeqValid[slot] != 0;
+}
+
+int CSprite::GetNumFrames(int slot) const
+{
+    return IsValidSeq(slot) ? _m_pSequences[slot]->GetNumFrames() : 0;
+}
+
+void CSprite::SetPixelFormat(unsigned int red, unsigned int green, unsigned int blue)
+{
+    CSpriteFrame::SetPixelFormat(red, green, blue);
+}
+
+int CSprite::GetSpriteType(const char *name)
+{
+    if (!name)
+        return -1;
+    for (const TKindInfo &k : kKinds)
+        if (k.typeName && asciiCaseCompare(k.typeName, name) == 0)
+            return k.kind;
+    return -1;
+}
+
+const char *CSprite::GetSpriteTypeName(int kind)
+{
+    const TKindInfo *k = kindInfo(kind);
+    return k ? k->displayName : "?";
+}
+
+int CSprite::GetNumSeqs(int kind)
+{
+    const TKindInfo *k = kindInfo(kind);
+    return k ? k->numSeqs : 0;
+}
+
+int CSprite::GetSequenceID(int kind, const char *name)
+{
+    const TKindInfo *k = kindInfo(kind);
+    if (!k || !name)
+        return -1;
+    for (int i = 0; i < k->numSeqs; ++i)
+        if (asciiCaseCompare(k->seqNames[i], name) == 0)
+            return i;
+    return -1;
+}
+
+const char *CSprite::GetSequenceName(int kind, int slot)
+{
+    const TKindInfo *k = kindInfo(kind);
+    if (!k || slot < 0 || slot >= k->numSeqs)
+        return "?";
+    return k->seqNames[slot];
+}
+
+// ---------------------------------------------------------------------------
+// Decoding a ".def" member
+
+namespace {
+
+const size_t kDefHeaderSize = 784;
+const size_t kFrameHeaderSize = 32;
+
+[[noreturn]] void damaged(const char *name, const std::string &why)
+{
+    throw TRuntimeError("CSprite", 0, std::string("Damaged sprite '") + name + "': " + why);
+}
+
+} // namespace
+
+CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t size, TSpriteFrameStore &frames,
+                         const TSpritePixelFormat &format)
+{
+    if (!data || size < kDefHeaderSize)
+        damaged(name, "shorter than its header");
+    const int32_t kind = rdI32(data);
+    const int32_t width = rdI32(data + 4);
+    const int32_t height = rdI32(data + 8);
+    const int32_t seqCount = rdI32(data + 12);
+    if (width < 0 || height < 0)
+        damaged(name, "negative size");
+    const int slots = GetNumSeqs(kind);
+    if (seqCount < 0 || seqCount > slots)
+        damaged(name, "more sequences than its kind has slots");
+
+    CSprite *sprite = new CSprite(name, kind, width, height);
+    std::vector<CSpriteFrame *> held; // references taken, given back on failure
+    try {
+        size_t pos = kDefHeaderSize;
+        for (int32_t s = 0; s < seqCount; ++s) {
+            if (size - pos < 16)
+                damaged(name, "sequence record past the end");
+            const int32_t id = rdI32(data + pos);
+            const int32_t n = rdI32(data + pos + 4);
+            if (id < 0 || id >= slots)
+                damaged(name, "sequence id outside its kind's slots");
+            if (sprite->IsValidSeq(id))
+                damaged(name, "sequence slot filled twice");
+            if (n < 0 || static_cast<size_t>(n) > (size - pos - 16) / 17)
+                damaged(name, "frame count past the end");
+            const unsigned char *names = data + pos + 16;
+            const unsigned char *offsets = names + 13 * static_cast<size_t>(n);
+            sprite->AllocateSeq(id, n);
+            for (int32_t j = 0; j < n; ++j) {
+                char frameName[13];
+                std::memcpy(frameName, names + 13 * static_cast<size_t>(j), 12);
+                frameName[12] = 0;
+                if (!frameName[0])
+                    damaged(name, "frame without a name");
+                const int32_t off = rdI32(offsets + 4 * static_cast<size_t>(j));
+                if (off < 0 || static_cast<size_t>(off) > size || size - off < kFrameHeaderSize)
+                    damaged(name, "frame offset past the end");
+                const unsigned char *fh = data + off;
+                const int32_t dataSize = rdI32(fh);
+                const int32_t enc = rdI32(fh + 4);
+                const int32_t fw = rdI32(fh + 8), fhgt = rdI32(fh + 12);
+                const int32_t cw = rdI32(fh + 16), ch = rdI32(fh + 20);
+                const int32_t cx = rdI32(fh + 24), cy = rdI32(fh + 28);
+                if (dataSize < 0 || static_cast<size_t>(dataSize) > size - off - kFrameHeaderSize)
+                    damaged(name, "frame data past the end");
+                if (enc < 0 || enc >= kNumEncodingMethods)
+                    damaged(name, "unknown frame encoding");
+                if (dataSize == 0 && (enc != eEncodeRaw || (static_cast<int64_t>(cw) * ch) != 0))
+                    damaged(name, "frame without data");
+
+                CSpriteFrame *frame = frames.Find(frameName);
+                if (!frame) {
+                    frame = new CSpriteFrame(frameName, fw, fhgt, const_cast<unsigned char *>(fh + kFrameHeaderSize),
+                                             dataSize, static_cast<TEncodingMethod>(enc), cw, ch, cx, cy);
+                    if (!frame->IsWellFormed()) {
+                        delete frame;
+                        damaged(name, std::string("damaged frame '") + frameName + "'");
+                    }
+                    frames.Add(frame);
+                }
+                held.push_back(frame);
+                sprite->AddFrame(id, frame);
+            }
+            pos = static_cast<size_t>(offsets - data) + 4 * static_cast<size_t>(n);
+        }
+    } catch (...) {
+        for (CSpriteFrame *f : held)
+            frames.Release(f);
+        delete sprite;
+        throw;
+    }
+
+    TPalette24 p24(data + 16);
+    if (format.saturate)
+        p24.AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
+    TPalette16 p16(p24, format.redBits, format.redShift, format.greenBits, format.greenShift, format.blueBits,
+                   format.blueShift);
+    sprite->SetPalette(p16);
+    sprite->SetPalette(p24);
+    return sprite;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+#define CV_RECT srcX, srcY, w, h
+#define CV_RAW target, dstX, dstY, targetWidth, targetHeight, pitch
+#define CV_BMP target->GetPixels(), dstX, dstY, target->GetWidth(), target->GetHeight(), target->GetPitch()
+#define CV_PAL *_m_pPalette
+#define CV_GUARD \
+    if (!_m_pPalette) \
+        return
+
+void CSprite::Draw(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool transparent) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->Draw(CV_RECT, CV_RAW, CV_PAL, flipH, transparent);
+}
+void CSprite::Draw(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool transparent) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->Draw(CV_RECT, CV_BMP, CV_PAL, flipH, transparent);
+}
+void CSprite::DrawCreature(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, unsigned short c) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawCreature(CV_RECT, CV_RAW, CV_PAL, flipH, c);
+}
+void CSprite::DrawCreature(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, unsigned short c) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawCreature(CV_RECT, CV_BMP, CV_PAL, flipH, c);
+}
+void CSprite::DrawCreatureAlpha(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, unsigned short c) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawCreatureAlpha(CV_RECT, CV_RAW, CV_PAL, flipH, c);
+}
+void CSprite::DrawCreatureAlpha(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, unsigned short c) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawCreatureAlpha(CV_RECT, CV_BMP, CV_PAL, flipH, c);
+}
+void CSprite::DrawAdvObj(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObj(CV_RECT, CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawAdvObj(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObj(CV_RECT, CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawAdvObjWithFlag(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, unsigned short flag, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlag(CV_RECT, CV_RAW, CV_PAL, flag, flipH);
+}
+void CSprite::DrawAdvObjWithFlag(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, unsigned short flag, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlag(CV_RECT, CV_BMP, CV_PAL, flag, flipH);
+}
+void CSprite::DrawAdvObjWithFlagAlpha(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, unsigned short flag, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlagAlpha(CV_RECT, CV_RAW, CV_PAL, flag, flipH);
+}
+void CSprite::DrawAdvObjWithFlagAlpha(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, unsigned short flag, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlagAlpha(CV_RECT, CV_BMP, CV_PAL, flag, flipH);
+}
+void CSprite::DrawAdvObjShadow(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjShadow(CV_RECT, CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawAdvObjShadow(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjShadow(CV_RECT, CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawPointer(int frame, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawPointer(CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawPointer(int frame, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawPointer(CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawInterface(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawInterface(CV_RECT, CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawInterface(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawInterface(CV_RECT, CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawTile(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTile(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTile(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTile(CV_RECT, CV_BMP, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTile(int frame, unsigned short *target, int dstX, int dstY, int pitch, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTile(target, dstX, dstY, pitch, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTile(int frame, CV_SPRITE_BMP, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    // the bitmap knows its size: the whole frame, clipped to it
+    const CSpriteFrame *f = GetFrame(0, frame);
+    f->DrawTile(0, 0, f->GetWidth(), f->GetHeight(), CV_BMP, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTileShadow(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTileShadow(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTileShadow(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTileShadow(CV_RECT, CV_BMP, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawShroudTile(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawShroudTile(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawShroudTile(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawShroudTile(CV_RECT, CV_BMP, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawHero(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawHero(CV_RECT, CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawHero(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawHero(CV_RECT, CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawHeroShadow(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawHeroShadow(CV_RECT, CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawHeroShadow(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawHeroShadow(CV_RECT, CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawHeroAlpha(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawHeroAlpha(CV_RECT, CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawHeroAlpha(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawHeroAlpha(CV_RECT, CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawCombatHero(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawCombatHero(CV_RECT, CV_RAW, CV_PAL, flipH);
+}
+void CSprite::DrawCombatHero(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawCombatHero(CV_RECT, CV_BMP, CV_PAL, flipH);
+}
+void CSprite::DrawSpellEffect(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool alpha) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawSpellEffect(CV_RECT, CV_RAW, CV_PAL, flipH, alpha);
+}
+void CSprite::DrawSpellEffect(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool alpha) const
+{
+    CV_GUARD;
+    GetFrame(slot, frame)->DrawSpellEffect(CV_RECT, CV_BMP, CV_PAL, flipH, alpha);
+}
+void CSprite::DrawAdvObjWithFlagScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, unsigned short flag) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlagScaled50(CV_RECT, CV_RAW, CV_PAL, flag);
+}
+void CSprite::DrawAdvObjWithFlagScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, unsigned short flag) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlagScaled50(CV_RECT, CV_BMP, CV_PAL, flag);
+}
+void CSprite::DrawAdvObjWithFlagScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, unsigned short flag) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlagScaled25(CV_RECT, CV_RAW, CV_PAL, flag);
+}
+void CSprite::DrawAdvObjWithFlagScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, unsigned short flag) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjWithFlagScaled25(CV_RECT, CV_BMP, CV_PAL, flag);
+}
+void CSprite::DrawAdvObjShadowScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjShadowScaled50(CV_RECT, CV_RAW, CV_PAL);
+}
+void CSprite::DrawAdvObjShadowScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjShadowScaled50(CV_RECT, CV_BMP, CV_PAL);
+}
+void CSprite::DrawAdvObjShadowScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjShadowScaled25(CV_RECT, CV_RAW, CV_PAL);
+}
+void CSprite::DrawAdvObjShadowScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawAdvObjShadowScaled25(CV_RECT, CV_BMP, CV_PAL);
+}
+void CSprite::DrawTileScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTileScaled50(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTileScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTileScaled50(CV_RECT, CV_BMP, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTileScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTileScaled25(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+}
+void CSprite::DrawTileScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
+{
+    CV_GUARD;
+    GetFrame(0, frame)->DrawTileScaled25(CV_RECT, CV_BMP, CV_PAL, flipH, flipV);
+}

@@ -1,0 +1,448 @@
+// The picture, palette, font and sprite getters of the resource manager, the
+// installed 16-bit pixel format, giving sprites back, and rebuilding the
+// colours of cached resources.
+//
+// Every member comes from outside: a member whose sizes do not fit its bytes
+// is refused and treated like a missing one (the framed message, then the
+// default member, else null).
+
+#include "ResourceManager.h"
+
+#include "Bitmap.h"
+#include "CSprite.h"
+#include "Error.h"
+#include "Font.h"
+#include "LODFile.h"
+#include "Palette.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+uint32_t ResourceManager::RedMask = 0;
+uint32_t ResourceManager::GreenMask = 0;
+uint32_t ResourceManager::BlueMask = 0;
+int ResourceManager::RedShift = 0;
+int ResourceManager::GreenShift = 0;
+int ResourceManager::BlueShift = 0;
+int ResourceManager::RedBits = 0;
+int ResourceManager::GreenBits = 0;
+int ResourceManager::BlueBits = 0;
+bool ResourceManager::SaturatedGraphicsEasterEgg = false;
+
+namespace {
+
+typedef std::vector<unsigned char> TBytes;
+
+int32_t rdI32(const unsigned char *p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+bool readMember(LODFile &lod, const char *name, TBytes &out)
+{
+    const LODEntry *e = lod.getItemIndex(name);
+    if (!e || e->size < 0)
+        return false;
+    const int32_t size = e->size;
+    if (!lod.pointAt(name))
+        return false;
+    out.resize(static_cast<size_t>(size));
+    return size == 0 || lod.read(out.data(), size) == 0;
+}
+
+void shiftAndBits(uint32_t mask, int &shift, int &bits)
+{
+    shift = bits = 0;
+    if (!mask)
+        return;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    int high = 31;
+    while (!((mask >> high) & 1))
+        --high;
+    bits = high - shift + 1;
+}
+
+TPalette24 paletteFrom768(const unsigned char *rgb)
+{
+    TPalette24 p(rgb);
+    if (ResourceManager::SaturatedGraphicsEasterEgg)
+        p.AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
+    return p;
+}
+
+// The 12-byte picture header: pixel data size, width, height. The data size
+// must be exactly width x height x bytesPerPixel and lie inside the member
+// (with `trailer` more bytes after it).
+bool pictureHeader(const TBytes &b, int bytesPerPixel, size_t trailer, int32_t &size, int32_t &w, int32_t &h)
+{
+    if (b.size() < 12)
+        return false;
+    size = rdI32(b.data());
+    w = rdI32(b.data() + 4);
+    h = rdI32(b.data() + 8);
+    if (size < 0 || w < 0 || h < 0)
+        return false;
+    if (static_cast<int64_t>(w) * h * bytesPerPixel != size)
+        return false;
+    return static_cast<uint64_t>(size) + 12 + trailer <= b.size();
+}
+
+// Getter pattern steps 2 to 5: locate the member (or the default), decode it
+// under the requested name. decode returns null for a damaged member, which
+// then counts as missing.
+template <class T>
+T *locateAndDecode(const char *name, const char *getterWord, EResourceType kind, const char *defaultName,
+                   bool spriteArchive, const std::function<T *(const TBytes &)> &decode)
+{
+    LODFile &lod = spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
+    TBytes bytes;
+    if (readMember(lod, name, bytes)) {
+        if (T *r = decode(bytes))
+            return r;
+    }
+    ResourceManager::ReportMissing(getterWord, kind, name, spriteArchive);
+    if (!defaultName)
+        return nullptr;
+    if (readMember(lod, defaultName, bytes)) {
+        if (T *r = decode(bytes))
+            return r;
+    }
+    ResourceManager::ReportMissing(getterWord, kind, name, spriteArchive);
+    return nullptr;
+}
+
+Bitmap24Bit *decodeBitmap24(const char *name, const TBytes &b)
+{
+    int32_t size, w, h;
+    if (!pictureHeader(b, 3, 0, size, w, h))
+        return nullptr;
+    return new Bitmap24Bit(name, w, h, b.data() + 12, size);
+}
+
+TPalette24 *decodePalette24(const TBytes &b)
+{
+    if (b.size() < 24 + 256 * 4)
+        return nullptr;
+    TRGBA rgba[256];
+    for (int i = 0; i < 256; ++i) {
+        const unsigned char *e = b.data() + 24 + 4 * i;
+        rgba[i].red = e[0];
+        rgba[i].green = e[1];
+        rgba[i].blue = e[2];
+        rgba[i].alpha = e[3];
+    }
+    return new TPalette24(rgba);
+}
+
+TPalette16 *decodePalette16(const char *name, const TBytes &b)
+{
+    std::unique_ptr<TPalette24> p24(decodePalette24(b));
+    if (!p24)
+        return nullptr;
+    if (ResourceManager::SaturatedGraphicsEasterEgg)
+        p24->AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
+    return new TPalette16(name, *p24, ResourceManager::RedBits, ResourceManager::RedShift, ResourceManager::GreenBits,
+                          ResourceManager::GreenShift, ResourceManager::BlueBits, ResourceManager::BlueShift);
+}
+
+// The sprite decoder's frames live in the manager's cache.
+class TCacheFrameStore : public TSpriteFrameStore {
+public:
+    CSpriteFrame *Find(const char *name) override
+    {
+        bool clash = false;
+        CSpriteFrame *f = ResourceManager::FindInCacheAs<CSpriteFrame>(name, "GetSprite", &clash);
+        if (clash)
+            throw TRuntimeError("ResourceManager", __LINE__, std::string("frame name taken: ") + name);
+        return f;
+    }
+    void Add(CSpriteFrame *frame) override { ResourceManager::AddToCache(frame); }
+    void Release(CSpriteFrame *frame) override { ResourceManager::Dispose(frame); }
+};
+
+TSpritePixelFormat installedFormat()
+{
+    TSpritePixelFormat f;
+    f.redBits = ResourceManager::RedBits;
+    f.redShift = ResourceManager::RedShift;
+    f.greenBits = ResourceManager::GreenBits;
+    f.greenShift = ResourceManager::GreenShift;
+    f.blueBits = ResourceManager::BlueBits;
+    f.blueShift = ResourceManager::BlueShift;
+    f.saturate = ResourceManager::SaturatedGraphicsEasterEgg;
+    return f;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pixel format
+
+void ResourceManager::SetPixelFormat(uint32_t red, uint32_t green, uint32_t blue)
+{
+    CSprite::SetPixelFormat(red, green, blue);
+    Bitmap16Bit::SetPixelFormat(red, green, blue);
+    TPalette16::SetPixelFormat(red, green, blue);
+    RedMask = red;
+    GreenMask = green;
+    BlueMask = blue;
+    shiftAndBits(red, RedShift, RedBits);
+    shiftAndBits(green, GreenShift, GreenBits);
+    shiftAndBits(blue, BlueShift, BlueBits);
+}
+
+// ---------------------------------------------------------------- getters
+
+Bitmap816 *ResourceManager::GetBitmap816(const char *name)
+{
+    bool clash = false;
+    if (Bitmap816 *hit = FindInCacheAs<Bitmap816>(name, "GetBitmap8", &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    Bitmap816 *r = locateAndDecode<Bitmap816>(name, "GetBitmap8", rtBitmap8, "default.pcx", false,
+                                              [name](const TBytes &b) -> Bitmap816 * {
+                                                  int32_t size, w, h;
+                                                  if (!pictureHeader(b, 1, 768, size, w, h))
+                                                      return nullptr;
+                                                  TPalette24 p24 = paletteFrom768(b.data() + 12 + size);
+                                                  TPalette16 p16(p24, RedBits, RedShift, GreenBits, GreenShift,
+                                                                 BlueBits, BlueShift);
+                                                  std::vector<unsigned char> px(b.begin() + 12,
+                                                                                b.begin() + 12 + size);
+                                                  Bitmap816 *bm = new Bitmap816(name, w, h, px.data(), p16, size);
+                                                  bm->SetPalette(p24);
+                                                  return bm;
+                                              });
+    if (r)
+        AddToCache(r);
+    return r;
+}
+
+Bitmap24Bit *ResourceManager::GetBitmap24(const char *name)
+{
+    bool clash = false;
+    if (Bitmap24Bit *hit = FindInCacheAs<Bitmap24Bit>(name, "GetBitmap24", &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    Bitmap24Bit *r = locateAndDecode<Bitmap24Bit>(name, "GetBitmap24", rtBitmap24, "dfault24.pcx", false,
+                                                  [name](const TBytes &b) { return decodeBitmap24(name, b); });
+    if (r)
+        AddToCache(r);
+    return r;
+}
+
+Bitmap16Bit *ResourceManager::GetBitmap16(const char *name, bool bypass)
+{
+    if (!bypass) {
+        bool clash = false;
+        if (Bitmap16Bit *hit = FindInCacheAs<Bitmap16Bit>(name, "GetBitmap16", &clash))
+            return hit;
+        if (clash)
+            return nullptr;
+    }
+    Bitmap16Bit *r = locateAndDecode<Bitmap16Bit>(
+        name, "GetBitmap16", rtBitmap24, "dfault24.pcx", false, [name](const TBytes &b) -> Bitmap16Bit * {
+            std::unique_ptr<Bitmap24Bit> b24(decodeBitmap24(name, b));
+            if (!b24)
+                return nullptr;
+            if (SaturatedGraphicsEasterEgg)
+                b24->AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
+            Bitmap16Bit *b16 = new Bitmap16Bit(name, b24->GetWidth(), b24->GetHeight());
+            b24->Draw(0, 0, b24->GetWidth(), b24->GetHeight(), b16, 0, 0);
+            return b16;
+        });
+    if (r && !bypass)
+        AddToCache(r);
+    return r;
+}
+
+TPalette16 *ResourceManager::GetPalette(const char *name, bool bypass)
+{
+    if (!bypass) {
+        bool clash = false;
+        if (TPalette16 *hit = FindInCacheAs<TPalette16>(name, "GetPalette", &clash))
+            return hit;
+        if (clash)
+            return nullptr;
+    }
+    TPalette16 *r = locateAndDecode<TPalette16>(name, "GetPalette", rtPalette, "default.pal", false,
+                                                [name](const TBytes &b) { return decodePalette16(name, b); });
+    if (r && !bypass)
+        AddToCache(r);
+    return r;
+}
+
+TPalette24 *ResourceManager::GetPalette24(const char *name)
+{
+    return locateAndDecode<TPalette24>(name, "GetPalette", rtPalette, "default.pal", false,
+                                       [](const TBytes &b) { return decodePalette24(b); });
+}
+
+font *ResourceManager::GetFont(const char *name)
+{
+    bool clash = false;
+    if (font *hit = FindInCacheAs<font>(name, "GetFont", &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    font *r = locateAndDecode<font>(name, "GetFont", rtFont, "default.fnt", false, [name](const TBytes &b) -> font * {
+        if (b.size() < font::kSpecSize)
+            return nullptr;
+        font::TFontSpec spec;
+        std::memcpy(spec.bytes, b.data(), font::kSpecSize);
+        const int glyphCount = static_cast<int>(b.size() - font::kSpecSize);
+        font *f = new font(name, spec, glyphCount, b.data() + font::kSpecSize);
+        if (!f->IsWellFormed()) {
+            delete f;
+            return nullptr;
+        }
+        return f;
+    });
+    if (!r)
+        return nullptr;
+    AddToCache(r);
+    if (TPalette16 *p = GetPalette("game.pal", false)) {
+        r->SetPalette(*p);
+        Dispose(p);
+    }
+    return r;
+}
+
+CSprite *ResourceManager::GetSprite(const char *name)
+{
+    bool clash = false;
+    if (CSprite *hit = FindInCacheAs<CSprite>(name, "GetSprite", &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    CSprite *r = locateAndDecode<CSprite>(name, "GetSprite", rtSprite, "default.def", true,
+                                          [name](const TBytes &b) -> CSprite * {
+                                              TCacheFrameStore store;
+                                              try {
+                                                  return CSprite::Decode(name, b.data(), b.size(), store,
+                                                                         installedFormat());
+                                              } catch (const TRuntimeError &) {
+                                                  return nullptr; // damaged: treated as missing
+                                              }
+                                          });
+    if (r)
+        AddToCache(r);
+    return r;
+}
+
+sample *ResourceManager::GetSample(const char *name)
+{
+    bool clash = false;
+    if (sample *hit = FindInCacheAs<sample>(name, "GetSample", &clash))
+        return hit;
+    // Sound files are not read by this program: the lookup fails (the
+    // process goes on).
+    std::printf("GetSoundFile() in ResourceManager...Write me!\n");
+    return nullptr;
+}
+
+void ResourceManager::GetBackdrop(const char *name, Bitmap16Bit *target)
+{
+    Bitmap816 *b = GetBitmap816(name);
+    if (!b) {
+        ReportMissing("GetBackdrop", rtBitmap8, name, false);
+        return;
+    }
+    if (target)
+        b->Draw(0, 0, b->GetWidth(), b->GetHeight(), target, 0, 0, false);
+    Dispose(b);
+}
+
+void ResourceManager::GetBackdrop24(const char *name, Bitmap16Bit *target)
+{
+    Bitmap24Bit *b = GetBitmap24(name);
+    if (!b) {
+        ReportMissing("GetBackdrop24", rtBitmap8, name, false);
+        return;
+    }
+    if (target)
+        b->Draw(0, 0, b->GetWidth(), b->GetHeight(), target, 0, 0);
+    Dispose(b);
+}
+
+// ---------------------------------------------------------------- sprites back
+
+void ResourceManager::Dispose(CSprite *s)
+{
+    if (!s)
+        return;
+    if (s->Release() != 0)
+        return;
+    for (int slot = 0; slot < s->GetNumSeqs(); ++slot) {
+        if (!s->IsValidSeq(slot))
+            continue;
+        for (int i = 0; i < s->GetNumFrames(slot); ++i)
+            if (CSpriteFrame *f = s->GetFrame(slot, i))
+                Dispose(static_cast<resource *>(f));
+    }
+    RemoveFromCacheAndDelete(s);
+}
+
+// ---------------------------------------------------------------- colours
+
+namespace {
+
+void rebuildColours(bool saturate)
+{
+    for (resource *r : ResourceManager::CachedResources()) {
+        const int type = r->get_resType();
+        if (type == rtBitmap8) {
+            if (Bitmap816 *b = dynamic_cast<Bitmap816 *>(r)) {
+                if (saturate)
+                    b->GetPalette24().AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
+                b->ResetPalette();
+            }
+        } else if (type == rtBitmap16) {
+            if (Bitmap16Bit *b = dynamic_cast<Bitmap16Bit *>(r)) {
+                Bitmap16Bit *fresh = ResourceManager::GetBitmap16(b->get_Name(), true);
+                if (fresh) {
+                    fresh->Draw(0, 0, fresh->GetWidth(), fresh->GetHeight(), b, 0, 0, false);
+                    delete fresh;
+                }
+            }
+        } else if ((type >= rtCreature && type <= rtInterface) || type == rtCombatHero) {
+            if (CSprite *s = dynamic_cast<CSprite *>(r)) {
+                if (saturate && s->GetPalette24())
+                    s->GetPalette24()->AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
+                s->ResetPalette();
+            }
+        } else if (type == rtFont) {
+            if (font *f = dynamic_cast<font *>(r)) {
+                if (TPalette16 *p = ResourceManager::GetPalette("game.pal", true)) {
+                    f->SetPalette(*p);
+                    delete p;
+                }
+            }
+        } else if (type == rtPalette) {
+            if (TPalette16 *p = dynamic_cast<TPalette16 *>(r)) {
+                if (TPalette16 *fresh = ResourceManager::GetPalette(p->get_Name(), true)) {
+                    std::memcpy(p->m_entries, fresh->m_entries, sizeof p->m_entries);
+                    delete fresh;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ResourceManager::RemapGraphics()
+{
+    rebuildColours(false);
+}
+
+void ResourceManager::SaturateGraphics()
+{
+    rebuildColours(true);
+}
