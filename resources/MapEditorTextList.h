@@ -8,8 +8,8 @@
 //
 // CV_GENERAL_TEXTS(X) calls X(name, conversions) for the 208 general strings
 // (slot i on line i + 2). CV_TEXT_GROUPS(G) calls G(StructName, LIST) for the
-// 55 group tables in load order, LIST(X) calling X(name, conversions) for the
-// group's texts in slot order; one skipped line lies before each group.
+// 55 group tables in load order, LIST(X) calling X(StructName, name, conversions)
+// for the group's texts in slot order; one skipped line lies before each group.
 //
 // conversions: "" for a plain text, which must hold no '%'. For a format
 // text (a name ending in FmtStr) one letter per argument that every caller
@@ -129,7 +129,7 @@
     X(kThereAreNoProblemsWithMapStr, "") \
     X(kSVCAquireArtifactButArtifactNotPresentFmtStr, "s") \
     X(kSVCAquireArtifactButHeroHasArtifactFmtStr, "ss") \
-    X(kSVCAccumCreaturePlayerAlreadyHasEnoughCreaturesFmtStr, "usuus") \
+    X(kSVCAccumCreaturePlayerAlreadyHasEnoughCreaturesFmtStr, "ussus") \
     X(kSVCUpgradeTownBuildingsAlreadyBuiltFmtStr, "sss") \
     X(kSVCUpgradeTownBuildingsDisabledFmtStr, "sss") \
     X(kSVCBuildGrailStructAlreadyBuiltFmtStr, "s") \
@@ -284,498 +284,498 @@
     G(SContextMenuText, CV_TEXTS_SContextMenuText) \
 
 #define CV_TEXTS_SAbandonedMinePropsDlgText(X) \
-    X(kPotentialResourcesStaticStr, "") \
-    X(kRes2CheckStr, "") \
-    X(kRes3CheckStr, "") \
-    X(kRes4CheckStr, "") \
-    X(kRes5CheckStr, "") \
-    X(kRes6CheckStr, "") \
-    X(kRes7CheckStr, "") \
+    X(SAbandonedMinePropsDlgText, kPotentialResourcesStaticStr, "") \
+    X(SAbandonedMinePropsDlgText, kRes2CheckStr, "") \
+    X(SAbandonedMinePropsDlgText, kRes3CheckStr, "") \
+    X(SAbandonedMinePropsDlgText, kRes4CheckStr, "") \
+    X(SAbandonedMinePropsDlgText, kRes5CheckStr, "") \
+    X(SAbandonedMinePropsDlgText, kRes6CheckStr, "") \
+    X(SAbandonedMinePropsDlgText, kRes7CheckStr, "") \
 
 #define CV_TEXTS_SArmyDlgText(X) \
-    X(kTypeStaticStr, "") \
-    X(kQuantityStaticStr, "") \
-    X(kSlotStaticFmtStr, "d") \
+    X(SArmyDlgText, kTypeStaticStr, "") \
+    X(SArmyDlgText, kQuantityStaticStr, "") \
+    X(SArmyDlgText, kSlotStaticFmtStr, "d") \
 
 #define CV_TEXTS_SGarrisonPropertiesDlgText(X) \
-    X(kOwnerStaticStr, "") \
-    X(kNoneRadioStr, "") \
-    X(kPlayerRadioFmtStr, "d") \
-    X(kCreaturesStaticStr, "") \
+    X(SGarrisonPropertiesDlgText, kOwnerStaticStr, "") \
+    X(SGarrisonPropertiesDlgText, kNoneRadioStr, "") \
+    X(SGarrisonPropertiesDlgText, kPlayerRadioFmtStr, "d") \
+    X(SGarrisonPropertiesDlgText, kCreaturesStaticStr, "") \
 
 #define CV_TEXTS_SArtifactPropsGeneralPageText(X) \
-    X(kTypeStaticStr, "") \
-    X(kMessageStaticStr, "") \
-    X(kNoteStaticStr, "") \
-    X(kSpellStaticStr, "") \
+    X(SArtifactPropsGeneralPageText, kTypeStaticStr, "") \
+    X(SArtifactPropsGeneralPageText, kMessageStaticStr, "") \
+    X(SArtifactPropsGeneralPageText, kNoteStaticStr, "") \
+    X(SArtifactPropsGeneralPageText, kSpellStaticStr, "") \
 
 #define CV_TEXTS_SBlackBoxPropsGeneralPageText(X) \
-    X(kMessageStaticStr, "") \
+    X(SBlackBoxPropsGeneralPageText, kMessageStaticStr, "") \
 
 #define CV_TEXTS_SEventPropsGeneralPageText(X) \
-    X(kAllowedPlayersStaticStr, "") \
-    X(kPlayerCheckFmtStr, "d") \
-    X(kAllowComputerCheckStr, "") \
-    X(kCancelCheckStr, "") \
+    X(SEventPropsGeneralPageText, kAllowedPlayersStaticStr, "") \
+    X(SEventPropsGeneralPageText, kPlayerCheckFmtStr, "d") \
+    X(SEventPropsGeneralPageText, kAllowComputerCheckStr, "") \
+    X(SEventPropsGeneralPageText, kCancelCheckStr, "") \
 
 #define CV_TEXTS_SBlackBoxPropsContentsPageText(X) \
-    X(kCategoryStaticStr, "") \
-    X(kAddButtonStr, "") \
-    X(kEditButtonStr, "") \
-    X(kRemoveButtonStr, "") \
-    X(kRemoveAllButtonStr, "") \
-    X(kArtifactsStaticStr, "") \
-    X(kCreatureTypeStaticStr, "") \
-    X(kQuantityStaticStr, "") \
-    X(kExperienceBonusStaticStr, "") \
-    X(kLuckBonusStaticStr, "") \
-    X(kNoneRadioStr, "") \
-    X(kPlusOneRadioStr, "") \
-    X(kPlusTwoRadioStr, "") \
-    X(kPlusThreeRadioStr, "") \
-    X(kMinusOneRadioStr, "") \
-    X(kMinusTwoRadioStr, "") \
-    X(kMinusThreeRadioStr, "") \
-    X(kManaBonusStaticStr, "") \
-    X(kGiveRadioStr, "") \
-    X(kTakeRadioStr, "") \
-    X(kMoraleBonusStaticStr, "") \
-    X(kAttackSkillStaticStr, "") \
-    X(kDefenseSkillStaticStr, "") \
-    X(kSpellPowerStaticStr, "") \
-    X(kKnowledgeStaticStr, "") \
-    X(kSecondarySkillStaticStr, "") \
-    X(kMasteryStaticStr, "") \
-    X(kSpellsStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kCategoryStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kAddButtonStr, "") \
+    X(SBlackBoxPropsContentsPageText, kEditButtonStr, "") \
+    X(SBlackBoxPropsContentsPageText, kRemoveButtonStr, "") \
+    X(SBlackBoxPropsContentsPageText, kRemoveAllButtonStr, "") \
+    X(SBlackBoxPropsContentsPageText, kArtifactsStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kCreatureTypeStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kQuantityStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kExperienceBonusStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kLuckBonusStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kNoneRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kPlusOneRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kPlusTwoRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kPlusThreeRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kMinusOneRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kMinusTwoRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kMinusThreeRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kManaBonusStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kGiveRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kTakeRadioStr, "") \
+    X(SBlackBoxPropsContentsPageText, kMoraleBonusStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kAttackSkillStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kDefenseSkillStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kSpellPowerStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kKnowledgeStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kSecondarySkillStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kMasteryStaticStr, "") \
+    X(SBlackBoxPropsContentsPageText, kSpellsStaticStr, "") \
 
 #define CV_TEXTS_SResourceQuantitiesDlgText(X) \
-    X(kRes1StaticStr, "") \
-    X(kRes2StaticStr, "") \
-    X(kRes3StaticStr, "") \
-    X(kRes4StaticStr, "") \
-    X(kRes5StaticStr, "") \
-    X(kRes6StaticStr, "") \
-    X(kRes7StaticStr, "") \
-    X(kGiveRadioStr, "") \
-    X(kTakeRadioStr, "") \
+    X(SResourceQuantitiesDlgText, kRes1StaticStr, "") \
+    X(SResourceQuantitiesDlgText, kRes2StaticStr, "") \
+    X(SResourceQuantitiesDlgText, kRes3StaticStr, "") \
+    X(SResourceQuantitiesDlgText, kRes4StaticStr, "") \
+    X(SResourceQuantitiesDlgText, kRes5StaticStr, "") \
+    X(SResourceQuantitiesDlgText, kRes6StaticStr, "") \
+    X(SResourceQuantitiesDlgText, kRes7StaticStr, "") \
+    X(SResourceQuantitiesDlgText, kGiveRadioStr, "") \
+    X(SResourceQuantitiesDlgText, kTakeRadioStr, "") \
 
 #define CV_TEXTS_SEditSecondarySkillDlgText(X) \
-    X(kTypeStaticStr, "") \
-    X(kMasteryStaticStr, "") \
-    X(kBasicRadioStr, "") \
-    X(kAdvancedRadioStr, "") \
-    X(kExpertRadioStr, "") \
+    X(SEditSecondarySkillDlgText, kTypeStaticStr, "") \
+    X(SEditSecondarySkillDlgText, kMasteryStaticStr, "") \
+    X(SEditSecondarySkillDlgText, kBasicRadioStr, "") \
+    X(SEditSecondarySkillDlgText, kAdvancedRadioStr, "") \
+    X(SEditSecondarySkillDlgText, kExpertRadioStr, "") \
 
 #define CV_TEXTS_SEditCreatureStackDlgText(X) \
-    X(kTypeStaticStr, "") \
-    X(kQuantityStaticStr, "") \
+    X(SEditCreatureStackDlgText, kTypeStaticStr, "") \
+    X(SEditCreatureStackDlgText, kQuantityStaticStr, "") \
 
 #define CV_TEXTS_SEditTimedEventGeneralPageText(X) \
-    X(kEventNameStaticStr, "") \
-    X(kMessageStaticStr, "") \
-    X(kAllowedPlayersStaticStr, "") \
-    X(kPlayerCheckFmtStr, "d") \
-    X(kAllowComputerCheckStr, "") \
-    X(kFirstOccurenceStaticStr, "") \
-    X(kSubsequentOccurenceStaticStr, "") \
+    X(SEditTimedEventGeneralPageText, kEventNameStaticStr, "") \
+    X(SEditTimedEventGeneralPageText, kMessageStaticStr, "") \
+    X(SEditTimedEventGeneralPageText, kAllowedPlayersStaticStr, "") \
+    X(SEditTimedEventGeneralPageText, kPlayerCheckFmtStr, "d") \
+    X(SEditTimedEventGeneralPageText, kAllowComputerCheckStr, "") \
+    X(SEditTimedEventGeneralPageText, kFirstOccurenceStaticStr, "") \
+    X(SEditTimedEventGeneralPageText, kSubsequentOccurenceStaticStr, "") \
 
 #define CV_TEXTS_SEditTownEventBuildingsPageText(X) \
-    X(kBuildingTreeStaticStr, "") \
-    X(kBuildCheckStr, "") \
+    X(SEditTownEventBuildingsPageText, kBuildingTreeStaticStr, "") \
+    X(SEditTownEventBuildingsPageText, kBuildCheckStr, "") \
 
 #define CV_TEXTS_SEditTownEventCreaturesPageText(X) \
-    X(kGeneratorNoStaticStr, "") \
-    X(kQuantityStaticStr, "") \
-    X(kNoteStaticStr, "") \
+    X(SEditTownEventCreaturesPageText, kGeneratorNoStaticStr, "") \
+    X(SEditTownEventCreaturesPageText, kQuantityStaticStr, "") \
+    X(SEditTownEventCreaturesPageText, kNoteStaticStr, "") \
 
 #define CV_TEXTS_SEditArtifactDlgText(X) \
-    X(kEquipWhereStaticStr, "") \
-    X(kArtifactStaticStr, "") \
+    X(SEditArtifactDlgText, kEquipWhereStaticStr, "") \
+    X(SEditArtifactDlgText, kArtifactStaticStr, "") \
 
 #define CV_TEXTS_SEditRumorDlgText(X) \
-    X(kNameStaticStr, "") \
-    X(kTextStaticStr, "") \
+    X(SEditRumorDlgText, kNameStaticStr, "") \
+    X(SEditRumorDlgText, kTextStaticStr, "") \
 
 #define CV_TEXTS_SFindDlgText(X) \
-    X(kFindWhatStaticStr, "") \
-    X(kFindNextButtonStr, "") \
-    X(kFindPrevButtonStr, "") \
+    X(SFindDlgText, kFindWhatStaticStr, "") \
+    X(SFindDlgText, kFindNextButtonStr, "") \
+    X(SFindDlgText, kFindPrevButtonStr, "") \
 
 #define CV_TEXTS_SFlaggablePropsDlgText(X) \
-    X(kOwnerStaticStr, "") \
-    X(kNoneRadioStr, "") \
-    X(kPlayerRadioFmtStr, "d") \
+    X(SFlaggablePropsDlgText, kOwnerStaticStr, "") \
+    X(SFlaggablePropsDlgText, kNoneRadioStr, "") \
+    X(SFlaggablePropsDlgText, kPlayerRadioFmtStr, "d") \
 
 #define CV_TEXTS_SHeroPropsGeneralPageText(X) \
-    X(kClassStaticStr, "") \
-    X(kPlayerStaticStr, "") \
-    X(kIdentityStaticStr, "") \
-    X(kNameStaticStr, "") \
-    X(kExperienceStaticStr, "") \
-    X(kPortraitStaticStr, "") \
-    X(kPatrolStaticStr, "") \
-    X(kCustomizeNameCheckStr, "") \
-    X(kCustomizePortraitCheckStr, "") \
+    X(SHeroPropsGeneralPageText, kClassStaticStr, "") \
+    X(SHeroPropsGeneralPageText, kPlayerStaticStr, "") \
+    X(SHeroPropsGeneralPageText, kIdentityStaticStr, "") \
+    X(SHeroPropsGeneralPageText, kNameStaticStr, "") \
+    X(SHeroPropsGeneralPageText, kExperienceStaticStr, "") \
+    X(SHeroPropsGeneralPageText, kPortraitStaticStr, "") \
+    X(SHeroPropsGeneralPageText, kPatrolStaticStr, "") \
+    X(SHeroPropsGeneralPageText, kCustomizeNameCheckStr, "") \
+    X(SHeroPropsGeneralPageText, kCustomizePortraitCheckStr, "") \
 
 #define CV_TEXTS_SHeroPropsCreaturesPageText(X) \
-    X(kFormationStaticStr, "") \
-    X(kSpreadRadioStr, "") \
-    X(kGroupedRadioStr, "") \
+    X(SHeroPropsCreaturesPageText, kFormationStaticStr, "") \
+    X(SHeroPropsCreaturesPageText, kSpreadRadioStr, "") \
+    X(SHeroPropsCreaturesPageText, kGroupedRadioStr, "") \
 
 #define CV_TEXTS_SHeroPropsSecSkillsPageText(X) \
-    X(kTypeStaticStr, "") \
-    X(kMasteryStaticStr, "") \
-    X(kSkillStaticFmtStr, "d") \
+    X(SHeroPropsSecSkillsPageText, kTypeStaticStr, "") \
+    X(SHeroPropsSecSkillsPageText, kMasteryStaticStr, "") \
+    X(SHeroPropsSecSkillsPageText, kSkillStaticFmtStr, "d") \
 
 #define CV_TEXTS_SHeroPropsArtifactsPageText(X) \
-    X(kHasSpellbookCheckStr, "") \
-    X(kArtifactsStaticStr, "") \
-    X(kNameColumnStr, "") \
-    X(kLocationColumnStr, "") \
-    X(kAddButtonStr, "") \
-    X(kEditButtonStr, "") \
-    X(kRemoveButtonStr, "") \
-    X(kRemoveAllButtonStr, "") \
+    X(SHeroPropsArtifactsPageText, kHasSpellbookCheckStr, "") \
+    X(SHeroPropsArtifactsPageText, kArtifactsStaticStr, "") \
+    X(SHeroPropsArtifactsPageText, kNameColumnStr, "") \
+    X(SHeroPropsArtifactsPageText, kLocationColumnStr, "") \
+    X(SHeroPropsArtifactsPageText, kAddButtonStr, "") \
+    X(SHeroPropsArtifactsPageText, kEditButtonStr, "") \
+    X(SHeroPropsArtifactsPageText, kRemoveButtonStr, "") \
+    X(SHeroPropsArtifactsPageText, kRemoveAllButtonStr, "") \
 
 #define CV_TEXTS_SMapSpecsGeneralPageText(X) \
-    X(kDifficultyStaticStr, "") \
-    X(kEasyRadioStr, "") \
-    X(kNormalRadioStr, "") \
-    X(kToughRadioStr, "") \
-    X(kExpertRadioStr, "") \
-    X(kImpossibleRadioStr, "") \
-    X(kTwoLevelMapCheckStr, "") \
-    X(kMapNameStaticStr, "") \
-    X(kDescriptionStaticStr, "") \
+    X(SMapSpecsGeneralPageText, kDifficultyStaticStr, "") \
+    X(SMapSpecsGeneralPageText, kEasyRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kNormalRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kToughRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kExpertRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kImpossibleRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kTwoLevelMapCheckStr, "") \
+    X(SMapSpecsGeneralPageText, kMapNameStaticStr, "") \
+    X(SMapSpecsGeneralPageText, kDescriptionStaticStr, "") \
 
 #define CV_TEXTS_SMapSpecsPlayerSpecsPageText(X) \
-    X(kPlayerStaticStr, "") \
-    X(kGenerateHeroCheckStr, "") \
-    X(kPlayabilityStaticStr, "") \
-    X(kHumanPlayableCheckStr, "") \
-    X(kComputerPlayableCheckStr, "") \
-    X(kBehaviorStaticStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kPlayerStaticStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kGenerateHeroCheckStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kPlayabilityStaticStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kHumanPlayableCheckStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kComputerPlayableCheckStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kBehaviorStaticStr, "") \
 
 #define CV_TEXTS_SMapSpecsTeamsPageText(X) \
-    X(kEnableTeamsCheckStr, "") \
-    X(kNumberOfTeamsStaticStr, "") \
-    X(kTeamAssignmentsStaticStr, "") \
-    X(kTeamNumberStaticStr, "") \
-    X(kPlayerStaticFmtStr, "d") \
+    X(SMapSpecsTeamsPageText, kEnableTeamsCheckStr, "") \
+    X(SMapSpecsTeamsPageText, kNumberOfTeamsStaticStr, "") \
+    X(SMapSpecsTeamsPageText, kTeamAssignmentsStaticStr, "") \
+    X(SMapSpecsTeamsPageText, kTeamNumberStaticStr, "") \
+    X(SMapSpecsTeamsPageText, kPlayerStaticFmtStr, "d") \
 
 #define CV_TEXTS_SMapSpecsRumorsPageText(X) \
-    X(kRumorsStaticStr, "") \
-    X(kAddButtonStr, "") \
-    X(kEditButtonStr, "") \
-    X(kRemoveButtonStr, "") \
-    X(kRemoveAllButtonStr, "") \
+    X(SMapSpecsRumorsPageText, kRumorsStaticStr, "") \
+    X(SMapSpecsRumorsPageText, kAddButtonStr, "") \
+    X(SMapSpecsRumorsPageText, kEditButtonStr, "") \
+    X(SMapSpecsRumorsPageText, kRemoveButtonStr, "") \
+    X(SMapSpecsRumorsPageText, kRemoveAllButtonStr, "") \
 
 #define CV_TEXTS_SMapSpecsTimedEventsPageText(X) \
-    X(kEventsStaticStr, "") \
-    X(kAddButtonStr, "") \
-    X(kEditButtonStr, "") \
-    X(kRemoveButtonStr, "") \
-    X(kRemoveAllButtonStr, "") \
-    X(kMoveUpButtonStr, "") \
-    X(kMoveDownButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kEventsStaticStr, "") \
+    X(SMapSpecsTimedEventsPageText, kAddButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kEditButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kRemoveButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kRemoveAllButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kMoveUpButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kMoveDownButtonStr, "") \
 
 #define CV_TEXTS_SMapSpecsVictoryCondPageText(X) \
-    X(kSelectVictoryConditionStaticStr, "") \
-    X(kNoneRadioStr, "") \
-    X(kAquireArtifactRadioStr, "") \
-    X(kAccumCreaturesRadioStr, "") \
-    X(kAccumResourcesRadioStr, "") \
-    X(kUpgradeTownRadioStr, "") \
-    X(kBuildGrailRadioStr, "") \
-    X(kDefeatHeroRadioStr, "") \
-    X(kCaptureTownRadioStr, "") \
-    X(kDefeatMonsterRadioStr, "") \
-    X(kFlagGeneratorsRadioStr, "") \
-    X(kFlagMinesRadioStr, "") \
-    X(kTransportArtifactRadioStr, "") \
-    X(kNormalVictoryCheckStr, "") \
-    X(kComputerAlsoCheckStr, "") \
-    X(kArtifactStaticStr, "") \
-    X(kCreatureTypeStaticStr, "") \
-    X(kQuantityStaticStr, "") \
-    X(kResourceTypeStaticStr, "") \
-    X(kTownStaticStr, "") \
-    X(kHallLevelStaticStr, "") \
-    X(kTownHallRadioStr, "") \
-    X(kCityHallRadioStr, "") \
-    X(kCapitolHallRadioStr, "") \
-    X(kCastleLevelStaticStr, "") \
-    X(kFortCastleRadioStr, "") \
-    X(kCitadelCastleRadioStr, "") \
-    X(kCastleCastleRadioStr, "") \
-    X(kHeroStaticStr, "") \
-    X(kMonsterStaticStr, "") \
-    X(kDestinationStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kSelectVictoryConditionStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kNoneRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kAquireArtifactRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kAccumCreaturesRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kAccumResourcesRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kUpgradeTownRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kBuildGrailRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kDefeatHeroRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCaptureTownRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kDefeatMonsterRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kFlagGeneratorsRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kFlagMinesRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kTransportArtifactRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kNormalVictoryCheckStr, "") \
+    X(SMapSpecsVictoryCondPageText, kComputerAlsoCheckStr, "") \
+    X(SMapSpecsVictoryCondPageText, kArtifactStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCreatureTypeStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kQuantityStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kResourceTypeStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kTownStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kHallLevelStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kTownHallRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCityHallRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCapitolHallRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCastleLevelStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kFortCastleRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCitadelCastleRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCastleCastleRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kHeroStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kMonsterStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kDestinationStaticStr, "") \
 
 #define CV_TEXTS_SMapSpecsLossCondPageText(X) \
-    X(kSelectLossConditionStaticStr, "") \
-    X(kNoneRadioStr, "") \
-    X(kLoseTownRadioStr, "") \
-    X(kLoseHeroRadioStr, "") \
-    X(kTimeExpiresRadioStr, "") \
-    X(kTownStaticStr, "") \
-    X(kHeroStaticStr, "") \
-    X(kTimeLimitStaticStr, "") \
+    X(SMapSpecsLossCondPageText, kSelectLossConditionStaticStr, "") \
+    X(SMapSpecsLossCondPageText, kNoneRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kLoseTownRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kLoseHeroRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kTimeExpiresRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kTownStaticStr, "") \
+    X(SMapSpecsLossCondPageText, kHeroStaticStr, "") \
+    X(SMapSpecsLossCondPageText, kTimeLimitStaticStr, "") \
 
 #define CV_TEXTS_SMonsterPropsGeneralPageText(X) \
-    X(kTypeStaticStr, "") \
-    X(kQuantityStaticStr, "") \
-    X(kRandomQtyRadioStr, "") \
-    X(kCustomQtyRadioStr, "") \
-    X(kNeverGrowsCheckStr, "") \
-    X(kDispositionStaticStr, "") \
-    X(kDispositionCompliantRadioStr, "") \
-    X(kDispositionFriendlyRadioStr, "") \
-    X(kDispositionAggressiveRadioStr, "") \
-    X(kDispositionHostileRadioStr, "") \
-    X(kDispositionSavageRadioStr, "") \
-    X(kNeverFleesCheckStr, "") \
-    X(kMessageStaticStr, "") \
+    X(SMonsterPropsGeneralPageText, kTypeStaticStr, "") \
+    X(SMonsterPropsGeneralPageText, kQuantityStaticStr, "") \
+    X(SMonsterPropsGeneralPageText, kRandomQtyRadioStr, "") \
+    X(SMonsterPropsGeneralPageText, kCustomQtyRadioStr, "") \
+    X(SMonsterPropsGeneralPageText, kNeverGrowsCheckStr, "") \
+    X(SMonsterPropsGeneralPageText, kDispositionStaticStr, "") \
+    X(SMonsterPropsGeneralPageText, kDispositionCompliantRadioStr, "") \
+    X(SMonsterPropsGeneralPageText, kDispositionFriendlyRadioStr, "") \
+    X(SMonsterPropsGeneralPageText, kDispositionAggressiveRadioStr, "") \
+    X(SMonsterPropsGeneralPageText, kDispositionHostileRadioStr, "") \
+    X(SMonsterPropsGeneralPageText, kDispositionSavageRadioStr, "") \
+    X(SMonsterPropsGeneralPageText, kNeverFleesCheckStr, "") \
+    X(SMonsterPropsGeneralPageText, kMessageStaticStr, "") \
 
 #define CV_TEXTS_SMonsterPropsTreasurePageText(X) \
-    X(kResourcesStaticStr, "") \
-    X(kRes1StaticStr, "") \
-    X(kRes2StaticStr, "") \
-    X(kRes3StaticStr, "") \
-    X(kRes4StaticStr, "") \
-    X(kRes5StaticStr, "") \
-    X(kRes6StaticStr, "") \
-    X(kRes7StaticStr, "") \
-    X(kArtifactStaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kResourcesStaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kRes1StaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kRes2StaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kRes3StaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kRes4StaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kRes5StaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kRes6StaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kRes7StaticStr, "") \
+    X(SMonsterPropsTreasurePageText, kArtifactStaticStr, "") \
 
 #define CV_TEXTS_SNewMapDlgText(X) \
-    X(kMapSizeStaticStr, "") \
-    X(k36x36RadioStr, "") \
-    X(k72x72RadioStr, "") \
-    X(k108x108RadioStr, "") \
-    X(k144x144RadioStr, "") \
-    X(kTwoLevelMapCheckStr, "") \
+    X(SNewMapDlgText, kMapSizeStaticStr, "") \
+    X(SNewMapDlgText, k36x36RadioStr, "") \
+    X(SNewMapDlgText, k72x72RadioStr, "") \
+    X(SNewMapDlgText, k108x108RadioStr, "") \
+    X(SNewMapDlgText, k144x144RadioStr, "") \
+    X(SNewMapDlgText, kTwoLevelMapCheckStr, "") \
 
 #define CV_TEXTS_SOptionsDlgText(X) \
-    X(kTileFrequencyStaticStr, "") \
-    X(kNoneStaticStr, "") \
-    X(kLotsStaticStr, "") \
-    X(kRepaintCheckStr, "") \
-    X(kAutosaveOptionsStaticStr, "") \
-    X(kEnableAutosaveCheckStr, "") \
-    X(kAutosaveEveryStaticStr, "") \
-    X(kMinutesStaticStr, "") \
+    X(SOptionsDlgText, kTileFrequencyStaticStr, "") \
+    X(SOptionsDlgText, kNoneStaticStr, "") \
+    X(SOptionsDlgText, kLotsStaticStr, "") \
+    X(SOptionsDlgText, kRepaintCheckStr, "") \
+    X(SOptionsDlgText, kAutosaveOptionsStaticStr, "") \
+    X(SOptionsDlgText, kEnableAutosaveCheckStr, "") \
+    X(SOptionsDlgText, kAutosaveEveryStaticStr, "") \
+    X(SOptionsDlgText, kMinutesStaticStr, "") \
 
 #define CV_TEXTS_SResourcePropsGeneralPageText(X) \
-    X(kTypeStaticStr, "") \
-    X(kQuantityStaticStr, "") \
-    X(kRandomQtyRadioStr, "") \
-    X(kCustomQtyRadioStr, "") \
-    X(kQuantityNoteStaticStr, "") \
-    X(kMessageStaticStr, "") \
-    X(kNoteStaticStr, "") \
+    X(SResourcePropsGeneralPageText, kTypeStaticStr, "") \
+    X(SResourcePropsGeneralPageText, kQuantityStaticStr, "") \
+    X(SResourcePropsGeneralPageText, kRandomQtyRadioStr, "") \
+    X(SResourcePropsGeneralPageText, kCustomQtyRadioStr, "") \
+    X(SResourcePropsGeneralPageText, kQuantityNoteStaticStr, "") \
+    X(SResourcePropsGeneralPageText, kMessageStaticStr, "") \
+    X(SResourcePropsGeneralPageText, kNoteStaticStr, "") \
 
 #define CV_TEXTS_SScholarPropsDlgText(X) \
-    X(kRewardStaticStr, "") \
-    X(kRandomRewardRadioStr, "") \
-    X(kPriSkillRewardRadioStr, "") \
-    X(kSecSkillRewardRadioStr, "") \
-    X(kSpellRewardRadioStr, "") \
+    X(SScholarPropsDlgText, kRewardStaticStr, "") \
+    X(SScholarPropsDlgText, kRandomRewardRadioStr, "") \
+    X(SScholarPropsDlgText, kPriSkillRewardRadioStr, "") \
+    X(SScholarPropsDlgText, kSecSkillRewardRadioStr, "") \
+    X(SScholarPropsDlgText, kSpellRewardRadioStr, "") \
 
 #define CV_TEXTS_SSeersHutPropsDlgText(X) \
-    X(kQuestArtifactStaticStr, "") \
-    X(kQuestRewardStaticStr, "") \
-    X(kTypeStaticStr, "") \
-    X(kArtifactStaticStr, "") \
-    X(kCreatureTypeStaticStr, "") \
-    X(kQuantityStaticStr, "") \
-    X(kExperienceBonusStaticStr, "") \
-    X(kLuckBonusStaticStr, "") \
-    X(kPlusOneRadioStr, "") \
-    X(kPlusTwoRadioStr, "") \
-    X(kPlusThreeRadioStr, "") \
-    X(kManaBonusStaticStr, "") \
-    X(kMoraleBonusStaticStr, "") \
-    X(kPrimarySkillStaticStr, "") \
-    X(kBonusStaticStr, "") \
-    X(kResourceTypeStaticStr, "") \
-    X(kSecondarySkillStaticStr, "") \
-    X(kMasteryStaticStr, "") \
-    X(kSpellStaticStr, "") \
+    X(SSeersHutPropsDlgText, kQuestArtifactStaticStr, "") \
+    X(SSeersHutPropsDlgText, kQuestRewardStaticStr, "") \
+    X(SSeersHutPropsDlgText, kTypeStaticStr, "") \
+    X(SSeersHutPropsDlgText, kArtifactStaticStr, "") \
+    X(SSeersHutPropsDlgText, kCreatureTypeStaticStr, "") \
+    X(SSeersHutPropsDlgText, kQuantityStaticStr, "") \
+    X(SSeersHutPropsDlgText, kExperienceBonusStaticStr, "") \
+    X(SSeersHutPropsDlgText, kLuckBonusStaticStr, "") \
+    X(SSeersHutPropsDlgText, kPlusOneRadioStr, "") \
+    X(SSeersHutPropsDlgText, kPlusTwoRadioStr, "") \
+    X(SSeersHutPropsDlgText, kPlusThreeRadioStr, "") \
+    X(SSeersHutPropsDlgText, kManaBonusStaticStr, "") \
+    X(SSeersHutPropsDlgText, kMoraleBonusStaticStr, "") \
+    X(SSeersHutPropsDlgText, kPrimarySkillStaticStr, "") \
+    X(SSeersHutPropsDlgText, kBonusStaticStr, "") \
+    X(SSeersHutPropsDlgText, kResourceTypeStaticStr, "") \
+    X(SSeersHutPropsDlgText, kSecondarySkillStaticStr, "") \
+    X(SSeersHutPropsDlgText, kMasteryStaticStr, "") \
+    X(SSeersHutPropsDlgText, kSpellStaticStr, "") \
 
 #define CV_TEXTS_SShrinePropsDlgText(X) \
-    X(kSpellStaticFmtStr, "d") \
-    X(kRandomSpellRadioStr, "") \
-    X(kCustomSpellRadioStr, "") \
+    X(SShrinePropsDlgText, kSpellStaticFmtStr, "d") \
+    X(SShrinePropsDlgText, kRandomSpellRadioStr, "") \
+    X(SShrinePropsDlgText, kCustomSpellRadioStr, "") \
 
 #define CV_TEXTS_SSignPropsDlgText(X) \
-    X(kMessageStaticStr, "") \
+    X(SSignPropsDlgText, kMessageStaticStr, "") \
 
 #define CV_TEXTS_STownPropsGeneralPageText(X) \
-    X(kTownTypeStaticStr, "") \
-    X(kPlayerStaticStr, "") \
-    X(kTownNameStaticStr, "") \
-    X(kCustomizeCheckStr, "") \
-    X(kVisitingHeroStaticStr, "") \
-    X(kHeroNameStaticStr, "") \
-    X(kHeroClassStaticStr, "") \
-    X(kAddButtonStr, "") \
-    X(kEditButtonStr, "") \
-    X(kRemoveButtonStr, "") \
+    X(STownPropsGeneralPageText, kTownTypeStaticStr, "") \
+    X(STownPropsGeneralPageText, kPlayerStaticStr, "") \
+    X(STownPropsGeneralPageText, kTownNameStaticStr, "") \
+    X(STownPropsGeneralPageText, kCustomizeCheckStr, "") \
+    X(STownPropsGeneralPageText, kVisitingHeroStaticStr, "") \
+    X(STownPropsGeneralPageText, kHeroNameStaticStr, "") \
+    X(STownPropsGeneralPageText, kHeroClassStaticStr, "") \
+    X(STownPropsGeneralPageText, kAddButtonStr, "") \
+    X(STownPropsGeneralPageText, kEditButtonStr, "") \
+    X(STownPropsGeneralPageText, kRemoveButtonStr, "") \
 
 #define CV_TEXTS_STownPropsGarrisonPageText(X) \
-    X(kFormationStaticStr, "") \
-    X(kSpreadRadioStr, "") \
-    X(kGroupedRadioStr, "") \
+    X(STownPropsGarrisonPageText, kFormationStaticStr, "") \
+    X(STownPropsGarrisonPageText, kSpreadRadioStr, "") \
+    X(STownPropsGarrisonPageText, kGroupedRadioStr, "") \
 
 #define CV_TEXTS_STownPropsBuildingsPageText(X) \
-    X(kHasFortCheckStr, "") \
-    X(kBuildingTreeStaticStr, "") \
-    X(kEnabledCheckStr, "") \
-    X(kBuiltCheckStr, "") \
-    X(kBuildAllButtonStr, "") \
-    X(kDemolishAllButtonStr, "") \
+    X(STownPropsBuildingsPageText, kHasFortCheckStr, "") \
+    X(STownPropsBuildingsPageText, kBuildingTreeStaticStr, "") \
+    X(STownPropsBuildingsPageText, kEnabledCheckStr, "") \
+    X(STownPropsBuildingsPageText, kBuiltCheckStr, "") \
+    X(STownPropsBuildingsPageText, kBuildAllButtonStr, "") \
+    X(STownPropsBuildingsPageText, kDemolishAllButtonStr, "") \
 
 #define CV_TEXTS_STownPropsSpellsPageText(X) \
-    X(kSpellsStaticStr, "") \
+    X(STownPropsSpellsPageText, kSpellsStaticStr, "") \
 
 #define CV_TEXTS_STownPropsTimedEventsPageText(X) \
-    X(kEventsStaticStr, "") \
-    X(kAddButtonStr, "") \
-    X(kEditButtonStr, "") \
-    X(kRemoveButtonStr, "") \
-    X(kRemoveAllButtonStr, "") \
-    X(kMoveUpButtonStr, "") \
-    X(kMoveDownButtonStr, "") \
+    X(STownPropsTimedEventsPageText, kEventsStaticStr, "") \
+    X(STownPropsTimedEventsPageText, kAddButtonStr, "") \
+    X(STownPropsTimedEventsPageText, kEditButtonStr, "") \
+    X(STownPropsTimedEventsPageText, kRemoveButtonStr, "") \
+    X(STownPropsTimedEventsPageText, kRemoveAllButtonStr, "") \
+    X(STownPropsTimedEventsPageText, kMoveUpButtonStr, "") \
+    X(STownPropsTimedEventsPageText, kMoveDownButtonStr, "") \
 
 #define CV_TEXTS_SMainMenuText(X) \
-    X(kFileStr, "") \
-    X(kEditStr, "") \
-    X(kViewStr, "") \
-    X(kToolsStr, "") \
-    X(kPlayerStr, "") \
-    X(kHelpStr, "") \
+    X(SMainMenuText, kFileStr, "") \
+    X(SMainMenuText, kEditStr, "") \
+    X(SMainMenuText, kViewStr, "") \
+    X(SMainMenuText, kToolsStr, "") \
+    X(SMainMenuText, kPlayerStr, "") \
+    X(SMainMenuText, kHelpStr, "") \
 
 #define CV_TEXTS_SFileMenuText(X) \
-    X(kNewStr, "") \
-    X(kOpenStr, "") \
-    X(kSaveStr, "") \
-    X(kSaveAsStr, "") \
-    X(kExportTextStr, "") \
-    X(kImportTextStr, "") \
-    X(kRecentFileStr, "") \
-    X(kExitStr, "") \
+    X(SFileMenuText, kNewStr, "") \
+    X(SFileMenuText, kOpenStr, "") \
+    X(SFileMenuText, kSaveStr, "") \
+    X(SFileMenuText, kSaveAsStr, "") \
+    X(SFileMenuText, kExportTextStr, "") \
+    X(SFileMenuText, kImportTextStr, "") \
+    X(SFileMenuText, kRecentFileStr, "") \
+    X(SFileMenuText, kExitStr, "") \
 
 #define CV_TEXTS_SEditMenuText(X) \
-    X(kUndoStr, "") \
-    X(kRedoStr, "") \
-    X(kCutStr, "") \
-    X(kCopyStr, "") \
-    X(kPasteStr, "") \
-    X(kDeleteStr, "") \
-    X(kFindStr, "") \
-    X(kFindNextStr, "") \
-    X(kFindPrevStr, "") \
-    X(kPropertiesStr, "") \
+    X(SEditMenuText, kUndoStr, "") \
+    X(SEditMenuText, kRedoStr, "") \
+    X(SEditMenuText, kCutStr, "") \
+    X(SEditMenuText, kCopyStr, "") \
+    X(SEditMenuText, kPasteStr, "") \
+    X(SEditMenuText, kDeleteStr, "") \
+    X(SEditMenuText, kFindStr, "") \
+    X(SEditMenuText, kFindNextStr, "") \
+    X(SEditMenuText, kFindPrevStr, "") \
+    X(SEditMenuText, kPropertiesStr, "") \
 
 #define CV_TEXTS_SViewMenuText(X) \
-    X(kZoomInStr, "") \
-    X(kZoomOutStr, "") \
-    X(kUndergroundStr, "") \
-    X(kGridStr, "") \
-    X(kPassabilityStr, "") \
-    X(kObjectAnimationStr, "") \
-    X(kTerrainAnimationStr, "") \
-    X(kToolbarStr, "") \
-    X(kModeBarStr, "") \
-    X(kStatusBarStr, "") \
+    X(SViewMenuText, kZoomInStr, "") \
+    X(SViewMenuText, kZoomOutStr, "") \
+    X(SViewMenuText, kUndergroundStr, "") \
+    X(SViewMenuText, kGridStr, "") \
+    X(SViewMenuText, kPassabilityStr, "") \
+    X(SViewMenuText, kObjectAnimationStr, "") \
+    X(SViewMenuText, kTerrainAnimationStr, "") \
+    X(SViewMenuText, kToolbarStr, "") \
+    X(SViewMenuText, kModeBarStr, "") \
+    X(SViewMenuText, kStatusBarStr, "") \
 
 #define CV_TEXTS_SToolsMenuText(X) \
-    X(kTerrainStr, "") \
-    X(kRiversStr, "") \
-    X(kRoadsStr, "") \
-    X(kEraseStr, "") \
-    X(kObjectsStr, "") \
-    X(kMapSpecificationsStr, "") \
-    X(kValidateMapStr, "") \
-    X(kOptionsStr, "") \
+    X(SToolsMenuText, kTerrainStr, "") \
+    X(SToolsMenuText, kRiversStr, "") \
+    X(SToolsMenuText, kRoadsStr, "") \
+    X(SToolsMenuText, kEraseStr, "") \
+    X(SToolsMenuText, kObjectsStr, "") \
+    X(SToolsMenuText, kMapSpecificationsStr, "") \
+    X(SToolsMenuText, kValidateMapStr, "") \
+    X(SToolsMenuText, kOptionsStr, "") \
 
 #define CV_TEXTS_SToolsTerrainMenuText(X) \
-    X(k1x1Str, "") \
-    X(k2x2Str, "") \
-    X(k4x4Str, "") \
-    X(kFillStr, "") \
-    X(kDirtStr, "") \
-    X(kSandStr, "") \
-    X(kGrassStr, "") \
-    X(kSnowStr, "") \
-    X(kSwampStr, "") \
-    X(kRoughStr, "") \
-    X(kSubterraneanStr, "") \
-    X(kLavaStr, "") \
-    X(kWaterStr, "") \
-    X(kRockStr, "") \
+    X(SToolsTerrainMenuText, k1x1Str, "") \
+    X(SToolsTerrainMenuText, k2x2Str, "") \
+    X(SToolsTerrainMenuText, k4x4Str, "") \
+    X(SToolsTerrainMenuText, kFillStr, "") \
+    X(SToolsTerrainMenuText, kDirtStr, "") \
+    X(SToolsTerrainMenuText, kSandStr, "") \
+    X(SToolsTerrainMenuText, kGrassStr, "") \
+    X(SToolsTerrainMenuText, kSnowStr, "") \
+    X(SToolsTerrainMenuText, kSwampStr, "") \
+    X(SToolsTerrainMenuText, kRoughStr, "") \
+    X(SToolsTerrainMenuText, kSubterraneanStr, "") \
+    X(SToolsTerrainMenuText, kLavaStr, "") \
+    X(SToolsTerrainMenuText, kWaterStr, "") \
+    X(SToolsTerrainMenuText, kRockStr, "") \
 
 #define CV_TEXTS_SToolsRiversMenuText(X) \
-    X(kClearStr, "") \
-    X(kIcyStr, "") \
-    X(kMuddyStr, "") \
-    X(kLavaStr, "") \
+    X(SToolsRiversMenuText, kClearStr, "") \
+    X(SToolsRiversMenuText, kIcyStr, "") \
+    X(SToolsRiversMenuText, kMuddyStr, "") \
+    X(SToolsRiversMenuText, kLavaStr, "") \
 
 #define CV_TEXTS_SToolsRoadsMenuText(X) \
-    X(kDirtStr, "") \
-    X(kGravelStr, "") \
-    X(kCobblestoneStr, "") \
+    X(SToolsRoadsMenuText, kDirtStr, "") \
+    X(SToolsRoadsMenuText, kGravelStr, "") \
+    X(SToolsRoadsMenuText, kCobblestoneStr, "") \
 
 #define CV_TEXTS_SToolsEraseMenuText(X) \
-    X(k1x1Str, "") \
-    X(k2x2Str, "") \
-    X(k4x4Str, "") \
-    X(kFillStr, "") \
+    X(SToolsEraseMenuText, k1x1Str, "") \
+    X(SToolsEraseMenuText, k2x2Str, "") \
+    X(SToolsEraseMenuText, k4x4Str, "") \
+    X(SToolsEraseMenuText, kFillStr, "") \
 
 #define CV_TEXTS_SToolsObjectsMenuText(X) \
-    X(kDirtObjectsStr, "") \
-    X(kSandObjectsStr, "") \
-    X(kGrassObjectsStr, "") \
-    X(kSnowObjectsStr, "") \
-    X(kSwampObjectsStr, "") \
-    X(kRoughObjectsStr, "") \
-    X(kSubterraneanObjectsStr, "") \
-    X(kLavaObjectsStr, "") \
-    X(kWaterObjectsStr, "") \
-    X(kAllTerrainObjectsStr, "") \
-    X(kTownsStr, "") \
-    X(kMonstersStr, "") \
-    X(kHeroesStr, "") \
-    X(kArtifactsStr, "") \
-    X(kTreasuresStr, "") \
+    X(SToolsObjectsMenuText, kDirtObjectsStr, "") \
+    X(SToolsObjectsMenuText, kSandObjectsStr, "") \
+    X(SToolsObjectsMenuText, kGrassObjectsStr, "") \
+    X(SToolsObjectsMenuText, kSnowObjectsStr, "") \
+    X(SToolsObjectsMenuText, kSwampObjectsStr, "") \
+    X(SToolsObjectsMenuText, kRoughObjectsStr, "") \
+    X(SToolsObjectsMenuText, kSubterraneanObjectsStr, "") \
+    X(SToolsObjectsMenuText, kLavaObjectsStr, "") \
+    X(SToolsObjectsMenuText, kWaterObjectsStr, "") \
+    X(SToolsObjectsMenuText, kAllTerrainObjectsStr, "") \
+    X(SToolsObjectsMenuText, kTownsStr, "") \
+    X(SToolsObjectsMenuText, kMonstersStr, "") \
+    X(SToolsObjectsMenuText, kHeroesStr, "") \
+    X(SToolsObjectsMenuText, kArtifactsStr, "") \
+    X(SToolsObjectsMenuText, kTreasuresStr, "") \
 
 #define CV_TEXTS_SPlayerMenuText(X) \
-    X(kNoneStr, "") \
-    X(kPlayer1FmtStr, "s") \
-    X(kPlayer2FmtStr, "s") \
-    X(kPlayer3FmtStr, "s") \
-    X(kPlayer4FmtStr, "s") \
-    X(kPlayer5FmtStr, "s") \
-    X(kPlayer6FmtStr, "s") \
-    X(kPlayer7FmtStr, "s") \
-    X(kPlayer8FmtStr, "s") \
+    X(SPlayerMenuText, kNoneStr, "") \
+    X(SPlayerMenuText, kPlayer1FmtStr, "s") \
+    X(SPlayerMenuText, kPlayer2FmtStr, "s") \
+    X(SPlayerMenuText, kPlayer3FmtStr, "s") \
+    X(SPlayerMenuText, kPlayer4FmtStr, "s") \
+    X(SPlayerMenuText, kPlayer5FmtStr, "s") \
+    X(SPlayerMenuText, kPlayer6FmtStr, "s") \
+    X(SPlayerMenuText, kPlayer7FmtStr, "s") \
+    X(SPlayerMenuText, kPlayer8FmtStr, "s") \
 
 #define CV_TEXTS_SHelpMenuText(X) \
-    X(kHelpTopicsStr, "") \
-    X(kAboutMapEditorStr, "") \
+    X(SHelpMenuText, kHelpTopicsStr, "") \
+    X(SHelpMenuText, kAboutMapEditorStr, "") \
 
 #define CV_TEXTS_SContextMenuText(X) \
-    X(kWhatsThisStr, "") \
-    X(kUndoStr, "") \
-    X(kRedoStr, "") \
-    X(kCutStr, "") \
-    X(kCopyStr, "") \
-    X(kPasteStr, "") \
-    X(kDeleteStr, "") \
-    X(kFindStr, "") \
-    X(kFindNextStr, "") \
-    X(kFindPrevStr, "") \
-    X(kPropertiesStr, "") \
+    X(SContextMenuText, kWhatsThisStr, "") \
+    X(SContextMenuText, kUndoStr, "") \
+    X(SContextMenuText, kRedoStr, "") \
+    X(SContextMenuText, kCutStr, "") \
+    X(SContextMenuText, kCopyStr, "") \
+    X(SContextMenuText, kPasteStr, "") \
+    X(SContextMenuText, kDeleteStr, "") \
+    X(SContextMenuText, kFindStr, "") \
+    X(SContextMenuText, kFindNextStr, "") \
+    X(SContextMenuText, kFindPrevStr, "") \
+    X(SContextMenuText, kPropertiesStr, "") \
 
 #endif

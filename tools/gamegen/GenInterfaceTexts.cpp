@@ -1,4 +1,5 @@
 #include "GameGen.h"
+#include "GenInterfaceTexts.h"
 #include "MapEditorTextList.h"
 
 #include <cctype>
@@ -125,8 +126,6 @@ std::string wording(const std::string &group, const std::string &name, const cha
 {
     const std::map<std::string, std::string> &w = explicitWording();
     auto it = w.find(group.empty() ? name : group + "::" + name);
-    if (it == w.end() && group.empty())
-        it = w.end();
     if (it != w.end())
         return it->second;
     if (*conversions)
@@ -144,11 +143,10 @@ std::string editorTextMember()
 #define CV_GEN_GENERAL(name, conv) text += wording("", #name, conv) + "\n";
     CV_GENERAL_TEXTS(CV_GEN_GENERAL)
 #undef CV_GEN_GENERAL
-#define CV_GEN_ITEM(name, conv) text += wording(group, #name, conv) + "\n";
+#define CV_GEN_ITEM(Struct, name, conv) text += wording(#Struct, #name, conv) + "\n";
 #define CV_GEN_GROUP(Struct, LIST)                                                                                   \
     {                                                                                                                \
-        const std::string group = #Struct;                                                                           \
-        text += "-- " + group + "\n";                                                                                \
+        text += "-- " #Struct "\n";                                                                                  \
         LIST(CV_GEN_ITEM)                                                                                            \
     }
     CV_TEXT_GROUPS(CV_GEN_GROUP)

@@ -1,0 +1,365 @@
+// Interface text tables: layout of "editor.txt", the one-byte ellipsis,
+// the refusal of short or damaged members, and the format texts checked
+// against the arguments their callers pass.
+
+#include "GenInterfaceTexts.h"
+#include "MapEditorText.h"
+#include "ResourceManager.h"
+#include "TextResource.h"
+
+#include "Error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A member as the archive holds it: '\n' becomes CR LF.
+std::string crlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string> &lines)
+{
+    std::string out;
+    for (const std::string &l : lines)
+        out += l + "\n";
+    return out;
+}
+
+void loadLines(const std::vector<std::string> &lines)
+{
+    std::string bytes = crlf(joinLines(lines));
+    TTextResource member("editor.txt", static_cast<int32_t>(bytes.size()), bytes.data());
+    SText::loadFrom(member);
+}
+
+std::string expandEllipsis(const std::string &s)
+{
+    std::string out;
+    for (char c : s)
+        out += static_cast<unsigned char>(c) == 0x85 ? std::string("...") : std::string(1, c);
+    return out;
+}
+
+std::string errorOf(const std::vector<std::string> &lines)
+{
+    try {
+        loadLines(lines);
+    } catch (const TRuntimeError &e) {
+        return e.what();
+    }
+    return std::string();
+}
+
+} // namespace
+
+// Every table's first and last slot against its line of the generated
+// member, so the shared list and the layout can never drift apart.
+TEST(EditorTextLayout, FirstAndLastSlotOfEveryTableMatchTheirLines)
+{
+    std::vector<std::string> lines = linesOf(gamegen::editorTextMember());
+    ASSERT_GE(lines.size(), 650u);
+    loadLines(lines);
+
+    struct Probe {
+        const char *const &text;
+        int line;
+    };
+    const Probe probes[] = {
+        {kRegistryKeyStr, 2},
+        {kDebugBuildStr, 51},
+        {kNameStr, 147},
+        {kEndOfFileStr, 151},
+        {kContinuingWillDeleteUndergroundLayerStr, 209},
+        {SAbandonedMinePropsDlgText::kPotentialResourcesStaticStr, 211},
+        {SAbandonedMinePropsDlgText::kRes7CheckStr, 217},
+        {SArmyDlgText::kTypeStaticStr, 219},
+        {SArmyDlgText::kSlotStaticFmtStr, 221},
+        {SBlackBoxPropsContentsPageText::kCategoryStaticStr, 240},
+        {SBlackBoxPropsContentsPageText::kSpellsStaticStr, 267},
+        {SMapSpecsVictoryCondPageText::kSelectVictoryConditionStaticStr, 381},
+        {SMapSpecsVictoryCondPageText::kDestinationStaticStr, 411},
+        {STownPropsTimedEventsPageText::kMoveDownButtonStr, 532},
+        {SMainMenuText::kFileStr, 534},
+        {SMainMenuText::kHelpStr, 539},
+        {SFileMenuText::kOpenStr, 542},
+        {SPlayerMenuText::kPlayer8FmtStr, 634},
+        {SContextMenuText::kWhatsThisStr, 639},
+        {SContextMenuText::kPropertiesStr, 649},
+    };
+    for (const Probe &p : probes) {
+        ASSERT_NE(p.text, nullptr) << "line " << p.line;
+        EXPECT_EQ(std::string(p.text), expandEllipsis(lines[p.line])) << "line " << p.line;
+    }
+    // The short general name and the group member of the same name are different slots.
+    EXPECT_NE(&kHelpStr, &SMainMenuText::kHelpStr);
+    EXPECT_NE(std::string(kUnknownStr).size(), 0u);
+    EXPECT_LE(std::string(kUnknownStr).size(), 12u);
+}
+
+TEST(EditorTextLayout, EveryGroupSlotFollowsTheLineCountsOfTheLayout)
+{
+    // The group counts of the layout: 55 groups, 385 texts, first group on
+    // line 211, one spacer before each group; the last text is line 649.
+    int line = 211, groups = 0, texts = 0;
+#define CV_COUNT_GROUP(Struct, LIST)                                                                                 \
+    ++groups;                                                                                                        \
+    texts += Struct::kNumStrings;                                                                                    \
+    line += Struct::kNumStrings + 1;
+    CV_TEXT_GROUPS(CV_COUNT_GROUP)
+#undef CV_COUNT_GROUP
+    EXPECT_EQ(kNumGeneralStrings, 208);
+    EXPECT_EQ(groups, 55);
+    EXPECT_EQ(texts, 385);
+    EXPECT_EQ(line - 1, 650);
+}
+
+TEST(EditorTextLoad, EllipsisByteExpandsToThreeDots)
+{
+    std::vector<std::string> lines = linesOf(gamegen::editorTextMember());
+    lines[147] = std::string("before\x85" "after");
+    loadLines(lines);
+    EXPECT_STREQ(kNameStr, "before...after");
+    EXPECT_STREQ(SFileMenuText::kOpenStr, "Open...");
+}
+
+TEST(EditorTextLoad, SkippedLinesMayHoldAnything)
+{
+    std::vector<std::string> lines = linesOf(gamegen::editorTextMember());
+    for (int skipped : {0, 1, 210, 218})
+        lines[skipped] = "%n%n%s 100% junk";
+    EXPECT_EQ(errorOf(lines), "");
+}
+
+TEST(EditorTextLoad, ShortMemberIsRefusedNamingTheTableAndKeepsTheTexts)
+{
+    std::vector<std::string> lines = linesOf(gamegen::editorTextMember());
+    lines.resize(650);
+    loadLines(lines);
+    const char *before = SContextMenuText::kPropertiesStr;
+
+    lines.resize(649);
+    std::string error = errorOf(lines);
+    EXPECT_NE(error.find("SContextMenuText"), std::string::npos) << error;
+    EXPECT_NE(error.find("editor.txt"), std::string::npos) << error;
+    EXPECT_EQ(SContextMenuText::kPropertiesStr, before);
+
+    lines.resize(100);
+    error = errorOf(lines);
+    EXPECT_NE(error.find("general strings"), std::string::npos) << error;
+}
+
+// A damaged member must never reach a caller's snprintf with conversions
+// other than the arguments that caller passes.
+TEST(EditorTextLoad, DamagedFormatOrPlainTextIsRefusedNamingTheText)
+{
+    struct Case {
+        int line;
+        const char *text;
+        const char *named;
+    };
+    const Case cases[] = {
+        {94, "Team %n", "kTeamFmtStr"},                       // writes through an argument
+        {94, "Team %s", "kTeamFmtStr"},                       // a string where an unsigned is passed
+        {94, "Team %u %u", "kTeamFmtStr"},                    // one argument too many
+        {47, "at most %d heroes %s", "kMaxHeroesPerPlayerFmtStr"},
+        {80, "%s at %u %u", "kObjectAtLocationFmtStr"},       // one argument too few
+        {80, "%s at %lu %u %u", "kObjectAtLocationFmtStr"},   // length modifier
+        {31, "Player %*d %s", "kPlayerNameFmtStr"},           // width from an argument
+        {31, "Player %2$s %1$d", "kPlayerNameFmtStr"},        // positional arguments
+        {31, "Player %d %s %", "kPlayerNameFmtStr"},          // a lone '%' at the end
+        {31, "Player %f %s", "kPlayerNameFmtStr"},
+        {147, "Name %s", "kNameStr"},                         // a plain text holds no '%'
+        {221, "Slot %s", "SArmyDlgText::kSlotStaticFmtStr"},
+    };
+    std::vector<std::string> good = linesOf(gamegen::editorTextMember());
+    loadLines(good);
+    const char *teamBefore = kTeamFmtStr;
+    for (const Case &c : cases) {
+        std::vector<std::string> lines = good;
+        lines[c.line] = c.text;
+        std::string error = errorOf(lines);
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(kTeamFmtStr, teamBefore);
+    }
+}
+
+TEST(EditorTextFormat, ConversionMatching)
+{
+    struct Case {
+        const char *fmt;
+        const char *conversions;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"plain", "", true},
+        {"100%% sure", "", true},
+        {"%d", "d", true},
+        {"%u", "d", true},            // same size and passing, the value decides
+        {"%x and %s", "us", true},
+        {"%-5d|%05u|%+d|% d", "dudd", true},
+        {"%.12s", "s", true},
+        {"%s", "d", false},
+        {"%d", "s", false},
+        {"%c", "d", false},
+        {"%p", "s", false},
+        {"%n", "d", false},
+        {"%hhd", "d", false},
+        {"%lld", "d", false},
+        {"%zu", "u", false},
+        {"%*s", "ds", false},
+        {"%.*s", "ds", false},
+        {"%1$d", "d", false},
+        {"%9999d", "d", false},       // widths are limited to three digits
+        {"%.1000s", "s", false},
+        {"%", "", false},
+        {"%d", "", false},
+        {"", "d", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SText::formatMatches(c.fmt, c.conversions), c.ok) << c.fmt << " / " << c.conversions;
+}
+
+// The conversions of every format text, as its callers pass them. A change
+// in the list that breaks a caller shows up here.
+TEST(EditorTextFormat, EveryFormatTextTakesItsCallersArguments)
+{
+    struct Caller {
+        const char *const &text;
+        const char *args;
+    };
+    const Caller callers[] = {
+        {kPlayerNameFmtStr, "ds"},                      // player number, colour name
+        {kMaxObjectsOfTypeFmtStr, "us"},                // cap, type name
+        {kMaxHeroesPerPlayerFmtStr, "d"},               // 8
+        {kGrailPlacedTooCloseToEdgeFmtStr, "d"},        // 9
+        {kInvalidMapVersionFmtStr, "dd"},               // stored version, the version read
+        {kObjectAtLocationFmtStr, "suuu"},              // name, column, row, level
+        {kSpecificHeroAndClassFmtStr, "ss"},
+        {kContinuingWillDeleteHeroFmtStr, "s"},
+        {kTeamFmtStr, "u"},
+        {kTimedEventNameFmtStr, "us"},
+        {kPlayerOwnsObjectsButNotPresentFmtStr, "s"},
+        {kTownHasShipyardButIsLandlockedFmtStr, "s"},
+        {kOnlyOneMonolithOnMapFmtStr, "s"},
+        {kMonolithEntranceButNoExitFmtStr, "ss"},
+        {kMonolithExitButNoEntranceFmtStr, "ss"},
+        {kSeersHutQuestArtifactNotOnMapFmtStr, "ss"},
+        {kObjectIsUnreachableFmtStr, "s"},
+        {kSVCAquireArtifactButArtifactNotPresentFmtStr, "s"},
+        {kSVCAquireArtifactButHeroHasArtifactFmtStr, "ss"},
+        {kSVCAccumCreaturePlayerAlreadyHasEnoughCreaturesFmtStr, "ussus"},
+        {kSVCUpgradeTownBuildingsAlreadyBuiltFmtStr, "sss"},
+        {kSVCUpgradeTownBuildingsDisabledFmtStr, "sss"},
+        {kSVCBuildGrailStructAlreadyBuiltFmtStr, "s"},
+        {kSVCBuildGrailStructDisabledFmtStr, "s"},
+        {kSVCDefeatHeroBelongsToHumanFmtStr, "ss"},
+        {kSVCCaptureTownAlreadyOwnedFmtStr, "ss"},
+        {kSVCCaptureTownOwnedByHumanFmtStr, "ss"},
+        {kSVCFlagGeneratorsPlayerOwnsAllGeneratorsFmtStr, "s"},
+        {kSVCFlagMinesPlayerAlreadyOwnsAllMinesFmtStr, "s"},
+        {kSVCTransportArtifactNotPresentFmtStr, "s"},
+        {kSLCLoseTownNotOwnedFmtStr, "s"},
+        {kSLCLoseTownTeamNotHumanFmtStr, "ss"},
+        {kSLCLoseTownMultipleHumanTeamsFmtStr, "s"},
+        {kSLCLoseTownPlayerNotHumanFmtStr, "ss"},
+        {kSLCLoseTownMultipleHumanPlayersFmtStr, "s"},
+        {kSLCLoseHeroNotOwnedFmtStr, "s"},
+        {kSLCLoseHeroTeamNotHumanFmtStr, "ss"},
+        {kSLCLoseHeroMultipleHumanTeamsFmtStr, "s"},
+        {kSLCLoseHeroPlayerNotHumanFmtStr, "ss"},
+        {kSLCLoseHeroMultipleHumanPlayersFmtStr, "s"},
+        {kUnableToImportTextFmtStr, "s"},
+        {kTextImportedSuccessfullyFmtStr, "s"},
+        {kVisitingHeroFmtStr, "s"},
+        {kVersionFmtStr, "s"},
+        {kObjectPropertiesCaptionFmtStr, "s"},
+    };
+    loadLines(linesOf(gamegen::editorTextMember()));
+    int general = 0;
+    for (const Caller &c : callers) {
+        const char *conv = SText::conversionsOf(c.text);
+        ASSERT_NE(conv, nullptr);
+        EXPECT_STREQ(conv, c.args) << c.text;
+        EXPECT_TRUE(SText::formatMatches(c.text, c.args)) << c.text;
+        ++general;
+    }
+    // Every general format text is covered above.
+    int formats = 0;
+#define CV_COUNT_FORMATS(name, conv) formats += *conv ? 1 : 0;
+    CV_GENERAL_TEXTS(CV_COUNT_FORMATS)
+#undef CV_COUNT_FORMATS
+    EXPECT_EQ(formats, general);
+    EXPECT_STREQ(SText::conversionsOf(kNameStr), "");
+    static const char *const notASlot = "x";
+    EXPECT_EQ(SText::conversionsOf(notASlot), nullptr);
+}
+
+TEST(EditorTextFormat, FormatFillsWithCheckedArguments)
+{
+    loadLines(linesOf(gamegen::editorTextMember()));
+    char buf[64];
+    SText::format(buf, sizeof buf, kTeamFmtStr, 3u);
+    EXPECT_STREQ(buf, "Team 3");
+    SText::format(buf, sizeof buf, kPlayerNameFmtStr, 2, "Amber");
+    EXPECT_STREQ(buf, "Player 2 (Amber)");
+    char tiny[8];
+    SText::format(tiny, sizeof tiny, kPlayerNameFmtStr, 2, "Amber");
+    EXPECT_STREQ(tiny, "Player ");
+}
+
+TEST(EditorTextFormatDeathTest, WrongArgumentTypeStops)
+{
+    loadLines(linesOf(gamegen::editorTextMember()));
+    char buf[64];
+    EXPECT_DEATH(SText::format(buf, sizeof buf, kTeamFmtStr, "three"), "code == \\*c");
+    EXPECT_DEATH(SText::format(buf, sizeof buf, kTeamFmtStr, 1u, 2u), "size");
+}
+
+// The start-up path through the resource manager, in order: a folder
+// without the member, then the generated folder, then a second call.
+TEST(EditorTextInitializeDeathTest, MissingMemberThenLoadThenSecondCall)
+{
+    ResourceManager::SetPath("/nonexistent-folder/");
+    ResourceManager::Open(true, true);
+    try {
+        SText::initialize();
+        FAIL() << "no error for a missing member";
+    } catch (const TRuntimeError &e) {
+        EXPECT_NE(std::string(e.what()).find("Unable to load \"editor.txt\"."), std::string::npos);
+    }
+
+    const char *dir = std::getenv("CV_TEST_GAME_DIR");
+    std::string folder = std::string(dir ? dir : CV_TEST_GAME_DIR) + "/data/";
+    ResourceManager::SetPath(folder.c_str());
+    ASSERT_TRUE(ResourceManager::Open(true, true));
+    SText::initialize();
+    EXPECT_STREQ(kTeamFmtStr, "Team %u");
+    EXPECT_DEATH(SText::initialize(), "bInitialized");
+}
