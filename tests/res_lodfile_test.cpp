@@ -1,0 +1,429 @@
+// The LOD archive: lookup, sequential reads of stored and compressed
+// members, the writer, and refusal of damaged archives.
+#include "LODFile.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void putI32(Bytes &b, size_t at, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+struct RawEntry {
+    std::string name;
+    int32_t offset, size, type, csize;
+};
+
+// An archive image with the given directory (reserving `slots` entries) and
+// data appended after it.
+Bytes archiveImage(const std::vector<RawEntry> &entries, int32_t count, size_t slots, const Bytes &data = {})
+{
+    Bytes b(92 + slots * 32, 0);
+    std::memcpy(b.data(), "LOD", 4);
+    putI32(b, 4, 500);
+    putI32(b, 8, count);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t at = 92 + i * 32;
+        std::memcpy(&b[at], entries[i].name.data(), std::min<size_t>(16, entries[i].name.size()));
+        putI32(b, at + 16, entries[i].offset);
+        putI32(b, at + 20, entries[i].size);
+        putI32(b, at + 24, entries[i].type);
+        putI32(b, at + 28, entries[i].csize);
+    }
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+Bytes zlibOf(const Bytes &plain)
+{
+    uLongf len = compressBound(plain.size());
+    Bytes out(len);
+    EXPECT_EQ(Z_OK, compress(out.data(), &len, plain.data(), plain.size()));
+    out.resize(len);
+    return out;
+}
+
+Bytes counting(size_t n)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(i * 7 + i / 256);
+    return b;
+}
+
+// Bytes that do not compress (a fixed pseudo-random sequence).
+Bytes noiseOf(size_t n)
+{
+    Bytes b(n);
+    uint32_t x = 2463534242u;
+    for (size_t i = 0; i < n; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b[i] = static_cast<unsigned char>(x);
+    }
+    return b;
+}
+
+class LODFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/cv-lodtest-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(tmpl));
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string file(const std::string &name) const { return (dir / name).string(); }
+
+    std::string writeImage(const Bytes &b, const std::string &name = "a.lod") const
+    {
+        std::ofstream out(file(name), std::ios::binary);
+        out.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+        return file(name);
+    }
+
+    // A created archive holding the given members, opened for writing.
+    void build(LODFile &lod, const std::vector<std::pair<std::string, Bytes>> &members, bool compress)
+    {
+        ASSERT_EQ(0, lod.create(file("w.lod").c_str()));
+        ASSERT_EQ(0, lod.open(file("w.lod").c_str(), 0));
+        for (const auto &m : members) {
+            LODEntry e(m.first.c_str(), 1, static_cast<int32_t>(m.second.size()));
+            ASSERT_EQ(0, lod.addItem(e, m.second.data(), 1, compress)) << m.first;
+        }
+    }
+
+    Bytes readWhole(LODFile &lod, const char *name)
+    {
+        const LODEntry *e = lod.getItemIndex(name);
+        if (!e || !lod.pointAt(name))
+            return {};
+        Bytes b(static_cast<size_t>(e->size));
+        EXPECT_EQ(0, lod.read(b.data(), e->size));
+        return b;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(LODFileTest, FindsEveryNameInDirectoriesOfAnySize)
+{
+    // Names in sorted order; every directory size from 1 to 12 (the linear
+    // tail of the search and the recursive halves), looked up in all cases.
+    const char *names[] = {"a.pcx", "b.def", "c.txt", "default.pcx", "e.pal", "f.fnt",
+                           "g.msk", "h.txt", "i.def", "j.def", "k.pcx", "longername15.tx"};
+    for (size_t n = 1; n <= 12; ++n) {
+        std::vector<RawEntry> entries;
+        for (size_t i = 0; i < n; ++i)
+            entries.push_back({names[i], 92 + static_cast<int32_t>(n) * 32, 0, 1, 0});
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(writeImage(archiveImage(entries, static_cast<int32_t>(n), n)).c_str(), 1));
+        for (size_t i = 0; i < n; ++i) {
+            std::string upper = names[i];
+            for (char &ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            ASSERT_TRUE(lod.exist(names[i])) << n << " " << names[i];
+            EXPECT_EQ(static_cast<int>(i), lod.foundIndex());
+            ASSERT_TRUE(lod.exist(upper.c_str())) << n << " " << upper;
+            EXPECT_EQ(static_cast<int>(i), lod.foundIndex());
+        }
+        EXPECT_FALSE(lod.exist("0before"));
+        EXPECT_FALSE(lod.exist("zz.after"));
+        EXPECT_FALSE(lod.exist("cc.between"));
+        EXPECT_FALSE(lod.exist("longername15"));  // the full name counts, not 12 characters
+        EXPECT_EQ(-1, lod.foundIndex());
+    }
+}
+
+TEST_F(LODFileTest, ReadsStoredAndCompressedMembersInPieces)
+{
+    const Bytes plain = counting(5000);
+    const Bytes packed = zlibOf(plain);
+    const int32_t dataStart = 92 + 2 * 32;
+    const std::vector<RawEntry> entries = {
+        {"packed.dat", dataStart, 5000, 1, static_cast<int32_t>(packed.size())},
+        {"stored.dat", dataStart + static_cast<int32_t>(packed.size()), 5000, 1, 0},
+    };
+    Bytes data = packed;
+    data.insert(data.end(), plain.begin(), plain.end());
+    LODFile lod;
+    ASSERT_EQ(0, lod.open(writeImage(archiveImage(entries, 2, 2, data)).c_str(), 1));
+    for (const char *name : {"packed.dat", "STORED.DAT"}) {
+        for (int again = 0; again < 2; ++again) {  // a second pointAt starts again at byte 0
+            ASSERT_TRUE(lod.pointAt(name));
+            Bytes a(12), b(100), rest(5000 - 112);
+            ASSERT_EQ(0, lod.read(a.data(), 12));
+            ASSERT_EQ(0, lod.read(b.data(), 100));
+            EXPECT_EQ(Bytes(plain.begin(), plain.begin() + 12), a) << name;
+            EXPECT_EQ(Bytes(plain.begin() + 12, plain.begin() + 112), b) << name;
+            ASSERT_EQ(0, lod.read(rest.data(), static_cast<int>(rest.size())));
+            EXPECT_EQ(Bytes(plain.begin() + 112, plain.end()), rest) << name;
+            // At the end: nothing more is handed out, and nothing is copied.
+            unsigned char sentinel = 0xAB;
+            EXPECT_EQ(-1, lod.read(&sentinel, 1));
+            EXPECT_EQ(0xAB, sentinel);
+            EXPECT_EQ(0, lod.read(&sentinel, 0));
+        }
+    }
+    // A read past the end in one piece copies nothing either.
+    ASSERT_TRUE(lod.pointAt("stored.dat"));
+    Bytes big(5001, 0xEE);
+    EXPECT_EQ(-1, lod.read(big.data(), 5001));
+    EXPECT_EQ(Bytes(5001, 0xEE), big);
+    EXPECT_EQ(-1, lod.read(big.data(), -1));
+}
+
+TEST_F(LODFileTest, MissingMemberLeavesNothingSelected)
+{
+    LODFile lod;
+    build(lod, {{"one.dat", counting(10)}}, false);
+    unsigned char b[4];
+    EXPECT_EQ(-1, lod.read(b, 1));  // nothing selected yet
+    ASSERT_TRUE(lod.pointAt("one.dat"));
+    EXPECT_FALSE(lod.pointAt("two.dat"));
+    EXPECT_EQ(-1, lod.currentIndex());
+    EXPECT_EQ(-1, lod.read(b, 1));
+    EXPECT_EQ(nullptr, lod.getItemIndex("two.dat"));
+    EXPECT_EQ(nullptr, lod.getDataPtr("two.dat"));
+    ASSERT_TRUE(lod.pointAt("one.dat"));
+    EXPECT_EQ(0, lod.read(b, 4));
+
+    LODFile closed;
+    EXPECT_FALSE(closed.exist("one.dat"));
+    EXPECT_FALSE(closed.pointAt("one.dat"));
+    EXPECT_EQ(-1, closed.read(b, 1));
+    EXPECT_EQ(0, closed.GetFileSize());
+    EXPECT_EQ(1, closed.open(file("nonexistent.lod").c_str(), 1));
+}
+
+TEST_F(LODFileTest, WriterKeepsTheDirectorySortedAndReadable)
+{
+    const Bytes text(3000, 'q');
+    const Bytes noise = noiseOf(700);
+    LODFile lod;
+    build(lod, {{"Zeta.txt", text}, {"alpha.txt", text}, {"_under.dat", noise}, {"Mid.pcx", noise}}, true);
+    ASSERT_EQ(4, lod.entryCount());
+    for (int i = 1; i < lod.entryCount(); ++i)
+        EXPECT_LT(LODFile::compare(&lod.entry(i - 1), &lod.entry(i)), 0);
+    EXPECT_EQ(4, lod.header().count);
+    // Compressible data are stored compressed, the rest as is.
+    EXPECT_GT(lod.getItemIndex("zeta.txt")->compressedSize, 0);
+    EXPECT_EQ(0, lod.getItemIndex("mid.pcx")->compressedSize);
+    // The first member starts after the 10,000 reserved entries.
+    int32_t first = INT32_MAX;
+    for (int i = 0; i < lod.entryCount(); ++i)
+        first = std::min(first, lod.entry(i).offset);
+    EXPECT_EQ(320092, first);
+    lod.clear();
+
+    LODFile back;
+    ASSERT_EQ(0, back.open(file("w.lod").c_str(), 1));
+    EXPECT_EQ(text, readWhole(back, "ZETA.TXT"));
+    EXPECT_EQ(text, readWhole(back, "alpha.txt"));
+    EXPECT_EQ(noise, readWhole(back, "_under.dat"));
+    EXPECT_EQ(noise, readWhole(back, "mid.pcx"));
+}
+
+TEST_F(LODFileTest, AddReplacesInPlaceOrAppends)
+{
+    LODFile lod;
+    build(lod, {{"a.dat", counting(400)}, {"b.dat", counting(10)}}, false);
+    const int32_t offsetA = lod.getItemIndex("a.dat")->offset;
+    const int64_t sizeBefore = lod.GetFileSize();
+
+    LODEntry same("a.dat", 2, 300);
+    EXPECT_EQ(4, lod.addItem(same, counting(300).data(), 1, false));  // noReplace
+    EXPECT_EQ(0, lod.addItem(same, Bytes(300, 'x').data(), 0, false));
+    EXPECT_EQ(offsetA, lod.getItemIndex("a.dat")->offset);  // fits: overwritten in place
+    EXPECT_EQ(sizeBefore, lod.GetFileSize());
+    EXPECT_EQ(2, lod.getItemIndex("a.dat")->type);
+
+    LODEntry bigger("B.DAT", 1, 50);
+    EXPECT_EQ(0, lod.addItem(bigger, counting(50).data(), 0, false));
+    EXPECT_EQ(sizeBefore, lod.getItemIndex("b.dat")->offset);  // appended at the end
+    EXPECT_EQ(2, lod.entryCount());
+    EXPECT_EQ(Bytes(300, 'x'), readWhole(lod, "a.dat"));
+    EXPECT_EQ(counting(50), readWhole(lod, "b.dat"));
+}
+
+TEST_F(LODFileTest, DeleteRemovesTheEntryOnly)
+{
+    LODFile lod;
+    build(lod, {{"a.dat", counting(4)}, {"b.dat", counting(5)}, {"c.dat", counting(6)}}, false);
+    EXPECT_EQ(4, lod.deleteItem("nothere.dat"));
+    EXPECT_EQ(3, lod.entryCount());
+    EXPECT_EQ(0, lod.deleteItem("B.dat"));
+    lod.clear();
+    LODFile back;
+    ASSERT_EQ(0, back.open(file("w.lod").c_str(), 1));
+    EXPECT_EQ(2, back.entryCount());
+    EXPECT_FALSE(back.exist("b.dat"));
+    EXPECT_EQ(counting(6), readWhole(back, "c.dat"));
+
+    LODFile closed;
+    LODEntry e("x", 1, 1);
+    EXPECT_EQ(1, closed.deleteItem("a.dat"));
+    EXPECT_EQ(1, closed.addItem(e, "x", 0, false));
+    EXPECT_EQ(1, closed.pack());
+    EXPECT_EQ(1, closed.squishme());
+}
+
+TEST_F(LODFileTest, PackAndRecompress)
+{
+    const Bytes text(2000, 'r');
+    LODFile lod;
+    build(lod, {{"keep.txt", text}, {"empty.dat", {}}, {"gone.dat", counting(9)}}, false);
+    EXPECT_EQ(0, lod.getItemIndex("keep.txt")->compressedSize);
+    EXPECT_EQ(0, lod.squishme());
+    EXPECT_GT(lod.getItemIndex("keep.txt")->compressedSize, 0);
+    EXPECT_EQ(text, readWhole(lod, "keep.txt"));
+
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_EQ(0, lod.pack());
+    fs::current_path(cwd);
+    EXPECT_EQ(2, lod.entryCount());  // the empty member is dropped
+    LODFile packed;
+    ASSERT_EQ(0, packed.open(file("packed.lod").c_str(), 1));
+    EXPECT_EQ(2, packed.entryCount());
+    EXPECT_EQ(text, readWhole(packed, "keep.txt"));
+    EXPECT_EQ(counting(9), readWhole(packed, "gone.dat"));
+    EXPECT_FALSE(packed.exist("empty.dat"));
+}
+
+// An archive whose first member starts right after its directory has no
+// free slot: adding a new member must not overwrite that member's bytes.
+TEST_F(LODFileTest, RefusesToAddBeyondTheDirectorySpace)
+{
+    const Bytes data = counting(64);
+    const std::vector<RawEntry> entries = {{"only.dat", 92 + 32, 64, 1, 0}};
+    const std::string path = writeImage(archiveImage(entries, 1, 1, data));
+    LODFile lod;
+    ASSERT_EQ(0, lod.open(path.c_str(), 0));
+    LODEntry e("new.dat", 1, 3);
+    EXPECT_EQ(LODFile::kDirectoryFull, lod.addItem(e, "abc", 0, false));
+    EXPECT_EQ(1, lod.entryCount());
+    EXPECT_EQ(data, readWhole(lod, "only.dat"));
+    // Replacing an existing member needs no new slot.
+    LODEntry again("only.dat", 1, 3);
+    EXPECT_EQ(0, lod.addItem(again, "xyz", 0, false));
+}
+
+TEST_F(LODFileTest, ErrorStrings)
+{
+    EXPECT_STREQ("LOD File: No Error", LODFile::getErrorString(0));
+    EXPECT_STREQ("LOD File: no LOD file has been opened", LODFile::getErrorString(1));
+    EXPECT_STREQ("LOD File: chapter or entry already exists", LODFile::getErrorString(2));
+    EXPECT_STREQ("LOD File: chapter not found", LODFile::getErrorString(3));
+    EXPECT_STREQ("LOD File: item not found", LODFile::getErrorString(4));
+    EXPECT_STREQ("LOD File: IO buffer not set", LODFile::getErrorString(5));
+    EXPECT_STREQ("LOD File: Not a valid error code.", LODFile::getErrorString(-1));
+    EXPECT_STREQ("LOD File: Not a valid error code.", LODFile::getErrorString(99));
+}
+
+TEST_F(LODFileTest, CreateRefusesWhileOpenAndUnwritablePaths)
+{
+    LODFile lod;
+    EXPECT_EQ(3, lod.create(file("no/such/dir/x.lod").c_str()));
+    build(lod, {}, false);
+    EXPECT_EQ(1, lod.create(file("other.lod").c_str()));
+    // A path longer than 255 characters is kept whole.
+    LODFile longPath;
+    const std::string deep = file(std::string(300, 'p') .substr(0, 200) + ".lod");
+    EXPECT_EQ(0, longPath.create(deep.c_str()));
+    EXPECT_EQ(0, longPath.open(deep.c_str(), 1));
+    EXPECT_EQ(deep, longPath.path());
+}
+
+// Damaged archives: the header and the directory are refused when short or
+// impossible; entries pointing outside the file are left out; a compressed
+// member that does not inflate to its size is not selected.
+TEST_F(LODFileTest, DamagedArchives)
+{
+    struct Case {
+        const char *what;
+        Bytes image;
+        int openResult;
+        int entries;  // when opened
+    };
+    const Bytes packed = zlibOf(counting(100));
+    Bytes badStream = packed;
+    badStream[packed.size() / 2] ^= 0x55;
+    const int32_t d = 92 + 32;  // data of one-entry images
+    std::vector<Case> cases = {
+        {"empty file", {}, LODFile::kDamaged, 0},
+        {"short header", Bytes(50, 0), LODFile::kDamaged, 0},
+        {"negative count", archiveImage({}, -1, 0), LODFile::kDamaged, 0},
+        {"count beyond the file", archiveImage({}, 1000000, 2), LODFile::kDamaged, 0},
+        {"huge count", archiveImage({}, INT32_MAX, 0), LODFile::kDamaged, 0},
+        {"good entry", archiveImage({{"m.dat", d, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1},
+        {"negative offset", archiveImage({{"m.dat", -5, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
+        {"negative size", archiveImage({{"m.dat", d, -4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
+        {"negative compressed size", archiveImage({{"m.dat", d, 4, 1, -2}}, 1, 1, Bytes(4, 1)), 0, 0},
+        {"data beyond the file", archiveImage({{"m.dat", d, 5, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
+        {"offset beyond the file", archiveImage({{"m.dat", 1 << 30, 1, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
+        {"compressed size beyond the file",
+         archiveImage({{"m.dat", d, 100, 1, static_cast<int32_t>(packed.size()) + 1}}, 1, 1, packed), 0, 0},
+        {"impossible inflation ratio", archiveImage({{"m.dat", d, INT32_MAX, 1, 4}}, 1, 1, Bytes(4, 1)), 0, 0},
+    };
+    for (const Case &c : cases) {
+        LODFile lod;
+        const std::string path = writeImage(c.image);
+        EXPECT_EQ(c.openResult, lod.open(path.c_str(), 1)) << c.what;
+        EXPECT_EQ(c.openResult == 0, lod.isOpen()) << c.what;
+        EXPECT_EQ(c.entries, lod.entryCount()) << c.what;
+        EXPECT_EQ(c.entries == 1, lod.pointAt("m.dat")) << c.what;
+    }
+
+    struct Inflation {
+        const char *what;
+        Bytes stream;
+        int32_t size;
+    };
+    const Inflation inflations[] = {
+        {"corrupt stream", badStream, 100},
+        {"fewer bytes than the size", packed, 101},
+        {"more bytes than the size", packed, 99},
+        {"not a zlib stream", Bytes(40, 'z'), 100},
+    };
+    for (const Inflation &c : inflations) {
+        LODFile lod;
+        const std::string path = writeImage(
+            archiveImage({{"m.dat", d, c.size, 1, static_cast<int32_t>(c.stream.size())}}, 1, 1, c.stream));
+        ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+        EXPECT_TRUE(lod.exist("m.dat")) << c.what;
+        EXPECT_FALSE(lod.pointAt("m.dat")) << c.what;
+        unsigned char b;
+        EXPECT_EQ(-1, lod.read(&b, 1)) << c.what;
+    }
+}
+
+TEST_F(LODFileTest, NameWithoutTerminatorIsCut)
+{
+    Bytes image = archiveImage({{"", 92 + 32, 2, 1, 0}}, 1, 1, Bytes(2, 7));
+    std::memset(&image[92], 'n', 16);  // sixteen name bytes, no NUL
+    LODFile lod;
+    ASSERT_EQ(0, lod.open(writeImage(image).c_str(), 1));
+    EXPECT_EQ(15u, std::strlen(lod.entry(0).name));
+    EXPECT_TRUE(lod.pointAt(std::string(15, 'n').c_str()));
+}
+
+} // namespace
