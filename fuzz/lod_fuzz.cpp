@@ -1,0 +1,42 @@
+// LOD archives from outside: open, look members up, read them (stored and
+// compressed) in pieces, and go on past their ends.
+#include "LODFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const std::string path = "/tmp/cv-lod-fuzz-" + std::to_string(getpid()) + ".lod";
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    LODFile lod;
+    if (lod.open(path.c_str(), 1) == LODFile::kNoError) {
+        std::vector<unsigned char> buf;
+        const int n = lod.entryCount() < 64 ? lod.entryCount() : 64;
+        for (int i = 0; i < n; ++i) {
+            const LODEntry e = lod.entry(i);
+            lod.exist(e.name);
+            if (!lod.pointAt(e.name))
+                continue;
+            // Two pieces and then one byte more than the member holds.
+            const int first = e.size / 3;
+            buf.resize(static_cast<size_t>(e.size) + 1);
+            if (lod.read(buf.data(), first) == 0)
+                lod.read(buf.data() + first, e.size - first);
+            lod.read(buf.data(), 1);
+        }
+        lod.exist("default.pcx");
+        lod.exist("");
+        lod.GetFileSize();
+    }
+    std::remove(path.c_str());
+    return 0;
+}
