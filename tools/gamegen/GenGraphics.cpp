@@ -1,10 +1,520 @@
+// The graphics members of the demo game folder: terrain, river and road
+// tilesets, object, flag and town sprites, palettes, pictures, the default
+// font and the hero portraits. All art is drawn here by code; shapes follow
+// the tile meanings the terrain, river and road painters give tile numbers.
+
 #include "GameGen.h"
+#include "GenArt.h"
+#include "GenObjectKinds.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
 
 namespace gamegen {
 
+namespace {
+
+// ------------------------------------------------------------------ colours
+
+// Colour families shared by every sprite palette: entries 10 + 16 f .. +15.
+enum Family { fDirt, fSand, fGrass, fSnow, fSwamp, fRough, fSubter, fLava, fWater, fRock, fWood, fRed, fGold, fStone };
+const Rgb kFamilyDark[] = {{60, 38, 20},  {150, 120, 60}, {20, 60, 18},  {150, 160, 185}, {30, 45, 28},
+                           {95, 80, 50},  {45, 30, 40},   {70, 15, 10},  {10, 30, 90},    {55, 55, 60},
+                           {60, 35, 15},  {90, 10, 10},   {120, 90, 10}, {90, 90, 95}};
+const Rgb kFamilyLight[] = {{160, 115, 70}, {250, 225, 150}, {110, 190, 80}, {250, 252, 255}, {120, 140, 90},
+                            {200, 180, 120}, {140, 110, 120}, {240, 120, 40}, {90, 150, 230}, {170, 170, 175},
+                            {170, 120, 60}, {240, 70, 60},   {255, 230, 90}, {215, 215, 220}};
+
+inline unsigned char shade(int family, int s)
+{
+    if (s < 0)
+        s = 0;
+    if (s > 15)
+        s = 15;
+    return static_cast<unsigned char>(10 + family * 16 + s);
+}
+
+Palette768 basePalette()
+{
+    Palette768 p;
+    for (int f = 0; f <= fStone; ++f)
+        p.ramp(10 + f * 16, 16, kFamilyDark[f], kFamilyLight[f]);
+    // 234..255: greys, then a few bright accents
+    p.ramp(234, 22, Rgb{20, 20, 24}, Rgb{250, 250, 250});
+    return p;
+}
+
+// ------------------------------------------------------------------ terrain
+
+// Edge kind asked of each canonical direction by a ground shape
+// (0 none, 1 dirt edge, 2 sand edge), directions N NE E SE S SW W NW.
+struct ShapeEdges {
+    int k[8];
+};
+
+ShapeEdges shapeEdges(int shape)
+{
+    ShapeEdges e = {{0, 0, 0, 0, 0, 0, 0, 0}};
+    enum { N, NE, E, SE, S, SW, W, NW };
+    switch (shape) {
+    case 2: case 6: e.k[N] = e.k[W] = e.k[NW] = 1; break;
+    case 3: e.k[W] = 1; break;
+    case 4: e.k[N] = 1; break;
+    case 5: case 7: e.k[SE] = 1; break;
+    case 8: case 12: e.k[N] = e.k[W] = e.k[NW] = 2; break;
+    case 9: e.k[W] = 2; break;
+    case 10: e.k[N] = 2; break;
+    case 11: case 13: e.k[SE] = 2; break;
+    case 14: e.k[NW] = 1; e.k[SE] = 1; break;
+    case 15: e.k[NW] = 1; e.k[SE] = 2; break;
+    case 16: e.k[NW] = 2; e.k[SE] = 2; break;
+    case 17: e.k[E] = 1; e.k[SW] = 2; break;
+    case 18: e.k[S] = 1; e.k[NE] = 2; break;
+    case 19: e.k[E] = 1; e.k[SE] = 2; break;
+    case 20: e.k[S] = 1; e.k[SE] = 2; break;
+    case 21: e.k[E] = 2; e.k[S] = 1; break;
+    case 22: e.k[E] = 1; e.k[S] = 2; break;
+    case 23: e.k[N] = e.k[W] = 1; e.k[SE] = 1; break;
+    case 24: e.k[N] = e.k[W] = 2; e.k[SE] = 2; break;
+    case 25: e.k[N] = e.k[W] = 1; e.k[SE] = 2; break;
+    case 26: e.k[N] = e.k[W] = 2; e.k[SE] = 1; break;
+    case 27: e.k[E] = e.k[S] = 1; e.k[SE] = 2; break;
+    case 28: e.k[E] = e.k[S] = 1; e.k[NE] = e.k[SW] = 2; break;
+    default: break;
+    }
+    return e;
+}
+
+// Which edge (0 none, 1, 2) covers pixel (x, y) of a 32 x 32 tile.
+int edgeAt(const ShapeEdges &e, int x, int y, unsigned seed)
+{
+    const int wob = static_cast<int>(hash3(seed, x / 4, y / 4) % 3);
+    const int band = 7 + wob;
+    const int orth[4][2] = {{0, 1}, {2, 1}, {4, 1}, {6, 1}};
+    (void)orth;
+    if (e.k[0] && y < band) return e.k[0];
+    if (e.k[4] && y > 31 - band) return e.k[4];
+    if (e.k[6] && x < band) return e.k[6];
+    if (e.k[2] && x > 31 - band) return e.k[2];
+    const int r2 = (10 + wob) * (10 + wob);
+    if (e.k[7] && x * x + y * y < r2) return e.k[7];
+    if (e.k[1] && (31 - x) * (31 - x) + y * y < r2) return e.k[1];
+    if (e.k[3] && (31 - x) * (31 - x) + (31 - y) * (31 - y) < r2) return e.k[3];
+    if (e.k[5] && x * x + (31 - y) * (31 - y) < r2) return e.k[5];
+    return 0;
+}
+
+// Tile number to ground shape per table (and whether the tile is special).
+void commonShape(int t, int &shape, bool &special)
+{
+    static const int shapes[] = {2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 7, 7, 8, 8, 8, 8, 9, 9, 9,
+                                 9, 10, 10, 10, 10, 11, 11, 11, 11, 12, 12, 13, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    special = false;
+    if (t < 49) shape = shapes[t];
+    else if (t < 57) shape = 0;
+    else if (t < 73) { shape = 0; special = true; }
+    else { static const int tail[] = {23, 24, 25, 26, 28, 27}; shape = tail[t - 73]; }
+}
+
+void dirtShape(int t, int &shape, bool &special)
+{
+    special = false;
+    if (t < 20) { static const int s[] = {8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 11, 11, 11, 11, 12, 12, 13, 13}; shape = s[t]; }
+    else if (t == 20) shape = 16;
+    else if (t < 29) shape = 0;
+    else if (t < 45) { shape = 0; special = true; }
+    else shape = 24;
+}
+
+void waterShape(int t, int &shape, bool &special)
+{
+    special = false;
+    if (t < 21) dirtShape(t, shape, special);
+    else shape = 0;
+}
+
+struct RockTile {
+    int shape;
+    bool h, v;
+};
+
+RockTile rockTile(int t)
+{
+    if (t < 8) return {0, false, false};
+    if (t < 16) { static const bool hs[] = {false, true, false, true}, vs[] = {false, false, true, true}; int q = (t - 8) / 2; return {8, hs[q], vs[q]}; }
+    if (t < 20) return {9, t >= 18, false};
+    if (t < 24) return {10, false, t >= 22};
+    int shape = 11 + (t - 24) / 8;
+    int q = ((t - 24) % 8) / 2; // (f,f), (t,f), (f,t), (t,t)
+    return {shape, q == 1 || q == 3, q >= 2};
+}
+
+Canvas groundTile(int terrain, int tile, int shape, bool special, unsigned seed)
+{
+    static const int family[] = {fDirt, fSand, fGrass, fSnow, fSwamp, fRough, fSubter, fLava, fWater, fRock};
+    Canvas c(32, 32);
+    const ShapeEdges e = shapeEdges(shape);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            unsigned h = hash3(seed + tile, x, y);
+            int edge = edgeAt(e, x, y, seed + tile);
+            unsigned char v;
+            if (edge == 1)
+                v = shade(fDirt, 6 + static_cast<int>(h % 5));
+            else if (edge == 2)
+                v = shade(fSand, 8 + static_cast<int>(h % 5));
+            else if (terrain == 8) // water: the two cycled ranges
+                v = static_cast<unsigned char>(((x / 3 + y / 2) & 1) ? 229 + (x + y * 3 + tile) % 12 : 242 + (x * 2 + y + tile) % 12);
+            else if (terrain == 7 && tile >= 65 && tile <= 70) // glowing lava
+                v = static_cast<unsigned char>(246 + (x + y + h % 3) % 9);
+            else
+                v = shade(family[terrain], 5 + static_cast<int>(h % 6) + ((x ^ y) & 8 ? 1 : 0));
+            c.at(x, y) = v;
+        }
+    if (special) // a few clumps that make special tiles stand out
+        for (int k = 0; k < 4; ++k) {
+            unsigned h = hash3(seed, tile, k + 100);
+            c.fillDisc(6 + static_cast<int>(h % 20), 6 + static_cast<int>((h >> 8) % 20), 2, shade(family[terrain], 14));
+        }
+    return c;
+}
+
+Palette768 groundPalette(int terrain)
+{
+    static const int family[] = {fDirt, fSand, fGrass, fSnow, fSwamp, fRough, fSubter, fLava, fWater, fRock};
+    Palette768 p = basePalette();
+    // entries 8 and 9: the terrain's two mini-map colours
+    const Rgb d = kFamilyDark[family[terrain]], l = kFamilyLight[family[terrain]];
+    p.set(8, (d.r + l.r) / 2, (d.g + l.g) / 2, (d.b + l.b) / 2);
+    p.set(9, (d.r + 3 * l.r) / 4, (d.g + 3 * l.g) / 4, (d.b + 3 * l.b) / 4);
+    if (terrain == 8) {
+        p.ramp(229, 12, Rgb{20, 60, 150}, Rgb{80, 150, 240});
+        p.ramp(242, 12, Rgb{30, 80, 170}, Rgb{110, 180, 250});
+    }
+    if (terrain == 7)
+        p.ramp(246, 9, Rgb{180, 30, 0}, Rgb{255, 210, 60});
+    return p;
+}
+
+void addGroundTilesets(GameFolder &folder, FrameNamer &namer)
+{
+    static const char *const names[] = {"dirttl", "sandtl", "grastl", "snowtl", "swmptl",
+                                        "rougtl", "subbtl", "lavatl", "watrtl", "rocktl"};
+    static const int counts[] = {46, 24, 79, 79, 79, 79, 79, 79, 33, 48};
+    for (int t = 0; t < 10; ++t) {
+        DefSequence seq{0, {}};
+        for (int i = 0; i < counts[t]; ++i) {
+            int shape = 0;
+            bool special = false;
+            Canvas c(32, 32);
+            if (t == 9) {
+                RockTile r = rockTile(i);
+                c = groundTile(t, i, r.shape, false, 900u);
+                c.mirror(r.h, r.v); // each rock picture is its own mirror image
+            } else {
+                if (t == 0) dirtShape(i, shape, special);
+                else if (t == 1) { shape = 0; special = i >= 8; }
+                else if (t == 8) waterShape(i, shape, special);
+                else commonShape(i, shape, special);
+                c = groundTile(t, i, shape, special, 100u * t);
+            }
+            seq.frames.push_back(DefFrame{namer.make(names[t], i), c, 0, false});
+        }
+        folder.addSprite(std::string(names[t]) + ".def", 69, buildDef(69, 32, 32, groundPalette(t), {seq}));
+    }
+}
+
+// ------------------------------------------------------------------ rivers, roads
+
+// Arms of a line shape, canonical: N E S W.
+void lineArms(int shape, bool arms[4])
+{
+    arms[0] = arms[1] = arms[2] = arms[3] = false;
+    switch (shape) {
+    case 0: arms[2] = true; break;
+    case 1: arms[1] = true; break;
+    case 2: arms[0] = arms[2] = true; break;
+    case 3: arms[1] = arms[3] = true; break;
+    case 4: case 5: arms[1] = arms[2] = true; break;
+    case 6: arms[0] = arms[2] = arms[1] = true; break;
+    case 7: arms[1] = arms[3] = arms[2] = true; break;
+    default: arms[0] = arms[1] = arms[2] = arms[3] = true; break;
+    }
+}
+
+Canvas lineTile(int shape, int halfWidth, unsigned char bank, unsigned char core0, int coreCount, unsigned seed)
+{
+    Canvas c(32, 32, 0);
+    bool arms[4];
+    lineArms(shape, arms);
+    auto paint = [&](int x, int y, int dist) {
+        unsigned char v = dist >= halfWidth - 1 ? bank : static_cast<unsigned char>(core0 + (hash3(seed, x, y) + x + y) % coreCount);
+        c.set(x, y, v);
+    };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int dx = x - 16, dy = y - 16;
+            int best = 99;
+            if (arms[0] && y <= 16) best = std::min(best, std::abs(dx));
+            if (arms[2] && y >= 16) best = std::min(best, std::abs(dx));
+            if (arms[1] && x >= 16) best = std::min(best, std::abs(dy));
+            if (arms[3] && x <= 16) best = std::min(best, std::abs(dy));
+            int r = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+            if (shape == 5 && x >= 16 && y >= 16) // the corner drawn round
+                best = std::min(best, std::abs(r - 16) > 0 ? std::min(best, r) : best);
+            best = std::min(best, r); // rounded joint
+            if (best < halfWidth)
+                paint(x, y, best);
+        }
+    return c;
+}
+
+void addLineTilesets(GameFolder &folder, FrameNamer &namer)
+{
+    static const int riverShapes[13] = {4, 4, 4, 4, 8, 7, 7, 6, 6, 2, 2, 3, 3};
+    static const int roadShapes[17] = {4, 4, 5, 5, 5, 5, 6, 6, 7, 7, 2, 2, 3, 3, 0, 1, 8};
+    struct River {
+        const char *name;
+        int core0, count;
+        Rgb dark, light;
+        int extra0, extraCount;
+        Rgb extraDark, extraLight;
+    };
+    const River rivers[] = {
+        {"clrrvr", 183, 12, {30, 90, 200}, {140, 200, 255}, 195, 6, {60, 130, 230}, {200, 230, 255}},
+        {"icyrvr", 120, 12, {150, 190, 230}, {235, 245, 255}, 0, 0, {0, 0, 0}, {0, 0, 0}},
+        {"mudrvr", 228, 12, {70, 50, 25}, {150, 115, 70}, 183, 6, {90, 65, 35}, {170, 130, 80}},
+        {"lavrvr", 240, 9, {170, 25, 0}, {255, 200, 50}, 0, 0, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const River &r : rivers) {
+        Palette768 p = basePalette();
+        p.ramp(r.core0, r.count, r.dark, r.light);
+        if (r.extraCount)
+            p.ramp(r.extra0, r.extraCount, r.extraDark, r.extraLight);
+        if (std::strcmp(r.name, "mudrvr") == 0)
+            p.ramp(240, 6, Rgb{80, 60, 30}, Rgb{160, 125, 75});
+        DefSequence seq{0, {}};
+        for (int i = 0; i < 13; ++i)
+            seq.frames.push_back(DefFrame{namer.make(r.name, i),
+                                          lineTile(riverShapes[i], 8, shade(fSand, 4), static_cast<unsigned char>(r.core0),
+                                                   r.count, 77u + i),
+                                          2, false});
+        folder.addSprite(std::string(r.name) + ".def", 69, buildDef(69, 32, 32, p, {seq}));
+    }
+    const char *const roads[] = {"dirtrd", "gravrd", "cobbrd"};
+    const int roadFamily[] = {fDirt, fStone, fRock};
+    for (int k = 0; k < 3; ++k) {
+        DefSequence seq{0, {}};
+        for (int i = 0; i < 17; ++i)
+            seq.frames.push_back(DefFrame{namer.make(roads[k], i),
+                                          lineTile(roadShapes[i], 6, shade(roadFamily[k], 2), shade(roadFamily[k], 8), 6, 31u * i + k),
+                                          2, false});
+        folder.addSprite(std::string(roads[k]) + ".def", 69, buildDef(69, 32, 32, basePalette(), {seq}));
+    }
+}
+
+// ------------------------------------------------------------------ objects
+
+// An object picture over its footprint: body on the image cells, shadow
+// (codes 4 and 1) on the shadow cells, a flag patch (code 5).
+Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool flag)
+{
+    const int rh = static_cast<int>(rows.size());
+    const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
+    Canvas c(rw * 32, rh * 32, 0);
+    const int fam = static_cast<int>(seed % 14);
+    const int fam2 = static_cast<int>((seed / 14) % 14);
+    bool any = false;
+    for (int r = 0; r < rh; ++r)
+        for (int q = 0; q < rw && q < static_cast<int>(rows[r].size()); ++q) {
+            char code = rows[r][q];
+            if (code == ',') {
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        c.at(q * 32 + x, r * 32 + y) = (x < 3 || y < 3) ? 1 : 4;
+            } else if (code == '#' || code == '@' || code == '+') {
+                any = true;
+                for (int y = 2; y < 30; ++y)
+                    for (int x = 2; x < 30; ++x) {
+                        bool rim = x < 4 || y < 4 || x > 27 || y > 27;
+                        unsigned h = hash3(seed, q * 32 + x, r * 32 + y);
+                        c.at(q * 32 + x, r * 32 + y) = rim ? shade(fam, 2) : shade(((x / 8 + y / 8) & 1) ? fam : fam2, 7 + h % 6);
+                    }
+                if (code == '@') // the visit spot: a door
+                    c.fillRect(q * 32 + 12, r * 32 + 16, 8, 14, shade(fWood, 3));
+            }
+        }
+    if (!any) // nothing marked as image: a small marker in the anchor cell
+        c.fillDisc(rw * 32 - 16, rh * 32 - 16, 10, shade(fam, 9));
+    if (flag) {
+        // the owner's flag, on a pole at the top-left of the image
+        int fx = 4, fy = 4;
+        for (int r = 0; r < rh && fy == 4; ++r)
+            for (int q = 0; q < rw; ++q)
+                if (rows[r][q] == '#' || rows[r][q] == '@' || rows[r][q] == '+') {
+                    fx = q * 32 + 4;
+                    fy = r * 32 + 4;
+                    break;
+                }
+        c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
+        c.fillRect(fx + 2, fy, 9, 6, 5);
+    }
+    return c;
+}
+
+std::string baseOf(const std::string &member)
+{
+    std::string b = member;
+    size_t dot = b.find('.');
+    if (dot != std::string::npos)
+        b = b.substr(0, dot);
+    return b;
+}
+
+void addObjectSprites(GameFolder &folder, FrameNamer &namer)
+{
+    std::set<std::string> done;
+    unsigned seed = 1;
+    auto add = [&](const std::string &member, const std::vector<std::string> &rows, bool flag) {
+        std::string key = member;
+        for (char &ch : key)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (!done.insert(key).second)
+            return;
+        Canvas pic = objectPicture(rows, seed++ * 7919u, flag);
+        DefSequence seq{0, {DefFrame{namer.make(baseOf(member), 0), pic, 3, true}}};
+        folder.addSprite(member, 67, buildDef(67, pic.w, pic.h, basePalette(), {seq}));
+    };
+    for (const GenObjectKind &k : objectKinds())
+        add(k.image, k.rows, true);
+    static const char *const towns[] = {
+        "avccast0.def", "avccasx0.def", "avccasz0.def", "avcramp0.def", "avcramx0.def", "avcramz0.def",
+        "avctowr0.def", "avctowx0.def", "avctowz0.def", "avcinft0.def", "avcinfx0.def", "avcinfz0.def",
+        "avcnecr0.def", "avcnecx0.def", "avcnecz0.def", "avcdung0.def", "avcdunx0.def", "avcdunz0.def",
+        "avcstro0.def", "avcstrx0.def", "avcstrz0.def", "avcftrt0.def", "avcftrx0.def", "avcforz0.def",
+        "avcrand0.def", "avcranx0.def", "avcranz0.def"};
+    const std::vector<std::string> townRows = {".######.", "########", "########", "########", "###@###."};
+    for (const char *t : towns)
+        add(t, townRows, true);
+    add("default.def", {"#"}, false);
+
+    // hero flags: eight directions of a waving flag per player
+    for (int p = 0; p < 8; ++p) {
+        char member[16];
+        std::snprintf(member, sizeof member, "af%02de.def", p);
+        DefSequence seq{0, {}};
+        for (int f = 0; f < 8; ++f) {
+            Canvas c(32, 32, 0);
+            c.fillRect(6, 4, 2, 24, shade(fWood, 2));
+            for (int x = 0; x < 14; ++x)
+                c.fillRect(8 + x, 4 + ((x + f) % 4 == 0 ? 1 : 0), 1, 8, 5);
+            char base[16];
+            std::snprintf(base, sizeof base, "af%02de", p);
+            seq.frames.push_back(DefFrame{namer.make(base, f), c, 3, true});
+        }
+        folder.addSprite(member, 67, buildDef(67, 32, 32, basePalette(), {seq}));
+    }
+}
+
+// ------------------------------------------------------------------ bitmap archive
+
+Palette768 gamePalette()
+{
+    Palette768 p = basePalette();
+    // 63..71: no player, then players 0 to 7; all distinct and never black
+    static const Rgb players[9] = {{150, 150, 150}, {230, 40, 40}, {40, 80, 230},  {200, 160, 100}, {40, 170, 40},
+                                   {240, 140, 30},  {150, 50, 190}, {40, 190, 190}, {240, 120, 180}};
+    for (int i = 0; i < 9; ++i)
+        p.set(63 + i, players[i].r, players[i].g, players[i].b);
+    p.set(32, 60, 40, 20);      // glyph shading
+    for (int i = 10; i < 20; ++i) // text colours
+        p.set(i, 200 + i * 5, 200 + i * 3, 120 + i * 6);
+    return p;
+}
+
+std::vector<unsigned char> buildFont()
+{
+    // 8 x 10 pixel glyphs of a simple block alphabet: each printable
+    // character is a pattern from its code, with a one-pixel shade.
+    const int height = 10, width = 7;
+    std::vector<unsigned char> spec(4128, 0);
+    spec[5] = static_cast<unsigned char>(height);
+    spec[6] = 0;
+    std::vector<unsigned char> glyphs;
+    auto put = [&](size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            spec[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
+    };
+    for (int c = 0; c < 256; ++c) {
+        int w = (c < 32) ? 0 : (c == ' ' ? 0 : width);
+        put(32 + 12 * c, 0);
+        put(36 + 12 * c, w);
+        put(40 + 12 * c, c == ' ' ? 5 : 1);
+        put(3104 + 4 * c, static_cast<int32_t>(glyphs.size()));
+        for (int y = 0; y < height && w; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool ink = y >= 1 && y <= 7 && x >= 1 && x <= 5 &&
+                           ((hash3(c, x % 3, y) & 3) != 0 || x == 1 || y == 7 || c == '_' ? (c == '_' ? y == 7 : true) : false);
+                glyphs.push_back(ink ? 255 : (y == 8 && x > 1 ? 1 : 0));
+            }
+    }
+    spec.insert(spec.end(), glyphs.begin(), glyphs.end());
+    return spec;
+}
+
+void addBitmapMembers(GameFolder &folder)
+{
+    folder.addBitmap("game.pal", 96, buildPaletteMember(gamePalette()));
+    folder.addBitmap("default.pal", 96, buildPaletteMember(basePalette()));
+    Canvas d(64, 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            d.at(x, y) = ((x / 8 + y / 8) & 1) ? shade(fRed, 10) : shade(fStone, 12);
+    folder.addBitmap("default.pcx", 16, buildPicture8(d, basePalette()));
+    std::vector<Rgb> px24;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            px24.push_back(((x / 8 + y / 8) & 1) ? Rgb{200, 40, 40} : Rgb{220, 220, 220});
+    folder.addBitmap("dfault24.pcx", 17, buildPicture24(64, 64, px24));
+    folder.addBitmap("default.fnt", 80, buildFont());
+
+    // 130 hero portraits, each its own face
+    static const char *const tags[] = {"Kn", "Cl", "Rn", "Dr", "Al", "Wz", "Hr", "Dm",
+                                       "Dk", "Nc", "Ov", "Wl", "Br", "Bm", "Bs", "Wh"};
+    const Palette768 pal = basePalette();
+    for (int i = 0; i < 130; ++i) {
+        const char *tag = i == 128 ? "Qc" : i == 129 ? "Mk" : tags[(i / 8) % 16];
+        char name[24];
+        std::snprintf(name, sizeof name, "HPL%03d%s.PCX", i, tag);
+        Canvas c(58, 64, 0);
+        const int bg = i % 14, skin = fSand, hair = (i / 3) % 14, cloth = (i * 5 + 3) % 14;
+        c.fillRect(0, 0, 58, 64, shade(bg, 3 + i % 4));
+        c.fillDisc(29, 64, 24, shade(cloth, 7 + i % 5));
+        c.fillDisc(29, 28, 14, shade(skin, 9 + i % 3));
+        c.fillRect(15, 12, 28, 6 + i % 5, shade(hair, 3 + (i / 7) % 8));
+        c.fillRect(22, 26, 3, 3, shade(fStone, 1));
+        c.fillRect(33, 26, 3, 3, shade(fStone, 1));
+        c.fillRect(25, 36 + i % 3, 8, 2, shade(fRed, 5));
+        c.set(i % 58, 63, shade(fGold, 15)); // a mark that keeps every portrait distinct
+        folder.addBitmap(name, 16, buildPicture8(c, pal));
+    }
+}
+
+} // namespace
+
 void addGraphicsMembers(GameFolder &folder)
 {
-    (void)folder;
+    FrameNamer namer;
+    addBitmapMembers(folder);
+    addGroundTilesets(folder, namer);
+    addLineTilesets(folder, namer);
+    addObjectSprites(folder, namer);
 }
 
 } // namespace gamegen
