@@ -38,18 +38,25 @@ public:
 
     std::streambuf *rdbuf() const { return _m_pDestBuf; }
 
-    // Passes n bytes to the destination in one call; a destination that
-    // takes fewer is a write failure.
+    // Passes n bytes to the destination; a destination that takes fewer is
+    // a write failure. The few bytes of a scalar go through the buffer's
+    // inline put area (no virtual call unless it is full), longer runs in
+    // one sputn call.
     void write(const void *p, std::size_t n)
     {
-        if (n == 0)
+        const char *pc = static_cast<const char *>(p);
+        if (n <= kSmall) {
+            for (std::size_t i = 0; i < n; ++i)
+                if (_m_pDestBuf->sputc(pc[i]) == std::char_traits<char>::eof())
+                    throw TWriteFailure();
             return;
-        if (_m_pDestBuf->sputn(static_cast<const char *>(p), static_cast<std::streamsize>(n))
-            != static_cast<std::streamsize>(n))
+        }
+        if (_m_pDestBuf->sputn(pc, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n))
             throw TWriteFailure();
     }
 
 private:
+    static const std::size_t kSmall = 8;
     std::streambuf *_m_pDestBuf;
 };
 
@@ -64,18 +71,27 @@ public:
 
     std::streambuf *rdbuf() const { return _m_pSrcBuf; }
 
-    // Takes exactly n bytes from the source in one call; fewer is a read
-    // failure (the end of the input is not a state of its own).
+    // Takes exactly n bytes from the source; fewer is a read failure (the
+    // end of the input is not a state of its own). Scalars come from the
+    // buffer's inline get area, longer runs with one sgetn call.
     void read(void *p, std::size_t n)
     {
-        if (n == 0)
+        char *pc = static_cast<char *>(p);
+        if (n <= kSmall) {
+            for (std::size_t i = 0; i < n; ++i) {
+                int c = _m_pSrcBuf->sbumpc();
+                if (c == std::char_traits<char>::eof())
+                    throw TReadFailure();
+                pc[i] = static_cast<char>(c);
+            }
             return;
-        if (_m_pSrcBuf->sgetn(static_cast<char *>(p), static_cast<std::streamsize>(n))
-            != static_cast<std::streamsize>(n))
+        }
+        if (_m_pSrcBuf->sgetn(pc, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n))
             throw TReadFailure();
     }
 
 private:
+    static const std::size_t kSmall = 8;
     std::streambuf *_m_pSrcBuf;
 };
 
@@ -359,9 +375,15 @@ template <std::size_t N>
 void writeBitset(TRawOStream &s, const std::bitset<N> &bits)
 {
     unsigned char bytes[(N + 7) / 8] = {};
-    for (std::size_t i = 0; i < N; ++i)
-        if (bits[i])
-            bytes[i / 8] = static_cast<unsigned char>(bytes[i / 8] | (1u << (i % 8)));
+    if constexpr (N <= 64) {
+        unsigned long long v = bits.to_ullong();
+        for (std::size_t k = 0; k < sizeof(bytes); ++k)
+            bytes[k] = static_cast<unsigned char>(v >> (8 * k));
+    } else {
+        for (std::size_t i = 0; i < N; ++i)
+            if (bits[i])
+                bytes[i / 8] = static_cast<unsigned char>(bytes[i / 8] | (1u << (i % 8)));
+    }
     s << bytes;
 }
 
@@ -371,8 +393,15 @@ void readBitset(TRawIStream &s, std::bitset<N> *pBits)
     CV_ASSERT(pBits != nullptr);
     unsigned char bytes[(N + 7) / 8];
     s >> bytes;
-    for (std::size_t i = 0; i < N; ++i)
-        (*pBits)[i] = (bytes[i / 8] >> (i % 8)) & 1u;
+    if constexpr (N <= 64) {
+        unsigned long long v = 0;
+        for (std::size_t k = 0; k < sizeof(bytes); ++k)
+            v |= static_cast<unsigned long long>(bytes[k]) << (8 * k);
+        *pBits = std::bitset<N>(v); // keeps the low N bits only
+    } else {
+        for (std::size_t i = 0; i < N; ++i)
+            (*pBits)[i] = (bytes[i / 8] >> (i % 8)) & 1u;
+    }
 }
 
 #endif

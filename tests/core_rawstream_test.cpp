@@ -336,6 +336,20 @@ TEST(RawStream, BitSets)
     writeBitset(out, b48);
     EXPECT_EQ((Bytes{0, 0, 0, 0, 0, 0x80}), bytesOf(buf));
 
+    // Wider sets than one 64-bit word keep the same layout.
+    std::bitset<70> b70;
+    b70.set(0);
+    b70.set(64);
+    b70.set(69);
+    std::stringbuf buf70;
+    TRawOStream out70(&buf70);
+    writeBitset(out70, b70);
+    EXPECT_EQ((Bytes{0x01, 0, 0, 0, 0, 0, 0, 0, 0x21}), bytesOf(buf70));
+    TRawIStream in70(&buf70);
+    std::bitset<70> back70;
+    readBitset(in70, &back70);
+    EXPECT_EQ(b70, back70);
+
     // Surplus high bits of the last byte are ignored.
     std::stringbuf src = bufOf({0xFF, 0xFF});
     TRawIStream in(&src);
