@@ -1,0 +1,519 @@
+// Sprite frames: the byte-exact encodings, GetPixel, validation of damaged
+// frames, and every optimised drawer against a plain reference drawer over
+// random frames, clip rectangles and targets with a guard band.
+
+#include "CSpriteFrame.h"
+#include "Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CSpriteFrame::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
+        TPalette16::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
+    }
+};
+
+std::vector<unsigned char> dataOf(const CSpriteFrame &f)
+{
+    return std::vector<unsigned char>(f.GetMap(), f.GetMap() + f.GetDataSize());
+}
+
+TEST_F(FrameTest, EncodersProduceTheDocumentedBytes)
+{
+    unsigned char row[4] = {0, 0, 12, 13};
+    {
+        CSpriteFrame f("g", 4, 1, row, 4);
+        f.Encode(eEncodeGeneralRLE);
+        EXPECT_EQ(f.GetEncodingMethod(), eEncodeGeneralRLE);
+        EXPECT_EQ(dataOf(f), (std::vector<unsigned char>{4, 0, 0, 0, 0x00, 0x01, 0xFF, 0x01, 0x0C, 0x0D}));
+    }
+    {
+        CSpriteFrame f("t", 4, 1, row, 4);
+        f.Encode(eEncodeTilesetRLE);
+        EXPECT_EQ(dataOf(f), (std::vector<unsigned char>{2, 0, 0x01, 0xE1, 0x0C, 0x0D}));
+    }
+    {
+        std::vector<unsigned char> ones(300, 1);
+        CSpriteFrame f("l", 300, 1, ones.data(), 300);
+        f.Encode(eEncodeGeneralRLE);
+        EXPECT_EQ(dataOf(f), (std::vector<unsigned char>{4, 0, 0, 0, 0x01, 0xFF, 0x01, 0x2B}));
+    }
+    {
+        std::vector<unsigned char> colours(64, 77);
+        CSpriteFrame f("r", 8, 8, colours.data(), 64);
+        f.Encode(eEncodeTilesetRLE);
+        EXPECT_EQ(f.GetEncodingMethod(), eEncodeRaw); // nothing transparent: stays raw
+        EXPECT_EQ(f.GetDataSize(), 64);
+    }
+}
+
+TEST_F(FrameTest, AdvObjEncodingPadsToWholeCells)
+{
+    std::vector<unsigned char> px(20 * 2, 50);
+    CSpriteFrame f("a", 80, 2, px.data(), 40, eEncodeRaw, 20, 2, 40, 0);
+    f.Encode(eEncodeAdvObjRLE);
+    EXPECT_EQ(f.GetCroppedX(), 32);
+    EXPECT_EQ(f.GetCroppedWidth(), 32);
+    const unsigned char *d = f.GetMap();
+    unsigned first = d[0] | (d[1] << 8);
+    EXPECT_EQ(d[first] >> 5, 0);            // first run: padding code 0
+    EXPECT_GE((d[first] & 31) + 1, 8);
+    EXPECT_EQ(f.GetPixel(40, 0), 50);
+    EXPECT_EQ(f.GetPixel(39, 0), 0);
+    EXPECT_EQ(f.GetPixel(60, 1), 0);          // right padding
+    EXPECT_TRUE(f.IsWellFormed());
+}
+
+TEST_F(FrameTest, EncodeThenDecodeGivesTheRawFrameForAllEncoders)
+{
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 60; ++round) {
+        const int w = 1 + rng() % 70, h = 1 + rng() % 20;
+        std::vector<unsigned char> px(w * h);
+        for (auto &p : px)
+            p = (rng() % 3 == 0) ? rng() % 10 : 10 + rng() % 246;
+        for (int m = 1; m <= 3; ++m) {
+            CSpriteFrame f("x", w + 7, h + 3, px.data(), w * h, eEncodeRaw, w, h, 5, 2);
+            f.Encode(static_cast<TEncodingMethod>(m));
+            ASSERT_TRUE(f.IsWellFormed()) << m;
+            for (int y = 0; y < h + 3; ++y)
+                for (int x = 0; x < w + 7; ++x) {
+                    int want = (x >= 5 && x < 5 + w && y >= 2 && y < 2 + h) ? px[(y - 2) * w + x - 5] : 0;
+                    ASSERT_EQ(f.GetPixel(x, y), want) << "method " << m << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST_F(FrameTest, CropShrinksToTheNonTransparentBox)
+{
+    unsigned char px[5 * 4] = {0, 0, 0, 0, 0,
+                               0, 0, 7, 0, 0,
+                               0, 9, 0, 0, 0,
+                               0, 0, 0, 0, 0};
+    CSpriteFrame f("c", 5, 4, px, 20);
+    EXPECT_EQ(f.Crop(), 0);
+    EXPECT_EQ(f.GetCroppedX(), 1);
+    EXPECT_EQ(f.GetCroppedY(), 1);
+    EXPECT_EQ(f.GetCroppedWidth(), 2);
+    EXPECT_EQ(f.GetCroppedHeight(), 2);
+    EXPECT_EQ(f.GetPixel(2, 1), 7);
+    EXPECT_EQ(f.GetPixel(1, 2), 9);
+    unsigned char empty[4] = {0, 0, 0, 0};
+    CSpriteFrame e("e", 2, 2, empty, 4);
+    EXPECT_EQ(e.Crop(), 0);
+    EXPECT_EQ(e.GetCroppedWidth(), 2);
+}
+
+// Damaged frames are caught once, by IsWellFormed, so that the drawers never
+// read outside their data.
+TEST_F(FrameTest, DamagedFramesAreRecognised)
+{
+    struct Case {
+        const char *what;
+        std::vector<unsigned char> data;
+        TEncodingMethod enc;
+        int w, h, cw, ch, cx, cy;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"general ok", {4, 0, 0, 0, 0xFF, 0x01, 20, 21}, eEncodeGeneralRLE, 2, 1, 2, 1, 0, 0, true},
+        {"general row too short", {4, 0, 0, 0, 0x00, 0x00}, eEncodeGeneralRLE, 2, 1, 2, 1, 0, 0, false},
+        {"general row too long", {4, 0, 0, 0, 0x00, 0x02}, eEncodeGeneralRLE, 2, 1, 2, 1, 0, 0, false},
+        {"general literal past end", {4, 0, 0, 0, 0xFF, 0x05, 1}, eEncodeGeneralRLE, 6, 1, 6, 1, 0, 0, false},
+        {"general offset past end", {99, 0, 0, 0, 0x00, 0x01}, eEncodeGeneralRLE, 2, 1, 2, 1, 0, 0, false},
+        {"general table past end", {4, 0}, eEncodeGeneralRLE, 2, 1, 2, 1, 0, 0, false},
+        {"tileset ok", {2, 0, 0xE1, 30, 31}, eEncodeTilesetRLE, 2, 1, 2, 1, 0, 0, true},
+        {"tileset code 5", {2, 0, 0xA1}, eEncodeTilesetRLE, 2, 1, 2, 1, 0, 0, false},
+        {"crop outside frame", {2, 0, 0xE1, 30, 31}, eEncodeTilesetRLE, 2, 1, 2, 1, 1, 0, false},
+        {"negative crop", {2, 0, 0xE1, 30, 31}, eEncodeTilesetRLE, 2, 1, 2, 1, -1, 0, false},
+        {"raw too small", {1, 2, 3}, eEncodeRaw, 2, 2, 2, 2, 0, 0, false},
+        {"advobj width not cells", {2, 0, 0x1F}, eEncodeAdvObjRLE, 20, 1, 20, 1, 0, 0, false},
+        {"advobj ok in rounded width", {2, 0, 0x1F}, eEncodeAdvObjRLE, 20, 1, 32, 1, 0, 0, true},
+        {"advobj code 6", {2, 0, 0xDF}, eEncodeAdvObjRLE, 32, 1, 32, 1, 0, 0, false},
+        {"advobj cells not in order", {4, 0, 4, 0, 0x1F, 0x1F}, eEncodeAdvObjRLE, 64, 1, 64, 1, 0, 0, false},
+        {"advobj cells in order", {4, 0, 5, 0, 0x1F, 0x1F}, eEncodeAdvObjRLE, 64, 1, 64, 1, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        std::vector<unsigned char> d = c.data;
+        CSpriteFrame f("d", c.w, c.h, d.data(), static_cast<int>(d.size()), c.enc, c.cw, c.ch, c.cx, c.cy);
+        EXPECT_EQ(f.IsWellFormed(), c.ok) << c.what;
+    }
+}
+
+// ------------------------------------------------------------------ reference
+
+enum Drawer {
+    dDraw, dDrawOpaque, dCreature, dCreatureColour, dCreatureAlpha, dAdvObj, dAdvObjFlag, dAdvObjFlagAlpha,
+    dAdvObjShadow, dTile, dTileShadow, dSpellAlpha, dAdvFlag50, dAdvFlag25, dAdvShadow50, dAdvShadow25, dTile50,
+    dTile25, kNumDrawers
+};
+
+struct Pix {
+    int value;
+    bool literal;
+};
+
+// Plain decoding of one pixel of the full frame, walking the runs.
+Pix refPixel(const CSpriteFrame &f, int x, int y)
+{
+    x -= f.GetCroppedX();
+    y -= f.GetCroppedY();
+    const unsigned char *d = f.GetMap();
+    if (f.GetEncodingMethod() == eEncodeRaw)
+        return {d[y * f.GetPitch() + x], true};
+    size_t p;
+    int pos = 0;
+    if (f.GetEncodingMethod() == eEncodeGeneralRLE) {
+        p = d[4 * y] | d[4 * y + 1] << 8 | d[4 * y + 2] << 16 | d[4 * y + 3] << 24;
+        for (;;) {
+            int code = d[p], len = d[p + 1] + 1;
+            if (x < pos + len)
+                return code == 255 ? Pix{d[p + 2 + x - pos], true} : Pix{code, code >= 10};
+            pos += len;
+            p += 2 + (code == 255 ? len : 0);
+        }
+    }
+    if (f.GetEncodingMethod() == eEncodeTilesetRLE) {
+        p = d[2 * y] | d[2 * y + 1] << 8;
+    } else {
+        int cells = f.GetCroppedWidth() / 32, cell = x / 32;
+        p = d[2 * (y * cells + cell)] | d[2 * (y * cells + cell) + 1] << 8;
+        pos = cell * 32;
+    }
+    for (;;) {
+        int code = d[p] >> 5, len = (d[p] & 31) + 1;
+        if (x < pos + len)
+            return code == 7 ? Pix{d[p + 1 + x - pos], true} : Pix{code, false};
+        pos += len;
+        p += 1 + (code == 7 ? len : 0);
+    }
+}
+
+unsigned short to555(unsigned short p)
+{
+    return ((p >> 1) & 0x7FE0) | (p & 0x1F);
+}
+unsigned short to565(unsigned short c)
+{
+    return ((c & 0x7FE0) << 1) | (c & 0x1F);
+}
+unsigned short darken34(unsigned short p)
+{
+    unsigned short q = to555(p);
+    return to565(((q >> 1) & 0x3DEF) + ((q >> 2) & 0x1CE7));
+}
+unsigned short darken12(unsigned short p)
+{
+    return to565((to555(p) >> 1) & 0x3DEF);
+}
+unsigned short blend(unsigned short c, unsigned short p)
+{
+    return to565(((c >> 1) & 0x3DEF) + ((to555(p) >> 1) & 0x3DEF));
+}
+
+struct Args {
+    int srcX, srcY, w, h, dstX, dstY, tw, th;
+    bool flipH, flipV;
+    unsigned short colour;
+};
+
+// Which drawer actually handles an encoding, following the forwarding.
+Drawer effective(Drawer d, int enc, bool &dropFlipV, bool &none)
+{
+    none = false;
+    dropFlipV = false;
+    const bool raw = enc == 0, gen = enc == 1, tile = enc == 2, adv = enc == 3;
+    switch (d) {
+    case dDraw:
+    case dDrawOpaque:
+        if (gen) return d;
+        dropFlipV = true;
+        if (adv) return dAdvObj;
+        return dTile;
+    case dCreature:
+    case dCreatureColour:
+        if (gen) return d;
+        dropFlipV = true;
+        if (adv) return d == dCreature ? dAdvObj : dAdvObjFlag;
+        return dTile;
+    case dCreatureAlpha:
+    case dSpellAlpha:
+        if (gen) return d;
+        if (d == dCreatureAlpha) { none = true; return d; }
+        dropFlipV = true;
+        if (adv) return dAdvObjFlagAlpha; // hero alpha, no flag colour
+        return dTile;
+    case dAdvObj:
+    case dAdvObjFlag:
+        if (adv) return d;
+        dropFlipV = true;
+        if (gen) return d == dAdvObj ? dCreature : dCreatureColour;
+        return dTile;
+    case dTile:
+        if (raw || tile) return d;
+        dropFlipV = true;
+        if (gen) return dDraw;
+        return dAdvObj;
+    case dTileShadow:
+        none = !tile;
+        return d;
+    case dTile50:
+    case dTile25:
+        none = !(raw || tile);
+        return d;
+    default: // the adventure-object-only drawers
+        none = !adv;
+        return d;
+    }
+}
+
+// The new target pixel for a frame pixel under a drawer; false: untouched.
+bool apply(Drawer d, Pix px, unsigned short colour, const unsigned short *pal, unsigned short &t)
+{
+    const int v = px.value;
+    if (px.literal) {
+        switch (d) {
+        case dAdvObjShadow: case dTileShadow: case dAdvShadow50: case dAdvShadow25:
+            return false;
+        case dCreatureAlpha: case dSpellAlpha: case dAdvObjFlagAlpha:
+            t = blend(pal[v], t);
+            return true;
+        default:
+            t = to565(pal[v]);
+            return true;
+        }
+    }
+    switch (d) {
+    case dDraw: return false;
+    case dDrawOpaque: t = to565(pal[v]); return true;
+    case dCreature: case dCreatureColour: case dCreatureAlpha: {
+        const bool c = colour != 0;
+        if (v == 1 || (!c && v == 7)) { t = darken34(t); return true; }
+        if (v == 4 || (!c && v == 6)) { t = darken12(t); return true; }
+        if (c && (v == 5 || v == 6 || v == 7)) { t = to565(colour); return true; }
+        return false;
+    }
+    case dAdvObj: case dSpellAlpha: case dTile: case dTile50: case dTile25: return false;
+    case dAdvObjFlag: case dAdvFlag50: case dAdvFlag25:
+        if (v == 5 && colour) { t = to565(colour); return true; }
+        return false;
+    case dAdvObjFlagAlpha:
+        if (v == 5 && colour) { t = blend(colour, t); return true; }
+        return false;
+    case dAdvObjShadow: case dAdvShadow50: case dAdvShadow25:
+        if (v == 1) { t = darken34(t); return true; }
+        if (v == 4) { t = darken12(t); return true; }
+        return false;
+    case dTileShadow:
+        if (v == 1 || v == 2) { t = darken34(t); return true; }
+        if (v == 3 || v == 4) { t = darken12(t); return true; }
+        return false;
+    default: return false;
+    }
+}
+
+int scaleOf(Drawer d)
+{
+    switch (d) {
+    case dAdvFlag50: case dAdvShadow50: case dTile50: return 2;
+    case dAdvFlag25: case dAdvShadow25: case dTile25: return 4;
+    default: return 1;
+    }
+}
+
+bool takesFlipH(Drawer d)
+{
+    return scaleOf(d) == 1 || d == dTile50 || d == dTile25;
+}
+
+bool takesFlipV(Drawer d)
+{
+    return d == dTile || d == dTileShadow || d == dTile50 || d == dTile25;
+}
+
+int ceilDiv(int a, int s)
+{
+    return (a + s - 1) / s;
+}
+
+void referenceDraw(const CSpriteFrame &f, Drawer requested, const Args &a, const unsigned short *pal,
+                   unsigned short *target, int pitchPixels)
+{
+    bool dropFlipV, none;
+    Drawer d = effective(requested, f.GetEncodingMethod(), dropFlipV, none);
+    if (none)
+        return;
+    const int s = scaleOf(requested);
+    // only these drawers take a colour; the others pass none on when they forward
+    const bool coloured = requested == dCreatureColour || requested == dCreatureAlpha || requested == dAdvObjFlag ||
+                          requested == dAdvObjFlagAlpha || requested == dAdvFlag50 || requested == dAdvFlag25;
+    const unsigned short colour = coloured ? a.colour : 0;
+    const bool flipH = takesFlipH(requested) && a.flipH;
+    const bool flipV = takesFlipV(requested) && a.flipV && !dropFlipV;
+    const int Ws = ceilDiv(f.GetWidth(), s), Hs = ceilDiv(f.GetHeight(), s);
+    const int cx0 = ceilDiv(f.GetCroppedX(), s), cx1 = ceilDiv(f.GetCroppedX() + f.GetCroppedWidth(), s);
+    const int cy0 = ceilDiv(f.GetCroppedY(), s), cy1 = ceilDiv(f.GetCroppedY() + f.GetCroppedHeight(), s);
+    for (int i = 0; i < a.h; ++i)
+        for (int j = 0; j < a.w; ++j) {
+            int tx = a.dstX + j, ty = a.dstY + i;
+            if (tx < 0 || ty < 0 || tx >= a.tw || ty >= a.th)
+                continue;
+            int sx = a.srcX + j, sy = a.srcY + i;
+            if (flipH) sx = Ws - 1 - sx;
+            if (flipV) sy = Hs - 1 - sy;
+            if (sx < cx0 || sx >= cx1 || sy < cy0 || sy >= cy1)
+                continue;
+            Pix px = refPixel(f, sx * s, sy * s);
+            apply(d, px, colour, pal, target[ty * pitchPixels + tx]);
+        }
+}
+
+void realDraw(const CSpriteFrame &f, Drawer d, const Args &a, const TPalette16 &pal, unsigned short *t, int pitch)
+{
+    switch (d) {
+    case dDraw: f.Draw(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, true); break;
+    case dDrawOpaque: f.Draw(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, false); break;
+    case dCreature: f.DrawCreature(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, 0); break;
+    case dCreatureColour: f.DrawCreature(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, a.colour); break;
+    case dCreatureAlpha: f.DrawCreatureAlpha(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, a.colour); break;
+    case dAdvObj: f.DrawAdvObj(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH); break;
+    case dAdvObjFlag: f.DrawAdvObjWithFlag(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.colour, a.flipH); break;
+    case dAdvObjFlagAlpha: f.DrawAdvObjWithFlagAlpha(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.colour, a.flipH); break;
+    case dAdvObjShadow: f.DrawAdvObjShadow(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH); break;
+    case dTile: f.DrawTile(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, a.flipV); break;
+    case dTileShadow: f.DrawTileShadow(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, a.flipV); break;
+    case dSpellAlpha: f.DrawSpellEffect(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, true); break;
+    case dAdvFlag50: f.DrawAdvObjWithFlagScaled50(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.colour); break;
+    case dAdvFlag25: f.DrawAdvObjWithFlagScaled25(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.colour); break;
+    case dAdvShadow50: f.DrawAdvObjShadowScaled50(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal); break;
+    case dAdvShadow25: f.DrawAdvObjShadowScaled25(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal); break;
+    case dTile50: f.DrawTileScaled50(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, a.flipV); break;
+    case dTile25: f.DrawTileScaled25(a.srcX, a.srcY, a.w, a.h, t, a.dstX, a.dstY, a.tw, a.th, pitch, pal, a.flipH, a.flipV); break;
+    default: break;
+    }
+}
+
+TEST_F(FrameTest, EveryDrawerMatchesThePlainReferenceAndStaysInsideItsClip)
+{
+    std::mt19937 rng(20240601);
+    TPalette16 pal;
+    for (int i = 0; i < 256; ++i)
+        pal.m_entries[i] = static_cast<unsigned short>(rng() & 0x7FFF);
+    const int G = 8; // guard band around the target
+    for (int round = 0; round < 400; ++round) {
+        const int W = 1 + rng() % 90, H = 1 + rng() % 40;
+        const int cw = 1 + rng() % W, ch = 1 + rng() % H;
+        const int cx = rng() % (W - cw + 1), cy = rng() % (H - ch + 1);
+        std::vector<unsigned char> px(cw * ch);
+        int runValue = 0, runLeft = 0;
+        for (auto &p : px) {
+            if (runLeft-- <= 0) {
+                runValue = (rng() % 2) ? rng() % 10 : 10 + rng() % 246;
+                runLeft = rng() % 40;
+            }
+            p = static_cast<unsigned char>((rng() % 8 == 0) ? 10 + rng() % 246 : runValue);
+        }
+        const int enc = round % 4;
+        CSpriteFrame f("r", W, H, px.data(), cw * ch, eEncodeRaw, cw, ch, cx, cy);
+        if (enc)
+            f.Encode(static_cast<TEncodingMethod>(enc));
+        ASSERT_TRUE(f.IsWellFormed());
+        for (int k = 0; k < kNumDrawers; ++k) {
+            const Drawer d = static_cast<Drawer>(k);
+            Args a;
+            a.tw = 1 + rng() % 70;
+            a.th = 1 + rng() % 50;
+            a.srcX = static_cast<int>(rng() % (W + 20)) - 10;
+            a.srcY = static_cast<int>(rng() % (H + 20)) - 10;
+            a.w = static_cast<int>(rng() % (W + 20));
+            a.h = static_cast<int>(rng() % (H + 20));
+            a.dstX = static_cast<int>(rng() % (a.tw + 60)) - 40;
+            a.dstY = static_cast<int>(rng() % (a.th + 50)) - 30;
+            a.flipH = rng() % 2;
+            a.flipV = rng() % 2;
+            a.colour = (rng() % 3) ? static_cast<unsigned short>(1 + rng() % 0x7FFF) : 0;
+            const int pitchPixels = a.tw + 2 * G + static_cast<int>(rng() % 3);
+            const int rows = a.th + 2 * G;
+            std::vector<unsigned short> real(pitchPixels * rows);
+            for (auto &v : real)
+                v = static_cast<unsigned short>(rng());
+            std::vector<unsigned short> want = real;
+            unsigned short *origin = real.data() + G * pitchPixels + G;
+            realDraw(f, d, a, pal, origin, pitchPixels * 2);
+            referenceDraw(f, d, a, pal.m_entries, want.data() + G * pitchPixels + G, pitchPixels);
+            size_t bad = 0;
+            while (bad < real.size() && real[bad] == want[bad])
+                ++bad;
+            ASSERT_EQ(real, want) << "diff x " << static_cast<int>(bad % pitchPixels) - G << " y " << static_cast<int>(bad / pitchPixels) - G << " round " << round << " drawer " << k << " encoding " << enc << " frame " << W
+                                  << "x" << H << " crop " << cx << "," << cy << " " << cw << "x" << ch << " src "
+                                  << a.srcX << "," << a.srcY << " " << a.w << "x" << a.h << " dst " << a.dstX << ","
+                                  << a.dstY << " target " << a.tw << "x" << a.th << " flips " << a.flipH << a.flipV;
+        }
+    }
+}
+
+TEST_F(FrameTest, DrawerEdgeCases)
+{
+    TPalette16 pal;
+    for (int i = 0; i < 256; ++i)
+        pal.m_entries[i] = static_cast<unsigned short>(i * 97 & 0x7FFF);
+    // a 10 x 1 raw row 10..19 drawn mirrored at dstX = -5 loses its five
+    // rightmost source columns
+    std::vector<unsigned char> row = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    CSpriteFrame f("e", 10, 1, row.data(), 10);
+    std::vector<unsigned short> t(10, 0);
+    f.DrawTile(0, 0, 10, 1, t.data(), -5, 0, 10, 1, 20, pal, true, false);
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(t[x], convert555to565(pal.m_entries[14 - x]));
+    EXPECT_EQ(t[5], 0);
+
+    // code 5: nothing without a flag colour, the converted colour with one
+    std::vector<unsigned char> flag(32, 5);
+    CSpriteFrame a("f", 32, 1, flag.data(), 32);
+    a.Encode(eEncodeAdvObjRLE);
+    std::vector<unsigned short> u(32, 0x1234);
+    a.DrawAdvObj(0, 0, 32, 1, u.data(), 0, 0, 32, 1, 64, pal, false);
+    EXPECT_EQ(u[3], 0x1234);
+    a.DrawAdvObjWithFlag(0, 0, 32, 1, u.data(), 0, 0, 32, 1, 64, pal, 0x7C00, false);
+    EXPECT_EQ(u[3], 0xF800);
+
+    // darkening white
+    std::vector<unsigned char> sh = {1, 4};
+    CSpriteFrame s("s", 2, 1, sh.data(), 2);
+    s.Encode(eEncodeAdvObjRLE);
+    std::vector<unsigned short> w(2, 0xFFFF);
+    s.DrawAdvObjShadow(0, 0, 2, 1, w.data(), 0, 0, 2, 1, 4, pal, false);
+    EXPECT_EQ(w[0], 0xB596);
+    EXPECT_EQ(w[1], 0x7BCF);
+
+    // a 32 x 32 tile at half size: the even rows and columns
+    std::vector<unsigned char> tile(32 * 32);
+    for (int i = 0; i < 32 * 32; ++i)
+        tile[i] = static_cast<unsigned char>(10 + (i % 200));
+    CSpriteFrame tf("t", 32, 32, tile.data(), 32 * 32);
+    std::vector<unsigned short> half(16 * 16, 0);
+    tf.DrawTileScaled50(0, 0, 16, 16, half.data(), 0, 0, 16, 16, 32, pal);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(half[y * 16 + x], convert555to565(pal.m_entries[tile[(2 * y) * 32 + 2 * x]]));
+
+    // a rectangle entirely left of the crop draws nothing
+    std::vector<unsigned char> px(4, 20);
+    CSpriteFrame c("c", 10, 1, px.data(), 4, eEncodeRaw, 4, 1, 6, 0);
+    std::vector<unsigned short> none(10, 7);
+    c.DrawTile(0, 0, 6, 1, none.data(), 0, 0, 10, 1, 20, pal);
+    EXPECT_EQ(none, std::vector<unsigned short>(10, 7));
+}
+
+} // namespace
