@@ -1,0 +1,76 @@
+#include "Artifact.h"
+
+#include "Assert.h"
+#include "Error.h"
+#include "RulesTableLoader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+TArtifactTraits aTraits[kNumArtifacts];
+TArtifactSlotTraits aSlotTraits[kNumArtifactSlots];
+} // namespace
+
+const TArtifactTraits (&akArtifactTraits)[127] = aTraits;
+const TArtifactSlotTraits (&akArtifactSlotTraits)[18] = aSlotTraits;
+
+bool InitializeArtifactTraitsTable()
+{
+    static std::unique_ptr<char[]> buffer, slotBuffer;
+    {
+        const char member[] = "artraits.txt";
+        TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, 129, "Artifact", 0);
+        std::vector<const char *> cells;
+        std::vector<std::bitset<18>> masks;
+        std::vector<unsigned> classes;
+        for (int a = 0; a < kNumArtifacts; ++a) {
+            const std::vector<char *> &row = cvrules::requireRow(*sheet, a + 2, 22, member, "Artifact");
+            cells.push_back(row[0]);
+            std::bitset<18> mask;
+            // The slot columns run backwards: column 2 is slot 17, column 19 slot 0.
+            for (int col = 2; col <= 19; ++col)
+                if (cvrules::cellFilled(row[col]))
+                    mask.set(19 - col);
+            masks.push_back(mask);
+            unsigned cls = 0;
+            switch (row[20][0]) {
+            case 'S': cls = ArtifactClassSpecial; break;
+            case 'T': cls = ArtifactClassTreasure; break;
+            case 'N': cls = ArtifactClassMinor; break;
+            case 'J': cls = ArtifactClassMajor; break;
+            case 'R': cls = ArtifactClassRelic; break;
+            default:
+                throw TRuntimeError("Artifact", 0,
+                                    std::string("\"") + member + "\" row " + std::to_string(a + 2) +
+                                        ": the class letter is not one of S, T, N, J and R.");
+            }
+            classes.push_back(cls);
+        }
+        std::vector<const char *> names;
+        std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &names, "Artifact", 0);
+        for (int a = 0; a < kNumArtifacts; ++a)
+            aTraits[a] = TArtifactTraits{names[a], masks[a], classes[a]};
+        buffer.swap(fresh);
+    }
+    {
+        const char member[] = "artslots.txt";
+        TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, kNumArtifactSlots, "Artifact", 0);
+        std::vector<const char *> cells, names;
+        for (int s = 0; s < kNumArtifactSlots; ++s)
+            cells.push_back(cvrules::requireRow(*sheet, s, 1, member, "Artifact")[0]);
+        std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &names, "Artifact", 0);
+        for (int s = 0; s < kNumArtifactSlots; ++s)
+            aSlotTraits[s].m_name = names[s];
+        slotBuffer.swap(fresh);
+    }
+    return true;
+}
+
+bool artifactAllowedInSlot(TArtifact artifact, TArtifactSlot slot)
+{
+    CV_ASSERT(artifact >= 0 && artifact < kNumArtifacts);
+    CV_ASSERT(slot >= 0 && slot < kNumArtifactSlots);
+    return akArtifactTraits[artifact].m_allowableSlotMask[slot];
+}

@@ -1,0 +1,526 @@
+#include "ObjectType.h"
+
+#include "Assert.h"
+#include "RawStream.h"
+#include "ResourceManager.h"
+#include "RulesTableLoader.h"
+#include "TextResource.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+const int kMaxTypeNumber = 164;
+const std::size_t kMaxImageNameLength = 255;
+
+// A mask member: width, height (signed bytes), placed and shadow masks.
+const int kMaskMemberSize = 14;
+
+std::string maskMemberName(const std::string &imageName)
+{
+    std::string::size_type dot = imageName.rfind('.');
+    return (dot == std::string::npos ? imageName : imageName.substr(0, dot)) + ".msk";
+}
+
+TObjectType::TCellMask maskFromBytes(const unsigned char *bytes)
+{
+    TObjectType::TCellMask m;
+    for (unsigned i = 0; i < 48; ++i)
+        m[i] = (bytes[i / 8] >> (i % 8)) & 1u;
+    return m;
+}
+
+// Reads the image's mask member (or "default.msk"). A member that exists
+// but cannot be used (cut short, or a size outside 1..8 by 1..6) is refused.
+TObjectType::_TImageInfo readImageInfo(const std::string &imageName)
+{
+    TObjectType::_TImageInfo info;
+    std::string member = maskMemberName(imageName);
+    if (!ResourceManager::PointToSpriteResource(member.c_str())) {
+        member = "default.msk";
+        if (!ResourceManager::PointToSpriteResource(member.c_str()))
+            return info;
+    }
+    unsigned char bytes[kMaskMemberSize];
+    if (ResourceManager::ReadFromSpriteResource(bytes, kMaskMemberSize) != kMaskMemberSize)
+        throw TObjectType::TBadTemplate("The mask member \"" + member + "\" is cut short.");
+    int width = static_cast<signed char>(bytes[0]);
+    int height = static_cast<signed char>(bytes[1]);
+    if (width < 1 || width > static_cast<int>(kMaxObjWidth) || height < 1 || height > static_cast<int>(kMaxObjHeight))
+        throw TObjectType::TBadTemplate("The mask member \"" + member + "\" gives the size " + std::to_string(width) +
+                                        " x " + std::to_string(height) + "; it must lie within 8 x 6.");
+    info.width = static_cast<unsigned>(width);
+    info.height = static_cast<unsigned>(height);
+    info.placed = maskFromBytes(bytes + 2);
+    info.shadow = maskFromBytes(bytes + 8);
+    return info;
+}
+
+template <std::size_t N>
+bool lessAsNumber(const std::bitset<N> &a, const std::bitset<N> &b)
+{
+    for (std::size_t i = N; i-- > 0;)
+        if (a[i] != b[i])
+            return b[i];
+    return false;
+}
+
+// A field of exactly n characters '0'/'1', the highest bit first.
+template <std::size_t N>
+bool parseBits(const std::string &field, std::size_t n, std::bitset<N> *out)
+{
+    if (field.size() != n)
+        return false;
+    std::bitset<N> bits;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = field[i];
+        if (c != '0' && c != '1')
+            return false;
+        bits[n - 1 - i] = c == '1';
+    }
+    *out = bits;
+    return true;
+}
+
+bool parseInt(const std::string &field, long long *out)
+{
+    if (field.empty() || field.size() > 11)
+        return false;
+    std::size_t i = field[0] == '-' ? 1 : 0;
+    if (i == field.size())
+        return false;
+    for (std::size_t k = i; k < field.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(field[k])))
+            return false;
+    *out = std::strtoll(field.c_str(), nullptr, 10);
+    return true;
+}
+
+template <std::size_t N>
+std::string bitsText(const std::bitset<N> &bits, std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = n; i-- > 0;)
+        s += bits[i] ? '1' : '0';
+    return s;
+}
+
+} // namespace
+
+// ------------------------------------------------------------- registry
+
+TUniqueSet<std::string> &TObjectType::getImageNameSet()
+{
+    static TUniqueSet<std::string> names;
+    return names;
+}
+
+std::vector<TObjectType::_TImageInfo> &TObjectType::_getAImageInfo()
+{
+    static std::vector<_TImageInfo> infos;
+    return infos;
+}
+
+unsigned int getNumImageNames() { return TObjectType::getImageNameSet().numItems(); }
+
+std::string getImageNameOf(unsigned int imageNum)
+{
+    TUniqueSet<std::string> &names = TObjectType::getImageNameSet();
+    return imageNum < names.numItems() ? names.get(imageNum) : std::string();
+}
+
+// ------------------------------------------------------------- template
+
+TObjectType::TObjectType()
+    : _m_imageNum(0), _m_type(0), _m_extra(0), _m_slotCategory(eCategoryGeneric), _m_bUnderlay(false),
+      _m_bHasTrigger(false), _m_triggerLoc(kMaxObjWidth, kMaxObjHeight), _m_width(0), _m_height(0)
+{
+    _m_passableMask.set();
+}
+
+TObjectType &TObjectType::setImageName(const std::string &name)
+{
+    CV_ASSERT(!name.empty());
+    TUniqueSet<std::string> &names = getImageNameSet();
+    std::vector<_TImageInfo> &infos = _getAImageInfo();
+    unsigned int s = names.numItems();
+    CV_ASSERT(infos.size() == s);
+    // A new image's mask is read (and checked) before the name is taken in,
+    // so a refused mask leaves the registry as it was.
+    bool known = false;
+    for (unsigned int i = 0; i < s && !known; ++i)
+        known = names.get(i) == name;
+    _TImageInfo fresh;
+    if (!known)
+        fresh = readImageInfo(name);
+    _m_imageNum = names.add(name);
+    CV_ASSERT(_m_imageNum <= s);
+    if (_m_imageNum == s)
+        infos.push_back(fresh);
+    const _TImageInfo &info = infos[_m_imageNum];
+    _m_width = info.width;
+    _m_height = info.height;
+    _m_placedMask = info.placed;
+    _m_shadowMask = info.shadow;
+    return *this;
+}
+
+std::string TObjectType::getImageName() const { return getImageNameOf(_m_imageNum); }
+
+TObjectType &TObjectType::setBCellPassable(unsigned int x, unsigned int y, bool value)
+{
+    CV_ASSERT(x < kMaxObjWidth);
+    CV_ASSERT(y < kMaxObjHeight);
+    unsigned int bit = _getBitPos(x, y);
+    _m_passableMask[bit] = _m_placedMask[bit] ? value : true;
+    return *this;
+}
+
+TObjectType &TObjectType::setBCellTrigger(unsigned int x, unsigned int y, bool value)
+{
+    CV_ASSERT(x < kMaxObjWidth);
+    CV_ASSERT(y < kMaxObjHeight);
+    TCellMask m = _m_triggerMask;
+    m[_getBitPos(x, y)] = value;
+    return _setTriggerMask(m);
+}
+
+TObjectType &TObjectType::_setPassableMask(const TCellMask &mask)
+{
+    _m_passableMask = mask | ~_m_placedMask;
+    return *this;
+}
+
+TObjectType &TObjectType::_setTriggerMask(const TCellMask &mask)
+{
+    _m_triggerMask = mask & ~_m_passableMask;
+    _m_bHasTrigger = _m_triggerMask.any();
+    _m_triggerLoc = TPoint<unsigned int>(kMaxObjWidth, kMaxObjHeight);
+    for (unsigned int y = 0; y < kMaxObjHeight && _m_triggerLoc.x() == kMaxObjWidth; ++y)
+        for (unsigned int x = 0; x < kMaxObjWidth; ++x)
+            if (_m_triggerMask[_getBitPos(x, y)]) {
+                _m_triggerLoc = TPoint<unsigned int>(x, y);
+                break;
+            }
+    return *this;
+}
+
+TObjectType &TObjectType::setTerrainMask(const TTerrainMask &mask)
+{
+    CV_ASSERT(!mask[eTerrainRock]);
+    _m_recommendedTerrainMask &= mask;
+    _m_terrainMask = mask;
+    return *this;
+}
+
+TObjectType &TObjectType::setRecommendedTerrainMask(const TTerrainMask &mask)
+{
+    CV_ASSERT((mask & ~_m_terrainMask).none());
+    CV_ASSERT(!mask[eTerrainRock]);
+    _m_recommendedTerrainMask = mask;
+    return *this;
+}
+
+TObjectType &TObjectType::setSlotCategory(TSlotCategory category)
+{
+    CV_ASSERT(0 <= category && category < kNumSlotCategories);
+    _m_slotCategory = category;
+    return *this;
+}
+
+// ----------------------------------------------------------- the checks
+
+bool TObjectType::extraRange(int type, int *pMin, int *pMax)
+{
+    int hi;
+    switch (type) {
+    case 34: hi = 15; break;                                  // hero: class
+    case 98: hi = 7; break;                                   // town: town type
+    case 53: hi = 7; break;                                   // mine, 7 the abandoned one
+    case 17: hi = 58; break;                                  // creature generator 1
+    case 20: hi = 1; break;                                   // creature generator 4
+    case 33: hi = 1; break;                                   // garrison
+    case 16: hi = 6; break;                                   // creature banks
+    case 54: case 71: case 72: case 73: case 74: case 75:
+    case 162: case 163: case 164: hi = 117; break;            // monsters and random monsters
+    case 5: hi = 126; break;                                  // artifact
+    case 79: hi = 6; break;                                   // resource
+    case 43: case 44: case 45: hi = 2; break;                 // monoliths
+    default: return false;
+    }
+    *pMin = 0;
+    *pMax = hi;
+    return true;
+}
+
+std::string TObjectType::checkStoredFields(const std::string &imageName, const TTerrainMask &allowed,
+                                           const TTerrainMask &recommended, long long type, long long extra,
+                                           long long category)
+{
+    if (imageName.empty() || imageName.size() > kMaxImageNameLength)
+        return "the image name must have 1 to 255 characters";
+    for (char c : imageName)
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F)
+            return "the image name holds a blank or a control character";
+    if (allowed[eTerrainRock] || recommended[eTerrainRock])
+        return "no template may stand on rock";
+    if ((recommended & ~allowed).any())
+        return "the recommended terrains are not all allowed terrains";
+    if (type < 0 || type > kMaxTypeNumber)
+        return "the object type " + std::to_string(type) + " is not 0..164";
+    int lo, hi;
+    if (extra < INT_MIN || extra > INT_MAX)
+        return "the subtype is out of range";
+    if (extraRange(static_cast<int>(type), &lo, &hi) && (extra < lo || extra > hi))
+        return "the subtype " + std::to_string(extra) + " is not " + std::to_string(lo) + ".." + std::to_string(hi) +
+               " for the object type " + std::to_string(type);
+    if (category < 0 || category >= kNumSlotCategories)
+        return "the palette category " + std::to_string(category) + " is not 0..5";
+    return std::string();
+}
+
+// ----------------------------------------------------------------- order
+
+bool std::less<TObjectType>::operator()(const TObjectType &a, const TObjectType &b) const
+{
+    if (a.getImageNum() != b.getImageNum())
+        return a.getImageNum() < b.getImageNum();
+    if (a.getType() != b.getType())
+        return a.getType() < b.getType();
+    if (a.getExtra() != b.getExtra())
+        return a.getExtra() < b.getExtra();
+    if (a.getSlotCategory() != b.getSlotCategory())
+        return a.getSlotCategory() < b.getSlotCategory();
+    if (a.getBUnderlay() != b.getBUnderlay())
+        return !a.getBUnderlay();
+    if (a._getPassableMask() != b._getPassableMask())
+        return lessAsNumber(a._getPassableMask(), b._getPassableMask());
+    if (a._getTriggerMask() != b._getTriggerMask())
+        return lessAsNumber(a._getTriggerMask(), b._getTriggerMask());
+    if (a.getTerrainMask() != b.getTerrainMask())
+        return lessAsNumber(a.getTerrainMask(), b.getTerrainMask());
+    return lessAsNumber(a.getRecommendedTerrainMask(), b.getRecommendedTerrainMask());
+}
+
+// -------------------------------------------------------- binary record
+
+namespace {
+
+TObjectType applyFields(const std::string &image, const TObjectType::TCellMask &passable,
+                        const TObjectType::TCellMask &trigger, const TTerrainMask &allowed,
+                        const TTerrainMask &recommended, int type, int extra, int category, bool underlay)
+{
+    TObjectType t;
+    t.setImageName(image);
+    t._setPassableMask(passable);
+    t._setTriggerMask(trigger);
+    t.setTerrainMask(allowed);
+    t.setRecommendedTerrainMask(recommended);
+    t.setType(type);
+    t.setExtra(extra);
+    t.setSlotCategory(TSlotCategory(category));
+    t.setBUnderlay(underlay);
+    return t;
+}
+
+TTerrainMask terrainsFrom9(const std::bitset<9> &nine)
+{
+    TTerrainMask m;
+    for (int i = 0; i < 9; ++i)
+        m[i] = nine[i];
+    return m;
+}
+
+} // namespace
+
+TRawOStream &operator<<(TRawOStream &os, const TObjectType &t)
+{
+    writeContainer(os, t.getImageName());
+    writeBitset(os, t._getPassableMask());
+    writeBitset(os, t._getTriggerMask());
+    std::bitset<9> allowed, recommended;
+    for (int i = 0; i < 9; ++i) {
+        allowed[i] = t.getTerrainMask()[i];
+        recommended[i] = t.getRecommendedTerrainMask()[i];
+    }
+    writeBitset(os, allowed);
+    writeBitset(os, recommended);
+    os << static_cast<int32_t>(t.getType()) << static_cast<int32_t>(t.getExtra());
+    os << static_cast<signed char>(t.getSlotCategory());
+    os << static_cast<unsigned char>(t.getBUnderlay() ? 1 : 0);
+    unsigned char reserved[16] = {};
+    os << reserved;
+    return os;
+}
+
+TRawIStream &operator>>(TRawIStream &is, TObjectType &t)
+{
+    std::string image;
+    readContainer(is, image);
+    TObjectType::TCellMask passable, trigger;
+    readBitset(is, &passable);
+    readBitset(is, &trigger);
+    std::bitset<9> allowed9, recommended9;
+    readBitset(is, &allowed9);
+    readBitset(is, &recommended9);
+    int32_t type, extra;
+    signed char category;
+    unsigned char underlay;
+    unsigned char reserved[16];
+    is >> type >> extra >> category >> underlay >> reserved;
+    TTerrainMask allowed = terrainsFrom9(allowed9), recommended = terrainsFrom9(recommended9);
+    std::string fault = TObjectType::checkStoredFields(image, allowed, recommended, type, extra, category);
+    if (!fault.empty())
+        throw TObjectType::TBadTemplate("A stored object template is damaged: " + fault + ".");
+    t = applyFields(image, passable, trigger, allowed, recommended, type, extra, category, underlay != 0);
+    return is;
+}
+
+// ------------------------------------------------------------ text line
+
+std::ostream &operator<<(std::ostream &os, const TObjectType &t)
+{
+    os << t.getImageName() << ' ' << bitsText(t._getPassableMask(), 48) << ' ' << bitsText(t._getTriggerMask(), 48)
+       << ' ' << bitsText(t.getTerrainMask(), 9) << ' ' << bitsText(t.getRecommendedTerrainMask(), 9) << ' '
+       << t.getType() << ' ' << t.getExtra() << ' ' << static_cast<int>(t.getSlotCategory()) << ' '
+       << (t.getBUnderlay() ? 1 : 0);
+    return os;
+}
+
+std::string TObjectType::readLine(std::istream &is, TObjectType *out)
+{
+    std::string f[9];
+    for (int i = 0; i < 9; ++i)
+        if (!(is >> f[i]))
+            return "the line has " + std::to_string(i) + " of its 9 fields";
+    TCellMask passable, trigger;
+    std::bitset<kNumTerrainTypes> allowed, recommended;
+    if (!parseBits(f[1], 48, &passable))
+        return "the passable cells are not 48 characters of 0 and 1";
+    if (!parseBits(f[2], 48, &trigger))
+        return "the trigger cells are not 48 characters of 0 and 1";
+    if (!parseBits(f[3], 9, &allowed))
+        return "the allowed terrains are not 9 characters of 0 and 1";
+    if (!parseBits(f[4], 9, &recommended))
+        return "the recommended terrains are not 9 characters of 0 and 1";
+    long long type, extra, category, underlay;
+    if (!parseInt(f[5], &type) || !parseInt(f[6], &extra) || !parseInt(f[7], &category) || !parseInt(f[8], &underlay))
+        return "type, subtype, category and underlay must be whole numbers";
+    std::string fault = checkStoredFields(f[0], allowed, recommended, type, extra, category);
+    if (!fault.empty())
+        return fault;
+    *out = applyFields(f[0], passable, trigger, allowed, recommended, static_cast<int>(type), static_cast<int>(extra),
+                       static_cast<int>(category), underlay != 0);
+    return std::string();
+}
+
+std::istream &operator>>(std::istream &is, TObjectType &t)
+{
+    if (!TObjectType::readLine(is, &t).empty())
+        is.setstate(std::ios::failbit);
+    return is;
+}
+
+// ---------------------------------------------------------------- tables
+
+std::vector<TObjectType> TObjectTypeTable::_read(const char *fileName)
+{
+    CV_ASSERT(fileName != nullptr);
+    TResourcePtr<TTextResource> text = cvrules::fetchText(fileName, "ObjectType", 0);
+    const int numLines = text->GetNumberOfStrings();
+    auto refuse = [&](int line, const std::string &why) {
+        throw TObjectType::TBadTemplate(std::string("\"") + fileName + "\" line " + std::to_string(line) + ": " + why +
+                                        ".");
+    };
+    if (numLines < 1)
+        refuse(0, "the member has no count line");
+    long long count;
+    std::string countText = text->GetText(0);
+    while (!countText.empty() && std::isspace(static_cast<unsigned char>(countText.back())))
+        countText.pop_back();
+    if (!parseInt(countText, &count) || count < 0)
+        refuse(0, "the count is not a number of templates");
+    if (count > numLines - 1)
+        refuse(0, "the count " + std::to_string(count) + " is more than the " + std::to_string(numLines - 1) +
+                      " lines that follow");
+    std::vector<TObjectType> types;
+    types.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        std::istringstream in(text->GetText(i));
+        TObjectType t;
+        std::string why;
+        try {
+            why = TObjectType::readLine(in, &t);
+        } catch (const TObjectType::TBadTemplate &e) {
+            why = e.what();
+        }
+        if (!why.empty())
+            refuse(i, why);
+        std::string rest;
+        if (in >> rest)
+            refuse(i, "the line has more than 9 fields");
+        types.push_back(t);
+    }
+    return types;
+}
+
+void TObjectTypeTable::load(const char *fileName)
+{
+    std::vector<TObjectType> types = _read(fileName);
+    _m_types.swap(types);
+}
+
+void TObjectTypeTable::loadInPlace(const char *fileName)
+{
+    std::vector<TObjectType> types = _read(fileName);
+    if (types.size() != _m_types.size())
+        throw TObjectType::TBadTemplate(std::string("\"") + fileName + "\" holds " + std::to_string(types.size()) +
+                                        " templates; exactly " + std::to_string(_m_types.size()) + " are needed.");
+    for (std::size_t i = 0; i < types.size(); ++i)
+        _m_types[i] = types[i];
+}
+
+namespace {
+TObjectTypeTable objectTypeTable;
+}
+
+TObjectTypeTable *const kObjectTypeTable = &objectTypeTable;
+
+void loadObjectTypeTable() { kObjectTypeTable->load("objects.txt"); }
+
+// ----------------------------------------------------------------- slots
+
+bool TTerrainSlotTraits::contains(const TObjectType &t) const
+{
+    const TTerrainMask &r = t.getRecommendedTerrainMask();
+    return t.getSlotCategory() == eCategoryGeneric && r[_m_terrain] && r.count() < 4;
+}
+
+bool TAllTerrainSlotTraits::contains(const TObjectType &t) const
+{
+    return t.getSlotCategory() == eCategoryGeneric && t.getRecommendedTerrainMask().count() > 3;
+}
+
+bool TCategorySlotTraits::contains(const TObjectType &t) const { return t.getSlotCategory() == _m_category; }
+
+namespace {
+// Built at compile time (constexpr constructors), so no other file's
+// start-up code can see them unbuilt.
+const TTerrainSlotTraits kSlotDirt(eTerrainDirt), kSlotSand(eTerrainSand), kSlotGrass(eTerrainGrass),
+    kSlotSnow(eTerrainSnow), kSlotSwamp(eTerrainSwamp), kSlotRough(eTerrainRough),
+    kSlotSubterranean(eTerrainSubterranean), kSlotLava(eTerrainLava), kSlotWater(eTerrainWater);
+const TAllTerrainSlotTraits kSlotAllTerrain;
+const TCategorySlotTraits kSlotTowns(eCategoryTowns), kSlotMonsters(eCategoryMonsters), kSlotHeroes(eCategoryHeroes),
+    kSlotArtifacts(eCategoryArtifacts), kSlotTreasures(eCategoryTreasures);
+} // namespace
+
+const TObjectSlotTraits *const apObjectSlotTraits[kNumObjectSlots] = {
+    &kSlotDirt, &kSlotSand, &kSlotGrass, &kSlotSnow, &kSlotSwamp, &kSlotRough, &kSlotSubterranean, &kSlotLava,
+    &kSlotWater, &kSlotAllTerrain, &kSlotTowns, &kSlotMonsters, &kSlotHeroes, &kSlotArtifacts, &kSlotTreasures};
+
+bool objectTypeInSlot(const TObjectType &t, TObjectSlot slot) { return apObjectSlotTraits[slot]->contains(t); }

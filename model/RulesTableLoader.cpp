@@ -1,0 +1,79 @@
+#include "RulesTableLoader.h"
+
+#include "Error.h"
+#include "ResourceManager.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace cvrules {
+
+TResourcePtr<TTextResource> fetchText(const char *member, const char *srcFile, unsigned int line)
+{
+    TResourcePtr<TTextResource> p(ResourceManager::GetText(member));
+    if (!p.get())
+        throw TRuntimeError(srcFile, line, std::string("Unable to load \"") + member + "\".");
+    return p;
+}
+
+TResourcePtr<TSpreadsheetResource> fetchSpreadsheet(const char *member, int minRows, const char *srcFile,
+                                                    unsigned int line)
+{
+    TResourcePtr<TSpreadsheetResource> p(ResourceManager::GetSpreadsheet(member));
+    if (!p.get())
+        throw TRuntimeError(srcFile, line, std::string("Unable to load \"") + member + "\".");
+    if (p->GetNumberOfRows() < minRows)
+        throw TRuntimeError(srcFile, line,
+                            std::string("\"") + member + "\" has " + std::to_string(p->GetNumberOfRows()) +
+                                " rows; at least " + std::to_string(minRows) + " are needed.");
+    return p;
+}
+
+const std::vector<char *> &requireRow(const TSpreadsheetResource &sheet, int r, int minCells, const char *member,
+                                      const char *srcFile)
+{
+    const std::vector<char *> &row = sheet.GetRow(r);
+    if (static_cast<int>(row.size()) < minCells)
+        throw TRuntimeError(srcFile, 0,
+                            std::string("\"") + member + "\" row " + std::to_string(r) + " has " +
+                                std::to_string(row.size()) + " cells; at least " + std::to_string(minCells) +
+                                " are needed.");
+    return row;
+}
+
+std::unique_ptr<char[]> copyStrings(const std::vector<const char *> &in, std::vector<const char *> *out,
+                                    const char *srcFile, unsigned int line)
+{
+    std::size_t total = 0;
+    for (const char *s : in)
+        total += std::strlen(s) + 1;
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[total ? total : 1]);
+    if (!buf)
+        throw TAllocationFailure(srcFile, line);
+    out->clear();
+    char *p = buf.get();
+    for (const char *s : in) {
+        std::size_t n = std::strlen(s) + 1;
+        std::memcpy(p, s, n);
+        out->push_back(p);
+        p += n;
+    }
+    return buf;
+}
+
+std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<const char *> *out, const char *srcFile,
+                                      unsigned int line)
+{
+    TResourcePtr<TTextResource> text = fetchText(member, srcFile, line);
+    if (text->GetNumberOfStrings() < n)
+        throw TRuntimeError(srcFile, line,
+                            std::string("\"") + member + "\" has " + std::to_string(text->GetNumberOfStrings()) +
+                                " lines; at least " + std::to_string(n) + " are needed.");
+    std::vector<const char *> lines;
+    for (int i = 0; i < n; ++i)
+        lines.push_back(text->GetText(i));
+    return copyStrings(lines, out, srcFile, line);
+}
+
+} // namespace cvrules

@@ -1,0 +1,30 @@
+#include "SecondarySkill.h"
+
+#include "ObjectRules.h"
+#include "RulesTableLoader.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+TSSkillTraits aTraits[kNumSecSkills];
+}
+
+const TSSkillTraits (&akSSkillTraits)[28] = aTraits;
+
+bool InitializeSSkillTraitsTable()
+{
+    static std::unique_ptr<char[]> buffer;
+    const char member[] = "sstraits.txt";
+    TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, 30, "SecondarySkill", 0);
+    std::vector<const char *> cells, copies;
+    for (int s = 0; s < kNumSecSkills; ++s) {
+        const std::vector<char *> &row = cvrules::requireRow(*sheet, s + 2, 4, member, "SecondarySkill");
+        cells.insert(cells.end(), row.begin(), row.begin() + 4);
+    }
+    std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &copies, "SecondarySkill", 0);
+    for (int s = 0; s < kNumSecSkills; ++s)
+        aTraits[s] = TSSkillTraits{copies[4 * s], {copies[4 * s + 1], copies[4 * s + 2], copies[4 * s + 3]}};
+    buffer.swap(fresh);
+    return true;
+}
