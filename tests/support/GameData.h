@@ -1,0 +1,19 @@
+#ifndef CV_TESTS_SUPPORT_GAMEDATA_H
+#define CV_TESTS_SUPPORT_GAMEDATA_H
+
+// Test helper: loadGameDataForTests() opens the generated demo game folder
+// ($CV_TEST_GAME_DIR/data/) and loads everything in start-up order once per
+// test program: interface texts, the rules tables and name tables, the
+// object type table (and, as their loaders are added here, the hero and
+// town tables). Call it at the start of any test that needs game data;
+// later calls do nothing. Helpers with tables of their own add their loader
+// to loadGameDataForTests in GameData.cpp, in start-up order.
+
+#include <string>
+
+// The generated folder's "data/" path (with the trailing "/").
+std::string testGameDataFolder();
+
+void loadGameDataForTests();
+
+#endif
