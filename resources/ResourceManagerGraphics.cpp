@@ -12,6 +12,7 @@
 #include "CSprite.h"
 #include "Error.h"
 #include "Font.h"
+#include "GraphicsMembers.h"
 #include "LODFile.h"
 #include "Palette.h"
 
@@ -180,6 +181,50 @@ TSpritePixelFormat installedFormat()
 
 } // namespace
 
+Bitmap816 *decodeBitmap816Member(const char *name, const std::vector<unsigned char> &b)
+{
+    int32_t size, w, h;
+    if (!pictureHeader(b, 1, 768, size, w, h))
+        return nullptr;
+    TPalette24 p24 = paletteFrom768(b.data() + 12 + size);
+    TPalette16 p16(p24, ResourceManager::RedBits, ResourceManager::RedShift, ResourceManager::GreenBits,
+                   ResourceManager::GreenShift, ResourceManager::BlueBits, ResourceManager::BlueShift);
+    std::vector<unsigned char> px(b.begin() + 12, b.begin() + 12 + size);
+    Bitmap816 *bm = new Bitmap816(name, w, h, px.data(), p16, size);
+    bm->SetPalette(p24);
+    return bm;
+}
+
+Bitmap24Bit *decodeBitmap24Member(const char *name, const std::vector<unsigned char> &b)
+{
+    return decodeBitmap24(name, b);
+}
+
+TPalette16 *decodePaletteMember(const char *name, const std::vector<unsigned char> &b)
+{
+    return decodePalette16(name, b);
+}
+
+TPalette24 *decodePalette24Member(const std::vector<unsigned char> &b)
+{
+    return decodePalette24(b);
+}
+
+font *decodeFontMember(const char *name, const std::vector<unsigned char> &b)
+{
+    if (b.size() < font::kSpecSize)
+        return nullptr;
+    font::TFontSpec spec;
+    std::memcpy(spec.bytes, b.data(), font::kSpecSize);
+    const int glyphCount = static_cast<int>(b.size() - font::kSpecSize);
+    font *f = new font(name, spec, glyphCount, b.data() + font::kSpecSize);
+    if (!f->IsWellFormed()) {
+        delete f;
+        return nullptr;
+    }
+    return f;
+}
+
 // ---------------------------------------------------------------- pixel format
 
 void ResourceManager::SetPixelFormat(uint32_t red, uint32_t green, uint32_t blue)
@@ -205,19 +250,7 @@ Bitmap816 *ResourceManager::GetBitmap816(const char *name)
     if (clash)
         return nullptr;
     Bitmap816 *r = locateAndDecode<Bitmap816>(name, "GetBitmap8", rtBitmap8, "default.pcx", false,
-                                              [name](const TBytes &b) -> Bitmap816 * {
-                                                  int32_t size, w, h;
-                                                  if (!pictureHeader(b, 1, 768, size, w, h))
-                                                      return nullptr;
-                                                  TPalette24 p24 = paletteFrom768(b.data() + 12 + size);
-                                                  TPalette16 p16(p24, RedBits, RedShift, GreenBits, GreenShift,
-                                                                 BlueBits, BlueShift);
-                                                  std::vector<unsigned char> px(b.begin() + 12,
-                                                                                b.begin() + 12 + size);
-                                                  Bitmap816 *bm = new Bitmap816(name, w, h, px.data(), p16, size);
-                                                  bm->SetPalette(p24);
-                                                  return bm;
-                                              });
+                                              [name](const TBytes &b) { return decodeBitmap816Member(name, b); });
     if (r)
         AddToCache(r);
     return r;
@@ -291,19 +324,8 @@ font *ResourceManager::GetFont(const char *name)
         return hit;
     if (clash)
         return nullptr;
-    font *r = locateAndDecode<font>(name, "GetFont", rtFont, "default.fnt", false, [name](const TBytes &b) -> font * {
-        if (b.size() < font::kSpecSize)
-            return nullptr;
-        font::TFontSpec spec;
-        std::memcpy(spec.bytes, b.data(), font::kSpecSize);
-        const int glyphCount = static_cast<int>(b.size() - font::kSpecSize);
-        font *f = new font(name, spec, glyphCount, b.data() + font::kSpecSize);
-        if (!f->IsWellFormed()) {
-            delete f;
-            return nullptr;
-        }
-        return f;
-    });
+    font *r = locateAndDecode<font>(name, "GetFont", rtFont, "default.fnt", false,
+                                    [name](const TBytes &b) { return decodeFontMember(name, b); });
     if (!r)
         return nullptr;
     AddToCache(r);
