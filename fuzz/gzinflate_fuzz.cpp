@@ -4,11 +4,6 @@
 // full is delivered exactly as zlib decodes it.
 #include "GzBuf.h"
 
-// The libraries are built without coverage instrumentation; compiling the
-// reader into this target lets the fuzzer see its branches. (The library's
-// copy is then never linked in: every symbol it defines is already here.)
-#include "GzBuf.cpp"
-
 #include <zlib.h>
 
 #include <cstdint>
