@@ -47,7 +47,8 @@ TObjectType::_TImageInfo readImageInfo(const std::string &imageName)
             return info;
     }
     unsigned char bytes[kMaskMemberSize];
-    if (ResourceManager::ReadFromSpriteResource(bytes, kMaskMemberSize) != kMaskMemberSize)
+    // The archive reads all the bytes asked for (0) or fails (-1) when the member is shorter.
+    if (ResourceManager::ReadFromSpriteResource(bytes, kMaskMemberSize) != 0)
         throw TObjectType::TBadTemplate("The mask member \"" + member + "\" is cut short.");
     int width = static_cast<signed char>(bytes[0]);
     int height = static_cast<signed char>(bytes[1]);

@@ -60,7 +60,8 @@ private:
 };
 
 // The generated member of the given name, with a change applied to its text.
-gamegen::GameFolder folderWith(const std::string &name, const std::function<void(std::string &)> &change)
+gamegen::GameFolder folderWith(const std::string &name, const std::function<void(std::string &)> &change,
+                              const std::vector<std::string> &unchanged = {})
 {
     gamegen::GameFolder all;
     gamegen::buildGameFolder(all);
@@ -75,6 +76,10 @@ gamegen::GameFolder folderWith(const std::string &name, const std::function<void
             change(plain);
             out.addText(name, plain);
         }
+    for (const gamegen::Member &m : all.bitmapLod)
+        for (const std::string &u : unchanged)
+            if (m.name == u)
+                out.bitmapLod.push_back(m);
     return out;
 }
 
@@ -275,7 +280,7 @@ TEST_F(RulesTables, DamagedMembersAreRefusedByNameAndLeaveTheTableAlone)
         {"crtraits.txt", [] { InitializeCreatureTypeTraitsTable(); }, keepLines(150), "crtraits.txt"},
         {"crtraits.txt", [] { InitializeCreatureTypeTraitsTable(); }, replaceLine(150, "Stub\tStubs"),
          "row 150"},
-        {"crtraits.txt", [] { InitializeCreatureTypeTraitsTable(); }, replaceLine(16, "x\ty"), "crtraits.txt"},
+        {"crtraits.txt", [] { InitializeCreatureTypeTraitsTable(); }, replaceLine(15, "x\ty"), "row 15"},
         {"artraits.txt", [] { InitializeArtifactTraitsTable(); }, keepLines(128), "artraits.txt"},
         {"artraits.txt", [] { InitializeArtifactTraitsTable(); },
          replaceLine(9, "Odd Relic\t1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx\tQ\tdesc"), "class letter"},
@@ -333,7 +338,7 @@ TEST_F(RulesTables, ExtraLinesAndACellOfOneSpaceAreHandled)
         for (int col = 2; col <= 19; ++col)
             row += col == 2 ? "\t " : col == 19 ? "\t1" : "\t";
         row += "\tT\tdesc";
-        DamagedFolder folder(folderWith("artraits.txt", replaceLine(5, row)));
+        DamagedFolder folder(folderWith("artraits.txt", replaceLine(5, row), {"artslots.txt"}));
         InitializeArtifactTraitsTable();
         EXPECT_STREQ(akArtifactTraits[3].m_name, "Spaced Relic");
         EXPECT_EQ(akArtifactTraits[3].m_allowableSlotMask, std::bitset<18>(1));

@@ -1,0 +1,480 @@
+// Object templates: cells and masks, the image registry, order, the binary
+// record and the text line, the template tables with their checks, the
+// ".msk" members and the palette slots.
+
+#include "support/GameData.h"
+
+#include "GameGen.h"
+#include "GenObjectKinds.h"
+#include "ObjectRules.h"
+#include "ObjectType.h"
+#include "RawStream.h"
+#include "ResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+typedef std::vector<std::pair<std::string, std::string>> Texts;
+
+std::string ones(int n) { return std::string(n, '1'); }
+std::string zeros(int n) { return std::string(n, '0'); }
+
+// A template line with the given fields.
+std::string line(const std::string &image, const std::string &passable, const std::string &trigger,
+                 const std::string &allowed, const std::string &recommended, const std::string &tail)
+{
+    return image + " " + passable + " " + trigger + " " + allowed + " " + recommended + " " + tail;
+}
+
+// A folder of our own members: "full.msk" covers the whole 8 x 6 box,
+// "two.dots.msk" is 3 x 2, "default.msk" 1 x 1, and any given text members.
+class TestFolder {
+public:
+    explicit TestFolder(const std::vector<std::pair<std::string, std::string>> &texts,
+                        const std::vector<std::pair<std::string, std::vector<unsigned char>>> &masks = {})
+    {
+        static int serial = 0;
+        _dir = std::filesystem::temp_directory_path() /
+               ("cv-objtype-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        gamegen::GameFolder f;
+        for (const auto &t : texts)
+            f.addText(t.first, t.second);
+        std::vector<unsigned char> full = {8, 6, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+        f.addSprite("full.msk", 79, full, false);
+        f.addSprite("two.dots.msk", 79, {3, 2, 0, 0, 0, 0, 0xE0, 0xE0, 0, 0, 0, 0, 0, 0}, false);
+        f.addSprite("default.msk", 79, {1, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}, false);
+        for (const auto &m : masks)
+            f.addSprite(m.first, 79, m.second, false);
+        std::string error;
+        if (!gamegen::writeGameFolder(f, _dir.string(), &error))
+            throw std::runtime_error(error);
+        open((_dir / "data/").string());
+    }
+    ~TestFolder()
+    {
+        open(testGameDataFolder());
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+
+private:
+    static void open(const std::string &folder)
+    {
+        ResourceManager::Close();
+        ResourceManager::SetPath(folder.c_str());
+        ResourceManager::Open(true, true);
+    }
+    std::filesystem::path _dir;
+};
+
+std::string loadError(const char *member)
+{
+    TObjectTypeTable table;
+    try {
+        table.load(member);
+    } catch (const TRuntimeError &e) {
+        return e.what();
+    }
+    return std::string();
+}
+
+class ObjectTypes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+};
+
+TObjectType fullTemplate()
+{
+    TObjectType t;
+    t.setImageName("full.def");
+    return t;
+}
+
+} // namespace
+
+TEST_F(ObjectTypes, DefaultsAndBitPositions)
+{
+    TObjectType t;
+    EXPECT_EQ(t.getWidth(), 0u);
+    EXPECT_EQ(t.getHeight(), 0u);
+    EXPECT_TRUE(t._getPassableMask().all());
+    EXPECT_TRUE(t._getTriggerMask().none());
+    EXPECT_FALSE(t.hasTrigger());
+    EXPECT_EQ(t.getTriggerLoc(), TPoint<unsigned int>(8, 6));
+    EXPECT_TRUE(t.getTerrainMask().none());
+    EXPECT_EQ(t.getType(), 0);
+    EXPECT_EQ(t.getExtra(), 0);
+    EXPECT_EQ(t.getSlotCategory(), eCategoryGeneric);
+    EXPECT_FALSE(t.getBUnderlay());
+    EXPECT_EQ(TObjectType::_getBitPos(0, 0), 47u);
+    EXPECT_EQ(TObjectType::_getBitPos(7, 5), 0u);
+    EXPECT_EQ(TObjectType::_getBitPos(2, 1), 37u);
+}
+
+TEST_F(ObjectTypes, CellsKeepTheirInvariants)
+{
+    TestFolder folder({});
+    TObjectType t = fullTemplate();
+    ASSERT_EQ(t.getWidth(), 8u);
+    ASSERT_EQ(t.getHeight(), 6u);
+
+    // A trigger bit on a passable cell is dropped.
+    TObjectType::TCellMask trig;
+    trig[TObjectType::_getBitPos(3, 1)] = true;
+    trig[TObjectType::_getBitPos(1, 2)] = true;
+    t._setTriggerMask(trig);
+    EXPECT_FALSE(t.hasTrigger());
+
+    TObjectType::TCellMask blocked;
+    blocked[TObjectType::_getBitPos(3, 1)] = blocked[TObjectType::_getBitPos(1, 2)] = true;
+    t._setPassableMask(~blocked);
+    t._setTriggerMask(trig);
+    EXPECT_TRUE(t.hasTrigger());
+    EXPECT_EQ(t.getTriggerLoc(), TPoint<unsigned int>(3, 1));
+
+    // A cell outside the image is always passable.
+    TObjectType one;
+    one.setImageName("two.dots.def");
+    one.setBCellPassable(5, 0, false);
+    EXPECT_TRUE(one.getBCellPassable(5, 0));
+    one.setBCellPassable(0, 0, false);
+    EXPECT_FALSE(one.getBCellPassable(0, 0));
+
+    TTerrainMask all, dirtGrass;
+    all.set();
+    all.reset(eTerrainRock);
+    dirtGrass.set(eTerrainDirt).set(eTerrainGrass);
+    t.setTerrainMask(all).setRecommendedTerrainMask(dirtGrass);
+    TTerrainMask noGrass = all;
+    noGrass.reset(eTerrainGrass);
+    t.setTerrainMask(noGrass);
+    EXPECT_EQ(t.getRecommendedTerrainMask(), TTerrainMask().set(eTerrainDirt));
+    EXPECT_DEATH(t.setRecommendedTerrainMask(dirtGrass), "allowed|_m_terrainMask");
+    EXPECT_DEATH(t.setTerrainMask(TTerrainMask().set(eTerrainRock)), "eTerrainRock");
+    EXPECT_DEATH(t.setSlotCategory(TSlotCategory(6)), "kNumSlotCategories");
+    EXPECT_DEATH(t.setBCellTrigger(8, 0, true), "kMaxObjWidth");
+}
+
+TEST_F(ObjectTypes, MaskMembersByImageName)
+{
+    TestFolder folder({});
+    struct Case {
+        const char *image;
+        unsigned width, height;
+    };
+    const Case cases[] = {
+        {"full.def", 8, 6},        // the extension is replaced
+        {"full", 8, 6},            // ".msk" appended
+        {"two.dots.def", 3, 2},    // only the last dot counts
+        {"nosuch.def", 1, 1},      // "default.msk"
+    };
+    for (const Case &c : cases) {
+        TObjectType t;
+        t.setImageName(c.image);
+        EXPECT_EQ(t.getWidth(), c.width) << c.image;
+        EXPECT_EQ(t.getHeight(), c.height) << c.image;
+        EXPECT_EQ(t.getImageName(), c.image);
+    }
+    // Two templates naming one image share its number; the registry grows by one.
+    unsigned before = getNumImageNames();
+    TObjectType a, b;
+    a.setImageName("shared-image.def");
+    b.setImageName("shared-image.def");
+    EXPECT_EQ(a.getImageNum(), b.getImageNum());
+    EXPECT_EQ(getNumImageNames(), before + 1);
+}
+
+TEST_F(ObjectTypes, BadMaskMembersAreRefusedByName)
+{
+    struct Case {
+        const char *member;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"wide.msk", {9, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}},
+        {"tall.msk", {1, 7, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}},
+        {"empty.msk", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"negative.msk", {0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"short.msk", {1, 1, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        TestFolder folder({}, {{c.member, c.bytes}});
+        std::string image = std::string(c.member).substr(0, std::string(c.member).find('.')) + ".def";
+        unsigned before = getNumImageNames();
+        try {
+            TObjectType t;
+            t.setImageName(image);
+            ADD_FAILURE() << c.member << " accepted";
+        } catch (const TObjectType::TBadTemplate &e) {
+            EXPECT_NE(std::string(e.what()).find(c.member), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(getNumImageNames(), before) << c.member;
+    }
+}
+
+TEST_F(ObjectTypes, OrderComparesFieldsInTurn)
+{
+    TestFolder folder({});
+    TObjectType a = fullTemplate(), b = fullTemplate();
+    std::less<TObjectType> less;
+    EXPECT_FALSE(less(a, b));
+    EXPECT_FALSE(less(b, a));
+    b.setBUnderlay(true);
+    EXPECT_TRUE(less(a, b));
+    EXPECT_FALSE(less(b, a));
+
+    // Passable masks: the anchor cell's bit (47) decides before any other.
+    TObjectType c = fullTemplate(), d = fullTemplate();
+    TObjectType::TCellMask m1, m2;
+    m1.set();
+    m2.set();
+    m1[47] = false;  // anchor blocked
+    m2[0] = false;   // top-left blocked
+    c._setPassableMask(m1);
+    d._setPassableMask(m2);
+    EXPECT_TRUE(less(c, d));
+    EXPECT_FALSE(less(d, c));
+
+    TObjectType e = fullTemplate(), f = fullTemplate();
+    e.setType(5);
+    f.setType(4).setExtra(100);
+    EXPECT_TRUE(less(f, e));
+}
+
+TEST_F(ObjectTypes, RecordRoundTripAndLayout)
+{
+    TestFolder folder({});
+    TObjectType t;
+    t.setImageName("abc");
+    t.setTerrainMask(TTerrainMask().set(eTerrainWater).set(eTerrainDirt))
+        .setRecommendedTerrainMask(TTerrainMask().set(eTerrainWater))
+        .setType(SIGN)
+        .setSlotCategory(eCategoryTreasures)
+        .setBUnderlay(true);
+    t.setBCellPassable(0, 0, false).setBCellTrigger(0, 0, true);
+
+    std::stringbuf buf;
+    TRawOStream os(&buf);
+    os << t;
+    std::string bytes = buf.str();
+    ASSERT_EQ(bytes.size(), 49u);
+    EXPECT_EQ(bytes.substr(33), std::string(16, '\0'));
+    EXPECT_EQ(bytes.substr(0, 7), std::string("\x03\0\0\0abc", 7));
+    // Allowed terrains in 2 bytes: dirt bit 0 and water bit 8.
+    EXPECT_EQ(bytes.substr(19, 2), std::string("\x01\x01", 2));
+
+    TRawIStream is(&buf);
+    TObjectType back;
+    is >> back;
+    std::less<TObjectType> less;
+    EXPECT_FALSE(less(t, back));
+    EXPECT_FALSE(less(back, t));
+    EXPECT_TRUE(back.hasTrigger());
+
+    // The text form writes and reads the same template.
+    std::ostringstream text;
+    text << t;
+    std::istringstream in(text.str());
+    TObjectType fromText;
+    ASSERT_TRUE(static_cast<bool>(in >> fromText)) << text.str();
+    EXPECT_FALSE(less(t, fromText));
+    EXPECT_FALSE(less(fromText, t));
+    EXPECT_EQ(text.str().substr(0, 6), "abc 01");
+}
+
+TEST_F(ObjectTypes, DamagedRecordsAreRefused)
+{
+    TestFolder folder({});
+    struct Case {
+        const char *what;
+        int32_t type, extra;
+        signed char category;
+        unsigned short allowed, recommended;
+    };
+    const Case cases[] = {
+        {"type", 165, 0, 0, 1, 0},       {"type", -1, 0, 0, 1, 0},
+        {"subtype", HERO, 16, 3, 1, 0},  {"subtype", ARTIFACT, 127, 4, 1, 0},
+        {"category", 0, 0, 6, 1, 0},     {"category", 0, 0, -1, 1, 0},
+        {"recommended", 0, 0, 0, 1, 2},
+    };
+    for (const Case &c : cases) {
+        std::stringbuf buf;
+        TRawOStream os(&buf);
+        os << int32_t(4);
+        os.write("full", 4);
+        unsigned char masks[12] = {};
+        os << masks;
+        os << static_cast<unsigned char>(c.allowed & 0xFF) << static_cast<unsigned char>(c.allowed >> 8);
+        os << static_cast<unsigned char>(c.recommended & 0xFF) << static_cast<unsigned char>(c.recommended >> 8);
+        os << c.type << c.extra << c.category << static_cast<unsigned char>(0);
+        unsigned char reserved[16] = {};
+        os << reserved;
+        TRawIStream is(&buf);
+        TObjectType t;
+        try {
+            is >> t;
+            ADD_FAILURE() << c.what << " accepted";
+        } catch (const TObjectType::TBadTemplate &e) {
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+    }
+    // A record cut short and a negative name length fail as a read.
+    std::stringbuf cut(std::string("\x04\0\0\0fu", 6));
+    TRawIStream isCut(&cut);
+    TObjectType t;
+    EXPECT_THROW(isCut >> t, TRawIStream::TReadFailure);
+    std::stringbuf negative(std::string("\xff\xff\xff\xff", 4));
+    TRawIStream isNeg(&negative);
+    EXPECT_THROW(isNeg >> t, TRawIStream::TReadFailure);
+}
+
+TEST_F(ObjectTypes, TableCountAndLines)
+{
+    const std::string good = line("full.def", ones(48), zeros(48), ones(9), zeros(9), "0 0 0 0");
+    TestFolder folder(Texts{{"three.txt", "3\n" + good + "\n" + good + "\n" + good + "\nignored\nignored\n"}});
+    TObjectTypeTable table("three.txt");
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[2].getWidth(), 8u);
+}
+
+// Every bad line names its member and line, and the table keeps what it had.
+TEST_F(ObjectTypes, BadTableLinesAreRefusedNamingMemberAndLine)
+{
+    const std::string P = ones(48), T = zeros(48), A = ones(9), R = zeros(9);
+    struct Case {
+        std::string body;   // the whole member
+        const char *expect; // part of the message
+    };
+    auto one = [](const std::string &l) { return "1\n" + l + "\n"; };
+    std::string ok = line("full.def", P, T, A, R, "0 0 0 0");
+    const std::vector<Case> cases = {
+        {one(line("full.def", ones(47), T, A, R, "0 0 0 0")), "line 1"},        // 47 cells
+        {one(line("full.def", ones(49), T, A, R, "0 0 0 0")), "line 1"},        // 49 cells
+        {one(line("full.def", P, zeros(47) + "2", A, R, "0 0 0 0")), "trigger"},
+        {one(line("full.def", P, T, ones(8), R, "0 0 0 0")), "allowed"},
+        {one(line("full.def", P, T, "011111111", "100000000", "0 0 0 0")), "recommended"},
+        {one(line("full.def", P, T, A, R, "165 0 0 0")), "object type"},
+        {one(line("full.def", P, T, A, R, "-1 0 0 0")), "object type"},
+        {one(line("full.def", P, T, A, R, "0 0 6 0")), "category"},
+        {one(line("full.def", P, T, A, R, "0 x 0 0")), "whole numbers"},
+        {one(line("full.def", P, T, A, R, "0 0 0")), "fields"},
+        {one(line("full.def", P, T, A, R, "0 0 0 0 0")), "more than 9"},
+        {"2\n" + ok + "\n", "count"},
+        {"-1\n" + ok + "\n", "count"},
+        {"99999999999\n" + ok + "\n", "count"},
+        {"many\n" + ok + "\n", "count"},
+        {"", "count line"},
+        {"2\n" + ok + "\n" + line("full.def", P, T, A, R, "34 16 3 0") + "\n", "line 2"},
+    };
+    // The subtype range of every restricted type, one past its end.
+    const int restricted[][2] = {{HERO, 16},   {TOWN, 8},        {MINE, 8},      {CREATURE_GENERATOR_1, 59},
+                                 {CREATURE_GENERATOR_4, 2}, {GARRISON, 2}, {CREATURE_BANK, 7}, {MONSTER, 118},
+                                 {RANDOM_MONSTER_7, 118},   {ARTIFACT, 127}, {RESOURCE, 7}, {MONOLITH_TWO_WAY, 3},
+                                 {MONOLITH_ONE_WAY_EXIT, 3}};
+    std::vector<Case> all = cases;
+    for (const auto &r : restricted) {
+        all.push_back({one(line("full.def", P, T, A, R, std::to_string(r[0]) + " " + std::to_string(r[1]) + " 0 0")),
+                       "subtype"});
+        all.push_back({one(line("full.def", P, T, A, R, std::to_string(r[0]) + " -1 0 0")), "subtype"});
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        TestFolder folder(Texts{{"bad.txt", all[i].body}});
+        std::string error = loadError("bad.txt");
+        EXPECT_NE(error.find("bad.txt"), std::string::npos) << i << ": " << error;
+        EXPECT_NE(error.find(all[i].expect), std::string::npos) << i << ": " << error;
+    }
+    // The last value of each range is accepted.
+    for (const auto &r : restricted) {
+        TestFolder folder(Texts{{"edge.txt", one(line("full.def", P, T, A, R, std::to_string(r[0]) + " " +
+                                                                           std::to_string(r[1] - 1) + " 0 0"))}});
+        EXPECT_EQ(loadError("edge.txt"), "") << r[0];
+    }
+    // A refused member leaves the table as it was.
+    TestFolder folder(Texts{{"bad.txt", "1\nnot a template\n"}});
+    TObjectTypeTable table(2);
+    EXPECT_THROW(table.load("bad.txt"), TObjectType::TBadTemplate);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_THROW(table.load("missing.txt"), TRuntimeError);
+}
+
+TEST_F(ObjectTypes, HeroTemplatesLoadInPlaceOnlyWithTheirExactCount)
+{
+    TObjectTypeTable heroes(17);
+    const TObjectType *first = &heroes[0];
+    heroes.loadInPlace("heroes.txt");
+    EXPECT_EQ(&heroes[0], first);
+    for (unsigned c = 0; c < 16; ++c) {
+        EXPECT_EQ(heroes[c].getType(), HERO);
+        EXPECT_EQ(heroes[c].getExtra(), static_cast<int>(c));
+        EXPECT_TRUE(objectTypeInSlot(heroes[c], TObjectSlot(eSlotHeroes)));
+    }
+    EXPECT_EQ(heroes[16].getType(), RANDOM_HERO);
+
+    TObjectTypeTable wrong(16);
+    EXPECT_THROW(wrong.loadInPlace("heroes.txt"), TObjectType::TBadTemplate);
+    EXPECT_EQ(wrong[0].getType(), 0);
+}
+
+TEST_F(ObjectTypes, SlotMembership)
+{
+    TestFolder folder({});
+    struct Case {
+        std::vector<TTerrainType> recommended;
+        TSlotCategory category;
+        std::vector<int> slots;
+    };
+    const Case cases[] = {
+        {{eTerrainDirt, eTerrainGrass, eTerrainLava}, eCategoryGeneric, {0, 2, 7}},
+        {{eTerrainDirt, eTerrainGrass, eTerrainLava, eTerrainSnow}, eCategoryGeneric, {9}},
+        {{eTerrainWater}, eCategoryGeneric, {8}},
+        {{}, eCategoryGeneric, {}},
+        {{eTerrainDirt}, eCategoryHeroes, {12}},
+        {{}, eCategoryTowns, {10}},
+        {{}, eCategoryTreasures, {14}},
+    };
+    TTerrainMask all;
+    all.set();
+    all.reset(eTerrainRock);
+    for (const Case &c : cases) {
+        TObjectType t = fullTemplate();
+        TTerrainMask r;
+        for (TTerrainType x : c.recommended)
+            r.set(x);
+        t.setTerrainMask(all).setRecommendedTerrainMask(r).setSlotCategory(c.category);
+        std::vector<int> got;
+        for (int s = 0; s < kNumObjectSlots; ++s)
+            if (objectTypeInSlot(t, TObjectSlot(s)))
+                got.push_back(s);
+        EXPECT_EQ(got, c.slots);
+    }
+}
+
+// The generated palette table: every kind loads with its own mask, and
+// every palette slot lists something.
+TEST_F(ObjectTypes, GeneratedTablesLoadAndFillEverySlot)
+{
+    const TObjectTypeTable &table = *kObjectTypeTable;
+    const std::vector<gamegen::GenObjectKind> &kinds = gamegen::objectKinds();
+    ASSERT_EQ(table.size(), kinds.size());
+    for (unsigned i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].getImageName(), kinds[i].image);
+        EXPECT_EQ(table[i].getWidth(), kinds[i].width()) << kinds[i].image;
+        EXPECT_EQ(table[i].getHeight(), kinds[i].height()) << kinds[i].image;
+        EXPECT_EQ(table[i].getType(), kinds[i].type);
+        EXPECT_EQ(table[i].hasTrigger(), kinds[i].triggerMask() != 0) << kinds[i].image;
+    }
+    for (int s = 0; s < kNumObjectSlots; ++s) {
+        int n = 0;
+        for (const TObjectType &t : table)
+            n += objectTypeInSlot(t, TObjectSlot(s));
+        EXPECT_GT(n, 0) << "slot " << s;
+    }
+    TObjectTypeTable mapTable("objtmplt.txt");
+    EXPECT_GT(mapTable.size(), 0u);
+}
