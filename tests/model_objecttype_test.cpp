@@ -86,7 +86,9 @@ std::string loadError(const char *member)
 
 class ObjectTypes : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { loadGameDataForTests(); }
+    // In SetUp, not SetUpTestSuite: a suite set-up that throws is reported
+    // as skipped tests, which the test run counts as passing.
+    void SetUp() override { loadGameDataForTests(); }
 };
 
 TObjectType fullTemplate()

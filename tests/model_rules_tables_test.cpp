@@ -23,7 +23,9 @@ namespace {
 
 class RulesTables : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { loadGameDataForTests(); }
+    // In SetUp, not SetUpTestSuite: a suite set-up that throws is reported
+    // as skipped tests, which the test run counts as passing.
+    void SetUp() override { loadGameDataForTests(); }
 };
 
 // A folder holding only the members of one damaged table, opened in place

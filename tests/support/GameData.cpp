@@ -1,9 +1,11 @@
 #include "GameData.h"
 
+#include "Hero.h"
 #include "MapEditorText.h"
 #include "ObjectRules.h"
 #include "ObjectType.h"
 #include "ResourceManager.h"
+#include "Town.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -31,7 +33,12 @@ void loadGameDataForTests()
     if (!ResourceManager::Open(true, true))
         throw std::runtime_error("cannot open the archives in " + folder);
 
-    SText::initialize();
+    // The texts load once per run; everything after may be tried again.
+    static bool textsLoaded = false;
+    if (!textsLoaded) {
+        SText::initialize();
+        textsLoaded = true;
+    }
     InitializeAdvObjectTypeTraitsTable();
     InitializeGameResourceTypeTraitsTable();
     InitializePlayerTraitsTable();
@@ -45,5 +52,7 @@ void loadGameDataForTests()
     InitializeHeroTraitsTable();
     loadObjectTypeTable();
     // The hero tables (THero::initialize) and the town tables follow here.
+    THero::initialize();
+    TTown::initialize();
     loaded = true;
 }

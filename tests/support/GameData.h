@@ -6,7 +6,9 @@
 // test program: interface texts, the rules tables and name tables, the
 // object type table (and, as their loaders are added here, the hero and
 // town tables). Call it at the start of any test that needs game data;
-// later calls do nothing. Helpers with tables of their own add their loader
+// later calls do nothing. Call it from a fixture's SetUp (or the test body),
+// not SetUpTestSuite: a throwing suite set-up shows as skipped tests, which
+// ctest counts as passed. Helpers with tables of their own add their loader
 // to loadGameDataForTests in GameData.cpp, in start-up order.
 
 #include <string>
