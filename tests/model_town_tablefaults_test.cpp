@@ -1,0 +1,158 @@
+// The hero and town table loaders on damaged game folders: a missing or
+// short member, or a building row without its description, is refused with
+// an error naming the member, and the tables keep what they had.
+#include "support/GameData.h"
+
+#include "GameGen.h"
+#include "Hero.h"
+#include "ResourceManager.h"
+#include "Town.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Writes a generated game folder with one change and points the resource
+// manager at it; the destructor points it back at the test folder.
+class TDamagedFolder {
+public:
+    explicit TDamagedFolder(const std::function<void(gamegen::GameFolder &)> &damage)
+    {
+        char dir[] = "/tmp/cv-tablefaults-XXXXXX";
+        _m_dir = mkdtemp(dir);
+        gamegen::GameFolder folder;
+        gamegen::buildGameFolder(folder);
+        damage(folder);
+        std::string error;
+        EXPECT_TRUE(gamegen::writeGameFolder(folder, _m_dir, &error)) << error;
+        _open(_m_dir + "/data/");
+    }
+    ~TDamagedFolder()
+    {
+        _open(std::string(std::getenv("CV_TEST_GAME_DIR") ? std::getenv("CV_TEST_GAME_DIR") : CV_TEST_GAME_DIR) + "/data/");
+        std::system(("rm -rf '" + _m_dir + "'").c_str());
+    }
+
+private:
+    static void _open(const std::string &path)
+    {
+        ResourceManager::Close();
+        ResourceManager::SetPath(path.c_str());
+        EXPECT_TRUE(ResourceManager::Open(true, true)) << path;
+    }
+
+    std::string _m_dir;
+};
+
+void removeMember(gamegen::GameFolder &folder, const std::string &name)
+{
+    for (auto it = folder.bitmapLod.begin(); it != folder.bitmapLod.end(); ++it)
+        if (it->name == name) {
+            folder.bitmapLod.erase(it);
+            return;
+        }
+    ADD_FAILURE() << "no member " << name;
+}
+
+void replaceText(gamegen::GameFolder &folder, const std::string &name, const std::string &text)
+{
+    removeMember(folder, name);
+    folder.addText(name, text);
+}
+
+class TableFaultsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+};
+
+TEST_F(TableFaultsTest, DamagedMembersAreRefusedAndTablesKept)
+{
+    struct Case {
+        const char *what;
+        std::function<void(gamegen::GameFolder &)> damage;
+        void (*load)();
+        const char *member;
+    } cases[] = {
+        {"no town types", [](gamegen::GameFolder &f) { removeMember(f, "towntype.txt"); }, &TTown::initialize, "towntype.txt"},
+        {"seven town types", [](gamegen::GameFolder &f) { replaceText(f, "towntype.txt", "a\nb\nc\nd\ne\nf\ng\n"); },
+         &TTown::initialize, "towntype.txt"},
+        {"no special buildings", [](gamegen::GameFolder &f) { removeMember(f, "bldgspec.txt"); }, &TTown::initialize,
+         "bldgspec.txt"},
+        {"neutral building rows too few",
+         [](gamegen::GameFolder &f) {
+             std::string rows;
+             for (int i = 0; i < 27; ++i)
+                 rows += "Name\tDescription\n";
+             replaceText(f, "bldgneut.txt", rows);
+         },
+         &TTown::initialize, "bldgneut.txt"},
+        {"a used dwelling row without description",
+         [](gamegen::GameFolder &f) {
+             std::string rows;
+             for (int i = 0; i < 126; ++i)
+                 rows += i == 50 ? "Lonely name\n" : "Name\tDescription\n";
+             replaceText(f, "dwelling.txt", rows);
+         },
+         &TTown::initialize, "dwelling.txt"},
+        {"random generator names short",
+         [](gamegen::GameFolder &f) { replaceText(f, "crgenerc.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n"); },
+         &TTown::initialize, "crgenerc.txt"},
+        {"no primary skill names", [](gamegen::GameFolder &f) { removeMember(f, "priskill.txt"); }, &THero::initialize,
+         "priskill.txt"},
+        {"two mastery names", [](gamegen::GameFolder &f) { replaceText(f, "skilllev.txt", "One\nTwo\n"); },
+         &THero::initialize, "skilllev.txt"},
+        {"no hero templates", [](gamegen::GameFolder &f) { removeMember(f, "heroes.txt"); }, &THero::initialize,
+         "heroes.txt"},
+    };
+    const char *townName = TTown::s_akTypeTraits[0].m_name;
+    const char *buildingName = TTown::s_akTypeTraits[4].getBuildingTraits(34).getName();
+    const char *generatorName = TTown::s_akTypeTraits[8].m_apGeneratorTraits[3]->getBaseCreatureName();
+    const char *primaryName = THero::s_akPrimarySkillTraits[2];
+    const char *className = THero::s_akClassTraits[16].m_name;
+    const THeroPrototype *prototypes = THero::s_akClassTraits[5].m_aPrototypes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TDamagedFolder folder(c.damage);
+        try {
+            c.load();
+            ADD_FAILURE() << "accepted";
+        } catch (const TRuntimeError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.member), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(TTown::s_akTypeTraits[0].m_name, townName);
+        EXPECT_EQ(TTown::s_akTypeTraits[4].getBuildingTraits(34).getName(), buildingName);
+        EXPECT_EQ(TTown::s_akTypeTraits[8].m_apGeneratorTraits[3]->getBaseCreatureName(), generatorName);
+        EXPECT_EQ(THero::s_akPrimarySkillTraits[2], primaryName);
+        EXPECT_EQ(THero::s_akClassTraits[16].m_name, className);
+        EXPECT_EQ(THero::s_akClassTraits[5].m_aPrototypes, prototypes);
+    }
+}
+
+// Loading again from sound data replaces every table; a spreadsheet row of a
+// single cell still takes a row of its table, and unused extra lines are
+// ignored.
+TEST_F(TableFaultsTest, ReloadFromSoundDataWithExtraLines)
+{
+    TDamagedFolder folder([](gamegen::GameFolder &f) {
+        replaceText(f, "priskill.txt", "P0\nP1\nP2\nP3\nExtra\n");
+        replaceText(f, "skilllev.txt", "M1\nM2\nM3\nExtra\nMore\n");
+        std::string rows;
+        for (int i = 0; i < 28; ++i)
+            rows += i == 6 ? "Single cell\n" : "N" + std::to_string(i) + "\tD" + std::to_string(i) + "\n";
+        replaceText(f, "bldgneut.txt", rows);
+    });
+    THero::initialize();
+    TTown::initialize();
+    EXPECT_STREQ(THero::s_akPrimarySkillTraits[3], "P3");
+    EXPECT_STREQ(THero::s_akSkillMasteryTraits[0], "M1");
+    EXPECT_STREQ(TTown::s_akTypeTraits[2].getBuildingTraits(8).getName(), "N14");
+    EXPECT_STREQ(TTown::s_akTypeTraits[2].getBuildingTraits(8).getDescription(), "D14");
+    EXPECT_STREQ(TTown::s_akTypeTraits[2].getBuildingTraits(0).getName(), "N11");
+}
+
+} // namespace
