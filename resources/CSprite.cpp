@@ -346,6 +346,10 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                 const int32_t fw = rdI32(fh + 8), fhgt = rdI32(fh + 12);
                 const int32_t cw = rdI32(fh + 16), ch = rdI32(fh + 20);
                 const int32_t cx = rdI32(fh + 24), cy = rdI32(fh + 28);
+                const int32_t kMaxSide = 65535;
+                if (fw < 0 || fhgt < 0 || cw < 0 || ch < 0 || cx < 0 || cy < 0 || fw > kMaxSide ||
+                    fhgt > kMaxSide || cw > kMaxSide || ch > kMaxSide || cx > kMaxSide || cy > kMaxSide)
+                    damaged(name, "frame size out of range");
                 if (dataSize < 0 || static_cast<size_t>(dataSize) > size - off - kFrameHeaderSize)
                     damaged(name, "frame data past the end");
                 if (enc < 0 || enc >= kNumEncodingMethods)

@@ -166,7 +166,11 @@ CSpriteFrame::CSpriteFrame(const char *name, int width, int height, unsigned cha
 
 CSpriteFrame::CSpriteFrame(const char *name, int width, int height, unsigned char *data, int csize,
                            TEncodingMethod encoding, int croppedWidth, int croppedHeight, int cropX, int cropY)
-    : resource(name, kFrameType), _m_dataSize(0), _m_imageSize(croppedWidth * croppedHeight), _m_encoding(encoding),
+    : resource(name, kFrameType), _m_dataSize(0),
+      _m_imageSize(static_cast<int>(static_cast<int64_t>(croppedWidth) * croppedHeight > 0x7FFFFFFF
+                                        ? 0
+                                        : static_cast<int64_t>(croppedWidth) * croppedHeight)),
+      _m_encoding(encoding),
       _m_width(width), _m_height(height), _m_croppedWidth(croppedWidth), _m_croppedHeight(croppedHeight),
       _m_cropX(cropX), _m_cropY(cropY), _m_pitch(croppedWidth), _m_pData(nullptr)
 {
