@@ -173,7 +173,7 @@ void TSpreadsheetResource::cut(int32_t size)
         cells.reserve(tabs + 1);
         int32_t cell = pos;
         for (size_t c = 0; c <= tabs; ++c) {
-            const bool quoted = Data[cell] == QUOTE && cell < cr;
+            const bool quoted = cell < cr && Data[cell] == QUOTE;
             const int32_t start = quoted ? cell + 1 : cell;
             int32_t delim = start;
             while (delim < cr && Data[delim] != TAB)
