@@ -2,7 +2,9 @@
 
 #include "Assert.h"
 #include "Error.h"
+#include "ResourceManager.h"
 #include "RulesTableLoader.h"
+#include "TextResource.h"
 
 #include <memory>
 #include <string>
@@ -16,12 +18,13 @@ TArtifactSlotTraits aSlotTraits[kNumArtifactSlots];
 const TArtifactTraits (&akArtifactTraits)[127] = aTraits;
 const TArtifactSlotTraits (&akArtifactSlotTraits)[18] = aSlotTraits;
 
-bool InitializeArtifactTraitsTable()
+void InitializeArtifactTraitsTableFrom(const TSpreadsheetResource &artifacts, const TSpreadsheetResource &slots)
 {
     static std::unique_ptr<char[]> buffer, slotBuffer;
     {
         const char member[] = "artraits.txt";
-        TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, 129, "Artifact", 0);
+        cvrules::requireRows(artifacts, 129, member, "Artifact");
+        const TSpreadsheetResource *sheet = &artifacts;
         std::vector<const char *> cells;
         std::vector<std::bitset<18>> masks;
         std::vector<unsigned> classes;
@@ -56,7 +59,8 @@ bool InitializeArtifactTraitsTable()
     }
     {
         const char member[] = "artslots.txt";
-        TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, kNumArtifactSlots, "Artifact", 0);
+        cvrules::requireRows(slots, kNumArtifactSlots, member, "Artifact");
+        const TSpreadsheetResource *sheet = &slots;
         std::vector<const char *> cells, names;
         for (int s = 0; s < kNumArtifactSlots; ++s)
             cells.push_back(cvrules::requireRow(*sheet, s, 1, member, "Artifact")[0]);
@@ -65,6 +69,13 @@ bool InitializeArtifactTraitsTable()
             aSlotTraits[s].m_name = names[s];
         slotBuffer.swap(fresh);
     }
+}
+
+bool InitializeArtifactTraitsTable()
+{
+    TResourcePtr<TSpreadsheetResource> artifacts = cvrules::fetchSpreadsheet("artraits.txt", 129, "Artifact", 0);
+    TResourcePtr<TSpreadsheetResource> slots = cvrules::fetchSpreadsheet("artslots.txt", kNumArtifactSlots, "Artifact", 0);
+    InitializeArtifactTraitsTableFrom(*artifacts, *slots);
     return true;
 }
 

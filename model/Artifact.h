@@ -8,6 +8,8 @@
 
 #include <bitset>
 
+class TSpreadsheetResource;
+
 enum TArtifactClass : unsigned {
     ArtifactClassSpecial = 1, // 'S': never inside black boxes, monsters or seer's huts
     ArtifactClassTreasure = 2, // 'T'
@@ -34,6 +36,8 @@ extern const TArtifactSlotTraits (&akArtifactSlotTraits)[18];
 // when one is missing or short, or a class letter is not S, T, N, J or R.
 // Returns true.
 bool InitializeArtifactTraitsTable();
+// The same from members already at hand (the two names appear in errors).
+void InitializeArtifactTraitsTableFrom(const TSpreadsheetResource &artifacts, const TSpreadsheetResource &slots);
 
 bool artifactAllowedInSlot(TArtifact artifact, TArtifactSlot slot);
 

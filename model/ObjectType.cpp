@@ -433,6 +433,12 @@ std::vector<TObjectType> TObjectTypeTable::_read(const char *fileName)
 {
     CV_ASSERT(fileName != nullptr);
     TResourcePtr<TTextResource> text = cvrules::fetchText(fileName, "ObjectType", 0);
+    return _read(*text, fileName);
+}
+
+std::vector<TObjectType> TObjectTypeTable::_read(const TTextResource &member, const char *fileName)
+{
+    const TTextResource *text = &member;
     const int numLines = text->GetNumberOfStrings();
     auto refuse = [&](int line, const std::string &why) {
         throw TObjectType::TBadTemplate(std::string("\"") + fileName + "\" line " + std::to_string(line) + ": " + why +
@@ -473,6 +479,12 @@ std::vector<TObjectType> TObjectTypeTable::_read(const char *fileName)
 void TObjectTypeTable::load(const char *fileName)
 {
     std::vector<TObjectType> types = _read(fileName);
+    _m_types.swap(types);
+}
+
+void TObjectTypeTable::loadFrom(const TTextResource &member, const char *memberName)
+{
+    std::vector<TObjectType> types = _read(member, memberName);
     _m_types.swap(types);
 }
 

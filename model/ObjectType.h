@@ -25,6 +25,7 @@
 
 class TRawOStream;
 class TRawIStream;
+class TTextResource;
 
 enum TTerrainType : int {
     eTerrainDirt = 0,
@@ -202,6 +203,8 @@ public:
     // hold exactly the table's present size of templates, which are then
     // assigned in place (no entry moves).
     void loadInPlace(const char *fileName);
+    // load() from a member already at hand (memberName names it in errors).
+    void loadFrom(const TTextResource &member, const char *memberName);
 
     TObjectType &operator[](unsigned int i) { return _m_types[i]; }
     const TObjectType &operator[](unsigned int i) const { return _m_types[i]; }
@@ -215,6 +218,7 @@ public:
 
 private:
     static std::vector<TObjectType> _read(const char *fileName);
+    static std::vector<TObjectType> _read(const TTextResource &member, const char *fileName);
     std::vector<TObjectType> _m_types;
 };
 

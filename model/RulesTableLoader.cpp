@@ -23,11 +23,16 @@ TResourcePtr<TSpreadsheetResource> fetchSpreadsheet(const char *member, int minR
     TResourcePtr<TSpreadsheetResource> p(ResourceManager::GetSpreadsheet(member));
     if (!p.get())
         throw TRuntimeError(srcFile, line, std::string("Unable to load \"") + member + "\".");
-    if (p->GetNumberOfRows() < minRows)
-        throw TRuntimeError(srcFile, line,
-                            std::string("\"") + member + "\" has " + std::to_string(p->GetNumberOfRows()) +
-                                " rows; at least " + std::to_string(minRows) + " are needed.");
+    requireRows(*p, minRows, member, srcFile);
     return p;
+}
+
+void requireRows(const TSpreadsheetResource &sheet, int minRows, const char *member, const char *srcFile)
+{
+    if (sheet.GetNumberOfRows() < minRows)
+        throw TRuntimeError(srcFile, 0,
+                            std::string("\"") + member + "\" has " + std::to_string(sheet.GetNumberOfRows()) +
+                                " rows; at least " + std::to_string(minRows) + " are needed.");
 }
 
 const std::vector<char *> &requireRow(const TSpreadsheetResource &sheet, int r, int minCells, const char *member,

@@ -23,6 +23,9 @@ TResourcePtr<TTextResource> fetchText(const char *member, const char *srcFile, u
 TResourcePtr<TSpreadsheetResource> fetchSpreadsheet(const char *member, int minRows, const char *srcFile,
                                                     unsigned int line);
 
+// Requires a spreadsheet already at hand to have at least minRows rows.
+void requireRows(const TSpreadsheetResource &sheet, int minRows, const char *member, const char *srcFile);
+
 // Row r of a spreadsheet, required to have at least minCells cells.
 const std::vector<char *> &requireRow(const TSpreadsheetResource &sheet, int r, int minCells, const char *member,
                                       const char *srcFile);

@@ -296,7 +296,7 @@ TEST_F(RulesTables, DamagedMembersAreRefusedByNameAndLeaveTheTableAlone)
     const std::string artifact7 = akArtifactTraits[7].m_name;
     for (const Case &c : cases) {
         {
-            DamagedFolder folder(folderWith(c.member, c.damage));
+            DamagedFolder folder(folderWith(c.member, c.damage, {"artslots.txt"}));
             try {
                 c.load();
                 ADD_FAILURE() << c.member << ": accepted";
