@@ -196,7 +196,10 @@ void TTown::_read(TRawIStream *pIStream, int version)
             states[b].setBDisabled(disabled.test(b));
         }
     } else {
-        states[kFort].setBBuilt(readSByte(pIStream) != 0);
+        const bool bFortBuilt = readSByte(pIStream) != 0;
+        if (bFortBuilt && getTownTypeTraits().getBuildingTraits(kFort).isDisallowed())
+            throw CV_DAMAGED_RECORD(kKind, "building the town type lacks");
+        states[kFort].setBBuilt(bFortBuilt);
     }
     setBuildingStates(states);
 
