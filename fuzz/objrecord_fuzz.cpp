@@ -1,6 +1,7 @@
 // Reads one object record of a chosen kind and map format version, as the
 // map reader and the clipboard do. Input: byte 0 chooses the kind (an entry
 // of the table below), byte 1 the version (0..14), the rest is the record.
+// Byte 0 of a seed is its kind's index in akKinds.
 // A record that is accepted must write and read back to the same bytes, and
 // (with the generated game folder's interface texts, CV_TEST_GAME_DIR) its
 // text export must import back into a copy without changing it.
@@ -140,6 +141,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         return 0;
     }
     SText::initialize();
+    // The artifact classes and spell levels decide what black boxes,
+    // monsters and shrines accept.
+    InitializeCreatureTypeTraitsTable();
+    InitializeArtifactTraitsTable();
+    InitializeSpellTraitsTable();
     s_bTextsLoaded = true;
     return 0;
 }

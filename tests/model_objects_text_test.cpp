@@ -23,11 +23,6 @@ protected:
     static void SetUpTestSuite()
     {
         loadGameDataForTests();
-        TMine::initializeTypeTraitsTable();
-        TGenerator::initializeTypeTraitsTables();
-        TGarrison::initializeTypeTraitsTable();
-        InitializeCreatureBankTypeTraitsTable();
-        InitializeMonolithTypeTraitsTables();
     }
 
     static std::string label() { return std::string(kMessageStr) + ":\n"; }

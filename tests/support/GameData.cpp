@@ -3,6 +3,7 @@
 #include "Hero.h"
 #include "MapEditorText.h"
 #include "ObjectRules.h"
+#include "ObjectSpecializations.h"
 #include "ObjectType.h"
 #include "ResourceManager.h"
 #include "Town.h"
@@ -45,8 +46,12 @@ void loadGameDataForTests()
     InitializeCreatureTypeTraitsTable();
     InitializeArtifactTraitsTable();
     InitializeSpellTraitsTable();
-    // Creature banks, monoliths, mines, creature generators and garrisons
-    // (object specializations) belong here, in this order.
+    // Creature banks, monoliths, mines, creature generators and garrisons.
+    InitializeCreatureBankTypeTraitsTable();
+    InitializeMonolithTypeTraitsTables();
+    TMine::initializeTypeTraitsTable();
+    TGenerator::initializeTypeTraitsTables();
+    TGarrison::initializeTypeTraitsTable();
     InitializeSSkillTraitsTable();
     InitializeHeroClassTraitsTable();
     InitializeHeroTraitsTable();
