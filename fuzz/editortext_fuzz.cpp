@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    TTextResource member("editor.txt", static_cast<int32_t>(size), reinterpret_cast<const char *>(data));
     try {
+        // A member whose lines run past its end is refused by the cutter already.
+        TTextResource member("editor.txt", static_cast<int32_t>(size), reinterpret_cast<const char *>(data));
         SText::loadFrom(member);
     } catch (const TRuntimeError &) {
         return 0;

@@ -1,0 +1,129 @@
+// Start-up cost of the tables: loading the interface texts, every rules and
+// name table and the object type table from the generated game folder,
+// against reading the same members' bytes out of the archives (the cost
+// floor: finding, inflating and copying them). Counter "ratio_vs_raw_read"
+// is table-load time over raw-read time.
+
+#include "GameGen.h"
+#include "MapEditorText.h"
+#include "ObjectRules.h"
+#include "ObjectType.h"
+#include "ResourceManager.h"
+#include "TextResource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char *const kTextMembers[] = {"editor.txt",   "objnames.txt", "restypes.txt", "plcolors.txt",
+                                    "crtraits.txt", "artraits.txt", "artslots.txt", "sptraits.txt",
+                                    "sstraits.txt", "hctraits.txt", "hotraits.txt", "objects.txt"};
+
+std::string gameFolder()
+{
+    static std::string folder;
+    if (!folder.empty())
+        return folder;
+    const char *dir = std::getenv("CV_TEST_GAME_DIR");
+    std::string base;
+    if (dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod")) {
+        base = dir;
+    } else {
+        base = (std::filesystem::temp_directory_path() / ("cv-tables-bench-" + std::to_string(::getpid()))).string();
+        gamegen::GameFolder f;
+        gamegen::buildGameFolder(f);
+        std::string error;
+        if (!gamegen::writeGameFolder(f, base, &error))
+            throw std::runtime_error(error);
+    }
+    folder = base + "/data/";
+    ResourceManager::SetPath(folder.c_str());
+    if (!ResourceManager::Open(true, true))
+        throw std::runtime_error("cannot open the archives in " + folder);
+    return folder;
+}
+
+void loadAllTables()
+{
+    {
+        TResourcePtr<TTextResource> editor(ResourceManager::GetText("editor.txt"));
+        SText::loadFrom(*editor);
+    }
+    InitializeAdvObjectTypeTraitsTable();
+    InitializeGameResourceTypeTraitsTable();
+    InitializePlayerTraitsTable();
+    InitializeCreatureTypeTraitsTable();
+    InitializeArtifactTraitsTable();
+    InitializeSpellTraitsTable();
+    InitializeSSkillTraitsTable();
+    InitializeHeroClassTraitsTable();
+    InitializeHeroTraitsTable();
+    loadObjectTypeTable();
+}
+
+// The same members' bytes, read whole into a buffer.
+std::size_t readAllMembers(std::vector<char> &buf)
+{
+    std::size_t total = 0;
+    for (const char *name : kTextMembers) {
+        int32_t size = ResourceManager::GetBitmapResourceSize(name);
+        if (size <= 0 || !ResourceManager::PointToBitmapResource(name))
+            throw std::runtime_error(std::string("missing ") + name);
+        buf.resize(static_cast<std::size_t>(size));
+        ResourceManager::ReadFromBitmapResource(buf.data(), size);
+        total += static_cast<std::size_t>(size);
+    }
+    for (const std::string &image : std::vector<std::string>{"avhero00.msk", "avtown07.msk", "default.msk"}) {
+        char mask[14];
+        ResourceManager::PointToSpriteResource(image.c_str());
+        ResourceManager::ReadFromSpriteResource(mask, 14);
+        total += 14;
+    }
+    return total;
+}
+
+void BM_LoadAllTables(benchmark::State &state)
+{
+    gameFolder();
+    loadAllTables(); // the first run also reads every image mask once
+    std::vector<char> buf;
+    double loadSeconds = 0, rawSeconds = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ResourceManager::Expunge(); // a cold cache, as at start-up
+        auto t0 = std::chrono::steady_clock::now();
+        loadAllTables();
+        auto t1 = std::chrono::steady_clock::now();
+        bytes = readAllMembers(buf);
+        auto t2 = std::chrono::steady_clock::now();
+        loadSeconds += std::chrono::duration<double>(t1 - t0).count();
+        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.counters["ratio_vs_raw_read"] = rawSeconds > 0 ? loadSeconds / rawSeconds : 0;
+    state.counters["load_ms"] = benchmark::Counter(loadSeconds * 1e3 / state.iterations());
+    state.counters["raw_read_ms"] = benchmark::Counter(rawSeconds * 1e3 / state.iterations());
+    state.counters["member_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
+
+void BM_RawReadOfTheSameMembers(benchmark::State &state)
+{
+    gameFolder();
+    std::vector<char> buf;
+    for (auto _ : state) {
+        ResourceManager::Expunge();
+        benchmark::DoNotOptimize(readAllMembers(buf));
+    }
+}
+BENCHMARK(BM_RawReadOfTheSameMembers)->Unit(benchmark::kMillisecond);
+
+} // namespace
