@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int f = 0; f < s->GetNumFrames(slot); ++f) {
             s->Draw(slot, f, 0, 0, 64, 48, target.data(), -3, -2, 64, 48, 128, true, true);
             s->DrawCreature(slot, f, 0, 0, 64, 48, target.data(), 5, 5, 64, 48, 128, false, 0x1F);
-            s->DrawTileScaled50(f, 0, 0, 32, 32, target.data(), 0, 0, 64, 48, 128, true, true);
+            if (slot == 0)
+                s->DrawTileScaled50(f, 0, 0, 32, 32, target.data(), 0, 0, 64, 48, 128, true, true);
         }
     for (int slot = 0; slot < s->GetNumSeqs(); ++slot)
         for (int f = 0; f < s->GetNumFrames(slot); ++f)
