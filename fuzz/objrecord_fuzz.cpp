@@ -8,11 +8,14 @@
 
 #include "BlackBox.h"
 #include "GameObject.h"
+#include "Hero.h"
 #include "MapEditorText.h"
 #include "ResourceManager.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
+#include "SeersHut.h"
 #include "TimedEvent.h"
+#include "Town.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -108,6 +111,12 @@ const TKind akKinds[] = {
     {"random monster", RANDOM_MONSTER_5, 0, &readAs<TMonster>},        // 18
     {"timed event", 1, 0, &readTimedEvent},                            // 19
     // Further kinds (heroes, towns, seer's huts) are added here, one line each.
+    {"hero", HERO, 3, &readAs<TNonRandomHero>},                        // 20
+    {"random hero", RANDOM_HERO, 0, &readAs<TRandomHero>},             // 21
+    {"prison", PRISON, 0, &readAs<TPrison>},                           // 22
+    {"town", TOWN, 0, &readAs<TTown>},                                 // 23
+    {"random town", RANDOM_TOWN, 0, &readAs<TTown>},                   // 24
+    {"seer's hut", SEER, 0, &readAs<TSeersHut>},                       // 25
 };
 const size_t kNumKinds = sizeof(akKinds) / sizeof(akKinds[0]);
 
