@@ -34,7 +34,12 @@ TFlaggableObject::TFlaggableObject(const TObjectType &objectType, TRawIStream *p
         return;
     int owner = readSByte(pIStream);
     skipBytes(pIStream, 3);
-    checkStoredRange(owner, ePlayerNone, kNumPlayers - 1, "flaggable object", "owner");
+    const char *kind = type == GARRISON ? "garrison"
+                       : type == SHIPYARD ? "shipyard"
+                       : type == MINE ? "mine"
+                       : type == LIGHTHOUSE ? "lighthouse"
+                       : "creature generator";
+    checkStoredRange(owner, ePlayerNone, kNumPlayers - 1, kind, "owner");
     _m_owner = TPlayer(owner);
 }
 

@@ -56,6 +56,7 @@ struct RejectCase {
     int version;
     std::string input;
     const char *field;   // expected in the exception's field
+    const char *kind = nullptr;   // when given, expected as the exception's kind
 };
 
 const std::vector<RejectCase> &rejectCases()
@@ -63,8 +64,8 @@ const std::vector<RejectCase> &rejectCases()
     static const std::string kTail = zeros(80);
     static const std::vector<RejectCase> cases = {
         // Ownables
-        {"shipyard owner 8", SHIPYARD, 0, 14, cat({bytes({8, 0, 0, 0}), kTail}), "owner"},
-        {"mine owner -2", MINE, 1, 14, cat({bytes({0xFE, 0, 0, 0}), kTail}), "owner"},
+        {"shipyard owner 8", SHIPYARD, 0, 14, cat({bytes({8, 0, 0, 0}), kTail}), "owner", "shipyard"},
+        {"mine owner -2", MINE, 1, 14, cat({bytes({0xFE, 0, 0, 0}), kTail}), "owner", "mine"},
         {"generator owner 127", CREATURE_GENERATOR_1, 0, 14, cat({bytes({0x7F, 0, 0, 0}), kTail}), "owner"},
         {"garrison creature 118", GARRISON, 0, 14, cat({bytes({0, 0, 0, 0}), armyWith(stack(118, 1)), kTail}), "creature type"},
         {"garrison creature -2", GARRISON, 0, 14, cat({bytes({0, 0, 0, 0}), armyWith(stack(-2, 1)), kTail}), "creature type"},
@@ -103,7 +104,7 @@ const std::vector<RejectCase> &rejectCases()
         {"creature bank of type 7", CREATURE_BANK, 7, 14, kTail, "template subtype"},
         // Monsters
         {"monster quantity -1", MONSTER, 0, 14, cat({bytes({0xFF, 0xFF, 2, 0, 0, 0, 0, 0}), kTail}), "quantity"},
-        {"monster disposition 5", MONSTER, 0, 14, cat({bytes({0, 0, 5, 0, 0, 0, 0, 0}), kTail}), "disposition"},
+        {"monster disposition 5", MONSTER, 0, 14, cat({bytes({0, 0, 5, 0, 0, 0, 0, 0}), kTail}), "disposition", "monster"},
         {"monster disposition -1", RANDOM_MONSTER, 0, 14, cat({bytes({0, 0, 0xFF, 0, 0, 0, 0, 0}), kTail}), "disposition"},
         {"monster message with a tab", MONSTER, 0, 14, cat({bytes({0, 0, 2, 1, 1, 0, 0, 0, '\t'}), zeros(28), bytes({0xFF}), kTail}),
          "message"},
@@ -148,7 +149,8 @@ const std::vector<RejectCase> &rejectCases()
         {"black box of 71 spells", BLACK_BOX, 0, 14, cat({blackBox(zeros(10), zeros(28), zeros(4), bytes({0, 0, 71})), kTail}),
          "spell count"},
         {"black box of 8 stacks", BLACK_BOX, 0, 14,
-         cat({blackBox(zeros(10), zeros(28), zeros(4), cat({bytes({0, 0, 0, 8}), zeros(24, 1)})), kTail}), "creature stack count"},
+         cat({blackBox(zeros(10), zeros(28), zeros(4), cat({bytes({0, 0, 0, 8}), zeros(24, 1)})), kTail}), "creature stack count",
+         "black box"},
         {"black box stack without a creature", BLACK_BOX, 0, 14,
          cat({blackBox(zeros(10), zeros(28), zeros(4), cat({bytes({0, 0, 0, 1}), stack(-1, 5)})), kTail}),
          "creature stack (empty)"},
@@ -160,7 +162,8 @@ const std::vector<RejectCase> &rejectCases()
         {"black box treasure message with a tab", BLACK_BOX, 0, 14, cat({bytes({1, 1, 0, 0, 0, '\t', 0}), kTail}), "message"},
         {"black box of version 5 with artifact 127", BLACK_BOX, 0, 5, cat({bytes({127, 0, 0, 0}), kTail}), "artifact"},
         // Events
-        {"event bonus out of range", EVENT, 0, 14, cat({blackBox(bonuses(0, 0, 0, 9)), bytes({0xFF, 0, 1}), kTail}), "luck bonus"},
+        {"event bonus out of range", EVENT, 0, 14, cat({blackBox(bonuses(0, 0, 0, 9)), bytes({0xFF, 0, 1}), kTail}), "luck bonus",
+         "event"},
         {"event of version 5 with artifact -2", EVENT, 0, 5, cat({zeros(4), zeros(28), bytes({0xFE}), kTail}), "artifact"},
         {"event of version 5 with artifact 127", EVENT, 0, 5, cat({zeros(4), zeros(28), bytes({127}), kTail}), "artifact"},
         {"event of version 5 with a tab in its message", EVENT, 0, 5, cat({bytes({1, 0, 0, 0, '\t'}), zeros(28), bytes({0xFF}), kTail}),
@@ -181,6 +184,8 @@ TEST_P(DamagedRecord, IsRefusedWithTheDamagedRecordException)
         FAIL() << "accepted";
     } catch (const TDamagedRecord &e) {
         EXPECT_EQ(c.field, e.getField());
+        if (c.kind != nullptr)
+            EXPECT_EQ(c.kind, e.getKind());
         EXPECT_NE(std::string::npos, std::string(e.what()).find(e.getKind()));
         EXPECT_NE(std::string::npos, std::string(e.what()).find(c.field));
     }
