@@ -98,7 +98,9 @@ const std::map<std::string, std::string> &explicitWording()
 std::string wordsOfName(const std::string &name)
 {
     std::string core = name.substr(1, name.size() - 4); // drop "k" and "Str"
-    for (const char *tail : {"Static", "Radio", "Check", "Button", "Column"}) {
+    if (core.compare(0, 3, "SVC") == 0 || core.compare(0, 3, "SLC") == 0)
+        core.erase(0, 3); // the victory and loss condition notes
+    for (const char *tail : {"Static", "Radio", "Check", "Button", "Column", "Caption"}) {
         std::string t(tail);
         if (core.size() > t.size() && core.compare(core.size() - t.size(), t.size(), t) == 0) {
             core.erase(core.size() - t.size());
