@@ -88,7 +88,7 @@ bool pictureHeader(const TBytes &b, int bytesPerPixel, size_t trailer, int32_t &
     h = rdI32(b.data() + 8);
     if (size < 0 || w < 0 || h < 0)
         return false;
-    if (static_cast<int64_t>(w) * h * bytesPerPixel != size)
+    if (w > 65535 || h > 65535 || static_cast<int64_t>(w) * h * bytesPerPixel != size)
         return false;
     return static_cast<uint64_t>(size) + 12 + trailer <= b.size();
 }
