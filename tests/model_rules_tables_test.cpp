@@ -346,7 +346,19 @@ TEST_F(RulesTables, ExtraLinesAndACellOfOneSpaceAreHandled)
         EXPECT_EQ(akArtifactTraits[3].m_allowableSlotMask, std::bitset<18>(1));
         EXPECT_EQ(akArtifactTraits[3].m_class, ArtifactClassTreasure);
     }
+    // A display name longer than the 256-byte work buffer is cut there; the
+    // colour name itself is kept whole.
+    {
+        const std::string longColour(300, 'c');
+        DamagedFolder folder(folderWith("plcolors.txt", replaceLine(2, longColour)));
+        InitializePlayerTraitsTable();
+        EXPECT_EQ(std::string(akPlayerTraits[2].m_colorName), longColour);
+        EXPECT_EQ(std::string(akPlayerTraits[2].m_name).size(), 255u);
+        EXPECT_EQ(std::string(akPlayerTraits[2].m_name).substr(0, 10), "Player 3 (");
+    }
     InitializeAdvObjectTypeTraitsTable();
     InitializeArtifactTraitsTable();
+    InitializePlayerTraitsTable();
     EXPECT_EQ(akArtifactTraits[3].m_name, gamegen::artifactName(3));
+    EXPECT_STREQ(akPlayerTraits[2].m_name, "Player 3 (Ochre)");
 }
