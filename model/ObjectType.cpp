@@ -450,6 +450,8 @@ std::vector<TObjectType> TObjectTypeTable::_read(const TTextResource &member, co
     std::string countText = text->GetText(0);
     while (!countText.empty() && std::isspace(static_cast<unsigned char>(countText.back())))
         countText.pop_back();
+    while (!countText.empty() && std::isspace(static_cast<unsigned char>(countText.front())))
+        countText.erase(0, 1);
     if (!parseInt(countText, &count) || count < 0)
         refuse(0, "the count is not a number of templates");
     if (count > numLines - 1)
