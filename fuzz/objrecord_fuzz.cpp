@@ -9,10 +9,12 @@
 #include "BlackBox.h"
 #include "GameObject.h"
 #include "Hero.h"
+#include "HeroTraits.h"
 #include "MapEditorText.h"
 #include "ResourceManager.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
+#include "SecondarySkill.h"
 #include "SeersHut.h"
 #include "TimedEvent.h"
 #include "Town.h"
@@ -155,6 +157,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     InitializeCreatureTypeTraitsTable();
     InitializeArtifactTraitsTable();
     InitializeSpellTraitsTable();
+    // Fixed-class heroes and prisons need their class prototypes, towns
+    // their building tables.
+    InitializeSSkillTraitsTable();
+    InitializeHeroClassTraitsTable();
+    InitializeHeroTraitsTable();
+    THero::initialize();
+    TTown::initialize();
     s_bTextsLoaded = true;
     return 0;
 }
