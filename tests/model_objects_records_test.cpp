@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 namespace {
@@ -111,6 +113,9 @@ struct RecordCase {
     std::function<void(TGameObject &)> customise;
     std::string expected;
 };
+// Cases print as their names (test listings stay readable and stable).
+void PrintTo(const RecordCase &c, std::ostream *os) { *os << c.name; }
+
 
 template <class T>
 std::function<void(TGameObject &)> as(std::function<void(T &)> f)
@@ -258,6 +263,9 @@ struct OldLayoutCase {
     size_t consumed;
     std::function<void(const TGameObject &)> check;
 };
+// Cases print as their names (test listings stay readable and stable).
+void PrintTo(const OldLayoutCase &c, std::ostream *os) { *os << c.name; }
+
 
 template <class T>
 std::function<void(const TGameObject &)> check(std::function<void(const T &)> f)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 std::string cat(std::initializer_list<std::string> parts)
@@ -58,6 +60,9 @@ struct RejectCase {
     const char *field;   // expected in the exception's field
     const char *kind = nullptr;   // when given, expected as the exception's kind
 };
+// Cases print as their names (test listings stay readable and stable).
+void PrintTo(const RejectCase &c, std::ostream *os) { *os << c.name; }
+
 
 const std::vector<RejectCase> &rejectCases()
 {
@@ -184,8 +189,9 @@ TEST_P(DamagedRecord, IsRefusedWithTheDamagedRecordException)
         FAIL() << "accepted";
     } catch (const TDamagedRecord &e) {
         EXPECT_EQ(c.field, e.getField());
-        if (c.kind != nullptr)
+        if (c.kind != nullptr) {
             EXPECT_EQ(c.kind, e.getKind());
+        }
         EXPECT_NE(std::string::npos, std::string(e.what()).find(e.getKind()));
         EXPECT_NE(std::string::npos, std::string(e.what()).find(c.field));
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sstream>
 
 namespace {
@@ -104,6 +106,9 @@ struct TimedEventReject {
     std::string input;
     const char *field;
 };
+// Cases print as their names (test listings stay readable and stable).
+void PrintTo(const TimedEventReject &c, std::ostream *os) { *os << c.name; }
+
 
 class TimedEventDamaged : public ::testing::TestWithParam<TimedEventReject> {};
 
