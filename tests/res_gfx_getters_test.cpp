@@ -77,8 +77,9 @@ TEST(GfxGetters, GeneratedTilesetsAndSpritesDecode)
         ASSERT_GT(s->GetNumFrames(0), 0) << name;
         const CSpriteFrame *f = s->GetFrame(0, 0);
         EXPECT_TRUE(f->IsWellFormed()) << name;
-        if (f->GetEncodingMethod() == eEncodeAdvObjRLE)
+        if (f->GetEncodingMethod() == eEncodeAdvObjRLE) {
             EXPECT_EQ(f->GetCroppedWidth() % 32, 0);
+        }
         ResourceManager::Dispose(s);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // nothing missing
