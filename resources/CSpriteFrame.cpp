@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <new>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 unsigned short CSpriteFrame::_s_halfMask = 0;
 unsigned short CSpriteFrame::_s_quarterMask = 0;
@@ -42,11 +47,12 @@ inline void wr32(unsigned char *p, uint32_t v)
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
-inline int ceilDiv(int a, int s)
+template <int S>
+inline int ceilDiv(int a)
 {
     // a >= 0 in every use; a negative value rounds toward zero, which only
     // matters for rectangles that are clipped away anyway.
-    return a >= 0 ? (a + s - 1) / s : a / s;
+    return a >= 0 ? (a + S - 1) / S : a / S;
 }
 
 int countBits16(unsigned int m)
@@ -562,14 +568,15 @@ int CSpriteFrame::Crop()
 // ---------------------------------------------------------------------------
 // Clipping
 
-bool CSpriteFrame::_clip(int s, int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int tw, int th,
-                         bool flipH, bool flipV) const
+template <int S>
+bool CSpriteFrame::_clip(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int tw, int th, bool flipH,
+                         bool flipV) const
 {
     if (w <= 0 || h <= 0)
         return false;
-    const int W = ceilDiv(_m_width, s), H = ceilDiv(_m_height, s);
-    const int cx0 = ceilDiv(_m_cropX, s), cx1 = ceilDiv(_m_cropX + _m_croppedWidth, s);
-    const int cy0 = ceilDiv(_m_cropY, s), cy1 = ceilDiv(_m_cropY + _m_croppedHeight, s);
+    const int W = ceilDiv<S>(_m_width), H = ceilDiv<S>(_m_height);
+    const int cx0 = ceilDiv<S>(_m_cropX), cx1 = ceilDiv<S>(_m_cropX + _m_croppedWidth);
+    const int cy0 = ceilDiv<S>(_m_cropY), cy1 = ceilDiv<S>(_m_cropY + _m_croppedHeight);
     // 1. the rectangle mirrored within the full frame
     if (flipH)
         srcX = W - srcX - w;
@@ -626,71 +633,52 @@ bool CSpriteFrame::_clip(int s, int &srcX, int &srcY, int &w, int &h, int &dstX,
     if (w <= 0 || h <= 0)
         return false;
     // 6. back to full-size pixels, relative to the crop position
-    srcX = srcX * s - _m_cropX;
-    srcY = srcY * s - _m_cropY;
-    w *= s;
-    h *= s;
+    srcX = srcX * S - _m_cropX;
+    srcY = srcY * S - _m_cropY;
+    w *= S;
+    h *= S;
     return true;
 }
 
 bool CSpriteFrame::Clip(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int tw, int th, bool flipH,
                         bool flipV) const
 {
-    return _clip(1, srcX, srcY, w, h, dstX, dstY, tw, th, flipH, flipV);
+    return _clip<1>(srcX, srcY, w, h, dstX, dstY, tw, th, flipH, flipV);
 }
 
 bool CSpriteFrame::ClipScaled50(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int tw, int th,
                                 bool flipH, bool flipV) const
 {
-    return _clip(2, srcX, srcY, w, h, dstX, dstY, tw, th, flipH, flipV);
+    return _clip<2>(srcX, srcY, w, h, dstX, dstY, tw, th, flipH, flipV);
 }
 
 bool CSpriteFrame::ClipScaled25(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int tw, int th,
                                 bool flipH, bool flipV) const
 {
-    return _clip(4, srcX, srcY, w, h, dstX, dstY, tw, th, flipH, flipV);
+    return _clip<4>(srcX, srcY, w, h, dstX, dstY, tw, th, flipH, flipV);
 }
 
 // ---------------------------------------------------------------------------
-// The decoding engine shared by every drawer. A drawer is a table: what a
-// literal pixel does and what each special code 0..9 does.
+// The decoding engine shared by every drawer.
+//
+// One row walker per encoding, instantiated per drawing kind ("ops"), per
+// direction (Dir +1, or -1 when mirrored: the destination pointer is then the
+// rightmost pixel and runs grow leftwards) and per step S (1, 2 or 4 source
+// pixels per drawn pixel), so that the per-pixel loops carry no decisions.
+// The ops used by the map window (tiles, objects with their flag, object
+// shadows) are small and specific; the rarely used drawers (creatures,
+// alpha, tile shadows, spell effects) share one table-driven ops.
 
-enum TCodeAction : unsigned char {
-    eActNone,     // transparent / skipped
-    eActDarken34, // darken to three quarters
-    eActDarken12, // darken to one half
-    eActColour,   // paint the given colour
-    eActBlendColour,
-    eActPalette,  // paint the code's own palette entry
-    eActBlendPalette,
-};
+namespace {
 
-enum TLiteralAction : unsigned char { eLitPaint, eLitBlend, eLitSkip };
+inline unsigned short *rowPtr(unsigned short *target, int pitch, int y)
+{
+    return reinterpret_cast<unsigned short *>(reinterpret_cast<char *>(target) + static_cast<ptrdiff_t>(y) * pitch);
+}
 
-struct TFrameDrawOps {
-    TCodeAction code[10];
-    TLiteralAction literal;
-    unsigned short colour555;
-    unsigned short colour565;
-    const unsigned short *pal;
+struct TShade {
     unsigned short half, quarter;
-
-    TFrameDrawOps(const TPalette16 &palette, TLiteralAction lit, unsigned short colour)
-        : literal(lit), colour555(colour), colour565(convert555to565(colour)), pal(palette.m_entries),
-          half(CSpriteFrame::GetHalfMask()), quarter(CSpriteFrame::GetQuarterMask())
-    {
-        for (int i = 0; i < 10; ++i)
-            code[i] = eActNone;
-    }
-
-    // A repeated value of 10 or more (general encoding) is an ordinary colour.
-    TCodeAction actionOf(int c) const
-    {
-        if (c < 10)
-            return code[c];
-        return literal == eLitPaint ? eActPalette : literal == eLitBlend ? eActBlendPalette : eActNone;
-    }
-
+    TShade() : half(CSpriteFrame::GetHalfMask()), quarter(CSpriteFrame::GetQuarterMask()) {}
     unsigned short darken34(unsigned short p) const
     {
         unsigned short q = convert565to555(p);
@@ -708,124 +696,201 @@ struct TFrameDrawOps {
     }
 };
 
-
-namespace {
-
-inline unsigned short *rowPtr(unsigned short *target, int pitch, int y)
+// n literal pixels s[0], s[S], s[2S], ... through the palette.
+template <int Dir, int S>
+inline void paintLiterals(unsigned short *d, const unsigned char *s, int n, const unsigned short *pal)
 {
-    return reinterpret_cast<unsigned short *>(reinterpret_cast<char *>(target) + static_cast<ptrdiff_t>(y) * pitch);
-}
-
-// n pixels of one code; Dir is +1, or -1 when mirrored (d is then the
-// rightmost pixel and the run grows leftwards).
-template <int Dir>
-inline void codeRun(const TFrameDrawOps &o, unsigned short *d, int c, int n)
-{
-    switch (o.actionOf(c)) {
-    case eActNone:
-        return;
-    case eActDarken34:
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = o.darken34(d[Dir * i]);
-        return;
-    case eActDarken12:
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = o.darken12(d[Dir * i]);
-        return;
-    case eActColour:
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = o.colour565;
-        return;
-    case eActBlendColour:
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = o.blend(o.colour555, d[Dir * i]);
-        return;
-    case eActPalette: {
-        unsigned short v = convert555to565(o.pal[c]);
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = v;
-        return;
-    }
-    case eActBlendPalette:
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = o.blend(o.pal[c], d[Dir * i]);
-        return;
-    }
+    for (int i = 0; i < n; ++i)
+        d[Dir * i] = convert555to565(pal[s[i * S]]);
 }
 
 template <int Dir>
-inline void literalRun(const TFrameDrawOps &o, unsigned short *d, const unsigned char *s, int n)
+inline void fill(unsigned short *d, int n, unsigned short v)
 {
-    const unsigned short *pal = o.pal;
-    switch (o.literal) {
-    case eLitPaint:
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = convert555to565(pal[s[i]]);
-        return;
-    case eLitBlend:
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = o.blend(pal[s[i]], d[Dir * i]);
-        return;
-    case eLitSkip:
-        return;
-    }
+    for (int i = 0; i < n; ++i)
+        d[Dir * i] = v;
 }
 
-// Full size: the runs from p (whose first pixel is number pos of the row)
-// drawn from pixel srcX on, w pixels.
-template <bool General, int Dir>
-void drawRow(const TFrameDrawOps &o, const unsigned char *p, int pos, int srcX, int w, unsigned short *d)
+// Tiles: literal pixels painted, every code transparent.
+struct TTileOps {
+    static const bool kLiterals = true;
+    const unsigned short *pal;
+    explicit TTileOps(const TPalette16 &p) : pal(p.m_entries) {}
+    template <int Dir, int S>
+    void literals(unsigned short *d, const unsigned char *s, int n) const
+    {
+        paintLiterals<Dir, S>(d, s, n, pal);
+    }
+    template <int Dir>
+    void codes(unsigned short *, int, int) const
+    {
+    }
+};
+
+// Adventure objects: literal pixels painted, code 5 in the flag colour when
+// one is given, every other code transparent.
+struct TAdvObjOps {
+    static const bool kLiterals = true;
+    const unsigned short *pal;
+    unsigned short flag565;
+    bool hasFlag;
+    TAdvObjOps(const TPalette16 &p, unsigned short flag)
+        : pal(p.m_entries), flag565(convert555to565(flag)), hasFlag(flag != 0)
+    {
+    }
+    template <int Dir, int S>
+    void literals(unsigned short *d, const unsigned char *s, int n) const
+    {
+        paintLiterals<Dir, S>(d, s, n, pal);
+    }
+    template <int Dir>
+    void codes(unsigned short *d, int c, int n) const
+    {
+        if (c == 5 && hasFlag)
+            fill<Dir>(d, n, flag565);
+    }
+};
+
+// Adventure-object shadows: literals skipped, code 1 darkens to three
+// quarters and code 4 to one half.
+struct TAdvShadowOps {
+    static const bool kLiterals = false;
+    TShade shade;
+    template <int Dir, int S>
+    void literals(unsigned short *, const unsigned char *, int) const
+    {
+    }
+    template <int Dir>
+    void codes(unsigned short *d, int c, int n) const
+    {
+        if (c == 1) {
+            for (int i = 0; i < n; ++i)
+                d[Dir * i] = shade.darken34(d[Dir * i]);
+        } else if (c == 4) {
+            for (int i = 0; i < n; ++i)
+                d[Dir * i] = shade.darken12(d[Dir * i]);
+        }
+    }
+};
+
+// The general drawer: what a literal pixel does and what each special code
+// 0..9 does, looked up once per run.
+enum TCodeAction : unsigned char {
+    eActNone,     // transparent / skipped
+    eActDarken34, // darken to three quarters
+    eActDarken12, // darken to one half
+    eActColour,   // paint the given colour
+    eActBlendColour,
+    eActPalette,  // paint the code's own palette entry
+    eActBlendPalette,
+};
+
+enum TLiteralAction : unsigned char { eLitPaint, eLitBlend, eLitSkip };
+
+struct TTableOps {
+    static const bool kLiterals = true; // eLitSkip is handled per run
+    TCodeAction code[10];
+    TLiteralAction literal;
+    unsigned short colour555;
+    unsigned short colour565;
+    const unsigned short *pal;
+    TShade shade;
+
+    TTableOps(const TPalette16 &palette, TLiteralAction lit, unsigned short colour)
+        : literal(lit), colour555(colour), colour565(convert555to565(colour)), pal(palette.m_entries)
+    {
+        for (int i = 0; i < 10; ++i)
+            code[i] = eActNone;
+    }
+
+    // A repeated value of 10 or more (general encoding) is an ordinary colour.
+    TCodeAction actionOf(int c) const
+    {
+        if (c < 10)
+            return code[c];
+        return literal == eLitPaint ? eActPalette : literal == eLitBlend ? eActBlendPalette : eActNone;
+    }
+
+    template <int Dir, int S>
+    void literals(unsigned short *d, const unsigned char *s, int n) const
+    {
+        switch (literal) {
+        case eLitPaint:
+            paintLiterals<Dir, S>(d, s, n, pal);
+            return;
+        case eLitBlend:
+            for (int i = 0; i < n; ++i)
+                d[Dir * i] = shade.blend(pal[s[i * S]], d[Dir * i]);
+            return;
+        case eLitSkip:
+            return;
+        }
+    }
+
+    template <int Dir>
+    void codes(unsigned short *d, int c, int n) const
+    {
+        switch (actionOf(c)) {
+        case eActNone:
+            return;
+        case eActDarken34:
+            for (int i = 0; i < n; ++i)
+                d[Dir * i] = shade.darken34(d[Dir * i]);
+            return;
+        case eActDarken12:
+            for (int i = 0; i < n; ++i)
+                d[Dir * i] = shade.darken12(d[Dir * i]);
+            return;
+        case eActColour:
+            fill<Dir>(d, n, colour565);
+            return;
+        case eActBlendColour:
+            for (int i = 0; i < n; ++i)
+                d[Dir * i] = shade.blend(colour555, d[Dir * i]);
+            return;
+        case eActPalette:
+            fill<Dir>(d, n, convert555to565(pal[c]));
+            return;
+        case eActBlendPalette:
+            for (int i = 0; i < n; ++i)
+                d[Dir * i] = shade.blend(pal[c], d[Dir * i]);
+            return;
+        }
+    }
+};
+
+// The runs from p (whose first pixel is number pos of the row or cell) drawn
+// from pixel srcX on: the pixels srcX, srcX + S, ... (count of them).
+template <bool General, int Dir, int S, class Ops>
+inline void drawRow(const Ops &o, const unsigned char *p, int pos, int srcX, int count, unsigned short *d)
 {
-    const int end = srcX + w;
+    // runs wholly before srcX
     for (;;) {
         TRun r = readRun<General>(p);
-        int runEnd = pos + r.len;
-        if (runEnd > srcX) {
-            int a = pos > srcX ? pos : srcX;
-            int b = runEnd < end ? runEnd : end;
-            int n = b - a;
-            if (r.lit)
-                literalRun<Dir>(o, d, r.lit + (a - pos), n);
-            else
-                codeRun<Dir>(o, d, r.code, n);
-            d += Dir * n;
-            if (runEnd >= end)
-                return;
-        }
-        pos = runEnd;
+        if (pos + r.len > srcX)
+            break;
+        pos += r.len;
         p = r.next;
     }
-}
-
-// Scaled: the pixels srcX, srcX + s, ... (count of them) from the runs at p.
-template <bool General, int Dir>
-void drawRowScaled(const TFrameDrawOps &o, const unsigned char *p, int pos, int srcX, int count, int s,
-                   unsigned short *d)
-{
     int next = srcX;
     for (;;) {
         TRun r = readRun<General>(p);
-        int runEnd = pos + r.len;
+        const int runEnd = pos + r.len;
         if (next < runEnd) {
-            // the samples of this run: next, next + s, ... below runEnd
-            int n = (runEnd - next + s - 1) / s;
+            int n = S == 1 ? runEnd - next : (runEnd - next + S - 1) / S;
             if (n > count)
                 n = count;
             if (r.lit) {
-                if (o.literal != eLitSkip)
-                    for (int k = 0; k < n; ++k)
-                        literalRun<Dir>(o, d + Dir * k, r.lit + (next - pos) + k * s, 1);
+                if (Ops::kLiterals)
+                    o.template literals<Dir, S>(d, r.lit + (next - pos), n);
             } else {
-                TCodeAction a = o.actionOf(r.code);
-                if (a != eActNone)
-                    for (int k = 0; k < n; ++k)
-                        codeRun<Dir>(o, d + Dir * k, r.code, 1);
+                o.template codes<Dir>(d, r.code, n);
             }
             d += Dir * n;
             count -= n;
-            next += n * s;
             if (count == 0)
                 return;
+            next += n * S;
         }
         pos = runEnd;
         p = r.next;
@@ -834,94 +899,344 @@ void drawRowScaled(const TFrameDrawOps &o, const unsigned char *p, int pos, int 
 
 struct TRenderJob {
     const unsigned char *data;
-    int encoding;
     int framePitch, croppedWidth;
-    int srcX, srcY, cols, rows, scale;
+    int srcX, srcY, cols, rows;
     unsigned short *target;
     int dstX, dstY, pitch;
     bool flipV;
+
+    // The destination of drawn row k (its leftmost pixel, or its rightmost
+    // one when mirrored).
+    template <int Dir>
+    unsigned short *dest(int k) const
+    {
+        int dstRow = flipV ? dstY + rows - 1 - k : dstY + k;
+        unsigned short *d = rowPtr(target, pitch, dstRow) + dstX;
+        return Dir < 0 ? d + cols - 1 : d;
+    }
 };
 
-template <int Dir>
-void renderRows(const TFrameDrawOps &o, const TRenderJob &j)
+template <class Ops, int S, int Dir>
+void renderRows(const Ops &o, int encoding, const TRenderJob &j)
 {
     const unsigned char *data = j.data;
-    for (int k = 0; k < j.rows; ++k) {
-        int srcRow = j.srcY + k * j.scale;
-        int dstRow = j.flipV ? j.dstY + j.rows - 1 - k : j.dstY + k;
-        unsigned short *d = rowPtr(j.target, j.pitch, dstRow) + j.dstX;
-        if (Dir < 0)
-            d += j.cols - 1;
-        switch (j.encoding) {
-        case eEncodeRaw: {
-            const unsigned char *src = data + static_cast<size_t>(srcRow) * j.framePitch + j.srcX;
-            if (j.scale == 1)
-                literalRun<Dir>(o, d, src, j.cols);
-            else
-                for (int x = 0; x < j.cols; ++x)
-                    literalRun<Dir>(o, d + Dir * x, src + x * j.scale, 1);
-            break;
+    switch (encoding) {
+    case eEncodeRaw:
+        if (Ops::kLiterals)
+            for (int k = 0; k < j.rows; ++k)
+                o.template literals<Dir, S>(
+                    j.dest<Dir>(k), data + static_cast<size_t>(j.srcY + k * S) * j.framePitch + j.srcX, j.cols);
+        break;
+    case eEncodeGeneralRLE:
+        for (int k = 0; k < j.rows; ++k)
+            drawRow<true, Dir, S>(o, data + rd32(data + 4 * (j.srcY + k * S)), 0, j.srcX, j.cols, j.dest<Dir>(k));
+        break;
+    case eEncodeTilesetRLE:
+        for (int k = 0; k < j.rows; ++k)
+            drawRow<false, Dir, S>(o, data + rd16(data + 2 * (j.srcY + k * S)), 0, j.srcX, j.cols, j.dest<Dir>(k));
+        break;
+    case eEncodeAdvObjRLE: {
+        const int cells = j.croppedWidth / CSpriteFrame::kCellWidth;
+        const int cell = j.srcX / CSpriteFrame::kCellWidth;
+        const int pos = cell * CSpriteFrame::kCellWidth;
+        for (int k = 0; k < j.rows; ++k) {
+            const size_t index = static_cast<size_t>(j.srcY + k * S) * cells + cell;
+            drawRow<false, Dir, S>(o, data + rd16(data + 2 * index), pos, j.srcX, j.cols, j.dest<Dir>(k));
         }
-        case eEncodeGeneralRLE: {
-            const unsigned char *p = data + rd32(data + 4 * srcRow);
-            if (j.scale == 1)
-                drawRow<true, Dir>(o, p, 0, j.srcX, j.cols, d);
-            else
-                drawRowScaled<true, Dir>(o, p, 0, j.srcX, j.cols, j.scale, d);
-            break;
-        }
-        case eEncodeTilesetRLE: {
-            const unsigned char *p = data + rd16(data + 2 * srcRow);
-            if (j.scale == 1)
-                drawRow<false, Dir>(o, p, 0, j.srcX, j.cols, d);
-            else
-                drawRowScaled<false, Dir>(o, p, 0, j.srcX, j.cols, j.scale, d);
-            break;
-        }
-        default: {
-            int cells = j.croppedWidth / CSpriteFrame::kCellWidth;
-            int cell = j.srcX / CSpriteFrame::kCellWidth;
-            const unsigned char *p = data + rd16(data + 2 * (static_cast<size_t>(srcRow) * cells + cell));
-            int pos = cell * CSpriteFrame::kCellWidth;
-            if (j.scale == 1)
-                drawRow<false, Dir>(o, p, pos, j.srcX, j.cols, d);
-            else
-                drawRowScaled<false, Dir>(o, p, pos, j.srcX, j.cols, j.scale, d);
-            break;
-        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Vector paths for the map window's drawers (tiles and adventure objects at
+// every zoom) on processors with 512-bit byte permutes. The palette, taken to
+// RGB565 once per call, is held in registers as its low and high bytes; 32
+// pixels are looked up at a time, the ends of a run or row by masked loads
+// and stores that touch exactly the pixels of the run.
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CV_FRAME_VECTOR 1
+#define CV_VECTOR_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+struct alignas(64) TByteVec {
+    unsigned char v[64];
+};
+
+constexpr TByteVec makeStepVec(int step, int start)
+{
+    TByteVec t{};
+    for (int j = 0; j < 64; ++j)
+        t.v[j] = static_cast<unsigned char>((start + j * step) & 0xFF);
+    return t;
+}
+
+// Word j of the result = pixel j: low byte from table index j, high byte
+// from index 64 + j.
+constexpr TByteVec makeInterleave()
+{
+    TByteVec t{};
+    for (int j = 0; j < 32; ++j) {
+        t.v[2 * j] = static_cast<unsigned char>(j);
+        t.v[2 * j + 1] = static_cast<unsigned char>(64 + j);
+    }
+    return t;
+}
+
+// Mirrored: word j = pixel m - 1 - j once m (the chunk's pixel count) is
+// added to every byte.
+constexpr TByteVec makeInterleaveMirrored()
+{
+    TByteVec t{};
+    for (int j = 0; j < 32; ++j) {
+        t.v[2 * j] = static_cast<unsigned char>((-1 - j) & 0xFF);
+        t.v[2 * j + 1] = static_cast<unsigned char>(63 - j);
+    }
+    return t;
+}
+
+constexpr TByteVec kEvenBytes = makeStepVec(2, 0);
+constexpr TByteVec kOddBytes = makeStepVec(2, 1);
+constexpr TByteVec kStep2 = makeStepVec(2, 0);
+constexpr TByteVec kStep4 = makeStepVec(4, 0);
+constexpr TByteVec kInterleave = makeInterleave();
+constexpr TByteVec kInterleaveMirrored = makeInterleaveMirrored();
+
+bool vectorDrawingAvailable()
+{
+    static const bool available = [] {
+        const char *off = std::getenv("CV_GFX_NO_VECTOR");
+        if (off && *off && *off != '0')
+            return false;
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+    }();
+    return available;
+}
+
+struct TVecPalette {
+    __m512i lo[4], hi[4];
+};
+
+CV_VECTOR_TARGET inline void loadVecPalette(TVecPalette &t, const unsigned short *pal)
+{
+    const __m512i keep = _mm512_set1_epi16(0x7FFF), up = _mm512_set1_epi16(0x7FE0);
+    const __m512i even = _mm512_load_si512(kEvenBytes.v), odd = _mm512_load_si512(kOddBytes.v);
+    for (int k = 0; k < 4; ++k) {
+        // RGB555 to RGB565: (x & 0x1F) | (x & 0x7FE0) << 1 == (x & 0x7FFF) + (x & 0x7FE0)
+        __m512i a = _mm512_loadu_si512(pal + 64 * k);
+        __m512i b = _mm512_loadu_si512(pal + 64 * k + 32);
+        a = _mm512_add_epi16(_mm512_and_si512(a, keep), _mm512_and_si512(a, up));
+        b = _mm512_add_epi16(_mm512_and_si512(b, keep), _mm512_and_si512(b, up));
+        t.lo[k] = _mm512_permutex2var_epi8(a, even, b);
+        t.hi[k] = _mm512_permutex2var_epi8(a, odd, b);
+    }
+}
+
+// The RGB565 words of the palette indices in idx's first 32 bytes, in the
+// order the interleave vector gives.
+CV_VECTOR_TARGET inline __m512i lookup32(const TVecPalette &t, __m512i idx, __m512i interleave)
+{
+    const __mmask64 upper = _mm512_movepi8_mask(idx);
+    const __m512i lo = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.lo[0], idx, t.lo[1]),
+                                              _mm512_permutex2var_epi8(t.lo[2], idx, t.lo[3]));
+    const __m512i hi = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.hi[0], idx, t.hi[1]),
+                                              _mm512_permutex2var_epi8(t.hi[2], idx, t.hi[3]));
+    return _mm512_permutex2var_epi8(lo, interleave, hi);
+}
+
+inline __mmask64 lowBytes(int n)
+{
+    return n >= 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+}
+
+// The m (1..32) palette indices s[0], s[S], ... in the first bytes.
+template <int S>
+CV_VECTOR_TARGET inline __m512i loadIndices(const unsigned char *s, int m)
+{
+    const int span = (m - 1) * S + 1;
+    if (S == 1)
+        return _mm512_maskz_loadu_epi8(lowBytes(span), s);
+    if (S == 2) {
+        const __m512i a = _mm512_maskz_loadu_epi8(lowBytes(span), s);
+        return _mm512_permutex2var_epi8(a, _mm512_load_si512(kStep2.v), a);
+    }
+    const __m512i a = _mm512_maskz_loadu_epi8(lowBytes(span), s);
+    const __m512i b = span > 64 ? _mm512_maskz_loadu_epi8(lowBytes(span - 64), s + 64) : _mm512_setzero_si512();
+    return _mm512_permutex2var_epi8(a, _mm512_load_si512(kStep4.v), b);
+}
+
+// n literal pixels s[0], s[S], ... painted from d on in direction Dir.
+template <int Dir, int S>
+CV_VECTOR_TARGET inline void vecPaint(const TVecPalette &t, unsigned short *d, const unsigned char *s, int n)
+{
+    for (int i = 0; i < n; i += 32) {
+        const int m = n - i < 32 ? n - i : 32;
+        const __m512i idx = loadIndices<S>(s + i * S, m);
+        const __mmask32 mask = m == 32 ? ~__mmask32(0) : (__mmask32(1) << m) - 1;
+        if (Dir > 0) {
+            _mm512_mask_storeu_epi16(d + i, mask, lookup32(t, idx, _mm512_load_si512(kInterleave.v)));
+        } else {
+            const __m512i inter =
+                _mm512_add_epi8(_mm512_load_si512(kInterleaveMirrored.v), _mm512_set1_epi8(static_cast<char>(m)));
+            _mm512_mask_storeu_epi16(d - i - m + 1, mask, lookup32(t, idx, inter));
         }
     }
 }
 
+template <int Dir>
+CV_VECTOR_TARGET inline void vecFill(unsigned short *d, int n, unsigned short v)
+{
+    const __mmask32 mask = n >= 32 ? ~__mmask32(0) : (__mmask32(1) << n) - 1;
+    _mm512_mask_storeu_epi16(Dir > 0 ? d : d - n + 1, mask, _mm512_set1_epi16(static_cast<short>(v)));
+}
+
+// Raw rows.
+template <int S, int Dir>
+CV_VECTOR_TARGET void vecRawRows(const unsigned short *pal, const TRenderJob &j)
+{
+    TVecPalette t;
+    loadVecPalette(t, pal);
+    for (int k = 0; k < j.rows; ++k)
+        vecPaint<Dir, S>(t, j.dest<Dir>(k), j.data + static_cast<size_t>(j.srcY + k * S) * j.framePitch + j.srcX,
+                         j.cols);
+}
+
+// Rows of one-byte runs (tileset and adventure-object encodings: runs of at
+// most 32 pixels): literals painted, code 5 in the flag colour when
+// flagged, every other code transparent.
+template <int S, int Dir>
+CV_VECTOR_TARGET void vecByteRunRows(const unsigned short *pal, const TRenderJob &j, bool advObj, bool hasFlag,
+                                     unsigned short flag565)
+{
+    TVecPalette t;
+    loadVecPalette(t, pal);
+    const unsigned char *data = j.data;
+    const int cells = j.croppedWidth / CSpriteFrame::kCellWidth;
+    const int cell = j.srcX / CSpriteFrame::kCellWidth;
+    const int startPos = advObj ? cell * CSpriteFrame::kCellWidth : 0;
+    for (int k = 0; k < j.rows; ++k) {
+        const int row = j.srcY + k * S;
+        const unsigned char *p =
+            data + (advObj ? rd16(data + 2 * (static_cast<size_t>(row) * cells + cell)) : rd16(data + 2 * row));
+        unsigned short *d = j.dest<Dir>(k);
+        int pos = startPos;
+        int count = j.cols;
+        for (;;) {
+            TRun r = readRunByte(p);
+            if (pos + r.len > j.srcX)
+                break;
+            pos += r.len;
+            p = r.next;
+        }
+        int next = j.srcX;
+        for (;;) {
+            TRun r = readRunByte(p);
+            const int runEnd = pos + r.len;
+            if (next < runEnd) {
+                int n = S == 1 ? runEnd - next : (runEnd - next + S - 1) / S;
+                if (n > count)
+                    n = count;
+                if (r.lit)
+                    vecPaint<Dir, S>(t, d, r.lit + (next - pos), n);
+                else if (hasFlag && r.code == 5)
+                    vecFill<Dir>(d, n, flag565);
+                d += Dir * n;
+                count -= n;
+                if (count == 0)
+                    break;
+                next += n * S;
+            }
+            pos = runEnd;
+            p = r.next;
+        }
+    }
+}
+
+#endif // x86-64
+
+// Which vector path an ops takes; none by default.
+template <class Ops, int S>
+struct TVectorRoute {
+    static bool draw(const Ops &, int, bool, const TRenderJob &) { return false; }
+};
+
+#ifdef CV_FRAME_VECTOR
+template <int S>
+bool vecDraw(const unsigned short *pal, int encoding, bool mirrored, const TRenderJob &j, bool advObj, bool hasFlag,
+             unsigned short flag565)
+{
+    if (!vectorDrawingAvailable())
+        return false;
+    if (encoding == eEncodeRaw) {
+        if (mirrored)
+            vecRawRows<S, -1>(pal, j);
+        else
+            vecRawRows<S, 1>(pal, j);
+        return true;
+    }
+    if (encoding == eEncodeTilesetRLE || encoding == eEncodeAdvObjRLE) {
+        if (mirrored)
+            vecByteRunRows<S, -1>(pal, j, advObj, hasFlag, flag565);
+        else
+            vecByteRunRows<S, 1>(pal, j, advObj, hasFlag, flag565);
+        return true;
+    }
+    return false;
+}
+
+// Tiles: raw and tileset frames.
+template <int S>
+struct TVectorRoute<TTileOps, S> {
+    static bool draw(const TTileOps &o, int encoding, bool mirrored, const TRenderJob &j)
+    {
+        return encoding != eEncodeAdvObjRLE && vecDraw<S>(o.pal, encoding, mirrored, j, false, false, 0);
+    }
+};
+
+template <int S>
+struct TVectorRoute<TAdvObjOps, S> {
+    static bool draw(const TAdvObjOps &o, int encoding, bool mirrored, const TRenderJob &j)
+    {
+        return encoding == eEncodeAdvObjRLE && vecDraw<S>(o.pal, encoding, mirrored, j, true, o.hasFlag, o.flag565);
+    }
+};
+#endif
+
 } // namespace
 
-void CSpriteFrame::_render(const TFrameDrawOps &o, int scale, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const
+template <int S, class Ops>
+void CSpriteFrame::_draw(const Ops &o, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const
 {
+    (void)palette;
     if (!_m_pData || _m_croppedWidth <= 0 || _m_croppedHeight <= 0)
         return;
     if (_m_encoding == eEncodeAdvObjRLE && _m_croppedWidth % kCellWidth != 0)
         return;
-    if (!_clip(scale, srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, flipH, flipV))
+    if (!_clip<S>(srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, flipH, flipV))
         return;
     TRenderJob j;
     j.data = _m_pData;
-    j.encoding = _m_encoding;
     j.framePitch = _m_pitch;
     j.croppedWidth = _m_croppedWidth;
     j.srcX = srcX;
     j.srcY = srcY;
-    j.cols = w / scale;
-    j.rows = h / scale;
-    j.scale = scale;
+    j.cols = w / S;
+    j.rows = h / S;
     j.target = target;
     j.dstX = dstX;
     j.dstY = dstY;
     j.pitch = pitch;
     j.flipV = flipV;
+    if (TVectorRoute<Ops, S>::draw(o, _m_encoding, flipH, j))
+        return;
     if (flipH)
-        renderRows<-1>(o, j);
+        renderRows<Ops, S, -1>(o, _m_encoding, j);
     else
-        renderRows<1>(o, j);
+        renderRows<Ops, S, 1>(o, _m_encoding, j);
 }
 
 // ---------------------------------------------------------------------------
@@ -933,11 +1248,11 @@ void CSpriteFrame::Draw(CV_FRAME_DRAW_ARGS, bool flipH, bool transparent) const
 {
     switch (_m_encoding) {
     case eEncodeGeneralRLE: {
-        TFrameDrawOps o(palette, eLitPaint, 0);
+        TTableOps o(palette, eLitPaint, 0);
         if (!transparent)
             for (int c = 0; c < 10; ++c)
                 o.code[c] = eActPalette;
-        _render(o, 1, CV_FRAME_PASS, flipH, false);
+        _draw<1>(o, CV_FRAME_PASS, flipH, false);
         break;
     }
     case eEncodeAdvObjRLE:
@@ -955,7 +1270,7 @@ void CSpriteFrame::Draw(CV_FRAME_DRAW_ARGS, bool flipH, bool transparent) const
 void CSpriteFrame::DrawCreatureImpl(CV_FRAME_DRAW_ARGS, bool flipH, unsigned short colour, bool alpha) const
 {
     if (_m_encoding == eEncodeGeneralRLE) {
-        TFrameDrawOps o(palette, alpha ? eLitBlend : eLitPaint, colour);
+        TTableOps o(palette, alpha ? eLitBlend : eLitPaint, colour);
         o.code[1] = eActDarken34;
         o.code[4] = eActDarken12;
         if (colour) {
@@ -964,7 +1279,7 @@ void CSpriteFrame::DrawCreatureImpl(CV_FRAME_DRAW_ARGS, bool flipH, unsigned sho
             o.code[6] = eActDarken12;
             o.code[7] = eActDarken34;
         }
-        _render(o, 1, CV_FRAME_PASS, flipH, false);
+        _draw<1>(o, CV_FRAME_PASS, flipH, false);
         return;
     }
     if (alpha)
@@ -978,13 +1293,9 @@ void CSpriteFrame::DrawCreatureImpl(CV_FRAME_DRAW_ARGS, bool flipH, unsigned sho
 void CSpriteFrame::DrawAdvObjImpl(CV_FRAME_DRAW_ARGS, bool flipH, unsigned short flag) const
 {
     switch (_m_encoding) {
-    case eEncodeAdvObjRLE: {
-        TFrameDrawOps o(palette, eLitPaint, flag);
-        if (flag)
-            o.code[5] = eActColour;
-        _render(o, 1, CV_FRAME_PASS, flipH, false);
+    case eEncodeAdvObjRLE:
+        _draw<1>(TAdvObjOps(palette, flag), CV_FRAME_PASS, flipH, false);
         break;
-    }
     case eEncodeGeneralRLE:
         DrawCreature(CV_FRAME_PASS, flipH, flag);
         break;
@@ -1001,31 +1312,26 @@ void CSpriteFrame::DrawAdvObjWithFlagAlpha(CV_FRAME_DRAW_ARGS, unsigned short fl
 {
     if (_m_encoding != eEncodeAdvObjRLE)
         return;
-    TFrameDrawOps o(palette, eLitBlend, flag);
+    TTableOps o(palette, eLitBlend, flag);
     if (flag)
         o.code[5] = eActBlendColour;
-    _render(o, 1, CV_FRAME_PASS, flipH, false);
+    _draw<1>(o, CV_FRAME_PASS, flipH, false);
 }
 
 void CSpriteFrame::DrawAdvObjShadowImpl(CV_FRAME_DRAW_ARGS, bool flipH) const
 {
     if (_m_encoding != eEncodeAdvObjRLE)
         return;
-    TFrameDrawOps o(palette, eLitSkip, 0);
-    o.code[1] = eActDarken34;
-    o.code[4] = eActDarken12;
-    _render(o, 1, CV_FRAME_PASS, flipH, false);
+    _draw<1>(TAdvShadowOps(), CV_FRAME_PASS, flipH, false);
 }
 
 void CSpriteFrame::DrawTile(CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const
 {
     switch (_m_encoding) {
     case eEncodeRaw:
-    case eEncodeTilesetRLE: {
-        TFrameDrawOps o(palette, eLitPaint, 0);
-        _render(o, 1, CV_FRAME_PASS, flipH, flipV);
+    case eEncodeTilesetRLE:
+        _draw<1>(TTileOps(palette), CV_FRAME_PASS, flipH, flipV);
         break;
-    }
     case eEncodeGeneralRLE:
         Draw(CV_FRAME_PASS, flipH, true);
         break;
@@ -1041,10 +1347,10 @@ void CSpriteFrame::DrawTileShadow(CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) co
 {
     if (_m_encoding != eEncodeTilesetRLE)
         return;
-    TFrameDrawOps o(palette, eLitSkip, 0);
+    TTableOps o(palette, eLitSkip, 0);
     o.code[1] = o.code[2] = eActDarken34;
     o.code[3] = o.code[4] = eActDarken12;
-    _render(o, 1, CV_FRAME_PASS, flipH, flipV);
+    _draw<1>(o, CV_FRAME_PASS, flipH, flipV);
 }
 
 void CSpriteFrame::DrawSpellEffect(CV_FRAME_DRAW_ARGS, bool flipH, bool alpha) const
@@ -1054,11 +1360,9 @@ void CSpriteFrame::DrawSpellEffect(CV_FRAME_DRAW_ARGS, bool flipH, bool alpha) c
         return;
     }
     switch (_m_encoding) {
-    case eEncodeGeneralRLE: {
-        TFrameDrawOps o(palette, eLitBlend, 0);
-        _render(o, 1, CV_FRAME_PASS, flipH, false);
+    case eEncodeGeneralRLE:
+        _draw<1>(TTableOps(palette, eLitBlend, 0), CV_FRAME_PASS, flipH, false);
         break;
-    }
     case eEncodeRaw:
     case eEncodeTilesetRLE:
         DrawTile(CV_FRAME_PASS, flipH, false);
@@ -1071,69 +1375,46 @@ void CSpriteFrame::DrawSpellEffect(CV_FRAME_DRAW_ARGS, bool flipH, bool alpha) c
     }
 }
 
-namespace {
-void scaledFlagOps(TFrameDrawOps &o, unsigned short flag)
-{
-    if (flag)
-        o.code[5] = eActColour;
-}
-void scaledShadowOps(TFrameDrawOps &o)
-{
-    o.code[1] = eActDarken34;
-    o.code[4] = eActDarken12;
-}
-} // namespace
-
 void CSpriteFrame::DrawAdvObjWithFlagScaled50(CV_FRAME_DRAW_ARGS, unsigned short flag) const
 {
     if (_m_encoding != eEncodeAdvObjRLE)
         return;
-    TFrameDrawOps o(palette, eLitPaint, flag);
-    scaledFlagOps(o, flag);
-    _render(o, 2, CV_FRAME_PASS, false, false);
+    _draw<2>(TAdvObjOps(palette, flag), CV_FRAME_PASS, false, false);
 }
 
 void CSpriteFrame::DrawAdvObjWithFlagScaled25(CV_FRAME_DRAW_ARGS, unsigned short flag) const
 {
     if (_m_encoding != eEncodeAdvObjRLE)
         return;
-    TFrameDrawOps o(palette, eLitPaint, flag);
-    scaledFlagOps(o, flag);
-    _render(o, 4, CV_FRAME_PASS, false, false);
+    _draw<4>(TAdvObjOps(palette, flag), CV_FRAME_PASS, false, false);
 }
 
 void CSpriteFrame::DrawAdvObjShadowScaled50(CV_FRAME_DRAW_ARGS) const
 {
     if (_m_encoding != eEncodeAdvObjRLE)
         return;
-    TFrameDrawOps o(palette, eLitSkip, 0);
-    scaledShadowOps(o);
-    _render(o, 2, CV_FRAME_PASS, false, false);
+    _draw<2>(TAdvShadowOps(), CV_FRAME_PASS, false, false);
 }
 
 void CSpriteFrame::DrawAdvObjShadowScaled25(CV_FRAME_DRAW_ARGS) const
 {
     if (_m_encoding != eEncodeAdvObjRLE)
         return;
-    TFrameDrawOps o(palette, eLitSkip, 0);
-    scaledShadowOps(o);
-    _render(o, 4, CV_FRAME_PASS, false, false);
+    _draw<4>(TAdvShadowOps(), CV_FRAME_PASS, false, false);
 }
 
 void CSpriteFrame::DrawTileScaled50(CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const
 {
     if (_m_encoding != eEncodeRaw && _m_encoding != eEncodeTilesetRLE)
         return;
-    TFrameDrawOps o(palette, eLitPaint, 0);
-    _render(o, 2, CV_FRAME_PASS, flipH, flipV);
+    _draw<2>(TTileOps(palette), CV_FRAME_PASS, flipH, flipV);
 }
 
 void CSpriteFrame::DrawTileScaled25(CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const
 {
     if (_m_encoding != eEncodeRaw && _m_encoding != eEncodeTilesetRLE)
         return;
-    TFrameDrawOps o(palette, eLitPaint, 0);
-    _render(o, 4, CV_FRAME_PASS, flipH, flipV);
+    _draw<4>(TTileOps(palette), CV_FRAME_PASS, flipH, flipV);
 }
 
 // ---------------------------------------------------------------------------

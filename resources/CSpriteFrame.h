@@ -12,8 +12,6 @@
 #include "Palette.h"
 #include "resource.h"
 
-struct TFrameDrawOps;
-
 enum TEncodingMethod {
     eEncodeRaw = 0,
     eEncodeGeneralRLE = 1,
@@ -123,9 +121,12 @@ private:
     CSpriteFrame(const CSpriteFrame &) = delete;
     CSpriteFrame &operator=(const CSpriteFrame &) = delete;
 
-    bool _clip(int scale, int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int targetWidth,
-               int targetHeight, bool flipH, bool flipV) const;
-    void _render(const TFrameDrawOps &ops, int scale, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const;
+    // S: source pixels per drawn pixel (1, 2 or 4).
+    template <int S>
+    bool _clip(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int targetWidth, int targetHeight,
+               bool flipH, bool flipV) const;
+    template <int S, class Ops>
+    void _draw(const Ops &ops, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const;
     void _setData(const unsigned char *data, int size);
     void _replaceData(unsigned char *data, int size, TEncodingMethod encoding);
 
