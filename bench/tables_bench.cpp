@@ -1,13 +1,13 @@
-// Start-up cost of the tables: loading the interface texts, every rules and
-// name table and the object type table from the generated game folder,
+// Start-up cost of the tables: loading the interface texts and everything
+// loadGameRules() loads (every rules and name table, the object type table,
+// the hero and the town tables) from the generated game folder,
 // against reading the same members' bytes out of the archives (the cost
 // floor: finding, inflating and copying them). Counter "ratio_vs_raw_read"
 // is table-load time over raw-read time.
 
 #include "GameGen.h"
+#include "GameRules.h"
 #include "MapEditorText.h"
-#include "ObjectRules.h"
-#include "ObjectType.h"
 #include "ResourceManager.h"
 #include "TextResource.h"
 
@@ -23,9 +23,12 @@
 
 namespace {
 
-const char *const kTextMembers[] = {"editor.txt",   "objnames.txt", "restypes.txt", "plcolors.txt",
-                                    "crtraits.txt", "artraits.txt", "artslots.txt", "sptraits.txt",
-                                    "sstraits.txt", "hctraits.txt", "hotraits.txt", "objects.txt"};
+const char *const kTextMembers[] = {
+    "editor.txt",   "objnames.txt", "restypes.txt", "plcolors.txt", "crtraits.txt", "artraits.txt",
+    "artslots.txt", "sptraits.txt", "crbanks.txt",  "monolith.txt", "minename.txt", "crgen1.txt",
+    "crgen4.txt",   "garrison.txt", "sstraits.txt", "hctraits.txt", "hotraits.txt", "objects.txt",
+    "heroes.txt",   "priskill.txt", "skilllev.txt", "towntype.txt", "bldgneut.txt", "bldgspec.txt",
+    "dwelling.txt", "crgenerc.txt"};
 
 std::string gameFolder()
 {
@@ -57,16 +60,7 @@ void loadAllTables()
         TResourcePtr<TTextResource> editor(ResourceManager::GetText("editor.txt"));
         SText::loadFrom(*editor);
     }
-    InitializeAdvObjectTypeTraitsTable();
-    InitializeGameResourceTypeTraitsTable();
-    InitializePlayerTraitsTable();
-    InitializeCreatureTypeTraitsTable();
-    InitializeArtifactTraitsTable();
-    InitializeSpellTraitsTable();
-    InitializeSSkillTraitsTable();
-    InitializeHeroClassTraitsTable();
-    InitializeHeroTraitsTable();
-    loadObjectTypeTable();
+    loadGameRules();
 }
 
 // The same members' bytes, read whole into a buffer.

@@ -8,13 +8,12 @@
 
 #include "BlackBox.h"
 #include "GameObject.h"
+#include "GameRules.h"
 #include "Hero.h"
-#include "HeroTraits.h"
 #include "MapEditorText.h"
 #include "ResourceManager.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
-#include "SecondarySkill.h"
 #include "SeersHut.h"
 #include "TimedEvent.h"
 #include "Town.h"
@@ -153,17 +152,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     }
     SText::initialize();
     // The artifact classes and spell levels decide what black boxes,
-    // monsters and shrines accept.
-    InitializeCreatureTypeTraitsTable();
-    InitializeArtifactTraitsTable();
-    InitializeSpellTraitsTable();
-    // Fixed-class heroes and prisons need their class prototypes, towns
-    // their building tables.
-    InitializeSSkillTraitsTable();
-    InitializeHeroClassTraitsTable();
-    InitializeHeroTraitsTable();
-    THero::initialize();
-    TTown::initialize();
+    // monsters and shrines accept; fixed-class heroes and prisons need their
+    // class prototypes, towns their building tables.
+    loadGameRules();
     s_bTextsLoaded = true;
     return 0;
 }

@@ -1,12 +1,8 @@
 #include "GameData.h"
 
-#include "Hero.h"
+#include "GameRules.h"
 #include "MapEditorText.h"
-#include "ObjectRules.h"
-#include "ObjectSpecializations.h"
-#include "ObjectType.h"
 #include "ResourceManager.h"
-#include "Town.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -40,24 +36,6 @@ void loadGameDataForTests()
         SText::initialize();
         textsLoaded = true;
     }
-    InitializeAdvObjectTypeTraitsTable();
-    InitializeGameResourceTypeTraitsTable();
-    InitializePlayerTraitsTable();
-    InitializeCreatureTypeTraitsTable();
-    InitializeArtifactTraitsTable();
-    InitializeSpellTraitsTable();
-    // Creature banks, monoliths, mines, creature generators and garrisons.
-    InitializeCreatureBankTypeTraitsTable();
-    InitializeMonolithTypeTraitsTables();
-    TMine::initializeTypeTraitsTable();
-    TGenerator::initializeTypeTraitsTables();
-    TGarrison::initializeTypeTraitsTable();
-    InitializeSSkillTraitsTable();
-    InitializeHeroClassTraitsTable();
-    InitializeHeroTraitsTable();
-    loadObjectTypeTable();
-    // The hero tables (THero::initialize) and the town tables follow here.
-    THero::initialize();
-    TTown::initialize();
+    loadGameRules();
     loaded = true;
 }

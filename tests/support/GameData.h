@@ -3,13 +3,12 @@
 
 // Test helper: loadGameDataForTests() opens the generated demo game folder
 // ($CV_TEST_GAME_DIR/data/) and loads everything in start-up order once per
-// test program: interface texts, the rules tables and name tables, the
-// object type table (and, as their loaders are added here, the hero and
-// town tables). Call it at the start of any test that needs game data;
-// later calls do nothing. Call it from a fixture's SetUp (or the test body),
-// not SetUpTestSuite: a throwing suite set-up shows as skipped tests, which
-// ctest counts as passed. Helpers with tables of their own add their loader
-// to loadGameDataForTests in GameData.cpp, in start-up order.
+// test program: the interface texts, then every rules, name, object type,
+// hero and town table through loadGameRules() (model/GameRules.h). Call it
+// at the start of any test that needs game data; later calls do nothing.
+// Call it from a fixture's SetUp (or the test body), not SetUpTestSuite: a
+// throwing suite set-up shows as skipped tests, which ctest counts as
+// passed. A new table's loader goes into loadGameRules, in start-up order.
 
 #include <string>
 
