@@ -304,38 +304,38 @@ TGenericResource *ResourceManager::GetResource(const char *name)
     return r;
 }
 
-TTextResource *ResourceManager::GetText(const char *name)
+namespace {
+
+// The text and the spreadsheet getter: the cached table of class T, else the
+// member read from the bitmap archive and cut as a T.
+template <class T>
+T *getTextMemberAs(const char *name)
 {
     bool clash;
-    if (TTextResource *hit = FindInCacheAs<TTextResource>(name, "GetResource", &clash))
+    if (T *hit = ResourceManager::FindInCacheAs<T>(name, "GetResource", &clash))
         return hit;
     if (clash)
         return nullptr;
     std::vector<char> bytes;
     if (!readTextMember(name, bytes)) {
-        ReportMissing("GetResource", rtText, name, false);
+        ResourceManager::ReportMissing("GetResource", rtText, name, false);
         return nullptr;
     }
-    TTextResource *r = new TTextResource(name, static_cast<int32_t>(bytes.size()), bytes.data());
-    AddToCache(r);
+    T *r = new T(name, static_cast<int32_t>(bytes.size()), bytes.data());
+    ResourceManager::AddToCache(r);
     return r;
+}
+
+} // namespace
+
+TTextResource *ResourceManager::GetText(const char *name)
+{
+    return getTextMemberAs<TTextResource>(name);
 }
 
 TSpreadsheetResource *ResourceManager::GetSpreadsheet(const char *name)
 {
-    bool clash;
-    if (TSpreadsheetResource *hit = FindInCacheAs<TSpreadsheetResource>(name, "GetResource", &clash))
-        return hit;
-    if (clash)
-        return nullptr;
-    std::vector<char> bytes;
-    if (!readTextMember(name, bytes)) {
-        ReportMissing("GetResource", rtText, name, false);
-        return nullptr;
-    }
-    TSpreadsheetResource *r = new TSpreadsheetResource(name, static_cast<int32_t>(bytes.size()), bytes.data());
-    AddToCache(r);
-    return r;
+    return getTextMemberAs<TSpreadsheetResource>(name);
 }
 
 // ---------------------------------------------------------------- raw access

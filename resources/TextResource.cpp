@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -62,6 +63,36 @@ char *copyData(const char *data, int32_t size)
     return copy;
 }
 
+// A copy of the member's bytes, cut by cut(copy); the copy is freed when
+// cut throws (a damaged member).
+template <class Cut>
+char *copyAndCut(const char *data, int32_t size, Cut cut)
+{
+    std::unique_ptr<char[]> copy(copyData(data, size));
+    if (copy)
+        cut(copy.get());
+    return copy.release();
+}
+
+// Calls cutLine(pos, cr) for each of the member's lines in order: pos is
+// where the line starts, cr where its CR stands. The byte after each CR is
+// its LF, whatever it is. lines is the member's count of CRs; a line that
+// finds no CR before the end runs past it, and the member is damaged.
+template <class CutLine>
+void forEachLine(const char *data, int32_t size, int32_t lines, const char *name, CutLine cutLine)
+{
+    int32_t pos = 0;  // may pass size after a trailing CR
+    for (int32_t line = 0; line < lines; ++line) {
+        int32_t cr = pos;
+        while (cr < size && data[cr] != CR)
+            ++cr;
+        if (cr >= size)
+            throwRunsPastEnd(name, pos < size && data[pos] == QUOTE);
+        cutLine(pos, cr);
+        pos = cr + 2;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- lines
@@ -69,16 +100,8 @@ char *copyData(const char *data, int32_t size)
 TTextResource::TTextResource() : resource(nullptr, rtNone), Data(nullptr) {}
 
 TTextResource::TTextResource(const char *name, int32_t size, const char *data)
-    : resource(name, rtText), Data(copyData(data, size))
+    : resource(name, rtText), Data(copyAndCut(data, size, [this, size](char *copy) { cut(copy, size); }))
 {
-    if (!Data)
-        return;
-    try {
-        cut(size);
-    } catch (...) {
-        delete[] Data;
-        throw;
-    }
 }
 
 TTextResource::~TTextResource()
@@ -86,31 +109,24 @@ TTextResource::~TTextResource()
     delete[] Data;
 }
 
-void TTextResource::cut(int32_t size)
+void TTextResource::cut(char *data, int32_t size)
 {
-    const int32_t lines = countCRs(Data, size);
+    const int32_t lines = countCRs(data, size);
     Text.reserve(static_cast<size_t>(lines));
-    int32_t pos = 0;  // start of the current line; may pass size after a trailing CR
-    for (int32_t line = 0; line < lines; ++line) {
-        const bool quoted = pos < size && Data[pos] == QUOTE;
+    forEachLine(data, size, lines, get_Name(), [&](int32_t pos, int32_t cr) {
+        const bool quoted = data[pos] == QUOTE;  // pos <= cr < size
         const int32_t start = quoted ? pos + 1 : pos;
-        int32_t cr = start;
-        while (cr < size && Data[cr] != CR)
-            ++cr;
-        if (cr >= size)
-            throwRunsPastEnd(get_Name(), quoted);
         int32_t end = cr;
-        while (end > start && Data[end - 1] == TAB)
+        while (end > start && data[end - 1] == TAB)
             --end;
         // The closing quote goes whatever it is; a line holding only its
         // opening quote is empty.
         if (quoted && end > start)
             --end;
-        Data[end] = 0;
-        collapseQuotes(Data + start);
-        Text.push_back(Data + start);
-        pos = cr + 2;  // the byte after the CR is the LF, whatever it is
-    }
+        data[end] = 0;
+        collapseQuotes(data + start);
+        Text.push_back(data + start);
+    });
 }
 
 #pragma GCC diagnostic push
@@ -136,16 +152,8 @@ const char *TTextResource::GetTextOf(const TTextResource *table, int r)
 TSpreadsheetResource::TSpreadsheetResource() : resource(nullptr, rtNone), Data(nullptr) {}
 
 TSpreadsheetResource::TSpreadsheetResource(const char *name, int32_t size, const char *data)
-    : resource(name, rtText), Data(copyData(data, size))
+    : resource(name, rtText), Data(copyAndCut(data, size, [this, size](char *copy) { cut(copy, size); }))
 {
-    if (!Data)
-        return;
-    try {
-        cut(size);
-    } catch (...) {
-        delete[] Data;
-        throw;
-    }
 }
 
 TSpreadsheetResource::~TSpreadsheetResource()
@@ -153,41 +161,33 @@ TSpreadsheetResource::~TSpreadsheetResource()
     delete[] Data;
 }
 
-void TSpreadsheetResource::cut(int32_t size)
+void TSpreadsheetResource::cut(char *data, int32_t size)
 {
-    const int32_t rows = countCRs(Data, size);
+    const int32_t rows = countCRs(data, size);
     Spreadsheet.reserve(static_cast<size_t>(rows));
-    int32_t pos = 0;
-    for (int32_t row = 0; row < rows; ++row) {
-        // The row ends at its CR; without one the row would run past the end.
-        int32_t cr = pos;
+    forEachLine(data, size, rows, get_Name(), [&](int32_t pos, int32_t cr) {
         size_t tabs = 0;
-        while (cr < size && Data[cr] != CR) {
-            if (Data[cr] == TAB)
+        for (int32_t i = pos; i < cr; ++i)
+            if (data[i] == TAB)
                 ++tabs;
-            ++cr;
-        }
-        if (cr >= size)
-            throwRunsPastEnd(get_Name(), pos < size && Data[pos] == QUOTE);
         std::vector<char *> cells;
         cells.reserve(tabs + 1);
         int32_t cell = pos;
         for (size_t c = 0; c <= tabs; ++c) {
-            const bool quoted = cell < cr && Data[cell] == QUOTE;
+            const bool quoted = cell < cr && data[cell] == QUOTE;
             const int32_t start = quoted ? cell + 1 : cell;
             int32_t delim = start;
-            while (delim < cr && Data[delim] != TAB)
+            while (delim < cr && data[delim] != TAB)
                 ++delim;
             if (quoted && delim > start)
-                Data[delim - 1] = 0;
-            Data[delim] = 0;
-            collapseQuotes(Data + start);
-            cells.push_back(Data + start);
+                data[delim - 1] = 0;
+            data[delim] = 0;
+            collapseQuotes(data + start);
+            cells.push_back(data + start);
             cell = delim + 1;
         }
         Spreadsheet.push_back(std::move(cells));
-        pos = cr + 2;
-    }
+    });
 }
 
 #pragma GCC diagnostic push

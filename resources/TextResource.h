@@ -31,7 +31,8 @@ public:
     static const char *GetTextOf(const TTextResource *table, int r);
 
 private:
-    void cut(int32_t size);
+    // Cuts data, the table's own copy of the member, in place.
+    void cut(char *data, int32_t size);
 
     std::vector<char *> Text;
     char *Data;
@@ -49,7 +50,8 @@ public:
     const std::vector<char *> &GetRow(int r) const;
 
 private:
-    void cut(int32_t size);
+    // Cuts data, the table's own copy of the member, in place.
+    void cut(char *data, int32_t size);
 
     std::vector<std::vector<char *>> Spreadsheet;
     char *Data;
