@@ -209,20 +209,52 @@ void exportMessageBlock(std::ostream *pOStream, const std::string &text)
     *pOStream << kMessageStr << ":\n" << line << "\n";
 }
 
-std::string importMessageBlock(std::istream *pIStream, unsigned int maxLen)
+bool readLabelLine(std::istream *pIStream, const char *label)
 {
-    CV_ASSERT(pIStream != nullptr);
     std::string line;
-    if (!readTextLine(pIStream, &line) || line != std::string(kMessageStr) + ":")
-        throw TGameObject::TImportTextFailure();
+    return readTextLine(pIStream, &line) && line == std::string(label) + ":";
+}
+
+bool readMessageBlock(std::istream *pIStream, unsigned int maxLen, std::string *pText)
+{
+    CV_ASSERT(pIStream != nullptr && pText != nullptr);
+    if (!readLabelLine(pIStream, kMessageStr))
+        return false;
     // A message line that is missing at the end of the text is an empty message.
-    readTextLine(pIStream, &line);
-    if (line.size() > maxLen)
-        line.resize(maxLen);
-    for (char &c : line)
+    readTextLine(pIStream, pText);
+    if (pText->size() > maxLen)
+        pText->resize(maxLen);
+    for (char &c : *pText)
         if (c == '\t')
             c = '\n';
-    return line;
+    return true;
+}
+
+std::string importMessageBlock(std::istream *pIStream, unsigned int maxLen)
+{
+    std::string text;
+    if (!readMessageBlock(pIStream, maxLen, &text))
+        throw TGameObject::TImportTextFailure();
+    return text;
+}
+
+void exportNameBlock(std::ostream *pOStream, const std::string &name)
+{
+    CV_ASSERT(pOStream != nullptr);
+    *pOStream << kNameStr << ":\n" << name << '\n';
+}
+
+bool readNameBlock(std::istream *pIStream, std::string::size_type maxLen, std::string *pName)
+{
+    CV_ASSERT(pIStream != nullptr && pName != nullptr);
+    if (!readLabelLine(pIStream, kNameStr) || !readTextLine(pIStream, pName))
+        return false;
+    if (pName->size() > maxLen)
+        pName->resize(maxLen);
+    for (char &c : *pName)
+        if (c == '\t')
+            c = ' ';
+    return true;
 }
 
 // ---------------------------------------------------------------------------

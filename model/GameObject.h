@@ -125,8 +125,20 @@ private:
 // back into newlines; a wrong label throws TGameObject::TImportTextFailure.
 void exportMessageBlock(std::ostream *pOStream, const std::string &text);
 std::string importMessageBlock(std::istream *pIStream, unsigned int maxLen);
+// The same import for callers with a failure of their own: false on a wrong
+// or missing label; a missing text line is an empty text.
+bool readMessageBlock(std::istream *pIStream, unsigned int maxLen, std::string *pText);
+// The name block of heroes, towns and timed events: the label line
+// kNameStr + ":", then the name on one line. The import cuts the line to
+// maxLen (std::string::npos: no cut) and turns tabs into blanks; false when
+// the label is wrong or missing or the name line is missing. Whether the name
+// is acceptable is the caller's check.
+void exportNameBlock(std::ostream *pOStream, const std::string &name);
+bool readNameBlock(std::istream *pIStream, std::string::size_type maxLen, std::string *pName);
 // Reads one line (up to a newline, which is dropped); false at the end of input.
 bool readTextLine(std::istream *pIStream, std::string *pLine);
+// Reads one line; true when it is exactly label + ":".
+bool readLabelLine(std::istream *pIStream, const char *label);
 
 // ---------------------------------------------------------------------------
 class TCreatureStack {

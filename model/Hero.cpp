@@ -334,7 +334,7 @@ void THero::exportText(std::ostream *pOStream) const
     CV_ASSERT(pOStream != nullptr);
     if (!_hasNameText())
         return;
-    *pOStream << kNameStr << ":\n" << _m_custom.getName() << '\n';
+    exportNameBlock(pOStream, _m_custom.getName());
 }
 
 void THero::importText(std::istream *pIStream)
@@ -343,16 +343,7 @@ void THero::importText(std::istream *pIStream)
     if (!_hasNameText())
         return;
     std::string line;
-    if (!readTextLine(pIStream, &line) || line != std::string(kNameStr) + ":")
-        throw TGameObject::TImportTextFailure();
-    if (!readTextLine(pIStream, &line))
-        throw TGameObject::TImportTextFailure();
-    if (line.size() > THeroPrototype::s_kMaxNameLen)
-        line.resize(THeroPrototype::s_kMaxNameLen);
-    for (char &c : line)
-        if (c == '\t')
-            c = ' ';
-    if (isBlank(line))
+    if (!readNameBlock(pIStream, THeroPrototype::s_kMaxNameLen, &line) || isBlank(line))
         throw TGameObject::TImportTextFailure();
     setName(line);
 }

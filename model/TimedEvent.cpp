@@ -1,7 +1,6 @@
 #include "TimedEvent.h"
 
 #include "Assert.h"
-#include "MapEditorText.h"
 
 #include <cctype>
 #include <istream>
@@ -66,38 +65,21 @@ void TTimedEvent::exportText(std::ostream *pOStream) const
     CV_ASSERT(pOStream != nullptr);
     // An event read from a map may have no name; its block then carries an
     // empty name line, which the import takes back as no name.
-    *pOStream << kNameStr << ":\n" << _m_name << "\n";
-    std::string message(_m_message);
-    for (char &c : message)
-        if (c == '\n')
-            c = '\t';
-    *pOStream << kMessageStr << ":\n" << message << "\n";
+    exportNameBlock(pOStream, _m_name);
+    exportMessageBlock(pOStream, _m_message);
 }
 
 void TTimedEvent::importText(std::istream *pIStream)
 {
     CV_ASSERT(pIStream != nullptr);
     std::string line;
-    if (!readTextLine(pIStream, &line) || line != std::string(kNameStr) + ":")
-        throw TImportTextFailure();
-    if (!readTextLine(pIStream, &line))
-        throw TImportTextFailure();
-    for (char &c : line)
-        if (c == '\t')
-            c = ' ';
     // An empty line stands for an event without a name; a line of blanks
     // only is not a name.
-    if (!isValidName(line))
+    if (!readNameBlock(pIStream, std::string::npos, &line) || !isValidName(line))
         throw TImportTextFailure();
     setName(line);
-    if (!readTextLine(pIStream, &line) || line != std::string(kMessageStr) + ":")
+    if (!readMessageBlock(pIStream, s_kMaxMessageLen, &line))
         throw TImportTextFailure();
-    readTextLine(pIStream, &line);
-    if (line.size() > s_kMaxMessageLen)
-        line.resize(s_kMaxMessageLen);
-    for (char &c : line)
-        if (c == '\t')
-            c = '\n';
     setMessage(line);
 }
 

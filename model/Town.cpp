@@ -396,7 +396,7 @@ void TTown::exportText(std::ostream *pOStream) const
 {
     CV_ASSERT(pOStream != nullptr);
     if (_hasNameText())
-        *pOStream << kNameStr << ":\n" << _m_name << '\n';
+        exportNameBlock(pOStream, _m_name);
     if (_visitingHeroHasText()) {
         *pOStream << '\n' << _visitingHeroHeading() << '\n';
         _m_pVisitingHero->exportText(pOStream);
@@ -415,16 +415,7 @@ void TTown::importText(std::istream *pIStream)
     CV_ASSERT(pIStream != nullptr);
     std::string line;
     if (_hasNameText()) {
-        if (!readTextLine(pIStream, &line) || line != std::string(kNameStr) + ":")
-            throw TGameObject::TImportTextFailure();
-        if (!readTextLine(pIStream, &line))
-            throw TGameObject::TImportTextFailure();
-        if (line.size() > s_kMaxNameLen)
-            line.resize(s_kMaxNameLen);
-        for (char &c : line)
-            if (c == '\t')
-                c = ' ';
-        if (isBlank(line) || line.find('\n') != std::string::npos)
+        if (!readNameBlock(pIStream, s_kMaxNameLen, &line) || isBlank(line) || line.find('\n') != std::string::npos)
             throw TGameObject::TImportTextFailure();
         setName(line);
     }
@@ -438,7 +429,7 @@ void TTown::importText(std::istream *pIStream)
     if (!_m_timedEvents.empty()) {
         if (!readTextLine(pIStream, &line) || !line.empty())
             throw TGameObject::TImportTextFailure();
-        if (!readTextLine(pIStream, &line) || line != std::string(kTimedEventsStr) + ":")
+        if (!readLabelLine(pIStream, kTimedEventsStr))
             throw TGameObject::TImportTextFailure();
         for (TTimedEvent &event : _m_timedEvents) {
             if (!readTextLine(pIStream, &line) || !line.empty())
