@@ -8,6 +8,7 @@
 #include "MapEditorText.h"
 #include "ObjectType.h"
 #include "ResourceManager.h"
+#include "RulesTableLoader.h"
 #include "TextResource.h"
 
 #include <cstring>
@@ -35,31 +36,6 @@ TTextBuffer copyText(const char *text, unsigned int line)
         throw TAllocationFailure(kSourceFile, line);
     std::memcpy(p, text, size);
     return TTextBuffer(p);
-}
-
-// Copies the first n lines of a text member into one buffer.
-TTextBuffer loadLines(const char *member, int n, const char **apLines)
-{
-    TResourcePtr<TTextResource> text(ResourceManager::GetText(member));
-    if (text.get() == nullptr)
-        throw TRuntimeError(kSourceFile, __LINE__, std::string("Unable to load \"") + member + "\".");
-    if (text->GetNumberOfStrings() < n)
-        throw TRuntimeError(kSourceFile, __LINE__,
-                            std::string("\"") + member + "\" has fewer than " + std::to_string(n) + " lines.");
-    size_t size = 0;
-    for (int i = 0; i < n; ++i)
-        size += std::strlen(text->GetText(i)) + 1;
-    char *p = new (std::nothrow) char[size];
-    if (p == nullptr)
-        throw TAllocationFailure(kSourceFile, __LINE__);
-    TTextBuffer buffer(p);
-    for (int i = 0; i < n; ++i) {
-        const size_t len = std::strlen(text->GetText(i)) + 1;
-        std::memcpy(p, text->GetText(i), len);
-        apLines[i] = p;
-        p += len;
-    }
-    return buffer;
 }
 
 // The prototype of one individual hero from the hero table.
@@ -128,9 +104,9 @@ void THero::initialize()
                             "\"heroes.txt\" must hold exactly " + std::to_string(kNumClassTraits) + " templates.");
 
     const char *apPrimary[kNumPrimarySkills];
-    TTextBuffer primaryNames = loadLines("priskill.txt", kNumPrimarySkills, apPrimary);
+    TTextBuffer primaryNames = cvrules::loadNameLines("priskill.txt", kNumPrimarySkills, apPrimary, kSourceFile, __LINE__);
     const char *apMastery[kNumMasteries];
-    TTextBuffer masteryNames = loadLines("skilllev.txt", kNumMasteries, apMastery);
+    TTextBuffer masteryNames = cvrules::loadNameLines("skilllev.txt", kNumMasteries, apMastery, kSourceFile, __LINE__);
 
     for (int s = 0; s < kNumSecSkills; ++s)
         if (akSSkillTraits[s].m_name == nullptr)

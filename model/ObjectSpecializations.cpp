@@ -2,9 +2,12 @@
 
 #include "Assert.h"
 #include "ResourceManager.h"
+#include "RulesTableLoader.h"
 #include "TextResource.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <istream>
 #include <ostream>
 #include <vector>
@@ -289,57 +292,26 @@ void TGarrison::write(TRawOStream *pOStream) const
 
 namespace {
 
-// Copies the given lines into one buffer owned by holder and points the
-// entries at them.
-void fillNameTable(TAutoArrayPtr<char> &holder, const std::vector<std::string> &lines, const char **apEntries)
-{
-    size_t total = 0;
-    for (const std::string &line : lines)
-        total += line.size() + 1;
-    char *buffer = new (std::nothrow) char[total];
-    if (buffer == nullptr)
-        throw TAllocationFailure("ObjectSpecializations", __LINE__);
-    holder = TAutoArrayPtr<char>(buffer);
-    char *p = buffer;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::memcpy(p, lines[i].c_str(), lines[i].size() + 1);
-        apEntries[i] = p;
-        p += lines[i].size() + 1;
-    }
-}
-
-std::vector<std::string> loadTextLines(const char *memberName, unsigned int numNeeded)
-{
-    TResourcePtr<TTextResource> pText(ResourceManager::GetText(memberName));
-    if (pText.get() == nullptr)
-        throw TRuntimeError("ObjectSpecializations", __LINE__, std::string("Unable to load \"") + memberName + "\".");
-    if (pText->GetNumberOfStrings() < static_cast<int>(numNeeded))
-        throw TRuntimeError("ObjectSpecializations", __LINE__,
-                            std::string("\"") + memberName + "\" has too few lines.");
-    std::vector<std::string> lines;
-    for (unsigned int i = 0; i < numNeeded; ++i)
-        lines.push_back((*pText)[static_cast<int>(i)]);
-    return lines;
-}
+const char *const kSourceFile = "ObjectSpecializations";
 
 } // namespace
 
 void TMine::initializeTypeTraitsTable()
 {
-    static TAutoArrayPtr<char> s_buffer(nullptr);
-    fillNameTable(s_buffer, loadTextLines("minename.txt", s_kNumMineTypes), s_akMineTypeTraits);
+    static std::unique_ptr<char[]> s_buffer;
+    s_buffer = cvrules::loadNameLines("minename.txt", s_kNumMineTypes, s_akMineTypeTraits, kSourceFile, __LINE__);
 }
 
 void TGenerator::initializeTypeTraitsTables()
 {
-    static TAutoArrayPtr<char> s_buffer1(nullptr);
-    static TAutoArrayPtr<char> s_buffer4(nullptr);
+    static std::unique_ptr<char[]> s_buffer1;
+    static std::unique_ptr<char[]> s_buffer4;
     const char *names1[s_kNumGenerator1Types];
     const char *names4[s_kNumGenerator4Types];
-    fillNameTable(s_buffer1, loadTextLines("crgen1.txt", s_kNumGenerator1Types), names1);
+    s_buffer1 = cvrules::loadNameLines("crgen1.txt", s_kNumGenerator1Types, names1, kSourceFile, __LINE__);
     for (int i = 0; i < s_kNumGenerator1Types; ++i)
         s_akGenerator1Traits[i].m_name = names1[i];
-    fillNameTable(s_buffer4, loadTextLines("crgen4.txt", s_kNumGenerator4Types), names4);
+    s_buffer4 = cvrules::loadNameLines("crgen4.txt", s_kNumGenerator4Types, names4, kSourceFile, __LINE__);
     for (int i = 0; i < s_kNumGenerator4Types; ++i)
         s_akGenerator4Traits[i].m_name = names4[i];
     initOwnableFlags();
@@ -347,8 +319,8 @@ void TGenerator::initializeTypeTraitsTables()
 
 void TGarrison::initializeTypeTraitsTable()
 {
-    static TAutoArrayPtr<char> s_buffer(nullptr);
-    fillNameTable(s_buffer, loadTextLines("garrison.txt", s_kNumTypes), s_akTypeTraits);
+    static std::unique_ptr<char[]> s_buffer;
+    s_buffer = cvrules::loadNameLines("garrison.txt", s_kNumTypes, s_akTypeTraits, kSourceFile, __LINE__);
 }
 
 const char *akCreatureBankTypeTraits[kNumCreatureBankTypes];
@@ -357,28 +329,24 @@ const char *akOneWayMonolithTypeTraits[kNumOneWayMonolithTypes];
 
 void InitializeCreatureBankTypeTraitsTable()
 {
-    static TAutoArrayPtr<char> s_buffer(nullptr);
-    TResourcePtr<TSpreadsheetResource> pSheet(ResourceManager::GetSpreadsheet("crbanks.txt"));
-    if (pSheet.get() == nullptr)
-        throw TRuntimeError("ObjectSpecializations", __LINE__, "Unable to load \"crbanks.txt\".");
-    if (pSheet->GetNumberOfRows() < kNumCreatureBankTypes * 4 + 2)
-        throw TRuntimeError("ObjectSpecializations", __LINE__, "\"crbanks.txt\" has too few rows.");
-    std::vector<std::string> names;
-    for (int i = 0; i < kNumCreatureBankTypes; ++i) {
-        int row = 2 + 4 * i;
-        if (pSheet->GetNumberOfColumns(row) < 1)
-            throw TRuntimeError("ObjectSpecializations", __LINE__, "\"crbanks.txt\" has an empty row.");
-        names.push_back(pSheet->GetSpreadsheet(row, 0));
-    }
-    fillNameTable(s_buffer, names, akCreatureBankTypeTraits);
+    static std::unique_ptr<char[]> s_buffer;
+    const char member[] = "crbanks.txt";
+    TResourcePtr<TSpreadsheetResource> pSheet =
+        cvrules::fetchSpreadsheet(member, kNumCreatureBankTypes * 4 + 2, kSourceFile, __LINE__);
+    std::vector<const char *> names;
+    for (int i = 0; i < kNumCreatureBankTypes; ++i)
+        names.push_back(cvrules::requireRow(*pSheet, 2 + 4 * i, 1, member, kSourceFile)[0]);
+    std::vector<const char *> entries;
+    s_buffer = cvrules::copyStrings(names, &entries, kSourceFile, __LINE__);
+    std::copy(entries.begin(), entries.end(), akCreatureBankTypeTraits);
 }
 
 void InitializeMonolithTypeTraitsTables()
 {
-    static TAutoArrayPtr<char> s_buffer(nullptr);
-    std::vector<std::string> lines = loadTextLines("monolith.txt", kNumMonolithTypes + kNumOneWayMonolithTypes);
+    static std::unique_ptr<char[]> s_buffer;
     const char *names[kNumMonolithTypes + kNumOneWayMonolithTypes];
-    fillNameTable(s_buffer, lines, names);
+    s_buffer = cvrules::loadNameLines("monolith.txt", kNumMonolithTypes + kNumOneWayMonolithTypes, names,
+                                      kSourceFile, __LINE__);
     for (int i = 0; i < kNumMonolithTypes; ++i)
         akMonolithTypeTraits[i] = names[i];
     for (int i = 0; i < kNumOneWayMonolithTypes; ++i)

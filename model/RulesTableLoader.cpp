@@ -81,4 +81,14 @@ std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<con
     return copyStrings(lines, out, srcFile, line);
 }
 
+std::unique_ptr<char[]> loadNameLines(const char *member, int n, const char **out, const char *srcFile,
+                                      unsigned int line)
+{
+    std::vector<const char *> names;
+    std::unique_ptr<char[]> buffer = loadNameLines(member, n, &names, srcFile, line);
+    for (int i = 0; i < n; ++i)
+        out[i] = names[static_cast<size_t>(i)];
+    return buffer;
+}
+
 } // namespace cvrules

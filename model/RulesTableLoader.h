@@ -42,6 +42,9 @@ std::unique_ptr<char[]> copyStrings(const std::vector<const char *> &in, std::ve
 // returned buffer, which the caller keeps for as long as the names live.
 std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<const char *> *out, const char *srcFile,
                                       unsigned int line);
+// The same into an array of n entries (written only when all has been read).
+std::unique_ptr<char[]> loadNameLines(const char *member, int n, const char **out, const char *srcFile,
+                                      unsigned int line);
 
 // A cell counts as filled when it is not empty and does not start with a space.
 inline bool cellFilled(const char *cell) { return cell[0] != '\0' && cell[0] != ' '; }

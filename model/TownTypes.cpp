@@ -8,6 +8,7 @@
 #include "Error.h"
 #include "MapEditorText.h"
 #include "ResourceManager.h"
+#include "RulesTableLoader.h"
 #include "TextResource.h"
 
 #include <cstring>
@@ -271,36 +272,6 @@ char *allocateText(size_t size, unsigned int line)
     return p;
 }
 
-std::string missingMessage(const char *member)
-{
-    return std::string("Unable to load \"") + member + "\".";
-}
-
-// Copies the first n lines of a text member into one buffer; entry i of
-// apLines points at line i. A member with fewer lines is refused.
-TTextBuffer loadLines(const char *member, int n, const char **apLines)
-{
-    TResourcePtr<TTextResource> text(ResourceManager::GetText(member));
-    if (text.get() == nullptr)
-        throw TRuntimeError(kSourceFile, __LINE__, missingMessage(member));
-    if (text->GetNumberOfStrings() < n)
-        throw TRuntimeError(kSourceFile, __LINE__,
-                            std::string("\"") + member + "\" has fewer than " + std::to_string(n) + " lines.");
-    size_t size = 0;
-    for (int i = 0; i < n; ++i)
-        size += std::strlen(text->GetText(i)) + 1;
-    TTextBuffer buffer(allocateText(size, __LINE__));
-    char *p = buffer.get();
-    for (int i = 0; i < n; ++i) {
-        const char *s = text->GetText(i);
-        const size_t len = std::strlen(s) + 1;
-        std::memcpy(p, s, len);
-        apLines[i] = p;
-        p += len;
-    }
-    return buffer;
-}
-
 // One building text table: per row, the copy of its first two cells (name,
 // then description, one after the other) or null for a row with fewer than
 // two cells.
@@ -312,9 +283,7 @@ struct TBuildingTextTable {
 TBuildingTextTable loadBuildingTextTable(int tableID)
 {
     const char *member = kTextTableMember[tableID];
-    TResourcePtr<TSpreadsheetResource> sheet(ResourceManager::GetSpreadsheet(member));
-    if (sheet.get() == nullptr)
-        throw TRuntimeError(kSourceFile, __LINE__, missingMessage(member));
+    TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, 0, kSourceFile, __LINE__);
     const int numRows = sheet->GetNumberOfRows();
     size_t size = 0;
     for (int r = 0; r < numRows; ++r)
@@ -382,7 +351,8 @@ const TTown::TBuildingTraits &TTown::TTypeTraits::getBuildingTraits(TBuilding bu
 void TIndeterminateGeneratorTraits::initialize()
 {
     const char *apLines[TTown::s_kNumGeneratorTypes * 2];
-    TTextBuffer buffer = loadLines("crgenerc.txt", TTown::s_kNumGeneratorTypes * 2, apLines);
+    TTextBuffer buffer = cvrules::loadNameLines("crgenerc.txt", TTown::s_kNumGeneratorTypes * 2, apLines, kSourceFile,
+                                                __LINE__);
     for (int k = 0; k < TTown::s_kNumGeneratorTypes; ++k) {
         _s_akBaseName[k] = apLines[2 * k];
         _s_akUpgradeName[k] = apLines[2 * k + 1];
@@ -395,7 +365,7 @@ void TTown::initialize()
     CV_ASSERT(kRandomTownStr != nullptr);
 
     const char *apNames[kNumTownTypes];
-    TTextBuffer townNames = loadLines("towntype.txt", kNumTownTypes, apNames);
+    TTextBuffer townNames = cvrules::loadNameLines("towntype.txt", kNumTownTypes, apNames, kSourceFile, __LINE__);
 
     const size_t randomLen = std::strlen(kRandomTownStr) + 1;
     TTextBuffer randomName(allocateText(randomLen, __LINE__));
