@@ -959,7 +959,7 @@ void renderRows(const Ops &o, int encoding, const TRenderJob &j)
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CV_FRAME_VECTOR 1
-#define CV_VECTOR_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define CV_VECTOR_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi2")))
 
 struct alignas(64) TByteVec {
     unsigned char v[64];
@@ -973,36 +973,49 @@ constexpr TByteVec makeStepVec(int step, int start)
     return t;
 }
 
-// Word j of the result = pixel j: low byte from table index j, high byte
-// from index 64 + j.
-constexpr TByteVec makeInterleave()
+// Word j of the result = sampled pixel j, the source byte S * j of the chunk:
+// its low byte from table index S * j, its high byte from 64 + S * j. The
+// sampling of the scaled drawers thus costs nothing beyond this permute.
+constexpr TByteVec makeInterleave(int step)
 {
     TByteVec t{};
     for (int j = 0; j < 32; ++j) {
-        t.v[2 * j] = static_cast<unsigned char>(j);
-        t.v[2 * j + 1] = static_cast<unsigned char>(64 + j);
+        t.v[2 * j] = static_cast<unsigned char>((step * j) & 0xFF);
+        t.v[2 * j + 1] = static_cast<unsigned char>((64 + step * j) & 0xFF);
     }
     return t;
 }
 
-// Mirrored: word j = pixel m - 1 - j once m (the chunk's pixel count) is
-// added to every byte.
-constexpr TByteVec makeInterleaveMirrored()
+// Mirrored: word j = sampled pixel m - 1 - j once S * m (m: the chunk's
+// pixel count) is added to every byte.
+constexpr TByteVec makeInterleaveMirrored(int step)
 {
     TByteVec t{};
     for (int j = 0; j < 32; ++j) {
-        t.v[2 * j] = static_cast<unsigned char>((-1 - j) & 0xFF);
-        t.v[2 * j + 1] = static_cast<unsigned char>(63 - j);
+        t.v[2 * j] = static_cast<unsigned char>((step * (-1 - j)) & 0xFF);
+        t.v[2 * j + 1] = static_cast<unsigned char>((64 + step * (-1 - j)) & 0xFF);
     }
     return t;
 }
 
 constexpr TByteVec kEvenBytes = makeStepVec(2, 0);
 constexpr TByteVec kOddBytes = makeStepVec(2, 1);
-constexpr TByteVec kStep2 = makeStepVec(2, 0);
-constexpr TByteVec kStep4 = makeStepVec(4, 0);
-constexpr TByteVec kInterleave = makeInterleave();
-constexpr TByteVec kInterleaveMirrored = makeInterleaveMirrored();
+constexpr TByteVec kInterleave[3] = {makeInterleave(1), makeInterleave(2), makeInterleave(4)};
+constexpr TByteVec kInterleaveMirrored[3] = {makeInterleaveMirrored(1), makeInterleaveMirrored(2),
+                                             makeInterleaveMirrored(4)};
+
+template <int S>
+constexpr int stepIndex()
+{
+    return S == 1 ? 0 : S == 2 ? 1 : 2;
+}
+
+// Pixels per chunk: the source bytes of a chunk must fit one 64-byte vector.
+template <int S>
+constexpr int chunkPixels()
+{
+    return S == 4 ? 16 : 32;
+}
 
 bool vectorDrawingAvailable()
 {
@@ -1012,7 +1025,8 @@ bool vectorDrawingAvailable()
             return false;
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi");
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("bmi2");
     }();
     return available;
 }
@@ -1036,8 +1050,8 @@ CV_VECTOR_TARGET inline void loadVecPalette(TVecPalette &t, const unsigned short
     }
 }
 
-// The RGB565 words of the palette indices in idx's first 32 bytes, in the
-// order the interleave vector gives.
+// The RGB565 words of palette indices in idx, in the order and with the
+// sampling the interleave vector gives.
 CV_VECTOR_TARGET inline __m512i lookup32(const TVecPalette &t, __m512i idx, __m512i interleave)
 {
     const __mmask64 upper = _mm512_movepi8_mask(idx);
@@ -1048,41 +1062,43 @@ CV_VECTOR_TARGET inline __m512i lookup32(const TVecPalette &t, __m512i idx, __m5
     return _mm512_permutex2var_epi8(lo, interleave, hi);
 }
 
-inline __mmask64 lowBytes(int n)
+CV_VECTOR_TARGET inline __mmask64 lowBytes(int n)
 {
-    return n >= 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+    return _bzhi_u64(~0ull, static_cast<unsigned>(n));
 }
 
-// The m (1..32) palette indices s[0], s[S], ... in the first bytes.
-template <int S>
-CV_VECTOR_TARGET inline __m512i loadIndices(const unsigned char *s, int m)
+CV_VECTOR_TARGET inline __mmask32 lowWords(int n)
 {
-    const int span = (m - 1) * S + 1;
-    if (S == 1)
-        return _mm512_maskz_loadu_epi8(lowBytes(span), s);
-    if (S == 2) {
-        const __m512i a = _mm512_maskz_loadu_epi8(lowBytes(span), s);
-        return _mm512_permutex2var_epi8(a, _mm512_load_si512(kStep2.v), a);
-    }
-    const __m512i a = _mm512_maskz_loadu_epi8(lowBytes(span), s);
-    const __m512i b = span > 64 ? _mm512_maskz_loadu_epi8(lowBytes(span - 64), s + 64) : _mm512_setzero_si512();
-    return _mm512_permutex2var_epi8(a, _mm512_load_si512(kStep4.v), b);
+    return _bzhi_u32(~0u, static_cast<unsigned>(n));
+}
+
+// m (1..32) words stored from d on; the narrowest store that holds them, so
+// that a short row touches only the cache lines it writes.
+CV_VECTOR_TARGET inline void storeWords(unsigned short *d, int m, __m512i v)
+{
+    const __mmask32 mask = lowWords(m);
+    if (m <= 8)
+        _mm_mask_storeu_epi16(d, static_cast<__mmask8>(mask), _mm512_castsi512_si128(v));
+    else if (m <= 16)
+        _mm256_mask_storeu_epi16(d, static_cast<__mmask16>(mask), _mm512_castsi512_si256(v));
+    else
+        _mm512_mask_storeu_epi16(d, mask, v);
 }
 
 // n literal pixels s[0], s[S], ... painted from d on in direction Dir.
 template <int Dir, int S>
 CV_VECTOR_TARGET inline void vecPaint(const TVecPalette &t, unsigned short *d, const unsigned char *s, int n)
 {
-    for (int i = 0; i < n; i += 32) {
-        const int m = n - i < 32 ? n - i : 32;
-        const __m512i idx = loadIndices<S>(s + i * S, m);
-        const __mmask32 mask = m == 32 ? ~__mmask32(0) : (__mmask32(1) << m) - 1;
+    const int C = chunkPixels<S>();
+    for (int i = 0; i < n; i += C) {
+        const int m = n - i < C ? n - i : C;
+        const __m512i idx = _mm512_maskz_loadu_epi8(lowBytes((m - 1) * S + 1), s + i * S);
         if (Dir > 0) {
-            _mm512_mask_storeu_epi16(d + i, mask, lookup32(t, idx, _mm512_load_si512(kInterleave.v)));
+            storeWords(d + i, m, lookup32(t, idx, _mm512_load_si512(kInterleave[stepIndex<S>()].v)));
         } else {
-            const __m512i inter =
-                _mm512_add_epi8(_mm512_load_si512(kInterleaveMirrored.v), _mm512_set1_epi8(static_cast<char>(m)));
-            _mm512_mask_storeu_epi16(d - i - m + 1, mask, lookup32(t, idx, inter));
+            const __m512i inter = _mm512_add_epi8(_mm512_load_si512(kInterleaveMirrored[stepIndex<S>()].v),
+                                                  _mm512_set1_epi8(static_cast<char>(S * m)));
+            storeWords(d - i - m + 1, m, lookup32(t, idx, inter));
         }
     }
 }
@@ -1090,8 +1106,7 @@ CV_VECTOR_TARGET inline void vecPaint(const TVecPalette &t, unsigned short *d, c
 template <int Dir>
 CV_VECTOR_TARGET inline void vecFill(unsigned short *d, int n, unsigned short v)
 {
-    const __mmask32 mask = n >= 32 ? ~__mmask32(0) : (__mmask32(1) << n) - 1;
-    _mm512_mask_storeu_epi16(Dir > 0 ? d : d - n + 1, mask, _mm512_set1_epi16(static_cast<short>(v)));
+    storeWords(Dir > 0 ? d : d - n + 1, n, _mm512_set1_epi16(static_cast<short>(v)));
 }
 
 // Raw rows.
@@ -1178,7 +1193,9 @@ bool vecDraw(const unsigned short *pal, int encoding, bool mirrored, const TRend
             vecRawRows<S, 1>(pal, j);
         return true;
     }
-    if (encoding == eEncodeTilesetRLE || encoding == eEncodeAdvObjRLE) {
+    // At quarter size a run gives at most 8 pixels: the scalar walker draws
+    // those with less set-up than a vector lookup per run.
+    if ((encoding == eEncodeTilesetRLE || encoding == eEncodeAdvObjRLE) && S < 4) {
         if (mirrored)
             vecByteRunRows<S, -1>(pal, j, advObj, hasFlag, flag565);
         else
