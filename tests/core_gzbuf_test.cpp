@@ -1,6 +1,8 @@
 #include "GzBuf.h"
 #include "RawStream.h"
 
+#include "support/LimitedBuf.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -22,6 +24,18 @@ std::string pattern(std::size_t n, unsigned seed)
     for (std::size_t i = 0; i < n; ++i) {
         x = x * 1103515245u + 12345u;
         s[i] = (i / 64) % 3 == 0 ? static_cast<char>(x >> 24) : "Corvanth hills and rivers "[i % 26];
+    }
+    return s;
+}
+
+// Bytes that do not compress: the top bytes of a linear congruential sequence.
+std::string noise(std::size_t n, uint32_t seed)
+{
+    std::string s(n, '\0');
+    uint32_t x = seed;
+    for (char &c : s) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
     }
     return s;
 }
@@ -107,32 +121,6 @@ std::string readAll(const std::string &src, std::size_t step = 1000)
     EXPECT_EQ(std::char_traits<char>::eof(), gz.sgetc());
     return out;
 }
-
-// A destination that takes `room` bytes in all, and optionally fails sync.
-class LimitedBuf : public std::streambuf {
-public:
-    explicit LimitedBuf(std::size_t room, bool syncFails = false) : _room(room), _syncFails(syncFails) {}
-    std::string data;
-
-protected:
-    std::streamsize xsputn(const char *p, std::streamsize n) override
-    {
-        std::streamsize k = std::min<std::streamsize>(n, static_cast<std::streamsize>(_room));
-        data.append(p, static_cast<std::size_t>(k));
-        _room -= static_cast<std::size_t>(k);
-        return k;
-    }
-    int overflow(int c) override
-    {
-        char ch = static_cast<char>(c);
-        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-    }
-    int sync() override { return _syncFails ? -1 : 0; }
-
-private:
-    std::size_t _room;
-    bool _syncFails;
-};
 
 class ThrowingBuf : public std::streambuf {
 protected:
@@ -297,12 +285,7 @@ TEST(GzInflateBuf, DamagedDataAndTrailersAreRefused)
 TEST(GzInflateBuf, CutDataYieldsAPrefixThenEndOfFile)
 {
     // Incompressible data, so that the compressed stream spans several fills.
-    std::string data(60000, '\0');
-    uint32_t x = 1;
-    for (char &c : data) {
-        x = x * 1664525u + 1013904223u;
-        c = static_cast<char>(x >> 24);
-    }
+    const std::string data = noise(60000, 1);
     const std::string gz = gzipHere(data, 1);
     ASSERT_GT(gz.size(), 3u * 8192u);
     const std::size_t cuts[] = {10, 11, 500, 8192, 2 * 8192, 3 * 8192, 3 * 8192 + 1, gz.size() - 9};
@@ -449,12 +432,7 @@ TEST(GzDeflateBuf, DestinationFailuresAreReported)
 {
     // Incompressible, so that full output buffers reach the destination
     // while writing.
-    std::string data(100000, '\0');
-    uint32_t x = 3;
-    for (char &c : data) {
-        x = x * 1664525u + 1013904223u;
-        c = static_cast<char>(x >> 24);
-    }
+    const std::string data = noise(100000, 3);
     std::string complete;
     {
         std::stringbuf dest;

@@ -1,5 +1,7 @@
 #include "RawStream.h"
 
+#include "support/LimitedBuf.h"
+
 #include <gtest/gtest.h>
 
 #include <bitset>
@@ -23,32 +25,6 @@ std::stringbuf bufOf(const Bytes &b)
 {
     return std::stringbuf(std::string(b.begin(), b.end()), std::ios::in);
 }
-
-// A destination that takes at most `room` bytes in all.
-class LimitedBuf : public std::streambuf {
-public:
-    explicit LimitedBuf(std::size_t room) : _room(room) {}
-    std::string data;
-
-protected:
-    std::streamsize xsputn(const char *p, std::streamsize n) override
-    {
-        std::streamsize k = std::min<std::streamsize>(n, static_cast<std::streamsize>(_room));
-        data.append(p, static_cast<std::size_t>(k));
-        _room -= static_cast<std::size_t>(k);
-        return k;
-    }
-    int overflow(int c) override
-    {
-        if (c == traits_type::eof())
-            return 0;
-        char ch = static_cast<char>(c);
-        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-    }
-
-private:
-    std::size_t _room;
-};
 
 // A source that hands out its bytes in pieces of at most `step` and counts
 // what it delivered.

@@ -51,14 +51,6 @@ TTestObjectPtr newObject(int type, int extra, TPlayer owner = ePlayerNone)
     }
 }
 
-std::string cat(std::initializer_list<std::string> parts)
-{
-    std::string s;
-    for (const std::string &p : parts)
-        s += p;
-    return s;
-}
-
 const std::string kEmptyArmy = cat({bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0}),
                                     bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0})});
 // An army with creature 5 x 1000 in slot 0 and creature 117 x 9999 in slot 6.

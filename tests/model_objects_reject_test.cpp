@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string cat(std::initializer_list<std::string> parts)
-{
-    std::string s;
-    for (const std::string &p : parts)
-        s += p;
-    return s;
-}
-
 std::string stack(int type, int quantity)
 {
     return bytes({type, quantity & 0xff, (quantity >> 8) & 0xff});
@@ -32,11 +24,6 @@ std::string armyWith(const std::string &firstStack)
     for (int i = 1; i < 7; ++i)
         s += stack(-1, 0);
     return s;
-}
-
-std::string int32(int v)
-{
-    return bytes({v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff, (v >> 24) & 0xff});
 }
 
 // A black box record at version 14 without message or guardians.

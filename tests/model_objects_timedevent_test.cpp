@@ -30,11 +30,6 @@ TTimedEvent readEvent(const std::string &bytes, size_t *pConsumed = nullptr)
     return e;
 }
 
-std::string int32(int v)
-{
-    return bytes({v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff, (v >> 24) & 0xff});
-}
-
 std::string eventRecord(const std::string &name, const std::string &message, int first = 0, int interval = 0,
                         const std::string &resources = zeros(28))
 {

@@ -3,6 +3,7 @@
 // ".msk" members and the palette slots.
 
 #include "support/GameData.h"
+#include "support/TempGameFolder.h"
 
 #include "GameGen.h"
 #include "GenObjectKinds.h"
@@ -13,10 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -34,14 +33,18 @@ std::string line(const std::string &image, const std::string &passable, const st
 
 // A folder of our own members: "full.msk" covers the whole 8 x 6 box,
 // "two.dots.msk" is 3 x 2, "default.msk" 1 x 1, and any given text members.
-class TestFolder {
+class TestFolder : public TTempGameFolder {
 public:
     explicit TestFolder(const std::vector<std::pair<std::string, std::string>> &texts,
                         const std::vector<std::pair<std::string, std::vector<unsigned char>>> &masks = {})
+        : TTempGameFolder(folderOf(texts, masks), "cv-objtype")
     {
-        static int serial = 0;
-        _dir = std::filesystem::temp_directory_path() /
-               ("cv-objtype-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    }
+
+private:
+    static gamegen::GameFolder folderOf(const std::vector<std::pair<std::string, std::string>> &texts,
+                                        const std::vector<std::pair<std::string, std::vector<unsigned char>>> &masks)
+    {
         gamegen::GameFolder f;
         for (const auto &t : texts)
             f.addText(t.first, t.second);
@@ -51,26 +54,8 @@ public:
         f.addSprite("default.msk", 79, {1, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}, false);
         for (const auto &m : masks)
             f.addSprite(m.first, 79, m.second, false);
-        std::string error;
-        if (!gamegen::writeGameFolder(f, _dir.string(), &error))
-            throw std::runtime_error(error);
-        open((_dir / "data/").string());
+        return f;
     }
-    ~TestFolder()
-    {
-        open(testGameDataFolder());
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
-
-private:
-    static void open(const std::string &folder)
-    {
-        ResourceManager::Close();
-        ResourceManager::SetPath(folder.c_str());
-        ResourceManager::Open(true, true);
-    }
-    std::filesystem::path _dir;
 };
 
 std::string loadError(const char *member)

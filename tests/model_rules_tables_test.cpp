@@ -3,6 +3,7 @@
 // row or a bad class letter is refused by name and leaves the table as it was.
 
 #include "support/GameData.h"
+#include "support/TempGameFolder.h"
 
 #include "GameGen.h"
 #include "GenRulesTables.h"
@@ -14,10 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -30,35 +29,16 @@ protected:
 
 // A folder holding only the members of one damaged table, opened in place
 // of the generated one for the duration of a check.
-class DamagedFolder {
+class DamagedFolder : public TTempGameFolder {
 public:
-    explicit DamagedFolder(const gamegen::GameFolder &folder)
-    {
-        static int serial = 0;
-        _dir = std::filesystem::temp_directory_path() /
-               ("cv-rules-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::string error;
-        gamegen::GameFolder f = folder;
-        f.addSprite("default.msk", 79, std::vector<unsigned char>(14, 1), false);
-        if (!gamegen::writeGameFolder(f, _dir.string(), &error))
-            throw std::runtime_error(error);
-        open((_dir / "data/").string());
-    }
-    ~DamagedFolder()
-    {
-        open(testGameDataFolder());
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
+    explicit DamagedFolder(const gamegen::GameFolder &folder) : TTempGameFolder(withDefaultMask(folder), "cv-rules") {}
 
 private:
-    static void open(const std::string &folder)
+    static gamegen::GameFolder withDefaultMask(gamegen::GameFolder f)
     {
-        ResourceManager::Close();
-        ResourceManager::SetPath(folder.c_str());
-        ResourceManager::Open(true, true);
+        f.addSprite("default.msk", 79, std::vector<unsigned char>(14, 1), false);
+        return f;
     }
-    std::filesystem::path _dir;
 };
 
 // The generated member of the given name, with a change applied to its text.

@@ -2,6 +2,7 @@
 // short member, or a building row without its description, is refused with
 // an error naming the member, and the tables keep what they had.
 #include "support/GameData.h"
+#include "support/TempGameFolder.h"
 
 #include "GameGen.h"
 #include "Hero.h"
@@ -10,43 +11,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // Writes a generated game folder with one change and points the resource
 // manager at it; the destructor points it back at the test folder.
-class TDamagedFolder {
+class TDamagedFolder : public TTempGameFolder {
 public:
     explicit TDamagedFolder(const std::function<void(gamegen::GameFolder &)> &damage)
+        : TTempGameFolder(damaged(damage), "cv-tablefaults")
     {
-        char dir[] = "/tmp/cv-tablefaults-XXXXXX";
-        _m_dir = mkdtemp(dir);
-        gamegen::GameFolder folder;
-        gamegen::buildGameFolder(folder);
-        damage(folder);
-        std::string error;
-        EXPECT_TRUE(gamegen::writeGameFolder(folder, _m_dir, &error)) << error;
-        _open(_m_dir + "/data/");
-    }
-    ~TDamagedFolder()
-    {
-        _open(std::string(std::getenv("CV_TEST_GAME_DIR") ? std::getenv("CV_TEST_GAME_DIR") : CV_TEST_GAME_DIR) + "/data/");
-        std::system(("rm -rf '" + _m_dir + "'").c_str());
     }
 
 private:
-    static void _open(const std::string &path)
+    static gamegen::GameFolder damaged(const std::function<void(gamegen::GameFolder &)> &damage)
     {
-        ResourceManager::Close();
-        ResourceManager::SetPath(path.c_str());
-        EXPECT_TRUE(ResourceManager::Open(true, true)) << path;
+        gamegen::GameFolder folder;
+        gamegen::buildGameFolder(folder);
+        damage(folder);
+        return folder;
     }
-
-    std::string _m_dir;
 };
 
 void removeMember(gamegen::GameFolder &folder, const std::string &name)

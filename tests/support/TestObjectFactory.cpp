@@ -141,6 +141,19 @@ std::string zeros(size_t n, int value)
     return std::string(n, static_cast<char>(value & 0xff));
 }
 
+std::string int32(int v)
+{
+    return bytes({v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff, (v >> 24) & 0xff});
+}
+
+std::string cat(std::initializer_list<std::string> parts)
+{
+    std::string s;
+    for (const std::string &p : parts)
+        s += p;
+    return s;
+}
+
 std::string hex(const std::string &bytes)
 {
     std::string s;

@@ -90,6 +90,10 @@ void importObjectText(TGameObject &object, const std::string &text);
 std::string bytes(std::initializer_list<int> values);
 // n copies of the byte value.
 std::string zeros(size_t n, int value = 0);
+// The four little-endian bytes of a 32-bit value.
+std::string int32(int v);
+// The parts one after the other.
+std::string cat(std::initializer_list<std::string> parts);
 // Hex form of bytes, for readable failure messages.
 std::string hex(const std::string &bytes);
 

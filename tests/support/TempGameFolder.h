@@ -1,0 +1,79 @@
+#ifndef CV_TESTS_SUPPORT_TEMPGAMEFOLDER_H
+#define CV_TESTS_SUPPORT_TEMPGAMEFOLDER_H
+
+// Test helper (header only, for test programs that link the generator and
+// the test support library): a game folder of the test's own making, written
+// to a fresh temporary folder, with the resource manager pointed at its
+// "data/" folder for as long as the object lives. The destructor points the
+// resource manager back at the generated test folder (testGameDataFolder)
+// and removes the temporary folder.
+//
+//   gamegen::GameFolder f;
+//   gamegen::buildGameFolder(f);
+//   ... damage f ...
+//   TTempGameFolder folder(f, "cv-mytest");
+//   EXPECT_THROW(loadSomething(), TRuntimeError);
+
+#include "GameGen.h"
+#include "ResourceManager.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+// A new empty folder in the temporary folder, named prefix-XXXXXX; throws
+// when it cannot be made.
+inline std::filesystem::path makeTempFolder(const std::string &prefix)
+{
+    std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(&name[0]) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder " + name);
+    return name;
+}
+
+class TTempGameFolder {
+public:
+    // Throws std::runtime_error when the folder cannot be written.
+    explicit TTempGameFolder(const gamegen::GameFolder &folder, const std::string &prefix = "cv-game")
+        : _dir(makeTempFolder(prefix))
+    {
+        std::string error;
+        if (!gamegen::writeGameFolder(folder, _dir.string(), &error)) {
+            _remove();
+            throw std::runtime_error(error);
+        }
+        _open((_dir / "data/").string());
+    }
+    ~TTempGameFolder()
+    {
+        _open(testGameDataFolder());
+        _remove();
+    }
+    TTempGameFolder(const TTempGameFolder &) = delete;
+    TTempGameFolder &operator=(const TTempGameFolder &) = delete;
+
+    const std::filesystem::path &dir() const { return _dir; }
+
+private:
+    static void _open(const std::string &folder)
+    {
+        ResourceManager::Close();
+        ResourceManager::SetPath(folder.c_str());
+        EXPECT_TRUE(ResourceManager::Open(true, true)) << folder;
+    }
+    void _remove()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+
+    std::filesystem::path _dir;
+};
+
+#endif
