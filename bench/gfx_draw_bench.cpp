@@ -1,8 +1,13 @@
 // Drawer throughput at 100, 50 and 25 per cent (raw and run-length tiles,
 // object frames with flag and shadow), each reported as the ratio of its
 // speed (target bytes written per second) to a memcpy of the same target
-// bytes; a 1280 x 1024 target covered with tiles at each zoom; and loading
-// all tilesets from the generated folder.
+// bytes; a 1280 x 1024 target covered with tiles, and one covered with object
+// frames, at each zoom; and loading all tilesets from the generated folder.
+//
+// The single-frame cases draw into a target of 2 KB or less, so their memcpy
+// runs from the first-level cache in a few nanoseconds and fixed per-call
+// costs (clipping, palette set-up) weigh heavily; the full-target cases show
+// the throughput the map window sees.
 
 #include "CSprite.h"
 #include "CSpriteFrame.h"
@@ -137,6 +142,42 @@ void BM_FullScreen(benchmark::State &state)
         benchmark::Counter(bytes * memcpySecondsPerByte(static_cast<size_t>(bytes)), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FullScreen)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A whole 1280 x 1024 target covered with the object frame (with its flag,
+// or its shadow) at one zoom, as the map window draws many objects per
+// screen; the right column of objects is clipped by the target's edge.
+void BM_FullScreenObjects(benchmark::State &state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const bool shadow = state.range(1) != 0;
+    Frames &f = frames();
+    const CSpriteFrame *fr = f.obj;
+    const int W = 1280, H = 1024;
+    const int ow = fr->GetWidth() / scale, oh = fr->GetHeight() / scale;
+    std::vector<unsigned short> target(W * H, 0x7BEF);
+    for (auto _ : state) {
+        unsigned short *t = target.data();
+        for (int y = 0; y < H; y += oh)
+            for (int x = 0; x < W; x += ow) {
+                if (shadow) {
+                    if (scale == 1) fr->DrawAdvObjShadow(0, 0, ow, oh, t, x, y, W, H, W * 2, f.pal, false);
+                    else if (scale == 2) fr->DrawAdvObjShadowScaled50(0, 0, ow, oh, t, x, y, W, H, W * 2, f.pal);
+                    else fr->DrawAdvObjShadowScaled25(0, 0, ow, oh, t, x, y, W, H, W * 2, f.pal);
+                } else {
+                    if (scale == 1) fr->DrawAdvObjWithFlag(0, 0, ow, oh, t, x, y, W, H, W * 2, f.pal, 0x7C00, false);
+                    else if (scale == 2) fr->DrawAdvObjWithFlagScaled50(0, 0, ow, oh, t, x, y, W, H, W * 2, f.pal, 0x7C00);
+                    else fr->DrawAdvObjWithFlagScaled25(0, 0, ow, oh, t, x, y, W, H, W * 2, f.pal, 0x7C00);
+                }
+            }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    const double bytes = W * H * 2.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["vs_memcpy"] =
+        benchmark::Counter(bytes * memcpySecondsPerByte(static_cast<size_t>(bytes)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FullScreenObjects)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Loading the 17 tilesets from a generated folder (cache emptied each time).
 void BM_LoadTilesets(benchmark::State &state)
