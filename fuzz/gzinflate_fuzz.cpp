@@ -2,6 +2,7 @@
 // reads; the rest is the source. Checks: data not starting like gzip pass
 // through unchanged, and a member that zlib's own gzip decoder accepts in
 // full is delivered exactly as zlib decodes it.
+#include "FuzzSupport.h"
 #include "GzBuf.h"
 
 #include <zlib.h>
@@ -13,21 +14,6 @@
 #include <vector>
 
 namespace {
-
-class MemBuf : public std::streambuf {
-public:
-    MemBuf(const uint8_t *data, size_t size)
-    {
-        char *p = const_cast<char *>(reinterpret_cast<const char *>(data));
-        setg(p, p, p + size);
-    }
-};
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 const size_t kMaxOutput = 4u << 20;
 

@@ -6,6 +6,8 @@
 // (with the generated game folder's interface texts, CV_TEST_GAME_DIR) its
 // text export must import back into a copy without changing it.
 
+#include "FuzzSupport.h"
+
 #include "BlackBox.h"
 #include "GameObject.h"
 #include "GameRules.h"
@@ -179,16 +181,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // What was accepted must survive a save and a load unchanged.
     std::string written = writeRecord(*object);
     std::unique_ptr<TGameObject> again = readRecord(kind, objectType, written, 14);
-    if (writeRecord(*again) != written || again->isCustomized() != object->isCustomized())
-        std::abort();
+    check(writeRecord(*again) == written && again->isCustomized() == object->isCustomized());
     if (s_bTextsLoaded && object->hasText()) {
         std::ostringstream text;
         object->exportText(&text);
         std::unique_ptr<TGameObject> copy(object->clone(allocate));
         std::istringstream in(text.str());
         copy->importText(&in);   // must not fail on what the reader accepted
-        if (writeRecord(*copy) != written)
-            std::abort();
+        check(writeRecord(*copy) == written);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // containers, bit sets, fixed arrays, scalars). Whatever was read is written
 // back with the matching writer; the bytes must equal those consumed, except
 // the surplus bits of a bit set, which the writer zeroes.
+#include "FuzzSupport.h"
 #include "RawStream.h"
 
 #include <bitset>
@@ -13,26 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-class MemBuf : public std::streambuf {
-public:
-    MemBuf(const uint8_t *data, size_t size)
-    {
-        char *p = const_cast<char *>(reinterpret_cast<const char *>(data));
-        setg(p, p, p + size);
-    }
-    size_t consumed() const { return static_cast<size_t>(gptr() - eback()); }
-};
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
