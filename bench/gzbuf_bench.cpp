@@ -16,9 +16,11 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -218,28 +220,93 @@ double baselineRead(const std::string &path)
     return t;
 }
 
-void BM_GzBufWriteRecords(benchmark::State &state)
+// Our side of each comparison, timed like the baselines above.
+double oursWriteRecords(const std::string &path)
 {
-    std::string ours = tempPath("ours"), theirs = tempPath("zlib");
-    double oursTotal = 0, baseTotal = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        {
-            std::filebuf file;
-            file.open(ours, std::ios::out | std::ios::binary | std::ios::trunc);
-            TGzDeflateBuf gz(&file, kLevel);
-            TRawOStream out(&gz);
-            writeRecords(out);
-            if (!gz.finish())
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        std::filebuf file;
+        file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+        TGzDeflateBuf gz(&file, kLevel);
+        TRawOStream out(&gz);
+        writeRecords(out);
+        if (!gz.finish())
+            std::abort();
+    }
+    return seconds(t0);
+}
+
+double oursReadRecords(const std::string &path, int64_t *pSum)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        std::filebuf file;
+        file.open(path, std::ios::in | std::ios::binary);
+        TGzInflateBuf gz(&file);
+        TRawIStream in(&gz);
+        *pSum = readRecords(in);
+    }
+    return seconds(t0);
+}
+
+double oursWriteBulk(const std::string &path)
+{
+    const std::string &data = encoded();
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        std::filebuf file;
+        file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+        TGzDeflateBuf gz(&file, kLevel);
+        for (std::size_t off = 0; off < data.size(); off += kChunk) {
+            std::streamsize n = static_cast<std::streamsize>(std::min(kChunk, data.size() - off));
+            if (gz.sputn(data.data() + off, n) != n)
                 std::abort();
         }
-        double t = seconds(t0);
+        if (!gz.finish())
+            std::abort();
+    }
+    return seconds(t0);
+}
+
+double oursReadBulk(const std::string &path)
+{
+    std::vector<char> buf(kChunk);
+    auto t0 = std::chrono::steady_clock::now();
+    std::size_t total = 0;
+    {
+        std::filebuf file;
+        file.open(path, std::ios::in | std::ios::binary);
+        TGzInflateBuf gz(&file);
+        std::streamsize n;
+        while ((n = gz.sgetn(buf.data(), static_cast<std::streamsize>(buf.size()))) > 0)
+            total += static_cast<std::size_t>(n);
+    }
+    double t = seconds(t0);
+    if (total != encoded().size())
+        std::abort();
+    return t;
+}
+
+// Runs ours and the baseline once per iteration; the iteration time is ours.
+// Counter "ratio" = baseline time / our time.
+template <class Ours, class Baseline>
+void compare(benchmark::State &state, Ours ours, Baseline baseline)
+{
+    double oursTotal = 0, baseTotal = 0;
+    for (auto _ : state) {
+        double t = ours();
         state.SetIterationTime(t);
         oursTotal += t;
-        baseTotal += baselineWriteRecords(theirs);
+        baseTotal += baseline();
     }
     state.counters["ratio"] = baseTotal / oursTotal;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded().size()));
+}
+
+void BM_GzBufWriteRecords(benchmark::State &state)
+{
+    std::string ours = tempPath("ours"), theirs = tempPath("zlib");
+    compare(state, [&] { return oursWriteRecords(ours); }, [&] { return baselineWriteRecords(theirs); });
     std::remove(ours.c_str());
     std::remove(theirs.c_str());
 }
@@ -247,37 +314,17 @@ void BM_GzBufWriteRecords(benchmark::State &state)
 void BM_GzBufReadRecords(benchmark::State &state)
 {
     std::string ours = tempPath("ours"), theirs = tempPath("zlib");
-    {
-        std::filebuf file;
-        file.open(ours, std::ios::out | std::ios::binary | std::ios::trunc);
-        TGzDeflateBuf gz(&file, kLevel);
-        TRawOStream out(&gz);
-        writeRecords(out);
-        if (!gz.finish())
-            std::abort();
-    }
+    oursWriteRecords(ours);
     baselineWrite(theirs);
-    double oursTotal = 0, baseTotal = 0;
-    for (auto _ : state) {
-        int64_t sum = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        {
-            std::filebuf file;
-            file.open(ours, std::ios::in | std::ios::binary);
-            TGzInflateBuf gz(&file);
-            TRawIStream in(&gz);
-            sum = readRecords(in);
-        }
-        double t = seconds(t0);
-        state.SetIterationTime(t);
-        oursTotal += t;
-        int64_t baseSum = 0;
-        baseTotal += baselineReadRecords(theirs, &baseSum);
-        if (baseSum != sum)
-            std::abort();
-    }
-    state.counters["ratio"] = baseTotal / oursTotal;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded().size()));
+    int64_t sum = 0;
+    compare(state, [&] { return oursReadRecords(ours, &sum); },
+            [&] {
+                int64_t baseSum = 0;
+                double t = baselineReadRecords(theirs, &baseSum);
+                if (baseSum != sum)
+                    std::abort();
+                return t;
+            });
     std::remove(ours.c_str());
     std::remove(theirs.c_str());
 }
@@ -285,29 +332,7 @@ void BM_GzBufReadRecords(benchmark::State &state)
 void BM_GzBufWriteBulk(benchmark::State &state)
 {
     std::string ours = tempPath("ours"), theirs = tempPath("zlib");
-    const std::string &data = encoded();
-    double oursTotal = 0, baseTotal = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        {
-            std::filebuf file;
-            file.open(ours, std::ios::out | std::ios::binary | std::ios::trunc);
-            TGzDeflateBuf gz(&file, kLevel);
-            for (std::size_t off = 0; off < data.size(); off += kChunk) {
-                std::streamsize n = static_cast<std::streamsize>(std::min(kChunk, data.size() - off));
-                if (gz.sputn(data.data() + off, n) != n)
-                    std::abort();
-            }
-            if (!gz.finish())
-                std::abort();
-        }
-        double t = seconds(t0);
-        state.SetIterationTime(t);
-        oursTotal += t;
-        baseTotal += baselineWrite(theirs);
-    }
-    state.counters["ratio"] = baseTotal / oursTotal;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    compare(state, [&] { return oursWriteBulk(ours); }, [&] { return baselineWrite(theirs); });
     std::remove(ours.c_str());
     std::remove(theirs.c_str());
 }
@@ -316,28 +341,7 @@ void BM_GzBufReadBulk(benchmark::State &state)
 {
     std::string theirs = tempPath("zlib");
     baselineWrite(theirs); // our reader reads zlib's member
-    std::vector<char> buf(kChunk);
-    double oursTotal = 0, baseTotal = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        std::size_t total = 0;
-        {
-            std::filebuf file;
-            file.open(theirs, std::ios::in | std::ios::binary);
-            TGzInflateBuf gz(&file);
-            std::streamsize n;
-            while ((n = gz.sgetn(buf.data(), static_cast<std::streamsize>(buf.size()))) > 0)
-                total += static_cast<std::size_t>(n);
-        }
-        double t = seconds(t0);
-        if (total != encoded().size())
-            std::abort();
-        state.SetIterationTime(t);
-        oursTotal += t;
-        baseTotal += baselineRead(theirs);
-    }
-    state.counters["ratio"] = baseTotal / oursTotal;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded().size()));
+    compare(state, [&] { return oursReadBulk(theirs); }, [&] { return baselineRead(theirs); });
     std::remove(theirs.c_str());
 }
 
