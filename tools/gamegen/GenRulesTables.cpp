@@ -46,6 +46,12 @@ Row heading(const char *title, std::size_t cells)
     return r;
 }
 
+// The three empty rows the game's tables leave between groups of rows.
+void addSpareRows(std::vector<Row> &rows)
+{
+    rows.insert(rows.end(), 3, Row());
+}
+
 std::string plural(const std::string &s)
 {
     if (s.empty())
@@ -243,13 +249,11 @@ void addRulesTableMembers(GameFolder &folder)
         for (int t = 0; t < 8; ++t) {
             for (int c = 14 * t; c < 14 * t + 14; ++c)
                 creatureRow(c);
-            for (int k = 0; k < 3; ++k)
-                rows.push_back(Row());
+            addSpareRows(rows);
         }
         for (int c = 112; c < 118; ++c)
             creatureRow(c);
-        for (int k = 0; k < 3; ++k)
-            rows.push_back(Row());
+        addSpareRows(rows);
         for (int c = 118; c < 122; ++c)
             creatureRow(c);
         folder.addText("crtraits.txt", sheet(rows, cells));
@@ -302,16 +306,12 @@ void addRulesTableMembers(GameFolder &folder)
                 r[k] = std::to_string(k);
             rows.push_back(r);
         };
-        auto spare = [&] {
-            for (int k = 0; k < 3; ++k)
-                rows.push_back(Row());
-        };
         for (int s = 0; s < 10; ++s)
             spellRow(s);
-        spare();
+        addSpareRows(rows);
         for (int s = 10; s < 70; ++s)
             spellRow(s);
-        spare();
+        addSpareRows(rows);
         for (int s = 70; s < 80; ++s)
             spellRow(s);
         folder.addText("sptraits.txt", sheet(rows, cells));
