@@ -5,6 +5,8 @@
 #include "ResourceManager.h"
 #include "TextResource.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -22,16 +24,9 @@ std::string gameDir()
     return env ? env : CV_TEST_GAME_DIR;
 }
 
-class GameWriterTest : public testing::Test {
+class GameWriterTest : public TTempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/cv-gamegen-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    GameWriterTest() : TTempFolderTest("cv-gamegen") {}
 };
 
 TEST_F(GameWriterTest, RefusesNamesTheCacheCannotTellApart)

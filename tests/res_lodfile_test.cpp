@@ -2,6 +2,8 @@
 // members, the writer, and refusal of damaged archives.
 #include "LODFile.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -81,15 +83,9 @@ Bytes noiseOf(size_t n)
     return b;
 }
 
-class LODFileTest : public testing::Test {
+class LODFileTest : public TTempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/cv-lodtest-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    LODFileTest() : TTempFolderTest("cv-lodtest") {}
 
     std::string file(const std::string &name) const { return (dir / name).string(); }
 
@@ -120,8 +116,6 @@ protected:
         EXPECT_EQ(0, lod.read(b.data(), e->size));
         return b;
     }
-
-    fs::path dir;
 };
 
 TEST_F(LODFileTest, FindsEveryNameInDirectoriesOfAnySize)

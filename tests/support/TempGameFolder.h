@@ -17,25 +17,14 @@
 #include "GameGen.h"
 #include "ResourceManager.h"
 #include "support/GameData.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-
-// A new empty folder in the temporary folder, named prefix-XXXXXX; throws
-// when it cannot be made.
-inline std::filesystem::path makeTempFolder(const std::string &prefix)
-{
-    std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(&name[0]) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder " + name);
-    return name;
-}
 
 class TTempGameFolder {
 public:
