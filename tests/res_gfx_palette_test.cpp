@@ -182,8 +182,9 @@ TEST_F(GfxTest, Bitmap16RectangleOperations)
     r.Gray(-3, -3, 9, 9);
     for (int i = 0; i < 64; ++i) {
         const bool inside = i >= 20 && (i - 20) % 8 < 4 && (i - 20) / 8 < 4;
-        if (!inside)
+        if (!inside) {
             EXPECT_EQ(guard[i], 0) << i;
+        }
     }
     // transparent drawing leaves out pixels of value 0
     Bitmap16Bit src("t", 2, 1);
