@@ -5,10 +5,9 @@
 // ($CV_TEST_GAME_DIR/data/) and loads everything in start-up order once per
 // test program: the interface texts, then every rules, name, object type,
 // hero and town table through loadGameRules() (model/GameRules.h). Call it
-// at the start of any test that needs game data; later calls do nothing.
-// Call it from a fixture's SetUp (or the test body), not SetUpTestSuite: a
-// throwing suite set-up shows as skipped tests, which ctest counts as
-// passed. A new table's loader goes into loadGameRules, in start-up order.
+// at the start of any test that needs game data (a fixture's SetUp or
+// SetUpTestSuite, or the test body); later calls do nothing. A new table's
+// loader goes into loadGameRules, in start-up order.
 
 #include <string>
 
