@@ -959,6 +959,12 @@ void renderRows(const Ops &o, int encoding, const TRenderJob &j)
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CV_FRAME_VECTOR 1
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 reports its own 512-to-128/256-bit casts (an "undefined" pass-through
+// operand inside the intrinsic) as maybe uninitialised; nothing here reads
+// such a value.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define CV_VECTOR_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi2")))
 
 struct alignas(64) TByteVec {
