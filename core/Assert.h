@@ -10,4 +10,10 @@
 #define CV_ASSERT(expr) \
     (static_cast<bool>(expr) ? static_cast<void>(0) : cvAssertFailed(#expr, __FILE__, __LINE__, __PRETTY_FUNCTION__))
 
+// The same check, reporting a fixed text in place of the expression (where
+// the reported text names the condition in the terms of the data rather
+// than of the code).
+#define CV_ASSERT_TEXT(expr, text) \
+    (static_cast<bool>(expr) ? static_cast<void>(0) : cvAssertFailed(text, __FILE__, __LINE__, __PRETTY_FUNCTION__))
+
 #endif

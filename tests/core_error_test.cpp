@@ -48,3 +48,9 @@ TEST(Error, EveryConstructorFormsItsMessage)
     EXPECT_STREQ(original.what(), copy.what());
     EXPECT_STREQ("Allocation failure.", TAllocationFailure::_s_kMessage);
 }
+
+TEST(AssertDeathTest, ReportsAFixedTextInPlaceOfTheExpression)
+{
+    int width = -1;
+    EXPECT_DEATH(CV_ASSERT_TEXT(width >= 0, "w >= 0"), "Assertion failed: w >= 0\nFile: ");
+}
