@@ -165,6 +165,10 @@ void CSprite::clear()
     _m_pPalette24 = nullptr;
     delete[] _m_pSeqValid;
     _m_pSeqValid = nullptr;
+    // With the arrays gone the sprite has no slots: every accessor that
+    // checks the slot count (IsValidSeq, GetNumFrames, giving the sprite
+    // back) then sees an empty sprite instead of reading freed arrays.
+    _m_numSeqs = 0;
 }
 
 void CSprite::AllocateSeq(int slot, int capacity)
@@ -324,6 +328,11 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
             const int32_t n = rdI32(data + pos + 4);
             if (id < 0 || id >= slots)
                 damaged(name, "sequence id outside its kind's slots");
+            // A second record for a slot already filled would replace the
+            // first sequence, and the frame references that sequence holds
+            // could no longer be given back (Dispose walks the sequences the
+            // sprite ends up with). Such a member is damaged and refused, like
+            // one with a slot outside its kind.
             if (sprite->IsValidSeq(id))
                 damaged(name, "sequence slot filled twice");
             if (n < 0 || static_cast<size_t>(n) > (size - pos - 16) / 17)

@@ -73,6 +73,8 @@ public:
     static CSprite *Decode(const char *name, const unsigned char *data, size_t size, TSpriteFrameStore &frames,
                            const TSpritePixelFormat &format);
 
+    // Frees the sequences, palettes and slot arrays; the sprite then has no
+    // slots (GetNumSeqs() is 0) and no palette.
     void clear();
     void AllocateSeq(int slot, int capacity);
     int AddFrame(int slot, CSpriteFrame *frame);
@@ -90,7 +92,8 @@ public:
     const unsigned short *GetPalette() const { return _m_pPalette ? _m_pPalette->m_entries : nullptr; }
     TPalette24 *GetPalette24() { return _m_pPalette24; }
     const TPalette24 *GetPalette24() const { return _m_pPalette24; }
-    unsigned short GetPaletteColor(unsigned char i) const { return _m_pPalette->m_entries[i]; }
+    // Entry i of the palette; 0 while the sprite has no palette.
+    unsigned short GetPaletteColor(unsigned char i) const { return _m_pPalette ? _m_pPalette->m_entries[i] : 0; }
     void ColorCycle(int first, int last, int steps);
 
     int GetWidth() const { return _m_width; }

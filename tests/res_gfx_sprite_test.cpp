@@ -1,0 +1,393 @@
+// Sprites: the kind and sequence name tables, building from ".def" bytes
+// (slots in any order, shared frames, the refusals of damaged members),
+// clearing, colour cycling, full sequences, the unsupported picture-file
+// paths, and the whole-frame tile drawer staying inside its area.
+
+#include "CSprite.h"
+#include "Error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A frame cache of the test's own, counting references like the manager's.
+class TestStore : public TSpriteFrameStore {
+public:
+    ~TestStore() override
+    {
+        for (auto &f : frames)
+            delete f.second;
+    }
+    CSpriteFrame *Find(const char *name) override
+    {
+        auto it = frames.find(name);
+        if (it == frames.end())
+            return nullptr;
+        it->second->AddRef();
+        return it->second;
+    }
+    void Add(CSpriteFrame *frame) override
+    {
+        frames[frame->get_Name()] = frame;
+        frame->AddRef();
+    }
+    void Release(CSpriteFrame *frame) override
+    {
+        if (frame->Release() == 0) {
+            frames.erase(frame->get_Name());
+            delete frame;
+        }
+    }
+    // Gives back one reference per frame of every valid slot (what the
+    // resource manager does when a sprite goes).
+    void releaseSprite(const CSprite &s)
+    {
+        for (int slot = 0; slot < s.GetNumSeqs(); ++slot)
+            for (int i = 0; i < s.GetNumFrames(slot); ++i)
+                Release(s.GetFrame(slot, i));
+    }
+    std::map<std::string, CSpriteFrame *> frames;
+};
+
+struct RawFrame {
+    std::string name;
+    int encoding;
+    int width, height;
+    std::vector<unsigned char> data;
+};
+
+struct RawSeq {
+    int id;
+    std::vector<RawFrame> frames;
+};
+
+void put32(std::vector<unsigned char> &b, size_t at, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+// ".def" bytes written field by field. Palette entry i is (i, 255 - i, i / 2);
+// the 8 unread bytes of each sequence record hold 0xEE.
+std::vector<unsigned char> rawDef(int kind, const std::vector<RawSeq> &seqs, int seqCount = -1)
+{
+    std::vector<unsigned char> b(784, 0);
+    put32(b, 0, kind);
+    put32(b, 4, 32);
+    put32(b, 8, 32);
+    put32(b, 12, seqCount < 0 ? static_cast<int>(seqs.size()) : seqCount);
+    for (int i = 0; i < 256; ++i) {
+        b[16 + 3 * i] = static_cast<unsigned char>(i);
+        b[17 + 3 * i] = static_cast<unsigned char>(255 - i);
+        b[18 + 3 * i] = static_cast<unsigned char>(i / 2);
+    }
+    size_t recordsEnd = b.size();
+    for (const RawSeq &s : seqs)
+        recordsEnd += 16 + 17 * s.frames.size();
+    size_t framePos = recordsEnd;
+    std::vector<unsigned char> frames;
+    size_t pos = b.size();
+    b.resize(recordsEnd, 0);
+    for (const RawSeq &s : seqs) {
+        put32(b, pos, s.id);
+        put32(b, pos + 4, static_cast<int>(s.frames.size()));
+        std::memset(&b[pos + 8], 0xEE, 8);
+        const size_t n = s.frames.size();
+        for (size_t j = 0; j < n; ++j) {
+            const RawFrame &f = s.frames[j];
+            std::memcpy(&b[pos + 16 + 13 * j], f.name.c_str(), f.name.size() < 12 ? f.name.size() : 12);
+            put32(b, pos + 16 + 13 * n + 4 * j, static_cast<int>(framePos + frames.size()));
+            std::vector<unsigned char> h(32, 0);
+            put32(h, 0, static_cast<int>(f.data.size()));
+            put32(h, 4, f.encoding);
+            put32(h, 8, f.width);
+            put32(h, 12, f.height);
+            put32(h, 16, f.width);
+            put32(h, 20, f.height);
+            frames.insert(frames.end(), h.begin(), h.end());
+            frames.insert(frames.end(), f.data.begin(), f.data.end());
+        }
+        pos += 16 + 17 * n;
+    }
+    b.insert(b.end(), frames.begin(), frames.end());
+    return b;
+}
+
+RawFrame rawFrame(const std::string &name, int w, int h, unsigned char base)
+{
+    RawFrame f{name, eEncodeRaw, w, h, {}};
+    for (int i = 0; i < w * h; ++i)
+        f.data.push_back(static_cast<unsigned char>(base + i % 7));
+    return f;
+}
+
+const TSpritePixelFormat kRgb555 = {5, 10, 5, 5, 5, 0, false};
+
+class SpriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPalette16::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
+        CSprite::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
+    }
+    CSprite *decode(const std::vector<unsigned char> &bytes)
+    {
+        return CSprite::Decode("s.def", bytes.data(), bytes.size(), store, kRgb555);
+    }
+    TestStore store;
+};
+
+TEST(SpriteNames, KindsAndSequences)
+{
+    struct KindCase {
+        const char *typeName;
+        int kind;          // GetSpriteType(typeName)
+        const char *display;
+        int slots;
+    };
+    const KindCase kinds[] = {
+        {"SPRITE", 64, "Sprite", 1},        {"creature", 66, "Creature", 22}, {"AdvObj", 67, "AdvObj", 1},
+        {"hero", 68, "Hero", 18},           {"tileset", 69, "Tileset", 1},    {"Pointer", 70, "Pointer", 1},
+        {"interface", 71, "Interface", 1}, {"combathero", 73, "CombatHero", 5},
+    };
+    for (const KindCase &k : kinds) {
+        EXPECT_EQ(CSprite::GetSpriteType(k.typeName), k.kind) << k.typeName;
+        EXPECT_STREQ(CSprite::GetSpriteTypeName(k.kind), k.display);
+        EXPECT_EQ(CSprite::GetNumSeqs(k.kind), k.slots) << k.kind;
+    }
+    // kinds without a type name or slots
+    for (const char *name : {"spritedef", "SpriteFrame", "palette", "nosuch", ""})
+        EXPECT_EQ(CSprite::GetSpriteType(name), -1) << name;
+    const struct {
+        int kind;
+        const char *display;
+    } slotless[] = {{65, "SpriteDef"}, {72, "SpriteFrame"}, {79, "AdvObjMask"}, {96, "Palette"}, {74, "?"}, {12, "?"}};
+    for (const auto &k : slotless) {
+        EXPECT_STREQ(CSprite::GetSpriteTypeName(k.kind), k.display);
+        EXPECT_EQ(CSprite::GetNumSeqs(k.kind), 0);
+    }
+
+    const struct {
+        int kind;
+        const char *name;
+        int slot;
+    } ids[] = {{66, "CS_WALK", 0},     {66, "cs_postwalk", 21}, {68, "hs_turn_s_se", 17}, {68, "HS_STAND_N", 0},
+               {73, "chs_cast", 4},    {69, "Default", 0},      {64, "cs_walk", -1},      {12, "default", -1},
+               {66, "default", -1},    {72, "default", -1}};
+    for (const auto &c : ids)
+        EXPECT_EQ(CSprite::GetSequenceID(c.kind, c.name), c.slot) << c.kind << " " << c.name;
+
+    const struct {
+        int kind, slot;
+        const char *name;
+    } names[] = {{73, 5, "?"},          {73, 0, "chs_stand"}, {66, 11, "cs_attack_ur"}, {68, 9, "hs_walk_s"},
+                 {67, 0, "default"},    {67, 1, "?"},         {66, -1, "?"},            {65, 0, "?"}};
+    for (const auto &c : names)
+        EXPECT_STREQ(CSprite::GetSequenceName(c.kind, c.slot), c.name) << c.kind << " " << c.slot;
+}
+
+TEST_F(SpriteTest, CreatureFillsAnySlotsInAnyOrderAndSharesFrames)
+{
+    const std::vector<RawSeq> seqs = {
+        {21, {rawFrame("post0", 4, 3, 20), rawFrame("post1", 4, 3, 30)}},
+        {3, {rawFrame("wince0", 2, 2, 40)}},
+        {0, {rawFrame("walk0", 4, 3, 50), rawFrame("post0", 4, 3, 20), rawFrame("walk0", 4, 3, 50)}},
+    };
+    CSprite *s = decode(rawDef(66, seqs));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetNumSeqs(), 22);
+    for (int slot = -1; slot <= 22; ++slot) {
+        const int expected = slot == 21 ? 2 : slot == 3 ? 1 : slot == 0 ? 3 : 0;
+        EXPECT_EQ(s->GetNumFrames(slot), expected) << slot;
+        EXPECT_EQ(s->IsValidSeq(slot), expected != 0) << slot;
+    }
+    // a frame named by several entries is built once and referenced by each
+    EXPECT_EQ(store.frames.size(), 4u);
+    EXPECT_EQ(s->GetFrame(21, 0), s->GetFrame(0, 1));
+    EXPECT_EQ(s->GetFrame(0, 0), s->GetFrame(0, 2));
+    EXPECT_EQ(s->GetFrame(21, 0)->GetReferenceCount(), 2);
+    EXPECT_EQ(s->GetFrame(0, 0)->GetReferenceCount(), 2);
+    EXPECT_EQ(s->GetFrame(3, 0)->GetPixel(1, 1), 40 + 3);
+    EXPECT_EQ(s->GetCroppedWidth(3, 0), 2);
+    // the palette is the member's, converted to the installed format
+    EXPECT_EQ(s->GetPaletteColor(200), TPalette16::FromRGB(200, 55, 100));
+    ASSERT_NE(s->GetPalette24(), nullptr);
+    EXPECT_EQ(s->GetPalette24()->m_entries[200][1], 55);
+    store.releaseSprite(*s);
+    delete s;
+    EXPECT_TRUE(store.frames.empty());
+}
+
+TEST_F(SpriteTest, DamagedMembersAreRefusedAndGiveBackTheirFrames)
+{
+    RawFrame noData = rawFrame("enc0", 4, 3, 20);
+    noData.encoding = eEncodeGeneralRLE;
+    noData.data.clear();
+    RawFrame noDataTiles = noData;
+    noDataTiles.encoding = eEncodeTilesetRLE;
+    const RawFrame good = rawFrame("good0", 4, 3, 20);
+    const struct {
+        const char *why;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"frame without a name", rawDef(67, {{0, {good, rawFrame("", 4, 3, 30)}}})},
+        {"general frame without data", rawDef(67, {{0, {good, noData}}})},
+        {"tileset frame without data", rawDef(69, {{0, {good, noDataTiles}}})},
+        {"more sequences than slots", rawDef(73, std::vector<RawSeq>(6, RawSeq{0, {}}))},
+        {"sequence count above the records", rawDef(67, {{0, {good}}}, 2)},
+        {"slot outside the kind", rawDef(73, {{0, {good}}, {5, {rawFrame("late0", 4, 3, 9)}}})},
+        {"negative slot", rawDef(66, {{-1, {good}}})},
+        {"records in a kind without slots", rawDef(72, {{0, {good}}})},
+        // the second record of a slot would strand the first one's frames
+        {"slot filled twice", rawDef(66, {{4, {good}}, {4, {rawFrame("again0", 4, 3, 9)}}})},
+    };
+    for (const auto &c : cases) {
+        EXPECT_THROW(decode(c.bytes), TRuntimeError) << c.why;
+        EXPECT_TRUE(store.frames.empty()) << c.why; // every reference taken was given back
+    }
+    // a kind without slots and without records is an empty sprite
+    CSprite *none = decode(rawDef(72, {}));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetNumSeqs(), 0);
+    EXPECT_EQ(none->GetNumFrames(0), 0);
+    delete none;
+}
+
+TEST_F(SpriteTest, EveryAccessorIsSafeAfterClear)
+{
+    CSprite *s = decode(rawDef(68, {{2, {rawFrame("hero0", 4, 3, 20)}}, {17, {rawFrame("hero1", 4, 3, 20)}}}));
+    ASSERT_NE(s, nullptr);
+    store.releaseSprite(*s);
+    s->clear();
+    EXPECT_EQ(s->GetNumSeqs(), 0);
+    for (int slot : {0, 2, 17, 40}) {
+        EXPECT_FALSE(s->IsValidSeq(slot));
+        EXPECT_EQ(s->GetNumFrames(slot), 0);
+    }
+    EXPECT_EQ(s->GetPalette(), nullptr);
+    EXPECT_EQ(s->GetPalette24(), nullptr);
+    EXPECT_EQ(s->GetPaletteColor(12), 0);
+    s->ColorCycle(10, 20, 3);
+    s->ResetPalette();
+    std::vector<unsigned short> t(16, 0x1234);
+    s->DrawHero(2, 0, 0, 0, 4, 3, t.data(), 0, 0, 4, 4, 8, false); // no palette: draws nothing
+    EXPECT_EQ(t, std::vector<unsigned short>(16, 0x1234));
+    s->clear(); // twice is harmless
+    EXPECT_EQ(s->GetWidth(), 32);
+    delete s;
+}
+
+TEST_F(SpriteTest, ColourCyclingShowsInTheNextDrawing)
+{
+    RawFrame f{"cyc0", eEncodeRaw, 3, 1, {229, 230, 240}};
+    CSprite *s = decode(rawDef(69, {{0, {f}}}));
+    ASSERT_NE(s, nullptr);
+    TPalette16 before(s->GetPalette());
+    auto draw = [&]() {
+        std::vector<unsigned short> t(3, 0);
+        s->DrawTile(0, 0, 0, 3, 1, t.data(), 0, 0, 3, 1, 6, false, false);
+        return t;
+    };
+    EXPECT_EQ(draw(), (std::vector<unsigned short>{convert555to565(before[229]), convert555to565(before[230]),
+                                                   convert555to565(before[240])}));
+    s->ColorCycle(229, 240, -1); // every colour one place up, the last to the first
+    EXPECT_EQ(draw(), (std::vector<unsigned short>{convert555to565(before[240]), convert555to565(before[229]),
+                                                   convert555to565(before[239])}));
+    s->ColorCycle(229, 240, 1);
+    EXPECT_EQ(0, std::memcmp(s->GetPalette(), before.m_entries, sizeof before.m_entries));
+    EXPECT_EQ(s->GetPalette24()->m_entries[229][0], 229); // the 24-bit palette is not cycled
+    store.releaseSprite(*s);
+    delete s;
+}
+
+TEST_F(SpriteTest, SequencesRefuseFramesBeyondTheirCapacity)
+{
+    CSprite s("own.def", 66, 8, 8);
+    s.AllocateSeq(5, 2);
+    CSpriteFrame a("fa", 2, 2, nullptr, 0), b("fb", 2, 2, nullptr, 0), c("fc", 2, 2, nullptr, 0);
+    EXPECT_EQ(s.AddFrame(5, &a), 1);
+    EXPECT_EQ(s.AddFrame(5, &b), 2);
+    EXPECT_EQ(s.AddFrame(5, &c), 0);
+    EXPECT_EQ(s.GetNumFrames(5), 2);
+    EXPECT_EQ(s.GetFrame(5, 1), &b);
+    unsigned char px[4] = {11, 12, 13, 14};
+    s.AllocateSeq(6, 1);
+    EXPECT_EQ(s.AddFrame(6, "built", 2, 2, px, 4, eEncodeRaw), 1); // the sequence owns this one
+    EXPECT_EQ(s.AddFrame(6, "more", 2, 2, px, 4, eEncodeRaw, 2, 2, 0, 0), 0);
+    EXPECT_EQ(s.GetFrame(6, 0)->GetPixel(1, 1), 14);
+    // the picture-file form is not supported: it says so and adds nothing
+    s.AllocateSeq(7, 3);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(s.AddFrame(7, "pic.pcx"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Write ME!"), std::string::npos);
+    EXPECT_EQ(s.GetNumFrames(7), 0);
+}
+
+TEST(SpriteFrameFiles, PictureFilePathsReturnInsteadOfEndingTheProcess)
+{
+    testing::internal::CaptureStdout();
+    CSpriteFrame f("pic.pcx", true);
+    EXPECT_EQ(f.GetDataSize(), 0);
+    EXPECT_EQ(f.GetWidth(), 0);
+    EXPECT_EQ(f.importPCXFile("x.pcx"), 2);
+    EXPECT_EQ(f.importCroppedPCXFile("x.pcx"), 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("importCroppedPCXFile ... Write ME!"), std::string::npos);
+}
+
+TEST_F(SpriteTest, WholeFrameTileStaysInsideItsArea)
+{
+    // 8 x 6 raw tile of distinct indices
+    RawFrame f{"tile0", eEncodeRaw, 8, 6, {}};
+    for (int i = 0; i < 48; ++i)
+        f.data.push_back(static_cast<unsigned char>(100 + i));
+    CSprite *s = decode(rawDef(69, {{0, {f}}}));
+    ASSERT_NE(s, nullptr);
+    auto colour = [&](int x, int y) { return convert555to565(s->GetPaletteColor(static_cast<unsigned char>(100 + y * 8 + x))); };
+
+    // raw target form: the target is taken as large as the frame, so a
+    // position inside it cuts the frame at the frame-sized area's edges
+    const int pitchPx = 16;
+    std::vector<unsigned short> t(pitchPx * 10, 0xABCD);
+    testing::internal::CaptureStdout();
+    s->DrawTile(0, t.data(), 3, 2, pitchPx * 2, false, false);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("possibly hosed"), std::string::npos);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < pitchPx; ++x) {
+            const bool inside = x >= 3 && x < 8 && y >= 2 && y < 6;
+            EXPECT_EQ(t[y * pitchPx + x], inside ? colour(x - 3, y - 2) : 0xABCD) << x << "," << y;
+        }
+
+    // bitmap form: clipped to the bitmap, which lies inside a guard band
+    const struct {
+        int x, y;
+    } positions[] = {{-3, -2}, {2, 1}, {-20, 0}, {0, 0}};
+    for (const auto &p : positions) {
+        const int pos[2] = {p.x, p.y};
+        std::vector<unsigned short> band(12 * 10, 0x1111);
+        Bitmap16Bit b("", 0, 0);
+        b.reference(6, 4, 24, band.data() + 2 * 12 + 3);
+        testing::internal::CaptureStdout();
+        s->DrawTile(0, &b, pos[0], pos[1], true, false);
+        testing::internal::GetCapturedStdout();
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const int bx = x - 3, by = y - 2;
+                const int fx = bx - pos[0], fy = by - pos[1];
+                const bool inBitmap = bx >= 0 && bx < 6 && by >= 0 && by < 4;
+                const bool inFrame = fx >= 0 && fx < 8 && fy >= 0 && fy < 6;
+                const unsigned short want = inBitmap && inFrame ? colour(7 - fx, fy) : 0x1111; // flipped
+                EXPECT_EQ(band[y * 12 + x], want) << pos[0] << "," << pos[1] << " at " << x << "," << y;
+            }
+    }
+    store.releaseSprite(*s);
+    delete s;
+}
+
+} // namespace
