@@ -18,7 +18,8 @@ void InitializeAdvObjectTypeTraitsTable()
 {
     static std::unique_ptr<char[]> buffer;
     std::vector<const char *> names;
-    std::unique_ptr<char[]> fresh = cvrules::loadNameLines("objnames.txt", MAX_EVENT_TYPE, &names, "AdvObjectTypeTraits", 213);
+    std::unique_ptr<char[]> fresh = cvrules::loadNameLines("objnames.txt", MAX_EVENT_TYPE, &names,
+                                                                  "AdvObjectTypeTraits", 213, 225);
 
     static const int allThree[] = {5, 6, 8, 9, 12, 26, 29, 34, 36, 54, 65, 66, 67, 68, 69, 70, 71, 72,
                                    73, 74, 75, 76, 77, 79, 81, 82, 86, 93, 101, 162, 163, 164};

@@ -16,7 +16,8 @@ void InitializeGameResourceTypeTraitsTable()
 {
     static std::unique_ptr<char[]> buffer;
     std::vector<const char *> names;
-    std::unique_ptr<char[]> fresh = cvrules::loadNameLines("restypes.txt", kNumGameResourceTypes, &names, "GameResource", 48);
+    std::unique_ptr<char[]> fresh = cvrules::loadNameLines("restypes.txt", kNumGameResourceTypes, &names,
+                                                                  "GameResource", 48, 60);
     for (int i = 0; i < kNumGameResourceTypes; ++i)
         aTraits[i].m_name = names[i];
     buffer.swap(fresh);

@@ -6,6 +6,7 @@
 #include "Assert.h"
 #include "Error.h"
 #include "MapEditorText.h"
+#include "ObjectRules.h"
 #include "ObjectType.h"
 #include "ResourceManager.h"
 #include "RulesTableLoader.h"
@@ -97,11 +98,33 @@ void THero::initialize()
     // end, so refused data leave them as they were.
     TTextBuffer randomName = copyText(kRandomStr, __LINE__);
     TTextBuffer unknownName = copyText(kUnknownStr, __LINE__);
+    // The random hero's name is a prototype name like any other: a longer
+    // text would break the prototype's promise.
+    if (!THeroPrototype::isValidName(unknownName.get()))
+        throw TRuntimeError(kSourceFile, __LINE__,
+                            "The text kUnknownStr of \"editor.txt\" names the random hero; it must hold at most " +
+                                std::to_string(THeroPrototype::s_kMaxNameLen) + " characters and no tab.");
 
     TObjectTypeTable templates("heroes.txt");
     if (templates.size() != static_cast<unsigned int>(kNumClassTraits))
         throw TRuntimeError(kSourceFile, __LINE__,
                             "\"heroes.txt\" must hold exactly " + std::to_string(kNumClassTraits) + " templates.");
+    // Each class's heroes are made from its template, and a hero object
+    // insists on its type: line c + 1 must be a hero of class c, the last
+    // one the random hero, all of them in the heroes' palette slot.
+    for (int c = 0; c < kNumClassTraits; ++c) {
+        const TObjectType &t = templates[static_cast<unsigned int>(c)];
+        const bool random = c == kNumHeroClasses;
+        const bool ok = t.getSlotCategory() == eCategoryHeroes &&
+                        (random ? t.getType() == RANDOM_HERO : t.getType() == HERO && t.getExtra() == c);
+        if (!ok)
+            throw TRuntimeError(kSourceFile, __LINE__,
+                                "\"heroes.txt\" line " + std::to_string(c + 1) + ": the template must be " +
+                                    (random ? std::string("the random hero (type ") + std::to_string(RANDOM_HERO) + ")"
+                                            : "a hero (type " + std::to_string(HERO) + ") of class " +
+                                                  std::to_string(c)) +
+                                    " in the heroes' category " + std::to_string(eCategoryHeroes) + ".");
+    }
 
     const char *apPrimary[kNumPrimarySkills];
     TTextBuffer primaryNames = cvrules::loadNameLines("priskill.txt", kNumPrimarySkills, apPrimary, kSourceFile, __LINE__);

@@ -115,7 +115,7 @@ std::string bitsText(const std::bitset<N> &bits, std::size_t n)
 
 // ------------------------------------------------------------- registry
 
-TUniqueSet<std::string> &TObjectType::getImageNameSet()
+TUniqueSet<std::string> &getImageNameSet()
 {
     static TUniqueSet<std::string> names;
     return names;
@@ -127,11 +127,11 @@ std::vector<TObjectType::_TImageInfo> &TObjectType::_getAImageInfo()
     return infos;
 }
 
-unsigned int getNumImageNames() { return TObjectType::getImageNameSet().numItems(); }
+unsigned int getNumImageNames() { return getImageNameSet().numItems(); }
 
 std::string getImageNameOf(unsigned int imageNum)
 {
-    TUniqueSet<std::string> &names = TObjectType::getImageNameSet();
+    TUniqueSet<std::string> &names = getImageNameSet();
     return imageNum < names.numItems() ? names.get(imageNum) : std::string();
 }
 

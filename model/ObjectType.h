@@ -13,6 +13,7 @@
 // template with TObjectType::TBadTemplate, so no stored value ever reaches an
 // asserting setter.
 
+#include "Assert.h"
 #include "CoreTypes.h"
 #include "Error.h"
 #include "UniqueSet.h"
@@ -141,9 +142,7 @@ public:
     // (cells) or 9 (terrains) characters of '0' and '1'.
     static std::string readLine(std::istream &is, TObjectType *out);
 
-    // The image registry of this run (image numbers are never stored):
-    // the names in first-use order and, in parallel, what their masks say.
-    static TUniqueSet<std::string> &getImageNameSet();
+    // What the masks say of each image, parallel to getImageNameSet().
     static std::vector<_TImageInfo> &_getAImageInfo();
 
 private:
@@ -178,6 +177,10 @@ TRawIStream &operator>>(TRawIStream &is, TObjectType &t);
 std::ostream &operator<<(std::ostream &os, const TObjectType &t);
 // Sets failbit and leaves the template unchanged on a bad line.
 std::istream &operator>>(std::istream &is, TObjectType &t);
+
+// The image registry of this run (image numbers are never stored): the
+// image names in first-use order, image n being entry n.
+TUniqueSet<std::string> &getImageNameSet();
 
 // Number of distinct image names given to setImageName in this run, and
 // the name of an image number ("" when unknown).
@@ -235,7 +238,11 @@ public:
 
 class TTerrainSlotTraits : public TObjectSlotTraits {
 public:
-    constexpr explicit TTerrainSlotTraits(TTerrainType t) : _m_terrain(t) {}
+    // One of the nine terrains an object can be listed under (not rock).
+    constexpr explicit TTerrainSlotTraits(TTerrainType t)
+        : _m_terrain((CV_ASSERT(t >= eTerrainDirt && t < eTerrainRock), t))
+    {
+    }
     bool contains(const TObjectType &t) const override;
 
 private:
@@ -250,7 +257,12 @@ public:
 
 class TCategorySlotTraits : public TObjectSlotTraits {
 public:
-    constexpr explicit TCategorySlotTraits(TSlotCategory c) : _m_category(c) {}
+    // A palette category of its own (not the generic one, which the
+    // terrain slots share).
+    constexpr explicit TCategorySlotTraits(TSlotCategory c)
+        : _m_category((CV_ASSERT(c > eCategoryGeneric && c < kNumSlotCategories), c))
+    {
+    }
     bool contains(const TObjectType &t) const override;
 
 private:

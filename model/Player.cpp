@@ -20,7 +20,7 @@ bool InitializePlayerTraitsTable()
     CV_ASSERT(kPlayerNameFmtStr != nullptr);
     static std::unique_ptr<char[]> colorBuffer, nameBuffer;
     std::vector<const char *> colors;
-    std::unique_ptr<char[]> freshColors = cvrules::loadNameLines("plcolors.txt", kNumPlayers, &colors, "Player", 55);
+    std::unique_ptr<char[]> freshColors = cvrules::loadNameLines("plcolors.txt", kNumPlayers, &colors, "Player", 55, 64);
 
     // The work buffer of 256 bytes: snprintf cuts a longer name there.
     std::vector<std::string> formatted;

@@ -70,6 +70,12 @@ std::unique_ptr<char[]> copyStrings(const std::vector<const char *> &in, std::ve
 std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<const char *> *out, const char *srcFile,
                                       unsigned int line)
 {
+    return loadNameLines(member, n, out, srcFile, line, line);
+}
+
+std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<const char *> *out, const char *srcFile,
+                                      unsigned int line, unsigned int allocLine)
+{
     TResourcePtr<TTextResource> text = fetchText(member, srcFile, line);
     if (text->GetNumberOfStrings() < n)
         throw TRuntimeError(srcFile, line,
@@ -78,7 +84,7 @@ std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<con
     std::vector<const char *> lines;
     for (int i = 0; i < n; ++i)
         lines.push_back(text->GetText(i));
-    return copyStrings(lines, out, srcFile, line);
+    return copyStrings(lines, out, srcFile, allocLine);
 }
 
 std::unique_ptr<char[]> loadNameLines(const char *member, int n, const char **out, const char *srcFile,

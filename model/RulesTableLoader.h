@@ -40,6 +40,10 @@ std::unique_ptr<char[]> copyStrings(const std::vector<const char *> &in, std::ve
 // the name tables (object types, resources, mines, monoliths, generators,
 // garrisons, town types, skill names...). out gets n pointers into the
 // returned buffer, which the caller keeps for as long as the names live.
+// line is given with the errors about the member; a failed allocation of the
+// buffer gives allocLine (the same as line when left out).
+std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<const char *> *out, const char *srcFile,
+                                      unsigned int line, unsigned int allocLine);
 std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<const char *> *out, const char *srcFile,
                                       unsigned int line);
 // The same into an array of n entries (written only when all has been read).

@@ -35,6 +35,10 @@ struct TBuildingTextRef {
 #define D(row) {eTextTableDwelling, row}
 #define X {eTextTableNone, -1}
 
+// The building-trait arrays are numbered by town type: aTypeNBuildingTraits
+// belongs to town type N, in the order of "towntype.txt" (0..7), and
+// aType8BuildingTraits to the random town.
+
 // Town type 0: the building each building requires (-1: none).
 TTown::TBuildingTraits aType0BuildingTraits[TTown::kNumBuildings] = {
     R(-1), R(0), R(1), R(-1), R(3), R(4), R(-1), R(-1), R(-1), R(8),

@@ -74,6 +74,11 @@ std::vector<std::unique_ptr<char[]>> &tableBuffers()
     return buffers;
 }
 
+// kUnknownStr becomes the name of the random hero's prototype, and a hero
+// name holds at most 12 characters and no tab (the text export separates
+// fields with tabs).
+const std::size_t kMaxHeroNameLength = 12;
+
 std::size_t expandedLength(const char *line)
 {
     std::size_t n = 0;
@@ -189,7 +194,7 @@ void SText::loadFrom(const TTextResource &member, const char *memberName)
         const TTableInfo &info = akTables[t];
         const int n = static_cast<int>(info.count);
         if (numLines - baseID < n)
-            throw TRuntimeError("MapEditorText", 2836 + (t ? t - 1 : 0),
+            throw TRuntimeError("MapEditorText", t == 0 ? 2779 : 2836 + (t - 1),
                                 std::string("\"") + memberName + "\" has too few lines for the table " + info.name +
                                     " (it needs lines " + std::to_string(baseID) + " to " +
                                     std::to_string(baseID + n - 1) + ").");
@@ -214,6 +219,12 @@ void SText::loadFrom(const TTextResource &member, const char *memberName)
                                         (*conversions ? std::string(" must take exactly the arguments (") +
                                                             conversions + ") that its callers pass."
                                                       : std::string(" must not hold '%'.")));
+            if (t == 0 && i == _eGeneral_kUnknownStr &&
+                (expandedLength(line) > kMaxHeroNameLength || std::strchr(line, '\t') != nullptr))
+                throw TRuntimeError("MapEditorText", 0,
+                                    std::string("\"") + memberName + "\" line " + std::to_string(baseID + i) +
+                                        ": the text kUnknownStr names the random hero and must hold at most " +
+                                        std::to_string(kMaxHeroNameLength) + " characters and no tab.");
             slots[t].push_back(out);
             for (const char *p = line; *p; ++p) {
                 if (static_cast<unsigned char>(*p) == 0x85) {

@@ -175,6 +175,49 @@ TEST_F(ObjectTypes, MaskMembersByImageName)
     b.setImageName("shared-image.def");
     EXPECT_EQ(a.getImageNum(), b.getImageNum());
     EXPECT_EQ(getNumImageNames(), before + 1);
+    EXPECT_EQ(getImageNameSet().numItems(), getNumImageNames());
+    EXPECT_EQ(getImageNameSet().get(a.getImageNum()), "shared-image.def");
+}
+
+// An image whose mask is missing and with no "default.msk" either is simply
+// empty: size 0 x 0, no cells placed, no shadow, no error.
+TEST_F(ObjectTypes, ImageWithoutAnyMaskIsEmpty)
+{
+    gamegen::GameFolder f;
+    f.addSprite("unrelated.msk", 79, {2, 2, 0, 0, 0, 0, 0xC0, 0xC0, 0, 0, 0, 0, 0, 0}, false);
+    TTempGameFolder folder(f, "cv-objtype-nomask");
+    TObjectType t;
+    t.setImageName("maskless.def");
+    EXPECT_EQ(t.getWidth(), 0u);
+    EXPECT_EQ(t.getHeight(), 0u);
+    for (unsigned y = 0; y < kMaxObjHeight; ++y)
+        for (unsigned x = 0; x < kMaxObjWidth; ++x) {
+            EXPECT_FALSE(t.getBCellPlaced(x, y));
+            EXPECT_FALSE(t.getBCellShadow(x, y));
+            EXPECT_TRUE(t.getBCellPassable(x, y));
+        }
+}
+
+// A mask is read once per run, when its image is first named: a later
+// template of the same image takes what was read then, even when the
+// archive now holds a different (here: a refused) member of that name.
+TEST_F(ObjectTypes, SecondTemplateOfAnImageDoesNotReadItsMaskAgain)
+{
+    TObjectType first;
+    {
+        TestFolder folder({}, {{"readonce.msk", {2, 3, 0, 0, 0, 0, 0xC0, 0xC0, 0, 0, 0, 0, 0, 0}}});
+        first.setImageName("readonce.def");
+    }
+    ASSERT_EQ(first.getWidth(), 2u);
+    ASSERT_EQ(first.getHeight(), 3u);
+    TestFolder damaged({}, {{"readonce.msk", {9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+    TObjectType second;
+    EXPECT_NO_THROW(second.setImageName("readonce.def"));
+    EXPECT_EQ(second.getImageNum(), first.getImageNum());
+    EXPECT_EQ(second.getWidth(), 2u);
+    EXPECT_EQ(second.getHeight(), 3u);
+    EXPECT_TRUE(second.getBCellPlaced(1, 1));
+    EXPECT_FALSE(second.getBCellPlaced(2, 1));
 }
 
 TEST_F(ObjectTypes, BadMaskMembersAreRefusedByName)
@@ -406,6 +449,21 @@ TEST_F(ObjectTypes, HeroTemplatesLoadInPlaceOnlyWithTheirExactCount)
     TObjectTypeTable wrong(16);
     EXPECT_THROW(wrong.loadInPlace("heroes.txt"), TObjectType::TBadTemplate);
     EXPECT_EQ(wrong[0].getType(), 0);
+}
+
+// The terrain slots take one of the nine terrains an object can be listed
+// under; the category slots one of the five categories of their own.
+TEST(ObjectSlotTraitsDeathTest, ConstructorsCheckTheirRange)
+{
+    for (int t = eTerrainDirt; t < eTerrainRock; ++t)
+        TTerrainSlotTraits ok{TTerrainType(t)};
+    for (int c = eCategoryTowns; c < kNumSlotCategories; ++c)
+        TCategorySlotTraits ok{TSlotCategory(c)};
+    volatile int rock = eTerrainRock, below = -1, generic = eCategoryGeneric, past = kNumSlotCategories;
+    EXPECT_DEATH(TTerrainSlotTraits{TTerrainType(rock)}, "eTerrainRock");
+    EXPECT_DEATH(TTerrainSlotTraits{TTerrainType(below)}, "eTerrainDirt");
+    EXPECT_DEATH(TCategorySlotTraits{TSlotCategory(generic)}, "eCategoryGeneric");
+    EXPECT_DEATH(TCategorySlotTraits{TSlotCategory(past)}, "kNumSlotCategories");
 }
 
 TEST_F(ObjectTypes, SlotMembership)

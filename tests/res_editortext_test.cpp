@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,15 +78,59 @@ std::string errorOf(const std::vector<std::string> &lines)
     return std::string();
 }
 
+// Every slot of every table, in line order, taken from the one list: the
+// general strings, then each group after its skipped line.
+struct TableSlots {
+    std::string name;
+    std::vector<const char *const *> slots;
+};
+
+std::vector<TableSlots> everyTable()
+{
+    std::vector<TableSlots> tables;
+    tables.push_back({"general strings", {}});
+#define CV_GENERAL_SLOT(name, conv) tables.back().slots.push_back(&name);
+    CV_GENERAL_TEXTS(CV_GENERAL_SLOT)
+#undef CV_GENERAL_SLOT
+#define CV_GROUP_SLOT(Struct, name, conv) tables.back().slots.push_back(&Struct::name);
+#define CV_GROUP_TABLE(Struct, LIST)                                                                                 \
+    tables.push_back({#Struct, {}});                                                                                 \
+    LIST(CV_GROUP_SLOT)
+    CV_TEXT_GROUPS(CV_GROUP_TABLE)
+#undef CV_GROUP_TABLE
+#undef CV_GROUP_SLOT
+    return tables;
+}
+
 } // namespace
 
-// Every table's first and last slot against its line of the generated
-// member, so the shared list and the layout can never drift apart.
+// The first and last slot of every table (and every slot between) against
+// its line of the generated member, so the shared list and the layout can
+// never drift apart. A few fixed lines pin the layout itself.
 TEST(EditorTextLayout, FirstAndLastSlotOfEveryTableMatchTheirLines)
 {
     std::vector<std::string> lines = linesOf(gamegen::editorTextMember());
     ASSERT_GE(lines.size(), 650u);
     loadLines(lines);
+
+    const std::vector<TableSlots> tables = everyTable();
+    ASSERT_EQ(tables.size(), 56u);
+    std::size_t line = 2;
+    for (const TableSlots &table : tables) {
+        SCOPED_TRACE(table.name);
+        ASSERT_FALSE(table.slots.empty());
+        ASSERT_LE(line + table.slots.size(), lines.size());
+        for (std::size_t i = 0; i < table.slots.size(); ++i) {
+            const char *text = *table.slots[i];
+            ASSERT_NE(text, nullptr) << "line " << line + i;
+            EXPECT_EQ(std::string(text), expandEllipsis(lines[line + i]))
+                << (i == 0 ? "first" : i + 1 == table.slots.size() ? "last" : "inner") << " slot, line " << line + i;
+            // The slot knows its table's conversions (so formats are checked per table).
+            EXPECT_NE(SText::conversionsOf(*table.slots[i]), nullptr);
+        }
+        line += table.slots.size() + 1;
+    }
+    EXPECT_EQ(line - 1, 650u);
 
     struct Probe {
         const char *const &text;
@@ -93,30 +138,16 @@ TEST(EditorTextLayout, FirstAndLastSlotOfEveryTableMatchTheirLines)
     };
     const Probe probes[] = {
         {kRegistryKeyStr, 2},
-        {kDebugBuildStr, 51},
-        {kNameStr, 147},
-        {kEndOfFileStr, 151},
         {kContinuingWillDeleteUndergroundLayerStr, 209},
         {SAbandonedMinePropsDlgText::kPotentialResourcesStaticStr, 211},
-        {SAbandonedMinePropsDlgText::kRes7CheckStr, 217},
-        {SArmyDlgText::kTypeStaticStr, 219},
         {SArmyDlgText::kSlotStaticFmtStr, 221},
-        {SBlackBoxPropsContentsPageText::kCategoryStaticStr, 240},
-        {SBlackBoxPropsContentsPageText::kSpellsStaticStr, 267},
-        {SMapSpecsVictoryCondPageText::kSelectVictoryConditionStaticStr, 381},
         {SMapSpecsVictoryCondPageText::kDestinationStaticStr, 411},
-        {STownPropsTimedEventsPageText::kMoveDownButtonStr, 532},
         {SMainMenuText::kFileStr, 534},
-        {SMainMenuText::kHelpStr, 539},
-        {SFileMenuText::kOpenStr, 542},
         {SPlayerMenuText::kPlayer8FmtStr, 634},
-        {SContextMenuText::kWhatsThisStr, 639},
         {SContextMenuText::kPropertiesStr, 649},
     };
-    for (const Probe &p : probes) {
-        ASSERT_NE(p.text, nullptr) << "line " << p.line;
+    for (const Probe &p : probes)
         EXPECT_EQ(std::string(p.text), expandEllipsis(lines[p.line])) << "line " << p.line;
-    }
     // The short general name and the group member of the same name are different slots.
     EXPECT_NE(&kHelpStr, &SMainMenuText::kHelpStr);
     EXPECT_NE(std::string(kUnknownStr).size(), 0u);
@@ -168,11 +199,56 @@ TEST(EditorTextLoad, ShortMemberIsRefusedNamingTheTableAndKeepsTheTexts)
     std::string error = errorOf(lines);
     EXPECT_NE(error.find("SContextMenuText"), std::string::npos) << error;
     EXPECT_NE(error.find("editor.txt"), std::string::npos) << error;
+    EXPECT_NE(error.find("Line: 2890"), std::string::npos) << error; // the last group's check
     EXPECT_EQ(SContextMenuText::kPropertiesStr, before);
+
+    lines.resize(500);
+    error = errorOf(lines);
+    // 2836 for the first group and one more for each following one: the
+    // 37th group is cut short here.
+    EXPECT_NE(error.find("SSignPropsDlgText"), std::string::npos) << error;
+    EXPECT_NE(error.find("Line: 2872"), std::string::npos) << error;
 
     lines.resize(100);
     error = errorOf(lines);
     EXPECT_NE(error.find("general strings"), std::string::npos) << error;
+    EXPECT_NE(error.find("Line: 2779"), std::string::npos) << error;
+}
+
+// kUnknownStr becomes the random hero's name, which holds at most 12
+// characters and no tab; the ellipsis byte counts as the three dots it
+// becomes.
+TEST(EditorTextLoad, UnknownTextLongerThanAHeroNameIsRefused)
+{
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"Unidentified", true},                  // 12
+        {"Unidentified!", false},                // 13
+        {"Unidentifi\x85", false},               // 10 + 3
+        {"Unidentif\x85", true},                 // 9 + 3
+        {"Un\tknown", false},
+        {"", true},
+    };
+    std::vector<std::string> lines = linesOf(gamegen::editorTextMember());
+    loadLines(lines);
+    const char *before = kUnknownStr;
+    for (const Case &c : cases) {
+        lines[13] = c.text;
+        std::string error = errorOf(lines);
+        if (c.ok) {
+            EXPECT_EQ(error, "") << c.text;
+            EXPECT_EQ(std::string(kUnknownStr), expandEllipsis(c.text));
+            before = kUnknownStr;
+        } else {
+            EXPECT_NE(error.find("kUnknownStr"), std::string::npos) << c.text << " -> " << error;
+            EXPECT_NE(error.find("line 13"), std::string::npos) << error;
+            EXPECT_EQ(kUnknownStr, before);
+        }
+    }
+    loadLines(linesOf(gamegen::editorTextMember()));
 }
 
 // A damaged member must never reach a caller's snprintf with conversions
@@ -300,22 +376,41 @@ TEST(EditorTextFormat, EveryFormatTextTakesItsCallersArguments)
         {kVisitingHeroFmtStr, "s"},
         {kVersionFmtStr, "s"},
         {kObjectPropertiesCaptionFmtStr, "s"},
+        // The dialogs' and menus' own format texts: a number shown on a
+        // row or button, or the colour name on the player menu.
+        {SArmyDlgText::kSlotStaticFmtStr, "d"},                  // stack number 1..7
+        {SGarrisonPropertiesDlgText::kPlayerRadioFmtStr, "d"},   // player number 1..8
+        {SEventPropsGeneralPageText::kPlayerCheckFmtStr, "d"},
+        {SEditTimedEventGeneralPageText::kPlayerCheckFmtStr, "d"},
+        {SFlaggablePropsDlgText::kPlayerRadioFmtStr, "d"},
+        {SHeroPropsSecSkillsPageText::kSkillStaticFmtStr, "d"},  // skill row 1..8
+        {SMapSpecsTeamsPageText::kPlayerStaticFmtStr, "d"},
+        {SShrinePropsDlgText::kSpellStaticFmtStr, "d"},          // spell level
+        {SPlayerMenuText::kPlayer1FmtStr, "s"},
+        {SPlayerMenuText::kPlayer2FmtStr, "s"},
+        {SPlayerMenuText::kPlayer3FmtStr, "s"},
+        {SPlayerMenuText::kPlayer4FmtStr, "s"},
+        {SPlayerMenuText::kPlayer5FmtStr, "s"},
+        {SPlayerMenuText::kPlayer6FmtStr, "s"},
+        {SPlayerMenuText::kPlayer7FmtStr, "s"},
+        {SPlayerMenuText::kPlayer8FmtStr, "s"},
     };
     loadLines(linesOf(gamegen::editorTextMember()));
-    int general = 0;
+    std::set<const char *const *> covered;
     for (const Caller &c : callers) {
         const char *conv = SText::conversionsOf(c.text);
         ASSERT_NE(conv, nullptr);
         EXPECT_STREQ(conv, c.args) << c.text;
         EXPECT_TRUE(SText::formatMatches(c.text, c.args)) << c.text;
-        ++general;
+        EXPECT_TRUE(covered.insert(&c.text).second) << c.text << " listed twice";
     }
-    // Every general format text is covered above.
-    int formats = 0;
-#define CV_COUNT_FORMATS(name, conv) formats += *conv ? 1 : 0;
-    CV_GENERAL_TEXTS(CV_COUNT_FORMATS)
-#undef CV_COUNT_FORMATS
-    EXPECT_EQ(formats, general);
+    // Every format text of every table is covered above, and only those
+    // take arguments.
+    for (const TableSlots &table : everyTable())
+        for (const char *const *slot : table.slots) {
+            const bool isFormat = *SText::conversionsOf(*slot) != '\0';
+            EXPECT_EQ(covered.count(slot) == 1, isFormat) << table.name << ": " << *slot;
+        }
     EXPECT_STREQ(SText::conversionsOf(kNameStr), "");
     static const char *const notASlot = "x";
     EXPECT_EQ(SText::conversionsOf(notASlot), nullptr);

@@ -95,7 +95,7 @@ std::vector<std::string> objectTypeNames()
         "Fungus Patch", "Random Relic", "Random Minor Relic", "Random Major Relic", "Random Grand Relic",
         "Random Mythic Relic", "Random Hero", "Random Monster", "Random Monster 1", "Random Monster 2",
         "Random Monster 3", "Random Monster 4", "Random Resource", "Random Town", "Kelp Bed", "Resource",
-        "Shell Mound", "Scholar", "Flotsam", "Seer's Hut", "Copper Gong", "Rope Bridge", "Wreckage", "Shipyard",
+        "Shell Mound", "Scholar", "Tidewrack", "Seer's Hut", "Copper Gong", "Rope Bridge", "Wreckage", "Shipyard",
         "Shrine of Whispers", "Shrine of Echoes", "Shrine of Thunder", "Sign", "Sky Bridge", "Spell Scroll",
         "Weathered Totem", "Broken Cart", "Market Stall", "Mill Wheel", "Town", "Sand Clock", "Sage Oak",
         "Float Log", "Watch Fire", "Deepway Gate", "Star Basin", "Lodestone", "Ember Pit", "Bone Arch",
@@ -162,14 +162,14 @@ std::string heroName(int h)
 {
     static const char *const a[] = {"Ka", "Ve", "Mor", "Tal", "Sy", "Bri", "Or", "El",
                                     "Dra", "Fen", "Ish", "Lu", "Ny", "Qua", "Ra", "Zo"};
-    static const char *const b[] = {"dren", "mira", "dos", "veth", "lia", "nar", "wyn", "tor"};
+    static const char *const b[] = {"dresk", "mirrin", "vosk", "vethra", "lisk", "nabbe", "wystel", "torvo"};
     return std::string(a[h / 8]) + b[h % 8];
 }
 
 std::vector<std::string> heroClassNames()
 {
     return {"Warden", "Oathsworn", "Pathwalker", "Grovecaller", "Tinkerer", "Stormsage", "Ashblade",
-            "Flamespeaker", "Gravelord", "Bonechanter", "Delver", "Deepseer", "Steppe Rider", "Thunderchief",
+            "Flamespeaker", "Cairnwarden", "Bonechanter", "Delver", "Deepseer", "Steppe Rider", "Thunderchief",
             "Fenstalker", "Mirewitch"};
 }
 

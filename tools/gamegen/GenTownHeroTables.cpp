@@ -13,7 +13,7 @@ namespace {
 const int kNumTownTypes = 8;
 
 const char *const kTownTypeNames[kNumTownTypes] = {
-    "Brightholm", "Thornwald", "Skyreach", "Emberpit", "Gravemoor", "Deepvault", "Stonefist", "Mirefort",
+    "Brightholm", "Thornwald", "Vennecrest", "Emberpit", "Gravemoor", "Deepvault", "Stonefist", "Mirefort",
 };
 
 // Rows of "bldgneut.txt": the buildings every town type shares. Rows the
@@ -41,7 +41,7 @@ const char *const kNeutralBuildings[28][2] = {
     {"Unused Neutral Row 18", "Reserved."},
     {"Brightholm Forge", "Casts war engines for the Brightholm host."},
     {"Thornwald Forge", "Casts war engines for the Thornwald host."},
-    {"Skyreach Forge", "Casts war engines for the Skyreach host."},
+    {"Vennecrest Forge", "Casts war engines for the Vennecrest host."},
     {"Emberpit Forge", "Casts war engines for the Emberpit host."},
     {"Gravemoor Forge", "Casts war engines for the Gravemoor host."},
     {"Deepvault Forge", "Casts war engines for the Deepvault host."},
@@ -61,7 +61,7 @@ const char *const kDwellingWords[7] = {
 };
 
 const char *const kTownAdjectives[9] = {
-    "Brightholm", "Thornwald", "Skyreach", "Emberpit", "Gravemoor", "Deepvault", "Stonefist", "Mirefort", "Wildland",
+    "Brightholm", "Thornwald", "Vennecrest", "Emberpit", "Gravemoor", "Deepvault", "Stonefist", "Mirefort", "Wildland",
 };
 
 std::string row(const std::string &a, const std::string &b)
