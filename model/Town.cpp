@@ -164,10 +164,11 @@ void TTown::_read(TRawIStream *pIStream, int version)
         if (name.size() > s_kMaxNameLen)
             name.resize(s_kMaxNameLen);
         checkStoredText(name, "\n\t", kKind, "name");
-        if (isBlank(name))
-            throw CV_DAMAGED_RECORD(kKind, "name");
-        setBCustomName(true);
+        // The editor lets the designer set the flag before typing a name, so
+        // a saved map may carry the flag with an empty or blank name. Such a
+        // map must open again: the name is taken as stored, with the flag.
         setName(name);
+        setBCustomName(true);
     }
 
     const bool bCustomGarrison = bHasCustomFlags ? readSByte(pIStream) != 0 : true;

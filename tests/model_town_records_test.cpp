@@ -203,8 +203,6 @@ TEST_F(TownRecordTest, DamagedRecordsAreRefused)
         {"owner 8", 0, 14, bytes({8}) + defaultTail(), "owner"},
         {"name with a newline", 0, 14, bytes({0, 1, 3, 0, 0, 0}) + "a\nb" + bytes({0, 0, 0, 1}) + zeros(16), "name"},
         {"name with a tab", 0, 14, bytes({0, 1, 3, 0, 0, 0}) + "a\tb" + bytes({0, 0, 0, 1}) + zeros(16), "name"},
-        {"name of spaces", 0, 14, bytes({0, 1, 2, 0, 0, 0}) + "  " + bytes({0, 0, 0, 1}) + zeros(16), "name"},
-        {"empty custom name", 0, 14, bytes({0, 1, 0, 0, 0, 0}) + bytes({0, 0, 0, 1}) + zeros(16), "name"},
         {"garrison quantity 10000", 0, 14, bytes({0, 0, 1, 1, 0x10, 0x27}) + zeros(18) + bytes({0, 0, 1}) + zeros(16), ""},
         {"building built and disabled", 0, 14,
          bytes({0, 0, 0, 0, 1}) + bytes({0x01, 0, 0, 0, 0, 0}) + bytes({0x01, 0, 0, 0, 0, 0}) + zeros(16),
@@ -235,6 +233,33 @@ TEST_F(TownRecordTest, DamagedRecordsAreRefused)
             }
         }
     }
+}
+
+// The custom-name flag may be set before a name is typed, so a saved town can
+// carry the flag with an empty or blank name; such a map opens again with
+// flag and name as stored, and writes the same record.
+TEST_F(TownRecordTest, EmptyOrBlankCustomNameIsKept)
+{
+    for (const std::string name : {"", "  "}) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        const std::string record =
+            bytes({0, 1, static_cast<int>(name.size()), 0, 0, 0}) + name + bytes({0, 0, 0, 1}) + zeros(16);
+        size_t consumed = 0;
+        TTestObjectPtr back = readRecord(townTemplate(0), record, 14, &consumed);
+        EXPECT_EQ(consumed, record.size());
+        const TTown &town = dynamic_cast<const TTown &>(*back);
+        EXPECT_TRUE(town.getBCustomName());
+        EXPECT_EQ(town.getName(), name);
+        EXPECT_EQ(hex(writeRecord(town)), hex(record));
+    }
+
+    // Made in the editor: flag set, name left empty; saved, reopened, saved.
+    TTestObject<TTown> town(townTemplate(3), TPlayer(1));
+    town.setBCustomName(true);
+    const std::string first = writeRecord(town);
+    TTestObjectPtr reopened = readRecord(townTemplate(3), first);
+    EXPECT_TRUE(dynamic_cast<const TTown &>(*reopened).getBCustomName());
+    EXPECT_EQ(hex(writeRecord(*reopened)), hex(first));
 }
 
 TEST_F(TownRecordTest, NegativeEventCountReadsNoEvents)
