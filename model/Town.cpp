@@ -330,12 +330,16 @@ void TTown::setTimedEvents(const TTimedEvents &events)
 
 void TTown::setVisitingHero(const THero *pHero)
 {
+    // The argument may be this town's own copy: clone it before the old copy
+    // goes. A failed clone leaves the town's hero as it was.
+    THero *pCopy = nullptr;
+    if (pHero != nullptr) {
+        CV_ASSERT(dynamic_cast<const TNonRandomHero *>(pHero) != nullptr ||
+                  dynamic_cast<const TRandomHero *>(pHero) != nullptr);
+        pCopy = cloneHero(*pHero, __LINE__);
+    }
     delete _m_pVisitingHero;
-    _m_pVisitingHero = nullptr;
-    if (pHero == nullptr)
-        return;
-    CV_ASSERT(dynamic_cast<const TNonRandomHero *>(pHero) != nullptr || dynamic_cast<const TRandomHero *>(pHero) != nullptr);
-    _m_pVisitingHero = cloneHero(*pHero, __LINE__);
+    _m_pVisitingHero = pCopy;
 }
 
 bool TTown::getBIsBuildingDisabled(TBuilding building) const

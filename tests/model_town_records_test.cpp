@@ -293,6 +293,23 @@ TEST_F(TownRecordTest, CopyCarriesItsOwnVisitingHero)
     copied.getPVisitingHero()->setExperience(7);
     EXPECT_EQ(town.getPVisitingHero()->getExperience(), 500);
 
+    // The town's own copy given back to it: the hero stays as it was.
+    town.getPVisitingHero()->setBCustomName(true);
+    town.getPVisitingHero()->setName("Rusk");
+    town.setVisitingHero(town.getPVisitingHero());
+    ASSERT_NE(town.getPVisitingHero(), nullptr);
+    EXPECT_EQ(town.getPVisitingHero()->getExperience(), 500);
+    EXPECT_EQ(town.getPVisitingHero()->getName(), "Rusk");
+    EXPECT_NE(dynamic_cast<const TNonRandomHero *>(town.getPVisitingHero()), nullptr);
+    const TTown &constTown = town;
+    town.setVisitingHero(constTown.getPVisitingHero());
+    EXPECT_EQ(town.getPVisitingHero()->getName(), "Rusk");
+
+    // Another hero replaces the copy.
+    TTestObject<TRandomHero> other(makeTestTemplate(RANDOM_HERO), TPlayer(0));
+    town.setVisitingHero(&other);
+    EXPECT_NE(dynamic_cast<const TRandomHero *>(town.getPVisitingHero()), nullptr);
+
     town.setVisitingHero(nullptr);
     EXPECT_EQ(town.getPVisitingHero(), nullptr);
 
