@@ -5,6 +5,8 @@
 #include "BlackBox.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
+#include "GenRulesTables.h"
+#include "support/GameData.h"
 #include "support/TestObjectFactory.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,16 @@ TTestObjectPtr newObject(int type, int extra, TPlayer owner = ePlayerNone)
     case RANDOM_MONSTER_7: return TTestObjectPtr(new TTestObject<TMonster>(t));
     default: return TTestObjectPtr(new TTestObject<TGenericObject>(t));
     }
+}
+
+// The first spell of the level with a school, as the generated spell table
+// has it (a shrine of that level can hold it).
+int spellOfLevel(int level)
+{
+    for (int s = 0; s < kNumSpells; ++s)
+        if (gamegen::spellLevel(s) == level && gamegen::spellSchool(s) != 0)
+            return s;
+    return -1;
 }
 
 const std::string kEmptyArmy = cat({bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0}), bytes({0xFF, 0, 0}),
@@ -313,10 +325,17 @@ const std::vector<OldLayoutCase> &oldLayoutCases()
          check<TGameArtifact>([](const TGameArtifact &a) { EXPECT_EQ(std::string(300, 'm'), a.getMessage()); })},
         {"treasure flag of any non-zero value", ARTIFACT, 0, 14, cat({bytes({7, 1, 0, 0, 0, 'a', 0}), zeros(4), kTail}), 11,
          check<TGameArtifact>([](const TGameArtifact &a) { EXPECT_EQ("a", a.getMessage()); })},
-        {"black box of version 5 with artifact 7", BLACK_BOX, 0, 5, cat({bytes({7, 0, 0, 0}), kTail}), 4,
+        {"black box of version 5 with artifact 9", BLACK_BOX, 0, 5, cat({bytes({9, 0, 0, 0}), kTail}), 4,
          check<TBlackBox>([](const TBlackBox &b) {
-             EXPECT_EQ(std::vector<TArtifact>{TArtifact(7)}, b.getContents().getArtifacts());
+             EXPECT_EQ(std::vector<TArtifact>{TArtifact(9)}, b.getContents().getArtifacts());
              EXPECT_EQ("", b.getMessage());
+         })},
+        {"black box of version 6 has the full layout", BLACK_BOX, 0, 6, cat({bytes({0}), kCustomContents, kTail}), 64,
+         check<TBlackBox>([](const TBlackBox &b) {
+             EXPECT_EQ(1000, b.getContents().getExperienceBonus());
+             EXPECT_EQ(99999, b.getContents().getResourceQuantities().get(TGameResourceType(6)));
+             EXPECT_EQ((std::vector<TArtifact>{TArtifact(3), TArtifact(4)}), b.getContents().getArtifacts());
+             EXPECT_EQ(1u, b.getContents().getCreatureStacks().size());
          })},
         {"black box of version 5 without an artifact", BLACK_BOX, 0, 5, cat({bytes({0xFF, 0, 0, 0}), kTail}), 4,
          check<TBlackBox>([](const TBlackBox &b) { EXPECT_FALSE(b.isCustomized()); })},
@@ -335,13 +354,26 @@ const std::vector<OldLayoutCase> &oldLayoutCases()
              EXPECT_FALSE(e.getBCancelAfterVisit());
              EXPECT_FALSE(e.getBCustomGuardians());
          })},
+        {"event of version 6 has the full layout", EVENT, 0, 6,
+         cat({bytes({0}), kCustomContents, bytes({0xFE, 1, 0}), zeros(4), kTail}), 71, check<TEvent>([](const TEvent &e) {
+             EXPECT_EQ(1000, e.getContents().getExperienceBonus());
+             EXPECT_EQ((std::vector<SpellID>{SpellID(10), SpellID(20)}), e.getContents().getSpells());
+             EXPECT_FALSE(e.getBAllowPlayer(TPlayer(0)));
+             EXPECT_TRUE(e.getBAllowPlayer(TPlayer(1)));
+             EXPECT_TRUE(e.getBAllowComputer());
+             EXPECT_FALSE(e.getBCancelAfterVisit());
+         })},
         {"event of version 5 without an artifact", EVENT, 0, 5,
          cat({zeros(4), zeros(28), bytes({0xFF}), bytes({0xFF, 0, 1}), zeros(16), kTail}), 52,
          check<TEvent>([](const TEvent &e) { EXPECT_FALSE(e.isCustomized()); })},
         {"holy grail of version 2 reads nothing", HOLY_GRAIL, 0, 2, kTail, 0,
          check<THolyGrail>([](const THolyGrail &g) { EXPECT_EQ(0u, g.getRadius()); })},
+        {"holy grail of version 3 reads its radius", HOLY_GRAIL, 0, 3, cat({bytes({9, 0, 0, 0}), kTail}), 4,
+         check<THolyGrail>([](const THolyGrail &g) { EXPECT_EQ(9u, g.getRadius()); })},
         {"shrine of version 10 reads nothing", SHRINE1, 0, 10, kTail, 0,
          check<TShrine>([](const TShrine &s) { EXPECT_EQ(eSpellNone, s.getSpell()); })},
+        {"shrine of version 11 reads its spell", SHRINE1, 0, 11, cat({bytes({spellOfLevel(1), 0, 0, 0}), kTail}), 4,
+         check<TShrine>([](const TShrine &s) { EXPECT_EQ(SpellID(spellOfLevel(1)), s.getSpell()); })},
         {"sign text of 151 characters is cut to 150", SIGN, 0, 14, cat({bytes({151, 0, 0, 0}), zeros(151, 's'), zeros(4), kTail}),
          159, check<TSign>([](const TSign &s) { EXPECT_EQ(std::string(150, 's'), s.getText()); })},
         {"a tab in a stored sign text becomes a space", SIGN, 0, 14, cat({bytes({3, 0, 0, 0}), "a\tb", zeros(4), kTail}), 11,
@@ -369,7 +401,12 @@ const std::vector<OldLayoutCase> &oldLayoutCases()
     return cases;
 }
 
-class OldLayout : public ::testing::TestWithParam<OldLayoutCase> {};
+// The readers check stored values against the rules tables (artifact
+// classes, spell levels), so these read with the generated tables loaded.
+class OldLayout : public ::testing::TestWithParam<OldLayoutCase> {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+};
 
 TEST_P(OldLayout, ReadsTheFieldsOfItsVersion)
 {
@@ -388,8 +425,13 @@ INSTANTIATE_TEST_SUITE_P(VersionGates, OldLayout, ::testing::ValuesIn(oldLayoutC
                              return n;
                          });
 
+class ObjectRecordTruncated : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+};
+
 // A record cut short anywhere fails with the stream's read failure.
-TEST(ObjectRecordTruncated, EveryPrefixOfACustomisedRecordFails)
+TEST_F(ObjectRecordTruncated, EveryPrefixOfACustomisedRecordFails)
 {
     for (const RecordCase &c : recordCases()) {
         TTestObjectPtr object = newObject(c.type, c.extra, c.owner);
