@@ -259,48 +259,67 @@ bool LODFile::seekTo(int64_t pos)
     return fseeko(m_file, static_cast<off_t>(pos), SEEK_SET) == 0;
 }
 
+// Selecting a member always starts its reading afresh: the read position of
+// the member read before, and its inflated bytes, must never serve the new
+// one. The caller gets the file handle and may move it, so the first read of
+// a stored member seeks again; a compressed member is inflated by its first
+// read.
 FILE *LODFile::getDataPtr(const char *name)
-{
-    LODEntry *e = getItemIndex(name);
-    if (!e || !seekTo(e->offset))
-        return nullptr;
-    m_current = m_found;
-    return m_file;
-}
-
-bool LODFile::pointAt(const char *name)
 {
     freeBuffer();
     m_current = -1;
     m_readPos = -1;
-    if (!getDataPtr(name))
-        return false;
-    const LODEntry &e = m_entries[static_cast<size_t>(m_found)];
-    m_seekNeeded = false;
-    if (e.compressedSize > 0) {
-        // Inflated whole, and checked, before anything is handed out.
-        unsigned char *packed = new (std::nothrow) unsigned char[static_cast<size_t>(e.compressedSize)];
-        unsigned char *plain = new (std::nothrow) unsigned char[e.size > 0 ? static_cast<size_t>(e.size) : 1];
-        bool ok = packed && plain &&
-                  std::fread(packed, 1, static_cast<size_t>(e.compressedSize), m_file) ==
-                      static_cast<size_t>(e.compressedSize);
-        m_seekNeeded = true;
-        if (ok) {
-            uLongf plainLen = static_cast<uLongf>(e.size);
-            ok = uncompress(plain, &plainLen, packed, static_cast<uLong>(e.compressedSize)) == Z_OK &&
-                 plainLen == static_cast<uLongf>(e.size);
-        }
-        delete[] packed;
-        if (!ok) {
-            delete[] plain;
-            m_current = -1;
-            return false;
-        }
-        m_buffer = plain;
-        m_bufferSize = e.size;
-    }
+    m_seekNeeded = true;
+    LODEntry *e = getItemIndex(name);
+    if (!e || !seekTo(e->offset))
+        return nullptr;
     m_current = m_found;
     m_readPos = 0;
+    return m_file;
+}
+
+// Reads the current compressed member's stream and inflates it whole into a
+// buffer of its size. One that does not inflate to exactly its size is
+// damaged: nothing is kept.
+bool LODFile::inflateCurrent()
+{
+    const LODEntry &e = m_entries[static_cast<size_t>(m_current)];
+    freeBuffer();
+    m_seekNeeded = true;
+    unsigned char *packed = new (std::nothrow) unsigned char[static_cast<size_t>(e.compressedSize)];
+    unsigned char *plain = new (std::nothrow) unsigned char[e.size > 0 ? static_cast<size_t>(e.size) : 1];
+    bool ok = packed && plain && seekTo(e.offset) &&
+              std::fread(packed, 1, static_cast<size_t>(e.compressedSize), m_file) ==
+                  static_cast<size_t>(e.compressedSize);
+    if (ok) {
+        uLongf plainLen = static_cast<uLongf>(e.size);
+        ok = uncompress(plain, &plainLen, packed, static_cast<uLong>(e.compressedSize)) == Z_OK &&
+             plainLen == static_cast<uLongf>(e.size);
+    }
+    delete[] packed;
+    if (!ok) {
+        delete[] plain;
+        return false;
+    }
+    m_buffer = plain;
+    m_bufferSize = e.size;
+    return true;
+}
+
+bool LODFile::pointAt(const char *name)
+{
+    if (!getDataPtr(name))
+        return false;
+    if (m_entries[static_cast<size_t>(m_current)].compressedSize > 0) {
+        // Inflated whole, and checked, before anything is handed out.
+        if (!inflateCurrent()) {
+            m_current = -1;
+            m_readPos = -1;
+            return false;
+        }
+    } else {
+        m_seekNeeded = false;  // getDataPtr left the file at the member's start
+    }
     return true;
 }
 
@@ -314,6 +333,12 @@ int LODFile::read(void *dst, int len)
     if (len == 0)
         return 0;
     if (e.compressedSize > 0) {
+        // Selected by getDataPtr alone: inflated by its first read.
+        if ((!m_buffer || m_bufferSize != e.size) && !inflateCurrent()) {
+            m_current = -1;  // damaged: read as missing from now on
+            m_readPos = -1;
+            return -1;
+        }
         std::memcpy(dst, m_buffer + m_readPos, static_cast<size_t>(len));
     } else {
         if (m_seekNeeded) {

@@ -76,6 +76,9 @@ public:
     void Find(unsigned lo, unsigned hi, const char *name);
     bool exist(const char *name);
     LODEntry *getItemIndex(const char *name);
+    // Makes the member current and seeks the file to its stored bytes; the
+    // next read starts at its first byte (a compressed member is inflated
+    // then). Null, and nothing current, when it is missing.
     FILE *getDataPtr(const char *name);
     // Selects a member for reading from its start. A compressed member is
     // inflated here; one that does not inflate to exactly its size is not
@@ -113,6 +116,7 @@ public:
 
 private:
     bool seekTo(int64_t pos);
+    bool inflateCurrent();
     bool writeDirectory(size_t trailingEmpty);
     int capacity();
     void freeBuffer();

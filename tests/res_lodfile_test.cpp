@@ -208,6 +208,124 @@ TEST_F(LODFileTest, MissingMemberLeavesNothingSelected)
     EXPECT_EQ(1, closed.open(file("nonexistent.lod").c_str(), 1));
 }
 
+// getDataPtr makes a member current; whatever was selected and read before
+// (a read position part-way through, the inflated bytes of another member),
+// the next reads hand out the new member from its first byte and stop at its
+// end.
+TEST_F(LODFileTest, GetDataPtrStartsTheNewMemberAfresh)
+{
+    const Bytes smallPlain = counting(100);
+    const Bytes bigPlain = noiseOf(5000);
+    const Bytes bigText(5000, 'k');
+    const Bytes smallPacked = zlibOf(smallPlain);
+    const Bytes bigPacked = zlibOf(bigText);
+    const int32_t d = 92 + 4 * 32;
+    const int32_t o1 = d + static_cast<int32_t>(bigPacked.size());
+    const int32_t o2 = o1 + static_cast<int32_t>(smallPacked.size());
+    const int32_t o3 = o2 + static_cast<int32_t>(bigPlain.size());
+    const std::vector<RawEntry> entries = {
+        {"bigpacked.dat", d, 5000, 1, static_cast<int32_t>(bigPacked.size())},
+        {"packed.dat", o1, 100, 1, static_cast<int32_t>(smallPacked.size())},
+        {"stored.dat", o2, 5000, 1, 0},
+        {"tiny.dat", o3, 100, 1, 0},
+    };
+    Bytes data = bigPacked;
+    for (const Bytes *b : {&smallPacked, &bigPlain, &smallPlain})
+        data.insert(data.end(), b->begin(), b->end());
+    const std::string path = writeImage(archiveImage(entries, 4, 4, data));
+    auto plainOf = [&](const std::string &name) {
+        return name == "bigpacked.dat" ? bigText : name == "stored.dat" ? bigPlain : smallPlain;
+    };
+
+    struct Case {
+        const char *before;  // selected by pointAt and read part-way first (null: nothing)
+        int32_t readBefore;
+        const char *after;   // then selected by getDataPtr
+    };
+    const Case cases[] = {
+        {"packed.dat", 10, "bigpacked.dat"},  // a small inflation buffer left behind
+        {nullptr, 0, "bigpacked.dat"},        // no inflation buffer at all
+        {"bigpacked.dat", 4990, "packed.dat"},
+        {"packed.dat", 50, "stored.dat"},
+        {"stored.dat", 4000, "tiny.dat"},     // a read position beyond the new member
+        {"tiny.dat", 60, "stored.dat"},
+        {"stored.dat", 30, "bigpacked.dat"},
+        {"stored.dat", 30, "stored.dat"},     // the same member again starts over
+        {"bigpacked.dat", 70, "bigpacked.dat"},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.before ? c.before : "(none)") + " then " + c.after;
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1));
+        if (c.before) {
+            ASSERT_TRUE(lod.pointAt(c.before)) << what;
+            Bytes skip(static_cast<size_t>(c.readBefore));
+            ASSERT_EQ(0, lod.read(skip.data(), c.readBefore)) << what;
+        }
+        FILE *f = lod.getDataPtr(c.after);
+        ASSERT_NE(nullptr, f) << what;
+        EXPECT_EQ(lod.foundIndex(), lod.currentIndex()) << what;
+        EXPECT_EQ(lod.getItemIndex(c.after)->offset, ftello(f)) << what;
+        const Bytes plain = plainOf(c.after);
+        const int32_t size = static_cast<int32_t>(plain.size());
+        // More than the member holds is refused without copying anything.
+        Bytes over(static_cast<size_t>(size) + 1, 0xEE);
+        EXPECT_EQ(-1, lod.read(over.data(), size + 1)) << what;
+        EXPECT_EQ(Bytes(over.size(), 0xEE), over) << what;
+        Bytes head(static_cast<size_t>(size / 3)), rest(static_cast<size_t>(size - size / 3));
+        ASSERT_EQ(0, lod.read(head.data(), static_cast<int>(head.size()))) << what;
+        ASSERT_EQ(0, lod.read(rest.data(), static_cast<int>(rest.size()))) << what;
+        head.insert(head.end(), rest.begin(), rest.end());
+        EXPECT_EQ(plain, head) << what;
+        unsigned char sentinel = 0xAB;
+        EXPECT_EQ(-1, lod.read(&sentinel, 1)) << what;
+        EXPECT_EQ(0xAB, sentinel) << what;
+    }
+
+    // The caller may move the handle it was given: reading still starts at
+    // the member's first byte.
+    {
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1));
+        FILE *f = lod.getDataPtr("stored.dat");
+        ASSERT_NE(nullptr, f);
+        unsigned char moved[7];
+        ASSERT_EQ(sizeof moved, std::fread(moved, 1, sizeof moved, f));
+        Bytes b(bigPlain.size());
+        ASSERT_EQ(0, lod.read(b.data(), static_cast<int>(b.size())));
+        EXPECT_EQ(bigPlain, b);
+    }
+    // A missing name leaves nothing current, whatever was selected before.
+    {
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1));
+        ASSERT_TRUE(lod.pointAt("bigpacked.dat"));
+        EXPECT_EQ(nullptr, lod.getDataPtr("absent.dat"));
+        EXPECT_EQ(-1, lod.currentIndex());
+        unsigned char b = 0xAB;
+        EXPECT_EQ(-1, lod.read(&b, 1));
+        EXPECT_EQ(0xAB, b);
+    }
+}
+
+// A damaged compressed member selected through getDataPtr: its first read
+// finds the damage, copies nothing and leaves nothing current.
+TEST_F(LODFileTest, GetDataPtrOnADamagedMemberReadsNothing)
+{
+    Bytes packed = zlibOf(counting(300));
+    packed[packed.size() / 2] ^= 0x55;
+    const std::string path = writeImage(
+        archiveImage({{"m.dat", 92 + 32, 300, 1, static_cast<int32_t>(packed.size())}}, 1, 1, packed));
+    LODFile lod;
+    ASSERT_EQ(0, lod.open(path.c_str(), 1));
+    ASSERT_NE(nullptr, lod.getDataPtr("m.dat"));
+    Bytes b(300, 0xEE);
+    EXPECT_EQ(-1, lod.read(b.data(), 300));
+    EXPECT_EQ(Bytes(300, 0xEE), b);
+    EXPECT_EQ(-1, lod.currentIndex());
+    EXPECT_EQ(-1, lod.read(b.data(), 1));
+}
+
 TEST_F(LODFileTest, WriterKeepsTheDirectorySortedAndReadable)
 {
     const Bytes text(3000, 'q');
