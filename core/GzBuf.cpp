@@ -110,13 +110,20 @@ bool TGzDeflateBuf::_deflatePutArea(int flush)
         if (_m_zstream.avail_out == 0 && !_writeOut())
             return false;
         int result = deflate(&_m_zstream, flush);
+        // Progress, or none for want of output space (the buffer is written
+        // out and deflate called again). Without a flush, and for a flush
+        // that has nothing new to flush (a stream flushed twice with nothing
+        // written in between), zlib also answers Z_BUF_ERROR once it has no
+        // input and nothing pending: there is nothing left to do.
+        const bool progress = result == Z_OK || (result == Z_BUF_ERROR && _m_zstream.avail_out == 0);
+        const bool nothingToDo = result == Z_BUF_ERROR && _m_zstream.avail_in == 0 && flush != Z_FINISH;
         if (flush == Z_FINISH) {
-            if (result == Z_STREAM_END)
-                return true;
-            CV_ASSERT(result == 0 || ( result == (-5) && _m_zstream.avail_out == 0 ));
-            continue;
+            if (progress)
+                continue;
+            CV_ASSERT_TEXT(result == Z_STREAM_END, "result == 1");
+            return true;
         }
-        CV_ASSERT(result == 0 || ( result == (-5) && _m_zstream.avail_out == 0 ));
+        CV_ASSERT_TEXT(progress || nothingToDo, "result == 0 || ( result == (-5) && _m_zstream.avail_out == 0 )");
         if (_m_zstream.avail_in == 0 && (flush == Z_NO_FLUSH || _m_zstream.avail_out != 0))
             return true;
     }
@@ -168,7 +175,7 @@ bool TGzDeflateBuf::finish()
     int result = deflateEnd(&_m_zstream);
     _m_bDeflaterOpen = false;
     // A stream abandoned after a failed write may still hold pending data.
-    CV_ASSERT(result == 0 || _m_bFailed);
+    CV_ASSERT_TEXT(result == Z_OK || _m_bFailed, "result == 0");
     return !_m_bFailed;
 }
 
@@ -342,7 +349,7 @@ int TGzInflateBuf::underflow()
         if (result == Z_STREAM_END) {
             int endResult = inflateEnd(&_m_zstream);
             _m_bInflaterOpen = false;
-            CV_ASSERT(endResult == 0);
+            CV_ASSERT_TEXT(endResult == Z_OK, "result == 0");
             _m_bMemberEnded = true;
             _checkTrailer();
             break;

@@ -428,6 +428,62 @@ TEST(GzDeflateBuf, SyncMakesEverythingWrittenDecodable)
     EXPECT_EQ(data + tail, whole);
 }
 
+// Flushing again with nothing written in between (an ostream flushed twice,
+// a save that syncs before it finishes) succeeds and changes nothing; data
+// written afterwards still make one complete member.
+TEST(GzDeflateBuf, RepeatedSyncWithNothingNewSucceeds)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::string> pieces;  // written in turn, each followed by `syncs` syncs
+        int syncs;
+    };
+    const Case cases[] = {
+        {"nothing written", {""}, 2},
+        {"small piece", {"abc"}, 2},
+        {"several pieces", {"abc", "", "def", ""}, 3},
+        {"more than a buffer", {pattern(20000, 5), noise(9000, 6)}, 4},
+    };
+    for (const Case &c : cases) {
+        std::stringbuf dest;
+        std::string all;
+        {
+            TGzDeflateBuf gz(&dest);
+            for (const std::string &piece : c.pieces) {
+                ASSERT_EQ(static_cast<std::streamsize>(piece.size()), gz.sputn(piece.data(), piece.size())) << c.what;
+                all += piece;
+                std::size_t flushedSize = 0;
+                for (int i = 0; i < c.syncs; ++i) {
+                    ASSERT_EQ(0, gz.pubsync()) << c.what << " sync " << i;
+                    if (i == 0)
+                        flushedSize = dest.str().size();
+                    else
+                        EXPECT_EQ(flushedSize, dest.str().size()) << c.what << ": a repeated flush writes nothing";
+                }
+            }
+            ASSERT_TRUE(gz.finish()) << c.what;
+        }
+        std::string back;
+        ASSERT_TRUE(zlibGunzip(dest.str(), &back)) << c.what;
+        EXPECT_EQ(all, back) << c.what;
+        EXPECT_EQ(all, readAll(dest.str())) << c.what;
+    }
+
+    // Through an ostream: std::flush twice, then more data.
+    std::stringbuf dest;
+    {
+        TGzDeflateBuf gz(&dest);
+        std::ostream os(&gz);
+        os << "valley" << std::flush << std::flush;
+        EXPECT_TRUE(os.good());
+        os << " and river" << std::flush;
+        os.flush();
+        EXPECT_TRUE(os.good());
+        ASSERT_TRUE(gz.finish());
+    }
+    EXPECT_EQ("valley and river", readAll(dest.str()));
+}
+
 TEST(GzDeflateBuf, DestinationFailuresAreReported)
 {
     // Incompressible, so that full output buffers reach the destination
