@@ -133,10 +133,13 @@ const char *ResourceManager::GetPath()
 bool ResourceManager::Open(bool sprites, bool bitmaps)
 {
     TManagerState &s = state();
-    if (bitmaps && s.bitmaps.open((s.folder + kBitmapArchiveName).c_str(), 1) == LODFile::kNoError)
-        s.bitmapsOpened = true;
-    if (sprites && s.sprites.open((s.folder + kSpriteArchiveName).c_str(), 1) == LODFile::kNoError)
-        s.spritesOpened = true;
+    // LODFile::open closes the archive it holds before it tries the new
+    // file: when that fails, the archive opened earlier is gone too, and its
+    // flag must not go on claiming it is there.
+    if (bitmaps)
+        s.bitmapsOpened = s.bitmaps.open((s.folder + kBitmapArchiveName).c_str(), 1) == LODFile::kNoError;
+    if (sprites)
+        s.spritesOpened = s.sprites.open((s.folder + kSpriteArchiveName).c_str(), 1) == LODFile::kNoError;
     return !((bitmaps && !s.bitmapsOpened) || (sprites && !s.spritesOpened));
 }
 

@@ -277,4 +277,38 @@ TEST_F(ResourceManagerTest, OpenOnlyWhatIsAskedFor)
     ResourceManager::SetPath(folder().c_str());
 }
 
+// Opening again from a folder without archives closes the archives opened
+// before: Open reports the failure, whatever an earlier Open achieved, and
+// lookups find nothing; an archive not asked for is left alone.
+TEST_F(ResourceManagerTest, FailedReopenIsReportedAsFailure)
+{
+    struct Case {
+        const char *what;
+        bool sprites, bitmaps;  // asked for again from the empty folder
+        bool spritesLeft, bitmapsLeft;
+    };
+    const Case cases[] = {
+        {"both", true, true, false, false},
+        {"bitmaps", false, true, true, false},
+        {"sprites", true, false, false, true},
+    };
+    for (const Case &c : cases) {
+        ResourceManager::Close();
+        ResourceManager::SetPath(folder().c_str());
+        ASSERT_TRUE(ResourceManager::Open(true, true)) << c.what;
+        ResourceManager::SetPath((s_dir.string() + "/nowhere/").c_str());
+        EXPECT_FALSE(ResourceManager::Open(c.sprites, c.bitmaps)) << c.what;
+        EXPECT_FALSE(ResourceManager::Open(c.sprites, c.bitmaps)) << c.what << " (asked twice)";
+        EXPECT_EQ(c.bitmapsLeft, ResourceManager::BitmapArchive().isOpen()) << c.what;
+        EXPECT_EQ(c.spritesLeft, ResourceManager::SpriteArchive().isOpen()) << c.what;
+        EXPECT_EQ(c.bitmapsLeft, ResourceManager::PointToBitmapResource("objnames.txt")) << c.what;
+        EXPECT_EQ(c.spritesLeft, ResourceManager::PointToSpriteResource("mask.msk")) << c.what;
+        // Back in the right folder, opening works again.
+        ResourceManager::SetPath(folder().c_str());
+        EXPECT_TRUE(ResourceManager::Open(true, true)) << c.what;
+        EXPECT_TRUE(ResourceManager::BitmapArchive().exist("objnames.txt")) << c.what;
+        EXPECT_TRUE(ResourceManager::SpriteArchive().exist("mask.msk")) << c.what;
+    }
+}
+
 } // namespace
