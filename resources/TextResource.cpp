@@ -3,11 +3,14 @@
 #include "Assert.h"
 #include "Error.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -141,7 +144,16 @@ const char *TTextResource::GetText(int r) const
 const char *TTextResource::GetTextOf(const TTextResource *table, int r)
 {
     if (!table) {
-        std::fprintf(stderr, "** WARNING **: Attempting to access text #%d, but that text has not yet been loaded.\n", r);
+        // The resource layer links no glib, so this warning cannot go through
+        // g_log. It is written to standard error in the layout of glib's
+        // default handler for a warning without a log domain (a blank line,
+        // "** (program:pid): WARNING **: " and the message), so that it reads
+        // like, and is found by the same searches as, the front end's own
+        // warnings.
+        std::fprintf(stderr,
+                     "\n** (%s:%ld): WARNING **: Attempting to access text #%d, but that text has not yet been "
+                     "loaded.\n",
+                     program_invocation_short_name, static_cast<long>(getpid()), r);
         return "";
     }
     return table->GetText(r);
@@ -201,7 +213,7 @@ int TSpreadsheetResource::GetNumberOfColumns(int r) const
 const char *TSpreadsheetResource::GetSpreadsheet(int r, int c) const
 {
     CV_ASSERT(( r >= 0 ) && ( r < Spreadsheet.size() ));
-    CV_ASSERT(( c >= 0 ) && ( c < Spreadsheet[r].size() ));
+    CV_ASSERT_TEXT(( c >= 0 ) && ( c < Spreadsheet[r].size() ), "( c >= 0 ) && ( c < Spreadsheet[r]->size() )");
     return Spreadsheet[static_cast<size_t>(r)][static_cast<size_t>(c)];
 }
 

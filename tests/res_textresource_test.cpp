@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -133,9 +136,12 @@ TEST(TextResource, NullTableYieldsEmptyText)
 {
     testing::internal::CaptureStderr();
     EXPECT_STREQ("", TTextResource::GetTextOf(nullptr, 7));
-    EXPECT_NE(std::string::npos,
-              testing::internal::GetCapturedStderr().find(
-                  "Attempting to access text #7, but that text has not yet been loaded."));
+    // One warning in the layout of glib's default handler: a blank line, the
+    // program and process, the level, the message and a line end.
+    const std::string expected = "\n** (" + std::string(program_invocation_short_name) + ":" +
+                                 std::to_string(getpid()) +
+                                 "): WARNING **: Attempting to access text #7, but that text has not yet been loaded.\n";
+    EXPECT_EQ(expected, testing::internal::GetCapturedStderr());
     const std::string bytes = "x\r\n";
     TTextResource t("x.txt", 3, bytes.data());
     EXPECT_STREQ("x", TTextResource::GetTextOf(&t, 0));
@@ -148,7 +154,8 @@ TEST(TextResourceDeathTest, IndexOutOfRangeStops)
     TSpreadsheetResource s("s.txt", static_cast<int32_t>(bytes.size()), bytes.data());
     EXPECT_DEATH(t.GetText(t.GetNumberOfStrings()), "\\( r >= 0 \\) && \\( r < Text.size\\(\\) \\)");
     EXPECT_DEATH(t.GetText(-1), "r >= 0");
-    EXPECT_DEATH(s.GetSpreadsheet(0, 2), "\\( c >= 0 \\) && \\( c < Spreadsheet\\[r\\]->size\\(\\) \\)|c < Spreadsheet");
+    EXPECT_DEATH(s.GetSpreadsheet(0, 2), "\\( c >= 0 \\) && \\( c < Spreadsheet\\[r\\]->size\\(\\) \\)");
+    EXPECT_DEATH(s.GetSpreadsheet(1, -1), "\\( c >= 0 \\) && \\( c < Spreadsheet\\[r\\]->size\\(\\) \\)");
     EXPECT_DEATH(s.GetNumberOfColumns(2), "r < Spreadsheet.size\\(\\)");
     EXPECT_DEATH(s.GetRow(-1), "r >= 0");
 }
