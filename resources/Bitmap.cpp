@@ -276,8 +276,8 @@ Bitmap16Bit::Bitmap16Bit(const char *name, int width, int height)
     : resource(name, kBitmap16), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pitch(0),
       _m_pPixels(nullptr), _m_bReferenced(false)
 {
-    CV_ASSERT(width >= 0);
-    CV_ASSERT(height >= 0);
+    CV_ASSERT_TEXT(width >= 0, "w >= 0");
+    CV_ASSERT_TEXT(height >= 0, "h >= 0");
     _allocate(width, height);
 }
 
@@ -603,10 +603,13 @@ void Bitmap16Bit::GrabAndBlur(const Bitmap16Bit *source, int x, int y)
     const uint32_t masks[3] = {red_mask, green_mask, blue_mask};
     int rows = sh - y < _m_height ? sh - y : _m_height;
     int cols = sw - x < _m_width ? sw - x : _m_width;
-    for (int i = y < 0 ? -y : 0; i < rows; ++i) {
+    // Every surface pixel from (0, 0) gets the average of the neighbours that
+    // lie inside the source, also where the surface starts left of or above
+    // the source (x or y negative) and its centre lies outside it.
+    for (int i = 0; i < rows; ++i) {
         const int cy = y + i;
         unsigned short *d = GetMap(0, i);
-        for (int j = x < 0 ? -x : 0; j < cols; ++j) {
+        for (int j = 0; j < cols; ++j) {
             const int cx = x + j;
             uint32_t sum[3] = {0, 0, 0};
             int n = 0;
@@ -624,8 +627,11 @@ void Bitmap16Bit::GrabAndBlur(const Bitmap16Bit *source, int x, int y)
                 }
             }
             if (n == 0) {
-                // a one-pixel source has no neighbours: the pixel itself
-                d[j] = *source->GetMap(cx, cy);
+                // No neighbour inside the source: a one-pixel source gives
+                // its pixel; a surface pixel too far outside the source to
+                // reach it keeps its colour.
+                if (cx >= 0 && cx < sw && cy >= 0 && cy < sh)
+                    d[j] = *source->GetMap(cx, cy);
                 continue;
             }
             uint32_t out = 0;

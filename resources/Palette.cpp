@@ -297,33 +297,42 @@ void TPalette16::Colorize(float hue, float saturation)
     }
 }
 
+// The single adjustments apply their step whatever the sign of the argument
+// (a negative factor or amount is the caller's choice); only AdjustHSV uses
+// a negative argument to mean "leave this component alone".
 void TPalette16::AdjustHue(float hue, float amount)
 {
-    AdjustHSV(hue, amount, -1.0f, -1.0f);
+    _adjust(true, hue, amount, false, 0.0f, false, 0.0f);
 }
 
 void TPalette16::AdjustSaturation(float factor)
 {
-    AdjustHSV(0.0f, -1.0f, factor, -1.0f);
+    _adjust(false, 0.0f, 0.0f, true, factor, false, 0.0f);
 }
 
 void TPalette16::AdjustValue(float factor)
 {
-    AdjustHSV(0.0f, -1.0f, -1.0f, factor);
+    _adjust(false, 0.0f, 0.0f, false, 0.0f, true, factor);
 }
 
 void TPalette16::AdjustHSV(float hue, float amount, float saturation, float value)
+{
+    _adjust(amount >= 0.0f, hue, amount, saturation >= 0.0f, saturation, value >= 0.0f, value);
+}
+
+void TPalette16::_adjust(bool doHue, float hue, float amount, bool doSaturation, float saturation, bool doValue,
+                         float value)
 {
     for (int i = 10; i < 256; ++i) {
         uint32_t r, g, b;
         ToScaled(m_entries[i], r, g, b);
         float h, s, v;
         ColorHSV::rgbToHSV(r, g, b, h, s, v);
-        if (amount >= 0.0f)
+        if (doHue)
             ColorHSV::adjustHue(h, hue, amount);
-        if (saturation >= 0.0f)
+        if (doSaturation)
             s = ColorHSV::adjustFactor(s, saturation);
-        if (value >= 0.0f)
+        if (doValue)
             v = ColorHSV::adjustFactor(v, value);
         if (ColorHSV::hsvToRGB(h, s, v, r, g, b))
             m_entries[i] = FromScaled(r, g, b);

@@ -123,6 +123,8 @@ public:
     static unsigned short FromScaled(uint32_t r, uint32_t g, uint32_t b);
 
 private:
+    // The hue, saturation and value steps, each applied when its flag is set.
+    void _adjust(bool doHue, float hue, float amount, bool doSaturation, float saturation, bool doValue, float value);
     void _convertWithMasks(const unsigned char *rgb, int stride, int rOff, int gOff, int bOff);
     void _convertWithBits(const unsigned char *rgb, int stride, int rOff, int gOff, int bOff,
                           int redBits, int redShift, int greenBits, int greenShift, int blueBits, int blueShift);
