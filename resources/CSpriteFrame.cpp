@@ -1177,6 +1177,370 @@ CV_VECTOR_TARGET void vecByteRunRows(const unsigned short *pal, const TRenderJob
     }
 }
 
+// ---------------------------------------------------------------------------
+// Half and quarter size in groups of short spans.
+//
+// A drawn span of up to 32 / S pixels comes from at most 32 source bytes.
+// Spans are gathered (from any rows) into a group of 64 / (32 / S) of them
+// whose sampled bytes fill one 64-byte vector, so that one palette lookup
+// serves 64 drawn pixels instead of the 8 or 16 of a single quarter- or
+// half-size row. Run-length rows are first decoded into a row buffer of
+// palette indices and a parallel one of run kinds (the run's code, 7 for a
+// literal pixel); the kinds travel with the indices and become the store
+// masks: literal pixels painted, the flag code filled, shadow codes darkened.
+
+enum TSpanMode { eSpanTile, eSpanObject, eSpanShadow };
+
+template <int S>
+constexpr int spanPixels()
+{
+    return 32 / S;
+}
+
+template <int S>
+constexpr int groupSpans()
+{
+    return 64 / spanPixels<S>();
+}
+
+// Output byte o of the compaction permute: span (o / L) % 4 of two vectors
+// holding two 32-byte span slots each, its sampled byte j = o % L (taken
+// from the slot's end first when mirrored). At quarter size the spans 4..7
+// come from a second permute of the same table.
+constexpr TByteVec makeCompact(int step, bool mirrored)
+{
+    TByteVec t{};
+    const int L = 32 / step;
+    for (int o = 0; o < 64; ++o) {
+        const int i = (o / L) % 4, j = o % L;
+        const int jj = mirrored ? L - 1 - j : j;
+        t.v[o] = static_cast<unsigned char>((i / 2) * 64 + (i % 2) * 32 + step * jj);
+    }
+    return t;
+}
+
+// The words of bytes 32..63 of a looked-up vector.
+constexpr TByteVec makeInterleaveUpper()
+{
+    TByteVec t{};
+    for (int j = 0; j < 32; ++j) {
+        t.v[2 * j] = static_cast<unsigned char>(32 + j);
+        t.v[2 * j + 1] = static_cast<unsigned char>(96 + j);
+    }
+    return t;
+}
+
+constexpr TByteVec kCompact[2][2] = {{makeCompact(2, false), makeCompact(2, true)},
+                                     {makeCompact(4, false), makeCompact(4, true)}};
+constexpr TByteVec kInterleaveUpper = makeInterleaveUpper();
+constexpr TByteVec kIota = makeStepVec(1, 0);
+
+// Low and high bytes of the RGB565 words of the 64 palette indices in idx.
+CV_VECTOR_TARGET inline void lookupBytes(const TVecPalette &t, __m512i idx, __m512i &lo, __m512i &hi)
+{
+    const __mmask64 upper = _mm512_movepi8_mask(idx);
+    lo = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.lo[0], idx, t.lo[1]),
+                                _mm512_permutex2var_epi8(t.lo[2], idx, t.lo[3]));
+    hi = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.hi[0], idx, t.hi[1]),
+                                _mm512_permutex2var_epi8(t.hi[2], idx, t.hi[3]));
+}
+
+// The shadow darkening of 16-bit target pixels: to three quarters, or to
+// one half where half is set (the scalar TShade, lane by lane).
+CV_VECTOR_TARGET inline __m128i shadeWords(__m128i x, __mmask8 half, unsigned short halfMask,
+                                          unsigned short quarterMask)
+    {
+        const __m128i q = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 1), _mm_set1_epi16(0x7FE0)),
+                                       _mm_and_si128(x, _mm_set1_epi16(0x001F)));
+        const __m128i h = _mm_and_si128(_mm_srli_epi16(q, 1), _mm_set1_epi16(static_cast<short>(halfMask)));
+        const __m128i t = _mm_add_epi16(h, _mm_and_si128(_mm_srli_epi16(q, 2),
+                                                         _mm_set1_epi16(static_cast<short>(quarterMask))));
+        const __m128i r = _mm_mask_blend_epi16(half, t, h);
+        return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0x7FE0)), 1),
+                            _mm_and_si128(r, _mm_set1_epi16(0x001F)));
+}
+
+CV_VECTOR_TARGET inline __m256i shadeWords(__m256i x, __mmask16 half, unsigned short halfMask,
+                                          unsigned short quarterMask)
+    {
+        const __m256i q = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(x, 1), _mm256_set1_epi16(0x7FE0)),
+                                          _mm256_and_si256(x, _mm256_set1_epi16(0x001F)));
+        const __m256i h =
+            _mm256_and_si256(_mm256_srli_epi16(q, 1), _mm256_set1_epi16(static_cast<short>(halfMask)));
+        const __m256i t = _mm256_add_epi16(
+            h, _mm256_and_si256(_mm256_srli_epi16(q, 2), _mm256_set1_epi16(static_cast<short>(quarterMask))));
+        const __m256i r = _mm256_mask_blend_epi16(half, t, h);
+        return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0x7FE0)), 1),
+                               _mm256_and_si256(r, _mm256_set1_epi16(0x001F)));
+}
+
+// One drawn span's store: lane `lane` of out (8 words at quarter size, 16 at
+// half size) to d, under the given word masks.
+template <int S>
+struct TSpanLane;
+
+template <>
+struct TSpanLane<4> {
+    typedef __m128i V;
+    CV_VECTOR_TARGET static V get(__m512i out, int lane)
+    {
+        switch (lane) {
+        case 0: return _mm512_castsi512_si128(out);
+        case 1: return _mm512_extracti32x4_epi32(out, 1);
+        case 2: return _mm512_extracti32x4_epi32(out, 2);
+        default: return _mm512_extracti32x4_epi32(out, 3);
+        }
+    }
+    CV_VECTOR_TARGET static void store(unsigned short *d, unsigned m, V v)
+    {
+        _mm_mask_storeu_epi16(d, static_cast<__mmask8>(m), v);
+    }
+    CV_VECTOR_TARGET static V fill(unsigned short v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    CV_VECTOR_TARGET static V load(const unsigned short *d, unsigned m)
+    {
+        return _mm_maskz_loadu_epi16(static_cast<__mmask8>(m), d);
+    }
+};
+
+template <>
+struct TSpanLane<2> {
+    typedef __m256i V;
+    CV_VECTOR_TARGET static V get(__m512i out, int lane)
+    {
+        return lane == 0 ? _mm512_castsi512_si256(out) : _mm512_extracti64x4_epi64(out, 1);
+    }
+    CV_VECTOR_TARGET static void store(unsigned short *d, unsigned m, V v)
+    {
+        _mm256_mask_storeu_epi16(d, static_cast<__mmask16>(m), v);
+    }
+    CV_VECTOR_TARGET static V fill(unsigned short v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+    CV_VECTOR_TARGET static V load(const unsigned short *d, unsigned m)
+    {
+        return _mm256_maskz_loadu_epi16(static_cast<__mmask16>(m), d);
+    }
+};
+
+template <int S>
+struct TSpanGroup {
+    __m256i idx[8], kind[8];
+    unsigned short *dst[8];
+    int m[8];
+    int n;
+};
+
+struct TSpanParams {
+    const TVecPalette *pal;
+    unsigned short flag565;
+    bool hasFlag;
+    unsigned short halfMask, quarterMask;
+};
+
+// The sampled bytes of a group's span slots, span i at bytes L * i on.
+template <int S, int Dir>
+CV_VECTOR_TARGET inline __m512i compactSlots(const __m256i *slot)
+{
+    const __m512i table = _mm512_load_si512(kCompact[S == 4][Dir < 0].v);
+    const __m512i a = _mm512_inserti64x4(_mm512_castsi256_si512(slot[0]), slot[1], 1);
+    const __m512i b = _mm512_inserti64x4(_mm512_castsi256_si512(slot[2]), slot[3], 1);
+    __m512i c = _mm512_permutex2var_epi8(a, table, b);
+    if (S == 4) {
+        const __m512i e = _mm512_inserti64x4(_mm512_castsi256_si512(slot[4]), slot[5], 1);
+        const __m512i f = _mm512_inserti64x4(_mm512_castsi256_si512(slot[6]), slot[7], 1);
+        c = _mm512_mask_blend_epi8(0xFFFFFFFF00000000ull, c, _mm512_permutex2var_epi8(e, table, f));
+    }
+    return c;
+}
+
+// Draws the gathered spans. Kinds: false for raw spans (every pixel literal).
+template <int S, int Dir, TSpanMode Mode, bool Kinds>
+CV_VECTOR_TARGET inline __attribute__((always_inline)) void flushSpans(TSpanGroup<S> &g, const TSpanParams &p)
+{
+    constexpr int G = groupSpans<S>(), L = spanPixels<S>();
+    if (g.n == 0)
+        return;
+    for (int i = g.n; i < G; ++i) {
+        g.idx[i] = _mm256_setzero_si256();
+        g.kind[i] = _mm256_setzero_si256();
+    }
+    __mmask64 lit = ~0ull, flag = 0, dark = 0, half = 0;
+    if (Kinds) {
+        const __m512i kinds = compactSlots<S, Dir>(g.kind);
+        if (Mode != eSpanShadow)
+            lit = _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(7));
+        if (Mode == eSpanObject && p.hasFlag)
+            flag = _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(5));
+        if (Mode == eSpanShadow) {
+            half = _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(4));
+            dark = half | _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(1));
+        }
+    }
+    typedef TSpanLane<S> Lane;
+    if (Mode == eSpanShadow) {
+#pragma GCC unroll 8
+        for (int i = 0; i < G; ++i) {
+            if (i >= g.n)
+                break;
+            const unsigned w = lowWords(g.m[i]);
+            const unsigned md = static_cast<unsigned>(dark >> (L * i)) & w;
+            if (!md)
+                continue;
+            const unsigned mh = static_cast<unsigned>(half >> (L * i)) & w;
+            const typename Lane::V x = Lane::load(g.dst[i], md);
+            Lane::store(g.dst[i], md, shadeWords(x, mh, p.halfMask, p.quarterMask));
+        }
+    } else {
+        __m512i lo, hi;
+        lookupBytes(*p.pal, compactSlots<S, Dir>(g.idx), lo, hi);
+        const __m512i out[2] = {_mm512_permutex2var_epi8(lo, _mm512_load_si512(kInterleave[0].v), hi),
+                                _mm512_permutex2var_epi8(lo, _mm512_load_si512(kInterleaveUpper.v), hi)};
+        const int perOut = G / 2;
+#pragma GCC unroll 8
+        for (int i = 0; i < G; ++i) {
+            if (i >= g.n)
+                break;
+            const unsigned w = lowWords(g.m[i]);
+            const unsigned ml = static_cast<unsigned>(lit >> (L * i)) & w;
+            Lane::store(g.dst[i], ml, Lane::get(out[i / perOut], i % perOut));
+            if (Mode == eSpanObject && flag) {
+                const unsigned mf = static_cast<unsigned>(flag >> (L * i)) & w;
+                if (mf)
+                    Lane::store(g.dst[i], mf, Lane::fill(p.flag565));
+            }
+        }
+    }
+    g.n = 0;
+}
+
+// n (1..32) bytes from s into a span slot, moved up by `shift` bytes (a
+// short mirrored span: its last byte then lies where a full span's would).
+CV_VECTOR_TARGET inline __m256i loadSlot(const unsigned char *s, int n, int shift)
+{
+    const __m256i v = _mm256_maskz_loadu_epi8(lowWords(n), s);
+    if (!shift)
+        return v;
+    const __m256i from = _mm256_sub_epi8(_mm256_load_si256(reinterpret_cast<const __m256i *>(kIota.v)),
+                                         _mm256_set1_epi8(static_cast<char>(shift)));
+    return _mm256_maskz_permutexvar_epi8(lowWords(n) << shift, from, v);
+}
+
+// The spans of one drawn row (cols pixels; d its destination as in
+// TRenderJob::dest) from source bytes idx[0], idx[S], ... and their kinds.
+template <int S, int Dir, TSpanMode Mode, bool Kinds>
+CV_VECTOR_TARGET inline void addRowSpans(TSpanGroup<S> &g, const TSpanParams &p, const unsigned char *idx,
+                                         const unsigned char *kind, int cols, unsigned short *d)
+{
+    constexpr int L = spanPixels<S>();
+    for (int q = 0; q < cols; q += L) {
+        const int m = cols - q < L ? cols - q : L;
+        const int n = S * (m - 1) + 1;
+        const int shift = Dir < 0 ? S * (L - m) : 0;
+        const int i = g.n;
+        if (Mode != eSpanShadow)
+            g.idx[i] = loadSlot(idx + S * q, n, shift);
+        if (Kinds)
+            g.kind[i] = loadSlot(kind + S * q, n, shift);
+        g.dst[i] = Dir > 0 ? d + q : d - q - m + 1;
+        g.m[i] = m;
+        if (++g.n == groupSpans<S>())
+            flushSpans<S, Dir, Mode, Kinds>(g, p);
+    }
+}
+
+// Decodes one-byte runs from p into idx and kind until `count` pixels are
+// decoded; each run writes 32 bytes, so both buffers need 32 bytes beyond.
+CV_VECTOR_TARGET inline void decodeByteRuns(const unsigned char *p, int count, unsigned char *idx,
+                                            unsigned char *kind)
+{
+    int pos = 0;
+    while (pos < count) {
+        const unsigned h = p[0];
+        const int len = static_cast<int>(h & 31) + 1;
+        const bool literal = h >= 0xE0;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(idx + pos),
+                            _mm256_maskz_loadu_epi8(literal ? lowWords(len) : 0u, p + 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(kind + pos),
+                            _mm256_set1_epi8(static_cast<char>(h >> 5)));
+        p += 1 + (literal ? len : 0);
+        pos += len;
+    }
+}
+
+// The decoded rows the span drawer holds at once; a frame whose decoded
+// stretch of a row does not fit goes to the row walkers.
+const int kSpanBatchBytes = 4096;
+
+template <int S, int Dir, TSpanMode Mode>
+CV_VECTOR_TARGET bool vecSpanRows(const unsigned short *pal, const TSpanParams &params, int encoding,
+                                  const TRenderJob &j)
+{
+    TVecPalette t;
+    TSpanParams p = params;
+    p.pal = &t;
+    if (Mode != eSpanShadow)
+        loadVecPalette(t, pal);
+    TSpanGroup<S> g;
+    g.n = 0;
+    const unsigned char *data = j.data;
+    if (encoding == eEncodeRaw) {
+        if (Mode == eSpanShadow)
+            return true; // no codes in a raw frame
+        for (int k = 0; k < j.rows; ++k)
+            addRowSpans<S, Dir, Mode, false>(g, p, data + static_cast<size_t>(j.srcY + k * S) * j.framePitch + j.srcX,
+                                             nullptr, j.cols, j.dest<Dir>(k));
+        flushSpans<S, Dir, Mode, false>(g, p);
+        return true;
+    }
+    const bool advObj = encoding == eEncodeAdvObjRLE;
+    const int cells = j.croppedWidth / CSpriteFrame::kCellWidth;
+    const int cell = j.srcX / CSpriteFrame::kCellWidth;
+    const int skip = advObj ? j.srcX - cell * CSpriteFrame::kCellWidth : j.srcX;
+    const int count = skip + S * (j.cols - 1) + 1;
+    // Each decoded row: its pixels, the 32 bytes its last run may write
+    // beyond them, rounded to whole cache lines.
+    const int stride = (count + 32 + 63) & ~63;
+    if (stride > kSpanBatchBytes)
+        return false;
+    const int batch = kSpanBatchBytes / stride;
+    alignas(64) unsigned char idx[kSpanBatchBytes];
+    alignas(64) unsigned char kind[kSpanBatchBytes];
+    // All rows of a batch are decoded before their spans are read, so that
+    // those reads find the decoded bytes in the cache rather than waiting on
+    // the stores that have just written them.
+    for (int k0 = 0; k0 < j.rows; k0 += batch) {
+        const int n = j.rows - k0 < batch ? j.rows - k0 : batch;
+        for (int b = 0; b < n; ++b) {
+            const int row = j.srcY + (k0 + b) * S;
+            const unsigned char *r =
+                data + (advObj ? rd16(data + 2 * (static_cast<size_t>(row) * cells + cell)) : rd16(data + 2 * row));
+            decodeByteRuns(r, count, idx + b * stride, kind + b * stride);
+        }
+        for (int b = 0; b < n; ++b)
+            addRowSpans<S, Dir, Mode, true>(g, p, idx + b * stride + skip, kind + b * stride + skip, j.cols,
+                                            j.dest<Dir>(k0 + b));
+    }
+    flushSpans<S, Dir, Mode, true>(g, p);
+    return true;
+}
+
+template <int S, TSpanMode Mode>
+bool vecSpanDraw(const unsigned short *pal, int encoding, bool mirrored, const TRenderJob &j, bool hasFlag,
+                 unsigned short flag565)
+{
+    // Decoding the runs of a row costs a serial step per run; at quarter
+    // size, and for shadows, the row walkers draw as fast from the same walk.
+    if (encoding != eEncodeRaw && (S == 4 || Mode == eSpanShadow))
+        return false;
+    if (!vectorDrawingAvailable())
+        return false;
+    TSpanParams p;
+    p.pal = nullptr;
+    p.flag565 = flag565;
+    p.hasFlag = hasFlag;
+    p.halfMask = CSpriteFrame::GetHalfMask();
+    p.quarterMask = CSpriteFrame::GetQuarterMask();
+    return mirrored ? vecSpanRows<S, -1, Mode>(pal, p, encoding, j) : vecSpanRows<S, 1, Mode>(pal, p, encoding, j);
+}
+
 #endif // x86-64
 
 // Which vector path an ops takes; none by default.
@@ -1190,6 +1554,8 @@ template <int S>
 bool vecDraw(const unsigned short *pal, int encoding, bool mirrored, const TRenderJob &j, bool advObj, bool hasFlag,
              unsigned short flag565)
 {
+    if constexpr (S > 1)
+        return vecSpanDraw<S, eSpanObject>(pal, encoding, mirrored, j, hasFlag && advObj, flag565);
     if (!vectorDrawingAvailable())
         return false;
     if (encoding == eEncodeRaw) {
@@ -1199,9 +1565,7 @@ bool vecDraw(const unsigned short *pal, int encoding, bool mirrored, const TRend
             vecRawRows<S, 1>(pal, j);
         return true;
     }
-    // At quarter size a run gives at most 8 pixels: the scalar walker draws
-    // those with less set-up than a vector lookup per run.
-    if ((encoding == eEncodeTilesetRLE || encoding == eEncodeAdvObjRLE) && S < 4) {
+    if (encoding == eEncodeTilesetRLE || encoding == eEncodeAdvObjRLE) {
         if (mirrored)
             vecByteRunRows<S, -1>(pal, j, advObj, hasFlag, flag565);
         else
@@ -1216,7 +1580,12 @@ template <int S>
 struct TVectorRoute<TTileOps, S> {
     static bool draw(const TTileOps &o, int encoding, bool mirrored, const TRenderJob &j)
     {
-        return encoding != eEncodeAdvObjRLE && vecDraw<S>(o.pal, encoding, mirrored, j, false, false, 0);
+        if (encoding == eEncodeAdvObjRLE || encoding == eEncodeGeneralRLE)
+            return false;
+        if constexpr (S > 1)
+            return vecSpanDraw<S, eSpanTile>(o.pal, encoding, mirrored, j, false, 0);
+        else
+            return vecDraw<S>(o.pal, encoding, mirrored, j, false, false, 0);
     }
 };
 
@@ -1225,6 +1594,18 @@ struct TVectorRoute<TAdvObjOps, S> {
     static bool draw(const TAdvObjOps &o, int encoding, bool mirrored, const TRenderJob &j)
     {
         return encoding == eEncodeAdvObjRLE && vecDraw<S>(o.pal, encoding, mirrored, j, true, o.hasFlag, o.flag565);
+    }
+};
+
+// Object shadows at half and quarter size (full size keeps the row walker).
+template <int S>
+struct TVectorRoute<TAdvShadowOps, S> {
+    static bool draw(const TAdvShadowOps &, int encoding, bool mirrored, const TRenderJob &j)
+    {
+        if constexpr (S > 1)
+            return encoding == eEncodeAdvObjRLE && vecSpanDraw<S, eSpanShadow>(nullptr, encoding, mirrored, j, false, 0);
+        else
+            return false;
     }
 };
 #endif
