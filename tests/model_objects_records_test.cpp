@@ -195,6 +195,12 @@ const std::vector<RecordCase> &recordCases()
              s.setRewardType(TScholar::eRewardSpell);
          }),
          cat({bytes({2, 20}), zeros(6)})},
+        {"scholar giving primary skill 3", SCHOLAR, 0, ePlayerNone,
+         as<TScholar>([](TScholar &s) {
+             s.setPrimarySkill(TPrimarySkill(3));
+             s.setRewardType(TScholar::eRewardPrimarySkill);
+         }),
+         cat({bytes({0, 3}), zeros(6)})},
         {"scholar giving secondary skill 27", SCHOLAR, 0, ePlayerNone,
          as<TScholar>([](TScholar &s) {
              s.setSecondarySkill(TSecondarySkill(27));
@@ -205,6 +211,8 @@ const std::vector<RecordCase> &recordCases()
         {"holy grail of radius 127", HOLY_GRAIL, 0, ePlayerNone, as<THolyGrail>([](THolyGrail &g) { g.setRadius(127); }),
          bytes({127, 0, 0, 0})},
         {"shrine", SHRINE2, 0, ePlayerNone, nullptr, bytes({0xFF, 0, 0, 0})},
+        {"shrine of level 2 holding a spell", SHRINE2, 0, ePlayerNone,
+         as<TShrine>([](TShrine &s) { s.setSpell(SpellID(spellOfLevel(2))); }), bytes({spellOfLevel(2), 0, 0, 0})},
         {"monster", MONSTER, 3, ePlayerNone, nullptr, bytes({0, 0, 2, 0, 0, 0, 0, 0})},
         {"monster with an artifact only", MONSTER, 3, ePlayerNone,
          as<TMonster>([](TMonster &m) { m.setArtifact(TArtifact(3)); }),
@@ -226,7 +234,11 @@ const std::vector<RecordCase> &recordCases()
     return cases;
 }
 
-class ObjectRecord : public ::testing::TestWithParam<RecordCase> {};
+// The shrine cases need the spell table of the generated game folder.
+class ObjectRecord : public ::testing::TestWithParam<RecordCase> {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+};
 
 TEST_P(ObjectRecord, WritesExactBytesAndReadsThemBack)
 {

@@ -7,7 +7,9 @@
 #include "Monster.h"
 #include "ObjectSpecializations.h"
 #include "TimedEvent.h"
+#include "Spell.h"
 #include "support/GameData.h"
+#include "support/TempGameFolder.h"
 #include "support/TestObjectFactory.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +290,81 @@ TEST_F(ObjectText, ShrineKeepsOnlySpellsOfItsLevelWithASchool)
         EXPECT_GT(fits, 0) << "level " << level;
         EXPECT_LT(fits, tested);
     }
+}
+
+// The first spell of the level that has a school, or -1.
+int spellWithSchool(int level)
+{
+    for (int s = 0; s < kNumSpells; ++s)
+        if (akSpellTraits[s].m_level == level && akSpellTraits[s].m_school != 0)
+            return s;
+    return -1;
+}
+
+using ShrineSpellDeathTest = ObjectText;
+
+TEST_F(ShrineSpellDeathTest, SpellOfAnotherLevelIsRefused)
+{
+    for (int type : {SHRINE1, SHRINE2, SHRINE3}) {
+        SCOPED_TRACE(type);
+        TTestObject<TShrine> shrine(makeTestTemplate(type, 0));
+        const int level = shrine.getSpellLevel();
+        const int fitting = spellWithSchool(level);
+        const int other = spellWithSchool(level == 3 ? 1 : level + 1);
+        ASSERT_GE(fitting, 0);
+        ASSERT_GE(other, 0);
+        shrine.setSpell(SpellID(fitting));
+        EXPECT_EQ(SpellID(fitting), shrine.getSpell());
+        EXPECT_DEATH(shrine.setSpell(SpellID(other)), "spellFits");
+        EXPECT_DEATH(shrine.setSpell(SpellID(kNumSpells)), "kNumSpells");
+        shrine.setSpell(eSpellNone);
+        EXPECT_FALSE(shrine.isCustomized());
+    }
+}
+
+// Reloads the spell table from the generated folder when it goes.
+struct TSpellTableReload {
+    ~TSpellTableReload() { InitializeSpellTraitsTable(); }
+};
+
+// A spell of the shrine's level without a school never stands in a shrine:
+// the setter refuses it and the reader drops it. Every generated spell
+// without a school is of level 4, so here one spell of level 1 loses its
+// school cells (the cells that hold just "x" in its row of "sptraits.txt").
+TEST_F(ShrineSpellDeathTest, SpellWithoutASchoolIsRefused)
+{
+    const int spell = spellWithSchool(1);
+    ASSERT_GE(spell, 0);
+    const std::string row = std::string("\n") + akSpellTraits[spell].m_name + "\t";
+
+    gamegen::GameFolder f;
+    gamegen::buildGameFolder(f);
+    bool changed = false;
+    for (gamegen::Member &m : f.bitmapLod) {
+        if (m.name != "sptraits.txt")
+            continue;
+        std::string text(m.data.begin(), m.data.end());
+        const size_t start = text.find(row);
+        ASSERT_NE(start, std::string::npos);
+        const size_t end = text.find('\n', start + 1);
+        std::string line = text.substr(start, end - start);
+        for (size_t at; (at = line.find("\tx\t")) != std::string::npos; changed = true)
+            line.erase(at + 1, 1);
+        text.replace(start, end - start, line);
+        m.data.assign(text.begin(), text.end());
+    }
+    ASSERT_TRUE(changed);
+
+    TSpellTableReload reload;
+    TTempGameFolder folder(f, "cv-shrine");
+    InitializeSpellTraitsTable();
+    ASSERT_EQ(1, akSpellTraits[spell].m_level);
+    ASSERT_EQ(0u, akSpellTraits[spell].m_school);
+
+    TTestObject<TShrine> shrine(makeTestTemplate(SHRINE1, 0));
+    EXPECT_DEATH(shrine.setSpell(SpellID(spell)), "spellFits");
+    TTestObjectPtr read = readRecord(makeTestTemplate(SHRINE1, 0), bytes({spell, 0, 0, 0}));
+    EXPECT_EQ(eSpellNone, dynamic_cast<TShrine &>(*read).getSpell());
 }
 
 } // namespace
