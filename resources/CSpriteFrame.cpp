@@ -1248,30 +1248,30 @@ CV_VECTOR_TARGET inline void lookupBytes(const TVecPalette &t, __m512i idx, __m5
 // The shadow darkening of 16-bit target pixels: to three quarters, or to
 // one half where half is set (the scalar TShade, lane by lane).
 CV_VECTOR_TARGET inline __m128i shadeWords(__m128i x, __mmask8 half, unsigned short halfMask,
-                                          unsigned short quarterMask)
-    {
-        const __m128i q = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 1), _mm_set1_epi16(0x7FE0)),
-                                       _mm_and_si128(x, _mm_set1_epi16(0x001F)));
-        const __m128i h = _mm_and_si128(_mm_srli_epi16(q, 1), _mm_set1_epi16(static_cast<short>(halfMask)));
-        const __m128i t = _mm_add_epi16(h, _mm_and_si128(_mm_srli_epi16(q, 2),
-                                                         _mm_set1_epi16(static_cast<short>(quarterMask))));
-        const __m128i r = _mm_mask_blend_epi16(half, t, h);
-        return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0x7FE0)), 1),
-                            _mm_and_si128(r, _mm_set1_epi16(0x001F)));
+                                      unsigned short quarterMask)
+{
+    const __m128i q = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 1), _mm_set1_epi16(0x7FE0)),
+                                   _mm_and_si128(x, _mm_set1_epi16(0x001F)));
+    const __m128i h = _mm_and_si128(_mm_srli_epi16(q, 1), _mm_set1_epi16(static_cast<short>(halfMask)));
+    const __m128i t = _mm_add_epi16(h, _mm_and_si128(_mm_srli_epi16(q, 2),
+                                                     _mm_set1_epi16(static_cast<short>(quarterMask))));
+    const __m128i r = _mm_mask_blend_epi16(half, t, h);
+    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0x7FE0)), 1),
+                        _mm_and_si128(r, _mm_set1_epi16(0x001F)));
 }
 
 CV_VECTOR_TARGET inline __m256i shadeWords(__m256i x, __mmask16 half, unsigned short halfMask,
-                                          unsigned short quarterMask)
-    {
-        const __m256i q = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(x, 1), _mm256_set1_epi16(0x7FE0)),
-                                          _mm256_and_si256(x, _mm256_set1_epi16(0x001F)));
-        const __m256i h =
-            _mm256_and_si256(_mm256_srli_epi16(q, 1), _mm256_set1_epi16(static_cast<short>(halfMask)));
-        const __m256i t = _mm256_add_epi16(
-            h, _mm256_and_si256(_mm256_srli_epi16(q, 2), _mm256_set1_epi16(static_cast<short>(quarterMask))));
-        const __m256i r = _mm256_mask_blend_epi16(half, t, h);
-        return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0x7FE0)), 1),
-                               _mm256_and_si256(r, _mm256_set1_epi16(0x001F)));
+                                      unsigned short quarterMask)
+{
+    const __m256i q = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(x, 1), _mm256_set1_epi16(0x7FE0)),
+                                      _mm256_and_si256(x, _mm256_set1_epi16(0x001F)));
+    const __m256i h =
+        _mm256_and_si256(_mm256_srli_epi16(q, 1), _mm256_set1_epi16(static_cast<short>(halfMask)));
+    const __m256i t = _mm256_add_epi16(
+        h, _mm256_and_si256(_mm256_srli_epi16(q, 2), _mm256_set1_epi16(static_cast<short>(quarterMask))));
+    const __m256i r = _mm256_mask_blend_epi16(half, t, h);
+    return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0x7FE0)), 1),
+                           _mm256_and_si256(r, _mm256_set1_epi16(0x001F)));
 }
 
 // One drawn span's store: lane `lane` of out (8 words at quarter size, 16 at
