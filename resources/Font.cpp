@@ -2,7 +2,9 @@
 
 #include "Assert.h"
 
+#include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -16,16 +18,24 @@ inline bool isBrace(unsigned char c)
 
 } // namespace
 
-font::font() : resource("", kFontType), _m_pGlyphs(nullptr), _m_glyphByteCount(0)
+font::font() : resource("", kFontType), _m_pGlyphs(nullptr), _m_glyphByteCount(0), _m_bGlyphsLost(false)
 {
     std::memset(&_m_spec, 0, sizeof _m_spec);
 }
 
 font::font(const char *name, const TFontSpec &spec, int glyphByteCount, const unsigned char *glyphs)
-    : resource(name, kFontType), _m_spec(spec), _m_pGlyphs(nullptr), _m_glyphByteCount(0)
+    : resource(name, kFontType), _m_spec(spec), _m_pGlyphs(nullptr), _m_glyphByteCount(0),
+      _m_bGlyphsLost(false)
 {
     if (glyphByteCount > 0 && glyphs) {
-        _m_pGlyphs = new unsigned char[glyphByteCount];
+        // The glyph bytes are as large as the member says: a failed
+        // allocation leaves the font without glyphs (GlyphsLost) instead of
+        // throwing, and the resource manager then gives no font.
+        _m_pGlyphs = new (std::nothrow) unsigned char[glyphByteCount];
+        if (!_m_pGlyphs) {
+            _m_bGlyphsLost = true;
+            return;
+        }
         std::memcpy(_m_pGlyphs, glyphs, glyphByteCount);
         _m_glyphByteCount = glyphByteCount;
     }
@@ -73,7 +83,7 @@ int font::GetCharacterWidth(unsigned char c) const
 
 void font::DrawCharacter(int c, Bitmap16Bit *bitmap, int x, int y, int entry) const
 {
-    CV_ASSERT(c >= 0 && c < 256);
+    CV_ASSERT_TEXT(c >= 0 && c < 256, "c>=0 && c<256");
     if (!bitmap || !_m_pGlyphs)
         return;
     const int height = _m_spec.height();
@@ -317,18 +327,22 @@ int font::LineWidth(const char *text) const
     return sum;
 }
 
+// The full sum of each line (or word) counts, not its largest running total:
+// a character with a negative advance makes its line narrower.
 int font::LongestLineWidth(const char *text) const
 {
-    int best = 0, sum = 0;
-    for (const unsigned char *t = reinterpret_cast<const unsigned char *>(text); t && *t; ++t) {
-        if (*t == '\n') {
-            sum = 0;
-            continue;
-        }
-        if (!isBrace(*t)) {
-            sum += _advance(*t);
+    if (!text || !*text)
+        return 0;
+    int best = INT_MIN, sum = 0;
+    for (const unsigned char *t = reinterpret_cast<const unsigned char *>(text);; ++t) {
+        if (*t == '\n' || *t == 0) {
             if (sum > best)
                 best = sum;
+            if (*t == 0)
+                break;
+            sum = 0;
+        } else if (!isBrace(*t)) {
+            sum += _advance(*t);
         }
     }
     return best;
@@ -336,17 +350,21 @@ int font::LongestLineWidth(const char *text) const
 
 int font::longest_word_length(const char *text) const
 {
-    int best = 0, sum = 0;
-    for (const unsigned char *t = reinterpret_cast<const unsigned char *>(text); t && *t; ++t) {
-        if (*t == ' ' || *t == '\n') {
-            sum = 0;
-            continue;
-        }
-        if (!isBrace(*t)) {
-            sum += _advance(*t);
-            if (sum > best)
+    int best = INT_MIN, sum = 0;
+    bool inWord = false;
+    for (const unsigned char *t = reinterpret_cast<const unsigned char *>(text); t; ++t) {
+        if (*t == ' ' || *t == '\n' || *t == 0) {
+            if (inWord && sum > best)
                 best = sum;
+            if (*t == 0)
+                break;
+            sum = 0;
+            inWord = false;
+        } else {
+            inWord = true;
+            if (!isBrace(*t))
+                sum += _advance(*t);
         }
     }
-    return best;
+    return best == INT_MIN ? 0 : best;
 }

@@ -47,6 +47,9 @@ public:
     // True when every glyph lies inside the glyph bytes and the metrics are
     // of sane size (a member that fails is refused).
     bool IsWellFormed() const;
+    // True when the glyph bytes could not be allocated (the font is then
+    // empty and must not be used).
+    bool GlyphsLost() const { return _m_bGlyphsLost; }
 
     void SetPalette(const TPalette16 &palette);
     const TPalette16 &GetPalette() const { return _m_palette; }
@@ -86,6 +89,7 @@ private:
     TPalette16 _m_palette;
     unsigned char *_m_pGlyphs;
     int _m_glyphByteCount;
+    bool _m_bGlyphsLost;
 };
 
 #endif

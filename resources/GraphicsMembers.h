@@ -4,7 +4,9 @@
 // Decoding of the picture, palette and font member formats, as the resource
 // manager's getters do it (with the installed pixel format). Each returns a
 // new resource under the given name, or null when the member's sizes do not
-// fit its bytes. Sprites decode with CSprite::Decode.
+// fit its bytes. Sprites decode with CSprite::Decode. A font whose glyph
+// bytes could not be allocated comes back empty with GlyphsLost() set (the
+// getter then gives null rather than the default font).
 
 #include <vector>
 

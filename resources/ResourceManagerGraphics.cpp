@@ -218,6 +218,8 @@ font *decodeFontMember(const char *name, const std::vector<unsigned char> &b)
     std::memcpy(spec.bytes, b.data(), font::kSpecSize);
     const int glyphCount = static_cast<int>(b.size() - font::kSpecSize);
     font *f = new font(name, spec, glyphCount, b.data() + font::kSpecSize);
+    if (f->GlyphsLost())
+        return f; // the caller decides (the getter gives null)
     if (!f->IsWellFormed()) {
         delete f;
         return nullptr;
@@ -242,129 +244,178 @@ void ResourceManager::SetPixelFormat(uint32_t red, uint32_t green, uint32_t blue
 
 // ---------------------------------------------------------------- getters
 
-Bitmap816 *ResourceManager::GetBitmap816(const char *name)
+namespace {
+
+// What a cached getter reports and falls back to.
+struct TGetterTraits {
+    const char *getterWord;
+    EResourceType kind;
+    const char *defaultName; // or null
+    bool spriteArchive;
+};
+
+// The cached resource of that key as a T with one reference added, or null.
+// A resource of another class under the key sets *clash; it is not reported
+// here, since the getters treat such a name as missing.
+template <class T>
+T *cachedAs(const char *name, bool *clash)
+{
+    *clash = false;
+    resource *r = ResourceManager::PeekCache(name);
+    if (!r)
+        return nullptr;
+    T *t = dynamic_cast<T *>(r);
+    if (!t) {
+        *clash = true;
+        return nullptr;
+    }
+    t->AddRef();
+    return t;
+}
+
+// The getter pattern with the cache: a hit; else the member (or the default
+// member under the requested name) decoded and cached.
+//
+// A name whose key the cache holds for a resource of another kind is treated
+// as missing: the framed missing message, then the default member. That
+// default cannot be cached under the taken key, so it is the default
+// resource under its own name (found in or added to the cache, and given
+// back like any other); when the default's key is taken by another kind too,
+// or the default member is missing or damaged, the message comes a second
+// time and the result is null. A resource of the wrong class is never handed
+// out.
+template <class T>
+T *cachedGetter(const char *name, const TGetterTraits &g,
+                const std::function<T *(const char *asName, const TBytes &)> &decode)
 {
     bool clash = false;
-    if (Bitmap816 *hit = FindInCacheAs<Bitmap816>(name, "GetBitmap8", &clash))
+    if (T *hit = cachedAs<T>(name, &clash))
         return hit;
-    if (clash)
+    if (!clash) {
+        T *r = locateAndDecode<T>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,
+                                  [&](const TBytes &b) { return decode(name, b); });
+        if (r)
+            ResourceManager::AddToCache(r);
+        return r;
+    }
+    ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
+    if (!g.defaultName)
         return nullptr;
-    Bitmap816 *r = locateAndDecode<Bitmap816>(name, "GetBitmap8", rtBitmap8, "default.pcx", false,
-                                              [name](const TBytes &b) { return decodeBitmap816Member(name, b); });
-    if (r)
-        AddToCache(r);
-    return r;
+    if (T *hit = cachedAs<T>(g.defaultName, &clash))
+        return hit;
+    if (!clash) {
+        LODFile &lod = g.spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
+        TBytes bytes;
+        if (readMember(lod, g.defaultName, bytes)) {
+            if (T *r = decode(g.defaultName, bytes)) {
+                ResourceManager::AddToCache(r);
+                return r;
+            }
+        }
+    }
+    ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
+    return nullptr;
+}
+
+Bitmap16Bit *decodeBitmap16(const char *name, const TBytes &b)
+{
+    std::unique_ptr<Bitmap24Bit> b24(decodeBitmap24(name, b));
+    if (!b24)
+        return nullptr;
+    if (ResourceManager::SaturatedGraphicsEasterEgg)
+        b24->AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
+    Bitmap16Bit *b16 = new Bitmap16Bit(name, b24->GetWidth(), b24->GetHeight());
+    b24->Draw(0, 0, b24->GetWidth(), b24->GetHeight(), b16, 0, 0);
+    return b16;
+}
+
+// A font whose glyph bytes could not be allocated: GetFont gives null.
+struct TGlyphsLost {
+};
+
+const TGetterTraits kBitmap8Getter = {"GetBitmap8", rtBitmap8, "default.pcx", false};
+const TGetterTraits kBitmap24Getter = {"GetBitmap24", rtBitmap24, "dfault24.pcx", false};
+const TGetterTraits kBitmap16Getter = {"GetBitmap16", rtBitmap24, "dfault24.pcx", false};
+const TGetterTraits kPaletteGetter = {"GetPalette", rtPalette, "default.pal", false};
+const TGetterTraits kFontGetter = {"GetFont", rtFont, "default.fnt", false};
+const TGetterTraits kSpriteGetter = {"GetSprite", rtSprite, "default.def", true};
+
+} // namespace
+
+Bitmap816 *ResourceManager::GetBitmap816(const char *name)
+{
+    return cachedGetter<Bitmap816>(name, kBitmap8Getter, decodeBitmap816Member);
 }
 
 Bitmap24Bit *ResourceManager::GetBitmap24(const char *name)
 {
-    bool clash = false;
-    if (Bitmap24Bit *hit = FindInCacheAs<Bitmap24Bit>(name, "GetBitmap24", &clash))
-        return hit;
-    if (clash)
-        return nullptr;
-    Bitmap24Bit *r = locateAndDecode<Bitmap24Bit>(name, "GetBitmap24", rtBitmap24, "dfault24.pcx", false,
-                                                  [name](const TBytes &b) { return decodeBitmap24(name, b); });
-    if (r)
-        AddToCache(r);
-    return r;
+    return cachedGetter<Bitmap24Bit>(name, kBitmap24Getter, decodeBitmap24);
 }
 
 Bitmap16Bit *ResourceManager::GetBitmap16(const char *name, bool bypass)
 {
-    if (!bypass) {
-        bool clash = false;
-        if (Bitmap16Bit *hit = FindInCacheAs<Bitmap16Bit>(name, "GetBitmap16", &clash))
-            return hit;
-        if (clash)
-            return nullptr;
-    }
-    Bitmap16Bit *r = locateAndDecode<Bitmap16Bit>(
-        name, "GetBitmap16", rtBitmap24, "dfault24.pcx", false, [name](const TBytes &b) -> Bitmap16Bit * {
-            std::unique_ptr<Bitmap24Bit> b24(decodeBitmap24(name, b));
-            if (!b24)
-                return nullptr;
-            if (SaturatedGraphicsEasterEgg)
-                b24->AdjustHSV(-1.0f, -1.0f, 1.5f, 1.2f);
-            Bitmap16Bit *b16 = new Bitmap16Bit(name, b24->GetWidth(), b24->GetHeight());
-            b24->Draw(0, 0, b24->GetWidth(), b24->GetHeight(), b16, 0, 0);
-            return b16;
-        });
-    if (r && !bypass)
-        AddToCache(r);
-    return r;
+    if (!bypass)
+        return cachedGetter<Bitmap16Bit>(name, kBitmap16Getter, decodeBitmap16);
+    const TGetterTraits &g = kBitmap16Getter;
+    return locateAndDecode<Bitmap16Bit>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,
+                                        [name](const TBytes &b) { return decodeBitmap16(name, b); });
 }
 
 TPalette16 *ResourceManager::GetPalette(const char *name, bool bypass)
 {
-    if (!bypass) {
-        bool clash = false;
-        if (TPalette16 *hit = FindInCacheAs<TPalette16>(name, "GetPalette", &clash))
-            return hit;
-        if (clash)
-            return nullptr;
-    }
-    TPalette16 *r = locateAndDecode<TPalette16>(name, "GetPalette", rtPalette, "default.pal", false,
-                                                [name](const TBytes &b) { return decodePalette16(name, b); });
-    if (r && !bypass)
-        AddToCache(r);
-    return r;
+    if (!bypass)
+        return cachedGetter<TPalette16>(name, kPaletteGetter, decodePalette16);
+    const TGetterTraits &g = kPaletteGetter;
+    return locateAndDecode<TPalette16>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,
+                                       [name](const TBytes &b) { return decodePalette16(name, b); });
 }
 
 TPalette24 *ResourceManager::GetPalette24(const char *name)
 {
-    return locateAndDecode<TPalette24>(name, "GetPalette", rtPalette, "default.pal", false,
+    const TGetterTraits &g = kPaletteGetter;
+    return locateAndDecode<TPalette24>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,
                                        [](const TBytes &b) { return decodePalette24(b); });
 }
 
 font *ResourceManager::GetFont(const char *name)
 {
-    bool clash = false;
-    if (font *hit = FindInCacheAs<font>(name, "GetFont", &clash))
-        return hit;
-    if (clash)
+    try {
+        return cachedGetter<font>(name, kFontGetter, [](const char *asName, const TBytes &b) -> font * {
+            std::unique_ptr<font> f(decodeFontMember(asName, b));
+            if (f && f->GlyphsLost())
+                throw TGlyphsLost();
+            if (!f || !f->IsWellFormed())
+                return nullptr; // damaged: treated as missing
+            if (TPalette16 *p = GetPalette("game.pal", false)) {
+                f->SetPalette(*p);
+                Dispose(p);
+            }
+            return f.release();
+        });
+    } catch (const TGlyphsLost &) {
         return nullptr;
-    font *r = locateAndDecode<font>(name, "GetFont", rtFont, "default.fnt", false,
-                                    [name](const TBytes &b) { return decodeFontMember(name, b); });
-    if (!r)
-        return nullptr;
-    AddToCache(r);
-    if (TPalette16 *p = GetPalette("game.pal", false)) {
-        r->SetPalette(*p);
-        Dispose(p);
     }
-    return r;
 }
 
 CSprite *ResourceManager::GetSprite(const char *name)
 {
-    bool clash = false;
-    if (CSprite *hit = FindInCacheAs<CSprite>(name, "GetSprite", &clash))
-        return hit;
-    if (clash)
-        return nullptr;
-    CSprite *r = locateAndDecode<CSprite>(name, "GetSprite", rtSprite, "default.def", true,
-                                          [name](const TBytes &b) -> CSprite * {
-                                              TCacheFrameStore store;
-                                              try {
-                                                  return CSprite::Decode(name, b.data(), b.size(), store,
-                                                                         installedFormat());
-                                              } catch (const TRuntimeError &) {
-                                                  return nullptr; // damaged: treated as missing
-                                              }
-                                          });
-    if (r)
-        AddToCache(r);
-    return r;
+    return cachedGetter<CSprite>(name, kSpriteGetter, [](const char *asName, const TBytes &b) -> CSprite * {
+        TCacheFrameStore store;
+        try {
+            return CSprite::Decode(asName, b.data(), b.size(), store, installedFormat());
+        } catch (const TRuntimeError &) {
+            return nullptr; // damaged: treated as missing
+        }
+    });
 }
 
 sample *ResourceManager::GetSample(const char *name)
 {
     bool clash = false;
-    if (sample *hit = FindInCacheAs<sample>(name, "GetSample", &clash))
+    if (sample *hit = cachedAs<sample>(name, &clash))
         return hit;
     // Sound files are not read by this program: the lookup fails (the
-    // process goes on).
+    // process goes on). A name held by another kind counts as missing too.
     std::printf("GetSoundFile() in ResourceManager...Write me!\n");
     return nullptr;
 }

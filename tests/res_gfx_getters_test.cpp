@@ -10,6 +10,7 @@
 #include "GenObjectKinds.h"
 #include "Palette.h"
 #include "ResourceManager.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,16 @@ protected:
         cut.resize(cut.size() - 40);
         folder.addSprite("cut.def", 67, cut);
         folder.addSprite("default.def", 67, def("dfltfr"));
-        dir = ::testing::TempDir() + "/gfx_own_folder";
+        // a folder of this process's own: the suite's tests may run at once
+        dir = makeTempFolder("gfx_own").string();
         std::string error;
         ASSERT_TRUE(writeGameFolder(folder, dir, &error)) << error;
+    }
+    static void TearDownTestSuite()
+    {
+        ResourceManager::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 };
 std::string OwnFolder::dir;

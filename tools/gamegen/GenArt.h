@@ -68,6 +68,8 @@ std::vector<unsigned char> buildPicture8(const Canvas &c, const Palette768 &pale
 std::vector<unsigned char> buildPicture24(int w, int h, const std::vector<Rgb> &pixels);
 // The bytes of a palette member (24-byte header, 256 x 4 bytes).
 std::vector<unsigned char> buildPaletteMember(const Palette768 &palette);
+// The bytes of the folder's font member "default.fnt".
+std::vector<unsigned char> buildFontMember();
 
 // Hands out frame names, unique in their first 12 characters
 // (case-insensitively) across the whole folder.

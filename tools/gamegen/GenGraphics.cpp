@@ -248,13 +248,26 @@ void lineArms(int shape, bool arms[4])
     }
 }
 
-Canvas lineTile(int shape, int halfWidth, unsigned char bank, unsigned char core0, int coreCount, unsigned seed)
+// A range of palette entries painted into a line tile's core.
+struct CoreRange {
+    int first, count;
+};
+
+// A river or road tile: the bank colour along the edges, the core painted
+// from the given ranges in bands by distance from the line's middle (the
+// first range in the middle, the next ones further out, repeating), so that
+// every cycled range of a river shows in its pixels and moves on screen.
+Canvas lineTile(int shape, int halfWidth, unsigned char bank, const std::vector<CoreRange> &core, unsigned seed)
 {
     Canvas c(32, 32, 0);
     bool arms[4];
     lineArms(shape, arms);
     auto paint = [&](int x, int y, int dist) {
-        unsigned char v = dist >= halfWidth - 1 ? bank : static_cast<unsigned char>(core0 + (hash3(seed, x, y) + x + y) % coreCount);
+        unsigned char v = bank;
+        if (dist < halfWidth - 1) {
+            const CoreRange &r = core[static_cast<size_t>(dist / 2) % core.size()];
+            v = static_cast<unsigned char>(r.first + (hash3(seed, x, y) + x + y) % r.count);
+        }
         c.set(x, y, v);
     };
     for (int y = 0; y < 32; ++y)
@@ -299,11 +312,14 @@ void addLineTilesets(GameFolder &folder, FrameNamer &namer)
             p.ramp(r.extra0, r.extraCount, r.extraDark, r.extraLight);
         if (std::strcmp(r.name, "mudrvr") == 0)
             p.ramp(240, 6, Rgb{80, 60, 30}, Rgb{160, 125, 75});
+        std::vector<CoreRange> core{{r.core0, r.count}};
+        if (r.extraCount)
+            core.push_back({r.extra0, r.extraCount});
+        if (std::strcmp(r.name, "mudrvr") == 0)
+            core.push_back({240, 6});
         DefSequence seq{0, {}};
         for (int i = 0; i < 13; ++i)
-            seq.frames.push_back(DefFrame{namer.make(r.name, i),
-                                          lineTile(riverShapes[i], 8, shade(fSand, 4), static_cast<unsigned char>(r.core0),
-                                                   r.count, 77u + i),
+            seq.frames.push_back(DefFrame{namer.make(r.name, i), lineTile(riverShapes[i], 8, shade(fSand, 4), core, 77u + i),
                                           2, false});
         folder.addSprite(std::string(r.name) + ".def", 69, buildDef(69, 32, 32, p, {seq}));
     }
@@ -313,7 +329,8 @@ void addLineTilesets(GameFolder &folder, FrameNamer &namer)
         DefSequence seq{0, {}};
         for (int i = 0; i < 17; ++i)
             seq.frames.push_back(DefFrame{namer.make(roads[k], i),
-                                          lineTile(roadShapes[i], 6, shade(roadFamily[k], 2), shade(roadFamily[k], 8), 6, 31u * i + k),
+                                          lineTile(roadShapes[i], 6, shade(roadFamily[k], 2),
+                                                   {{shade(roadFamily[k], 8), 6}}, 31u * i + k),
                                           2, false});
         folder.addSprite(std::string(roads[k]) + ".def", 69, buildDef(69, 32, 32, basePalette(), {seq}));
     }
@@ -515,6 +532,11 @@ void addGraphicsMembers(GameFolder &folder)
     addGroundTilesets(folder, namer);
     addLineTilesets(folder, namer);
     addObjectSprites(folder, namer);
+}
+
+std::vector<unsigned char> buildFontMember()
+{
+    return buildFont();
 }
 
 } // namespace gamegen
