@@ -1,5 +1,5 @@
 // LOD archives from outside: open, look members up, read them (stored and
-// compressed) in pieces, and go on past their ends.
+// compressed) in pieces, switch members part-way, and go on past their ends.
 #include "LODFile.h"
 
 #include <cstdint>
@@ -32,6 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (lod.read(buf.data(), first) == 0)
                 lod.read(buf.data() + first, e.size - first);
             lod.read(buf.data(), 1);
+        }
+        // Switching members through the file handle, after a part-way read
+        // of another member: reads stay inside the newly chosen one.
+        for (int i = 0; i + 1 < n; ++i) {
+            const LODEntry a = lod.entry(i), b = lod.entry(i + 1);
+            if (!lod.pointAt(a.name))
+                continue;
+            buf.resize(static_cast<size_t>(a.size > b.size ? a.size : b.size) + 1);
+            lod.read(buf.data(), a.size / 2);
+            if (lod.getDataPtr(b.name) == nullptr)
+                continue;
+            lod.read(buf.data(), b.size / 2);
+            lod.read(buf.data(), b.size - b.size / 2 + 1);
         }
         lod.exist("default.pcx");
         lod.exist("");
