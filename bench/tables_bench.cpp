@@ -2,12 +2,14 @@
 // loadGameRules() loads (every rules and name table, the object type table,
 // the hero and the town tables) from the generated game folder,
 // against reading the same members' bytes out of the archives (the cost
-// floor: finding, inflating and copying them). Counter "ratio_vs_raw_read"
+// floor: finding, inflating and copying them). Both sides read every
+// template image's mask once per run, as start-up does. Counter "ratio_vs_raw_read"
 // is table-load time over raw-read time.
 
 #include "GameGen.h"
 #include "GameRules.h"
 #include "MapEditorText.h"
+#include "ObjectType.h"
 #include "ResourceManager.h"
 #include "TextResource.h"
 
@@ -54,8 +56,32 @@ std::string gameFolder()
     return folder;
 }
 
+// The mask member of each image the tables name, as the template loader
+// finds it: the image's own ".msk" or else "default.msk".
+std::vector<std::string> &maskMembers()
+{
+    static std::vector<std::string> members;
+    return members;
+}
+
+void listMaskMembers()
+{
+    maskMembers().clear();
+    for (unsigned i = 0; i < getNumImageNames(); ++i) {
+        std::string name = getImageNameOf(i);
+        std::string::size_type dot = name.rfind('.');
+        std::string member = (dot == std::string::npos ? name : name.substr(0, dot)) + ".msk";
+        if (!ResourceManager::PointToSpriteResource(member.c_str()))
+            member = "default.msk";
+        maskMembers().push_back(member);
+    }
+}
+
 void loadAllTables()
 {
+    // A fresh image registry: every template's mask is read once, as at
+    // start-up (the tables loaded before are all loaded again below).
+    TObjectType::_forgetImages();
     {
         TResourcePtr<TTextResource> editor(ResourceManager::GetText("editor.txt"));
         SText::loadFrom(*editor);
@@ -75,10 +101,12 @@ std::size_t readAllMembers(std::vector<char> &buf)
         ResourceManager::ReadFromBitmapResource(buf.data(), size);
         total += static_cast<std::size_t>(size);
     }
-    for (const std::string &image : std::vector<std::string>{"avhero00.msk", "avtown07.msk", "default.msk"}) {
+    // Every mask the load reads: one per distinct image of the templates.
+    for (const std::string &member : maskMembers()) {
         char mask[14];
-        ResourceManager::PointToSpriteResource(image.c_str());
-        ResourceManager::ReadFromSpriteResource(mask, 14);
+        if (!ResourceManager::PointToSpriteResource(member.c_str()) ||
+            ResourceManager::ReadFromSpriteResource(mask, 14) != 0)
+            throw std::runtime_error("missing " + member);
         total += 14;
     }
     return total;
@@ -87,7 +115,8 @@ std::size_t readAllMembers(std::vector<char> &buf)
 void BM_LoadAllTables(benchmark::State &state)
 {
     gameFolder();
-    loadAllTables(); // the first run also reads every image mask once
+    loadAllTables();
+    listMaskMembers();
     std::vector<char> buf;
     double loadSeconds = 0, rawSeconds = 0;
     std::size_t bytes = 0;
@@ -112,6 +141,8 @@ BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
 void BM_RawReadOfTheSameMembers(benchmark::State &state)
 {
     gameFolder();
+    loadAllTables();
+    listMaskMembers();
     std::vector<char> buf;
     for (auto _ : state) {
         ResourceManager::Expunge();

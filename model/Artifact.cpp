@@ -21,13 +21,17 @@ const TArtifactSlotTraits (&akArtifactSlotTraits)[18] = aSlotTraits;
 void InitializeArtifactTraitsTableFrom(const TSpreadsheetResource &artifacts, const TSpreadsheetResource &slots)
 {
     static std::unique_ptr<char[]> buffer, slotBuffer;
+    // Both members are read and checked before either table changes, so a
+    // refused member leaves both tables as they were.
+    std::unique_ptr<char[]> fresh, freshSlots;
+    std::vector<const char *> names, slotNames;
+    std::vector<std::bitset<18>> masks;
+    std::vector<unsigned> classes;
     {
         const char member[] = "artraits.txt";
         cvrules::requireRows(artifacts, 129, member, "Artifact");
         const TSpreadsheetResource *sheet = &artifacts;
         std::vector<const char *> cells;
-        std::vector<std::bitset<18>> masks;
-        std::vector<unsigned> classes;
         for (int a = 0; a < kNumArtifacts; ++a) {
             const std::vector<char *> &row = cvrules::requireRow(*sheet, a + 2, 22, member, "Artifact");
             cells.push_back(row[0]);
@@ -51,24 +55,29 @@ void InitializeArtifactTraitsTableFrom(const TSpreadsheetResource &artifacts, co
             }
             classes.push_back(cls);
         }
-        std::vector<const char *> names;
-        std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &names, "Artifact", 0);
-        for (int a = 0; a < kNumArtifacts; ++a)
-            aTraits[a] = TArtifactTraits{names[a], masks[a], classes[a]};
-        buffer.swap(fresh);
+        // Heroes who start with a spell book carry it in its own slot.
+        if (!masks[eArtifactSpellbook][eArtifactSlotSpellbook])
+            throw TRuntimeError("Artifact", 0,
+                                std::string("\"") + member + "\" row " + std::to_string(eArtifactSpellbook + 2) +
+                                    ": the spell book must be allowed in its slot (slot " +
+                                    std::to_string(eArtifactSlotSpellbook) + ").");
+        fresh = cvrules::copyStrings(cells, &names, "Artifact", 0);
     }
     {
         const char member[] = "artslots.txt";
         cvrules::requireRows(slots, kNumArtifactSlots, member, "Artifact");
         const TSpreadsheetResource *sheet = &slots;
-        std::vector<const char *> cells, names;
+        std::vector<const char *> cells;
         for (int s = 0; s < kNumArtifactSlots; ++s)
             cells.push_back(cvrules::requireRow(*sheet, s, 1, member, "Artifact")[0]);
-        std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &names, "Artifact", 0);
-        for (int s = 0; s < kNumArtifactSlots; ++s)
-            aSlotTraits[s].m_name = names[s];
-        slotBuffer.swap(fresh);
+        freshSlots = cvrules::copyStrings(cells, &slotNames, "Artifact", 0);
     }
+    for (int a = 0; a < kNumArtifacts; ++a)
+        aTraits[a] = TArtifactTraits{names[a], masks[a], classes[a]};
+    for (int s = 0; s < kNumArtifactSlots; ++s)
+        aSlotTraits[s].m_name = slotNames[s];
+    buffer.swap(fresh);
+    slotBuffer.swap(freshSlots);
 }
 
 bool InitializeArtifactTraitsTable()

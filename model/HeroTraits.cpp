@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -61,7 +62,6 @@ const THeroTraits (&akHeroTraits)[130] = aTraits;
 
 bool InitializeHeroClassTraitsTable()
 {
-    static std::unique_ptr<char[]> buffer;
     const char member[] = "hctraits.txt";
     TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, 18, "HeroClass", 0);
     std::vector<const char *> cells, names;
@@ -70,7 +70,8 @@ bool InitializeHeroClassTraitsTable()
     std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &names, "HeroClass", 0);
     for (int c = 0; c < kNumHeroClasses; ++c)
         aClassTraits[c].m_name = names[c];
-    buffer.swap(fresh);
+    // The hero class tables share these names until they are built again.
+    cvrules::keepUntilExit(std::move(fresh));
     return true;
 }
 

@@ -127,6 +127,12 @@ std::vector<TObjectType::_TImageInfo> &TObjectType::_getAImageInfo()
     return infos;
 }
 
+void TObjectType::_forgetImages()
+{
+    getImageNameSet() = TUniqueSet<std::string>();
+    _getAImageInfo().clear();
+}
+
 unsigned int getNumImageNames() { return getImageNameSet().numItems(); }
 
 std::string getImageNameOf(unsigned int imageNum)

@@ -144,6 +144,11 @@ public:
 
     // What the masks say of each image, parallel to getImageNameSet().
     static std::vector<_TImageInfo> &_getAImageInfo();
+    // Forgets every image of this run, so that the next template naming an
+    // image reads its mask again, as at start-up. Only for a caller about to
+    // reload every template it keeps (the start-up benchmark): a template
+    // made before keeps an image number that no longer names its image.
+    static void _forgetImages();
 
 private:
 

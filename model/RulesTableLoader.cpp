@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace cvrules {
 
@@ -95,6 +96,12 @@ std::unique_ptr<char[]> loadNameLines(const char *member, int n, const char **ou
     for (int i = 0; i < n; ++i)
         out[i] = names[static_cast<size_t>(i)];
     return buffer;
+}
+
+void keepUntilExit(std::unique_ptr<char[]> buffer)
+{
+    static std::vector<std::unique_ptr<char[]>> kept;
+    kept.push_back(std::move(buffer));
 }
 
 } // namespace cvrules

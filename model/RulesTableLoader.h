@@ -50,6 +50,12 @@ std::unique_ptr<char[]> loadNameLines(const char *member, int n, std::vector<con
 std::unique_ptr<char[]> loadNameLines(const char *member, int n, const char **out, const char *srcFile,
                                       unsigned int line);
 
+// Keeps a name buffer until the process ends. For tables whose names other
+// tables share (the hero tables point at the secondary skill and hero class
+// names): loading such a table again must not free the names the others
+// still point at until they are built again themselves.
+void keepUntilExit(std::unique_ptr<char[]> buffer);
+
 // A cell counts as filled when it is not empty and does not start with a space.
 inline bool cellFilled(const char *cell) { return cell[0] != '\0' && cell[0] != ' '; }
 

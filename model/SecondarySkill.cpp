@@ -4,6 +4,7 @@
 #include "RulesTableLoader.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,7 +15,6 @@ const TSSkillTraits (&akSSkillTraits)[28] = aTraits;
 
 bool InitializeSSkillTraitsTable()
 {
-    static std::unique_ptr<char[]> buffer;
     const char member[] = "sstraits.txt";
     TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, 30, "SecondarySkill", 0);
     std::vector<const char *> cells, copies;
@@ -25,6 +25,7 @@ bool InitializeSSkillTraitsTable()
     std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &copies, "SecondarySkill", 0);
     for (int s = 0; s < kNumSecSkills; ++s)
         aTraits[s] = TSSkillTraits{copies[4 * s], {copies[4 * s + 1], copies[4 * s + 2], copies[4 * s + 3]}};
-    buffer.swap(fresh);
+    // The hero tables share these names until they are built again.
+    cvrules::keepUntilExit(std::move(fresh));
     return true;
 }

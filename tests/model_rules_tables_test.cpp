@@ -10,6 +10,7 @@
 #include "MapEditorText.h"
 #include "ObjectRules.h"
 #include "ResourceManager.h"
+#include "TextResource.h"
 
 #include "Error.h"
 
@@ -266,6 +267,10 @@ TEST_F(RulesTables, DamagedMembersAreRefusedByNameAndLeaveTheTableAlone)
         {"artraits.txt", [] { InitializeArtifactTraitsTable(); }, keepLines(128), "artraits.txt"},
         {"artraits.txt", [] { InitializeArtifactTraitsTable(); },
          replaceLine(9, "Odd Relic\t1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx\tQ\tdesc"), "class letter"},
+        // Heroes who start with a spell book carry it in slot 17; a table
+        // that allows it only elsewhere would stop the hero tables.
+        {"artraits.txt", [] { InitializeArtifactTraitsTable(); },
+         replaceLine(2, "Spell Book\t500\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t1\tS\tdesc"), "spell book"},
         {"sptraits.txt", [] { InitializeSpellTraitsTable(); }, keepLines(90), "sptraits.txt"},
         {"sstraits.txt", [] { InitializeSSkillTraitsTable(); }, replaceLine(29, "Name\tA\tB"), "row 29"},
         {"hctraits.txt", [] { InitializeHeroClassTraitsTable(); }, replaceLine(17, "Name\t1\t2"), "row 17"},
@@ -301,6 +306,26 @@ TEST_F(RulesTables, DamagedMembersAreRefusedByNameAndLeaveTheTableAlone)
     EXPECT_EQ(akCreatureTypeTraits[111].m_singularName, creature111);
     EXPECT_EQ(akArtifactTraits[7].m_name, artifact7);
     EXPECT_STREQ(akPlayerTraits[2].m_name, "Player 3 (Ochre)");
+}
+
+// The artifact and slot tables load together: a refused slot member leaves
+// the artifact table as it was too, even when the artifact member was sound.
+TEST_F(RulesTables, ArtifactAndSlotTablesChangeTogetherOrNotAtAll)
+{
+    TResourcePtr<TSpreadsheetResource> artifacts(ResourceManager::GetSpreadsheet("artraits.txt"));
+    ASSERT_NE(artifacts.get(), nullptr);
+    const std::string shortSlots = "Head\r\nNeck\r\n";
+    TSpreadsheetResource slots("artslots.txt", static_cast<int32_t>(shortSlots.size()), shortSlots.data());
+    const char *artifact7 = akArtifactTraits[7].m_name;
+    const char *slot0 = akArtifactSlotTraits[0].m_name;
+    try {
+        InitializeArtifactTraitsTableFrom(*artifacts, slots);
+        ADD_FAILURE() << "accepted";
+    } catch (const TRuntimeError &e) {
+        EXPECT_NE(std::string(e.what()).find("artslots.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(akArtifactTraits[7].m_name, artifact7);
+    EXPECT_EQ(akArtifactSlotTraits[0].m_name, slot0);
 }
 
 TEST_F(RulesTables, ExtraLinesAndACellOfOneSpaceAreHandled)
