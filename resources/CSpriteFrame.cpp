@@ -422,9 +422,9 @@ size_t encodeSpan(const unsigned char *px, int n, CodeOf codeOf, int literal, in
 
 void CSpriteFrame::Encode(TEncodingMethod method)
 {
-    CV_ASSERT(_m_encoding == eEncodeRaw);
+    CV_ASSERT_TEXT(_m_encoding == eEncodeRaw, "EncodingMethod == eEncodeRaw");
     CV_ASSERT(method > eEncodeRaw && method < kNumEncodingMethods);
-    CV_ASSERT(_m_croppedWidth > 0 && _m_croppedHeight > 0);
+    CV_ASSERT_TEXT(_m_croppedWidth > 0 && _m_croppedHeight > 0, "CroppedWidth > 0 && CroppedHeight > 0");
     switch (method) {
     case eEncodeGeneralRLE: EncodeGeneral(); break;
     case eEncodeTilesetRLE: EncodeTileset(); break;
@@ -508,7 +508,7 @@ void CSpriteFrame::EncodeAdvObj()
             curOffset += encodeSpan(row.data() + c * kCellWidth, kCellWidth, codeOf, 7, 32, false, out + curOffset);
             srcLineX += kCellWidth;
         }
-        CV_ASSERT(srcLineX == padded);
+        CV_ASSERT_TEXT(srcLineX == padded, "srcLineX == CroppedWidth");
     }
     CV_ASSERT(curOffset == newDataSize);
     _replaceData(out, static_cast<int>(newDataSize), eEncodeAdvObjRLE);
@@ -520,7 +520,7 @@ void CSpriteFrame::EncodeAdvObj()
 
 int CSpriteFrame::Crop()
 {
-    CV_ASSERT(_m_encoding == eEncodeRaw);
+    CV_ASSERT_TEXT(_m_encoding == eEncodeRaw, "EncodingMethod == eEncodeRaw");
     const int W = _m_croppedWidth, H = _m_croppedHeight;
     const unsigned char *d = _m_pData;
     auto colEmpty = [&](int x) {
@@ -1189,7 +1189,7 @@ CV_VECTOR_TARGET void vecByteRunRows(const unsigned short *pal, const TRenderJob
 // literal pixel); the kinds travel with the indices and become the store
 // masks: literal pixels painted, the flag code filled, shadow codes darkened.
 
-enum TSpanMode { eSpanTile, eSpanObject, eSpanShadow };
+enum TSpanMode { eSpanTile, eSpanObject };
 
 template <int S>
 constexpr int spanPixels()
@@ -1245,35 +1245,6 @@ CV_VECTOR_TARGET inline void lookupBytes(const TVecPalette &t, __m512i idx, __m5
                                 _mm512_permutex2var_epi8(t.hi[2], idx, t.hi[3]));
 }
 
-// The shadow darkening of 16-bit target pixels: to three quarters, or to
-// one half where half is set (the scalar TShade, lane by lane).
-CV_VECTOR_TARGET inline __m128i shadeWords(__m128i x, __mmask8 half, unsigned short halfMask,
-                                      unsigned short quarterMask)
-{
-    const __m128i q = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 1), _mm_set1_epi16(0x7FE0)),
-                                   _mm_and_si128(x, _mm_set1_epi16(0x001F)));
-    const __m128i h = _mm_and_si128(_mm_srli_epi16(q, 1), _mm_set1_epi16(static_cast<short>(halfMask)));
-    const __m128i t = _mm_add_epi16(h, _mm_and_si128(_mm_srli_epi16(q, 2),
-                                                     _mm_set1_epi16(static_cast<short>(quarterMask))));
-    const __m128i r = _mm_mask_blend_epi16(half, t, h);
-    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0x7FE0)), 1),
-                        _mm_and_si128(r, _mm_set1_epi16(0x001F)));
-}
-
-CV_VECTOR_TARGET inline __m256i shadeWords(__m256i x, __mmask16 half, unsigned short halfMask,
-                                      unsigned short quarterMask)
-{
-    const __m256i q = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(x, 1), _mm256_set1_epi16(0x7FE0)),
-                                      _mm256_and_si256(x, _mm256_set1_epi16(0x001F)));
-    const __m256i h =
-        _mm256_and_si256(_mm256_srli_epi16(q, 1), _mm256_set1_epi16(static_cast<short>(halfMask)));
-    const __m256i t = _mm256_add_epi16(
-        h, _mm256_and_si256(_mm256_srli_epi16(q, 2), _mm256_set1_epi16(static_cast<short>(quarterMask))));
-    const __m256i r = _mm256_mask_blend_epi16(half, t, h);
-    return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0x7FE0)), 1),
-                           _mm256_and_si256(r, _mm256_set1_epi16(0x001F)));
-}
-
 // One drawn span's store: lane `lane` of out (8 words at quarter size, 16 at
 // half size) to d, under the given word masks.
 template <int S>
@@ -1296,10 +1267,6 @@ struct TSpanLane<4> {
         _mm_mask_storeu_epi16(d, static_cast<__mmask8>(m), v);
     }
     CV_VECTOR_TARGET static V fill(unsigned short v) { return _mm_set1_epi16(static_cast<short>(v)); }
-    CV_VECTOR_TARGET static V load(const unsigned short *d, unsigned m)
-    {
-        return _mm_maskz_loadu_epi16(static_cast<__mmask8>(m), d);
-    }
 };
 
 template <>
@@ -1314,10 +1281,6 @@ struct TSpanLane<2> {
         _mm256_mask_storeu_epi16(d, static_cast<__mmask16>(m), v);
     }
     CV_VECTOR_TARGET static V fill(unsigned short v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-    CV_VECTOR_TARGET static V load(const unsigned short *d, unsigned m)
-    {
-        return _mm256_maskz_loadu_epi16(static_cast<__mmask16>(m), d);
-    }
 };
 
 template <int S>
@@ -1332,7 +1295,6 @@ struct TSpanParams {
     const TVecPalette *pal;
     unsigned short flag565;
     bool hasFlag;
-    unsigned short halfMask, quarterMask;
 };
 
 // The sampled bytes of a group's span slots, span i at bytes L * i on.
@@ -1362,33 +1324,15 @@ CV_VECTOR_TARGET inline __attribute__((always_inline)) void flushSpans(TSpanGrou
         g.idx[i] = _mm256_setzero_si256();
         g.kind[i] = _mm256_setzero_si256();
     }
-    __mmask64 lit = ~0ull, flag = 0, dark = 0, half = 0;
+    __mmask64 lit = ~0ull, flag = 0;
     if (Kinds) {
         const __m512i kinds = compactSlots<S, Dir>(g.kind);
-        if (Mode != eSpanShadow)
-            lit = _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(7));
+        lit = _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(7));
         if (Mode == eSpanObject && p.hasFlag)
             flag = _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(5));
-        if (Mode == eSpanShadow) {
-            half = _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(4));
-            dark = half | _mm512_cmpeq_epi8_mask(kinds, _mm512_set1_epi8(1));
-        }
     }
     typedef TSpanLane<S> Lane;
-    if (Mode == eSpanShadow) {
-#pragma GCC unroll 8
-        for (int i = 0; i < G; ++i) {
-            if (i >= g.n)
-                break;
-            const unsigned w = lowWords(g.m[i]);
-            const unsigned md = static_cast<unsigned>(dark >> (L * i)) & w;
-            if (!md)
-                continue;
-            const unsigned mh = static_cast<unsigned>(half >> (L * i)) & w;
-            const typename Lane::V x = Lane::load(g.dst[i], md);
-            Lane::store(g.dst[i], md, shadeWords(x, mh, p.halfMask, p.quarterMask));
-        }
-    } else {
+    {
         __m512i lo, hi;
         lookupBytes(*p.pal, compactSlots<S, Dir>(g.idx), lo, hi);
         const __m512i out[2] = {_mm512_permutex2var_epi8(lo, _mm512_load_si512(kInterleave[0].v), hi),
@@ -1435,8 +1379,7 @@ CV_VECTOR_TARGET inline void addRowSpans(TSpanGroup<S> &g, const TSpanParams &p,
         const int n = S * (m - 1) + 1;
         const int shift = Dir < 0 ? S * (L - m) : 0;
         const int i = g.n;
-        if (Mode != eSpanShadow)
-            g.idx[i] = loadSlot(idx + S * q, n, shift);
+        g.idx[i] = loadSlot(idx + S * q, n, shift);
         if (Kinds)
             g.kind[i] = loadSlot(kind + S * q, n, shift);
         g.dst[i] = Dir > 0 ? d + q : d - q - m + 1;
@@ -1476,14 +1419,11 @@ CV_VECTOR_TARGET bool vecSpanRows(const unsigned short *pal, const TSpanParams &
     TVecPalette t;
     TSpanParams p = params;
     p.pal = &t;
-    if (Mode != eSpanShadow)
-        loadVecPalette(t, pal);
+    loadVecPalette(t, pal);
     TSpanGroup<S> g;
     g.n = 0;
     const unsigned char *data = j.data;
     if (encoding == eEncodeRaw) {
-        if (Mode == eSpanShadow)
-            return true; // no codes in a raw frame
         for (int k = 0; k < j.rows; ++k)
             addRowSpans<S, Dir, Mode, false>(g, p, data + static_cast<size_t>(j.srcY + k * S) * j.framePitch + j.srcX,
                                              nullptr, j.cols, j.dest<Dir>(k));
@@ -1527,8 +1467,8 @@ bool vecSpanDraw(const unsigned short *pal, int encoding, bool mirrored, const T
                  unsigned short flag565)
 {
     // Decoding the runs of a row costs a serial step per run; at quarter
-    // size, and for shadows, the row walkers draw as fast from the same walk.
-    if (encoding != eEncodeRaw && (S == 4 || Mode == eSpanShadow))
+    // size the row walkers draw as fast from the same walk.
+    if (encoding != eEncodeRaw && S == 4)
         return false;
     if (!vectorDrawingAvailable())
         return false;
@@ -1536,8 +1476,6 @@ bool vecSpanDraw(const unsigned short *pal, int encoding, bool mirrored, const T
     p.pal = nullptr;
     p.flag565 = flag565;
     p.hasFlag = hasFlag;
-    p.halfMask = CSpriteFrame::GetHalfMask();
-    p.quarterMask = CSpriteFrame::GetQuarterMask();
     return mirrored ? vecSpanRows<S, -1, Mode>(pal, p, encoding, j) : vecSpanRows<S, 1, Mode>(pal, p, encoding, j);
 }
 
@@ -1597,17 +1535,6 @@ struct TVectorRoute<TAdvObjOps, S> {
     }
 };
 
-// Object shadows at half and quarter size (full size keeps the row walker).
-template <int S>
-struct TVectorRoute<TAdvShadowOps, S> {
-    static bool draw(const TAdvShadowOps &, int encoding, bool mirrored, const TRenderJob &j)
-    {
-        if constexpr (S > 1)
-            return encoding == eEncodeAdvObjRLE && vecSpanDraw<S, eSpanShadow>(nullptr, encoding, mirrored, j, false, 0);
-        else
-            return false;
-    }
-};
 #endif
 
 } // namespace
