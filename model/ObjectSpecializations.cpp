@@ -308,12 +308,18 @@ void TGenerator::initializeTypeTraitsTables()
     static std::unique_ptr<char[]> s_buffer4;
     const char *names1[s_kNumGenerator1Types];
     const char *names4[s_kNumGenerator4Types];
-    s_buffer1 = cvrules::loadNameLines("crgen1.txt", s_kNumGenerator1Types, names1, kSourceFile, __LINE__);
+    // Both members are read before either table changes, so a refused one
+    // leaves both tables as they were.
+    std::unique_ptr<char[]> buffer1 =
+        cvrules::loadNameLines("crgen1.txt", s_kNumGenerator1Types, names1, kSourceFile, __LINE__);
+    std::unique_ptr<char[]> buffer4 =
+        cvrules::loadNameLines("crgen4.txt", s_kNumGenerator4Types, names4, kSourceFile, __LINE__);
     for (int i = 0; i < s_kNumGenerator1Types; ++i)
         s_akGenerator1Traits[i].m_name = names1[i];
-    s_buffer4 = cvrules::loadNameLines("crgen4.txt", s_kNumGenerator4Types, names4, kSourceFile, __LINE__);
     for (int i = 0; i < s_kNumGenerator4Types; ++i)
         s_akGenerator4Traits[i].m_name = names4[i];
+    s_buffer1 = std::move(buffer1);
+    s_buffer4 = std::move(buffer4);
     initOwnableFlags();
 }
 

@@ -198,6 +198,28 @@ TEST_P(NameTables, NeededLinesAreEnoughAndMoreAreIgnored)
     }
 }
 
+// The two creature generator tables load together: a refused "crgen4.txt"
+// leaves the names of "crgen1.txt" as they were, even when that member
+// itself would have been accepted.
+TEST(GeneratorNameTables, RefusedSecondMemberKeepsTheFirstTable)
+{
+    loadGameDataForTests();
+    const NameTable &first = nameTables()[1];
+    ASSERT_STREQ(first.member, "crgen1.txt");
+    const std::vector<std::string> before = entriesOf(first);
+    {
+        TTempGameFolder folder(damagedFolder([&first](gamegen::GameFolder &f) {
+                                   removeMember(f, "crgen1.txt");
+                                   f.addText("crgen1.txt", numberedLines(first, first.needed));
+                                   removeMember(f, "crgen4.txt");
+                               }),
+                               "cv-nametables");
+        EXPECT_THROW(TGenerator::initializeTypeTraitsTables(), TRuntimeError);
+        EXPECT_EQ(entriesOf(first), before);
+    }
+    TGenerator::initializeTypeTraitsTables();
+}
+
 INSTANTIATE_TEST_SUITE_P(Members, NameTables, ::testing::ValuesIn(nameTables()),
                          [](const ::testing::TestParamInfo<NameTable> &info) {
                              std::string n;
