@@ -240,9 +240,9 @@ const std::string kNoArtifacts = bytes({0, 0, 0xFF}) + zeros(16);  // grouped, a
 TEST_F(HeroRecordTest, DamagedRecordsAreRefused)
 {
     const std::string plainAfterName = bytes({0, 0, 0, 0, 0, 0, 0}) + kNoArtifacts;
-    TArtifact artifact;
-    TArtifactSlot slot;
-    findForbiddenSlot(&artifact, &slot);
+    TArtifact artifact = TArtifact(0);
+    TArtifactSlot slot = TArtifactSlot(0);
+    ASSERT_NO_FATAL_FAILURE(findForbiddenSlot(&artifact, &slot));
     std::string badSlot = zeros(18, 0xFF);
     badSlot[static_cast<size_t>(slot)] = static_cast<char>(artifact);
 
@@ -339,9 +339,9 @@ TEST_F(HeroRecordTest, CustomisationFollowsEveryOwnProperty)
 
 TEST_F(HeroRecordTest, FindsArtifactsInSlotsAndBackpack)
 {
-    TArtifact artifact;
-    TArtifactSlot slot;
-    findSlotArtifact(&artifact, &slot);
+    TArtifact artifact = TArtifact(0);
+    TArtifactSlot slot = TArtifactSlot(0);
+    ASSERT_NO_FATAL_FAILURE(findSlotArtifact(&artifact, &slot));
     TTestObject<TNonRandomHero> hero(heroTemplate(2), TPlayer(0), 0u);
     THeroPrototype::TArtifactContainer artifacts;
     artifacts.setSlot(slot, artifact);
