@@ -94,6 +94,18 @@ inline uint32_t maskChannel(unsigned char c, uint32_t m)
     return ((static_cast<uint32_t>(c) * u) >> 8) & m;
 }
 
+// The stored bytes of a picture: dataSize of them, or the whole image when
+// the caller gives no size; no buffer where nothing is stored.
+unsigned char *copyPicture(const unsigned char *pixels, int imageSize, int dataSize, int &storedSize)
+{
+    storedSize = dataSize ? dataSize : imageSize;
+    if (storedSize <= 0)
+        return nullptr;
+    unsigned char *copy = new unsigned char[storedSize];
+    std::memcpy(copy, pixels, storedSize);
+    return copy;
+}
+
 } // namespace
 
 uint32_t color1555to8888(unsigned short x)
@@ -176,11 +188,7 @@ void Bitmap816::import(int width, int height, unsigned char *pixels, const TPale
     _m_height = height;
     _m_pitch = width;
     _m_imageSize = width * height;
-    _m_dataSize = dataSize ? dataSize : _m_imageSize;
-    if (_m_dataSize > 0) {
-        _m_pPixels = new unsigned char[_m_dataSize];
-        std::memcpy(_m_pPixels, pixels, _m_dataSize);
-    }
+    _m_pPixels = copyPicture(pixels, _m_imageSize, dataSize, _m_dataSize);
     _m_palette = palette;
 }
 
@@ -529,12 +537,8 @@ void Bitmap16Bit::Colorize(int x, int y, int w, int h, unsigned short colour)
     float r = red_mask ? static_cast<float>(colour & red_mask) / static_cast<float>(red_mask) : 0.0f;
     float g = green_mask ? static_cast<float>(colour & green_mask) / static_cast<float>(green_mask) : 0.0f;
     float b = blue_mask ? static_cast<float>(colour & blue_mask) / static_cast<float>(blue_mask) : 0.0f;
-    float mx = r > g ? r : g;
-    if (b > mx)
-        mx = b;
-    float mn = r < g ? r : g;
-    if (b < mn)
-        mn = b;
+    float mx = ColorHSV::brightest(r, g, b);
+    float mn = ColorHSV::darkest(r, g, b);
     float sat = mx != 0.0f ? (mx - mn) / mx : 0.0f;
     float hue = 0.0f;
     if (sat != 0.0f) {
@@ -559,9 +563,7 @@ void Bitmap16Bit::Colorize(int x, int y, int w, int h, float hue, float saturati
         for (int j = 0; j < w; ++j) {
             uint32_t r, g, b;
             toScaled16(p[j], r, g, b);
-            uint32_t mx = r > g ? r : g;
-            if (b > mx)
-                mx = b;
+            uint32_t mx = ColorHSV::brightest(r, g, b);
             if (ColorHSV::colorizeChannels(hue, saturation, static_cast<float>(mx), r, g, b))
                 p[j] = fromScaled16(r, g, b);
         }
@@ -582,9 +584,7 @@ void Bitmap16Bit::Gray(int x, int y, int w, int h)
         for (int j = 0; j < w; ++j) {
             uint32_t r, g, b;
             toScaled16(p[j], r, g, b);
-            uint32_t mx = r > g ? r : g;
-            if (b > mx)
-                mx = b;
+            uint32_t mx = ColorHSV::brightest(r, g, b);
             p[j] = fromScaled16(mx, mx, mx);
         }
     }
@@ -680,11 +680,7 @@ void Bitmap24Bit::import(int width, int height, const unsigned char *pixels, int
     _m_width = width;
     _m_height = height;
     _m_imageSize = width * height * 3;
-    _m_dataSize = dataSize ? dataSize : _m_imageSize;
-    if (_m_dataSize > 0) {
-        _m_pPixels = new unsigned char[_m_dataSize];
-        std::memcpy(_m_pPixels, pixels, _m_dataSize);
-    }
+    _m_pPixels = copyPicture(pixels, _m_imageSize, dataSize, _m_dataSize);
 }
 
 int Bitmap24Bit::importPCXFile(const char *)
@@ -773,11 +769,7 @@ void Bitmap8Bit::import(int width, int height, unsigned char *pixels, const TPal
     _m_width = width;
     _m_height = height;
     _m_imageSize = width * height;
-    _m_dataSize = dataSize ? dataSize : _m_imageSize;
-    if (_m_dataSize > 0) {
-        _m_pPixels = new unsigned char[_m_dataSize];
-        std::memcpy(_m_pPixels, pixels, _m_dataSize);
-    }
+    _m_pPixels = copyPicture(pixels, _m_imageSize, dataSize, _m_dataSize);
     _m_palette24 = palette;
 }
 

@@ -418,6 +418,27 @@ size_t encodeSpan(const unsigned char *px, int n, CodeOf codeOf, int literal, in
     return bytes;
 }
 
+// Encodes every row of a cropped picture: a table of one offset per row
+// (offsetBytes wide, written by writeOffset) followed by the runs of each row.
+// The first pass counts the bytes so the buffer is allocated once.
+template <class CodeOf, class WriteOffset>
+unsigned char *encodeRows(const unsigned char *data, int pitch, int cw, int ch, size_t offsetBytes, CodeOf codeOf,
+                          int literal, int maxLen, bool general, WriteOffset writeOffset, size_t &dataSize)
+{
+    size_t newDataSize = offsetBytes * static_cast<size_t>(ch);
+    for (int r = 0; r < ch; ++r)
+        newDataSize += encodeSpan(data + r * pitch, cw, codeOf, literal, maxLen, general, nullptr);
+    unsigned char *out = new unsigned char[newDataSize];
+    size_t curOffset = offsetBytes * static_cast<size_t>(ch);
+    for (int r = 0; r < ch; ++r) {
+        writeOffset(out + offsetBytes * r, curOffset);
+        curOffset += encodeSpan(data + r * pitch, cw, codeOf, literal, maxLen, general, out + curOffset);
+    }
+    CV_ASSERT(curOffset == newDataSize);
+    dataSize = newDataSize;
+    return out;
+}
+
 } // namespace
 
 void CSpriteFrame::Encode(TEncodingMethod method)
@@ -434,18 +455,11 @@ void CSpriteFrame::Encode(TEncodingMethod method)
 
 void CSpriteFrame::EncodeGeneral()
 {
-    const int cw = _m_croppedWidth, ch = _m_croppedHeight;
     auto codeOf = [](unsigned char v) { return v <= 9 ? static_cast<int>(v) : 255; };
-    size_t newDataSize = 4 * static_cast<size_t>(ch);
-    for (int r = 0; r < ch; ++r)
-        newDataSize += encodeSpan(_m_pData + r * _m_pitch, cw, codeOf, 255, 256, true, nullptr);
-    unsigned char *out = new unsigned char[newDataSize];
-    size_t curOffset = 4 * static_cast<size_t>(ch);
-    for (int r = 0; r < ch; ++r) {
-        wr32(out + 4 * r, static_cast<uint32_t>(curOffset));
-        curOffset += encodeSpan(_m_pData + r * _m_pitch, cw, codeOf, 255, 256, true, out + curOffset);
-    }
-    CV_ASSERT(curOffset == newDataSize);
+    auto writeOffset = [](unsigned char *at, size_t curOffset) { wr32(at, static_cast<uint32_t>(curOffset)); };
+    size_t newDataSize = 0;
+    unsigned char *out = encodeRows(_m_pData, _m_pitch, _m_croppedWidth, _m_croppedHeight, 4, codeOf, 255, 256, true,
+                                    writeOffset, newDataSize);
     _replaceData(out, static_cast<int>(newDataSize), eEncodeGeneralRLE);
 }
 
@@ -462,17 +476,12 @@ void CSpriteFrame::EncodeTileset()
     if (!anySpecial)
         return; // a tile without transparent or shadow pixels stays raw
     auto codeOf = [](unsigned char v) { return v <= 4 ? static_cast<int>(v) : 7; };
-    size_t newDataSize = 2 * static_cast<size_t>(ch);
-    for (int r = 0; r < ch; ++r)
-        newDataSize += encodeSpan(_m_pData + r * _m_pitch, cw, codeOf, 7, 32, false, nullptr);
-    unsigned char *out = new unsigned char[newDataSize];
-    size_t curOffset = 2 * static_cast<size_t>(ch);
-    for (int r = 0; r < ch; ++r) {
+    auto writeOffset = [](unsigned char *at, size_t curOffset) {
         CV_ASSERT(curOffset <= 65535);
-        wr16(out + 2 * r, static_cast<unsigned>(curOffset));
-        curOffset += encodeSpan(_m_pData + r * _m_pitch, cw, codeOf, 7, 32, false, out + curOffset);
-    }
-    CV_ASSERT(curOffset == newDataSize);
+        wr16(at, static_cast<unsigned>(curOffset));
+    };
+    size_t newDataSize = 0;
+    unsigned char *out = encodeRows(_m_pData, _m_pitch, cw, ch, 2, codeOf, 7, 32, false, writeOffset, newDataSize);
     _replaceData(out, static_cast<int>(newDataSize), eEncodeTilesetRLE);
 }
 

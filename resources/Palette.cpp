@@ -68,12 +68,8 @@ uint32_t roundToU32(float x)
 
 void rgbToHSV(uint32_t r, uint32_t g, uint32_t b, float &h, float &s, float &v)
 {
-    uint32_t mx = r > g ? r : g;
-    if (b > mx)
-        mx = b;
-    uint32_t mn = r < g ? r : g;
-    if (b < mn)
-        mn = b;
+    uint32_t mx = ColorHSV::brightest(r, g, b);
+    uint32_t mn = ColorHSV::darkest(r, g, b);
     v = static_cast<float>(mx) / static_cast<float>(kM);
     s = mx ? static_cast<float>(mx - mn) / static_cast<float>(mx) : 0.0f;
     if (mx == mn) {
@@ -289,9 +285,7 @@ void TPalette16::Colorize(float hue, float saturation)
     for (int i = 10; i < 256; ++i) {
         uint32_t r, g, b;
         ToScaled(m_entries[i], r, g, b);
-        uint32_t mx = r > g ? r : g;
-        if (b > mx)
-            mx = b;
+        uint32_t mx = ColorHSV::brightest(r, g, b);
         if (ColorHSV::colorizeChannels(hue, saturation, static_cast<float>(mx), r, g, b))
             m_entries[i] = FromScaled(r, g, b);
     }
@@ -344,9 +338,7 @@ void TPalette16::Gray()
     for (int i = 10; i < 256; ++i) {
         uint32_t r, g, b;
         ToScaled(m_entries[i], r, g, b);
-        uint32_t mx = r > g ? r : g;
-        if (b > mx)
-            mx = b;
+        uint32_t mx = ColorHSV::brightest(r, g, b);
         m_entries[i] = FromScaled(mx, mx, mx);
     }
 }
@@ -409,9 +401,7 @@ void TPalette24::Colorize(float hue, float saturation)
 {
     for (int i = 10; i < 256; ++i) {
         unsigned char *e = m_entries[i];
-        unsigned char mx = e[0] > e[1] ? e[0] : e[1];
-        if (e[2] > mx)
-            mx = e[2];
+        unsigned char mx = ColorHSV::brightest(e[0], e[1], e[2]);
         uint32_t r, g, b;
         if (ColorHSV::colorizeChannels(hue, saturation, static_cast<float>(mx), r, g, b)) {
             e[0] = static_cast<unsigned char>(r);
@@ -425,9 +415,7 @@ void TPalette24::Gray()
 {
     for (int i = 10; i < 256; ++i) {
         unsigned char *e = m_entries[i];
-        unsigned char mx = e[0] > e[1] ? e[0] : e[1];
-        if (e[2] > mx)
-            mx = e[2];
+        unsigned char mx = ColorHSV::brightest(e[0], e[1], e[2]);
         e[0] = e[1] = e[2] = mx;
     }
 }

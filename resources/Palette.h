@@ -79,6 +79,20 @@ uint32_t roundToU32(float x);
 // The adjustments of one HSV triple.
 void adjustHue(float &h, float hue, float amount);
 float adjustFactor(float component, float factor);
+// The strongest and the weakest of three channels (the value of a colour and
+// the base of its saturation).
+template <class T>
+inline T brightest(T r, T g, T b)
+{
+    T mx = r > g ? r : g;
+    return b > mx ? b : mx;
+}
+template <class T>
+inline T darkest(T r, T g, T b)
+{
+    T mn = r < g ? r : g;
+    return b < mn ? b : mn;
+}
 } // namespace ColorHSV
 
 class TPalette16 : public resource {
