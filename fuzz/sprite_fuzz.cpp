@@ -3,43 +3,15 @@
 #include "CSprite.h"
 #include "Error.h"
 #include "ResourceManager.h"
+#include "../tests/support/SpriteFrameStore.h"
 
 #include <cstdint>
-#include <map>
-#include <string>
 #include <vector>
-
-namespace {
-class MapStore : public TSpriteFrameStore {
-public:
-    std::map<std::string, CSpriteFrame *> frames;
-    CSpriteFrame *Find(const char *name) override
-    {
-        auto it = frames.find(name);
-        if (it == frames.end())
-            return nullptr;
-        it->second->AddRef();
-        return it->second;
-    }
-    void Add(CSpriteFrame *f) override
-    {
-        frames[f->get_Name()] = f;
-        f->AddRef();
-    }
-    void Release(CSpriteFrame *f) override
-    {
-        if (f->Release() == 0) {
-            frames.erase(f->get_Name());
-            delete f;
-        }
-    }
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ResourceManager::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
-    MapStore store;
+    TMapFrameStore store;
     TSpritePixelFormat fmt = {5, 10, 5, 5, 5, 0, false};
     CSprite *s = nullptr;
     try {
@@ -57,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (slot == 0)
                 s->DrawTileScaled50(f, 0, 0, 32, 32, target.data(), 0, 0, 64, 48, 128, true, true);
         }
-    for (int slot = 0; slot < s->GetNumSeqs(); ++slot)
-        for (int f = 0; f < s->GetNumFrames(slot); ++f)
-            store.Release(s->GetFrame(slot, f));
+    store.releaseSprite(*s);
     delete s;
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "CSprite.h"
 #include "Error.h"
+#include "support/SpriteFrameStore.h"
 
 #include <gtest/gtest.h>
 
@@ -16,43 +17,14 @@
 
 namespace {
 
-// A frame cache of the test's own, counting references like the manager's.
-class TestStore : public TSpriteFrameStore {
+// The shared store, also freeing what a failed test leaves in it.
+class TestStore : public TMapFrameStore {
 public:
     ~TestStore() override
     {
         for (auto &f : frames)
             delete f.second;
     }
-    CSpriteFrame *Find(const char *name) override
-    {
-        auto it = frames.find(name);
-        if (it == frames.end())
-            return nullptr;
-        it->second->AddRef();
-        return it->second;
-    }
-    void Add(CSpriteFrame *frame) override
-    {
-        frames[frame->get_Name()] = frame;
-        frame->AddRef();
-    }
-    void Release(CSpriteFrame *frame) override
-    {
-        if (frame->Release() == 0) {
-            frames.erase(frame->get_Name());
-            delete frame;
-        }
-    }
-    // Gives back one reference per frame of every valid slot (what the
-    // resource manager does when a sprite goes).
-    void releaseSprite(const CSprite &s)
-    {
-        for (int slot = 0; slot < s.GetNumSeqs(); ++slot)
-            for (int i = 0; i < s.GetNumFrames(slot); ++i)
-                Release(s.GetFrame(slot, i));
-    }
-    std::map<std::string, CSpriteFrame *> frames;
 };
 
 struct RawFrame {
