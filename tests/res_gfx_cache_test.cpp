@@ -11,6 +11,7 @@
 #include "GenArt.h"
 #include "Palette.h"
 #include "ResourceManager.h"
+#include "support/GfxGameFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +27,6 @@
 namespace {
 
 using namespace gamegen;
-
-std::string gameDir()
-{
-    const char *env = std::getenv("CV_TEST_GAME_DIR");
-    return env && *env ? env : CV_TEST_GAME_DIR;
-}
-
-void openFolder(const std::string &dir)
-{
-    ResourceManager::Close();
-    ResourceManager::SetPath((dir + "/data/").c_str());
-    ASSERT_TRUE(ResourceManager::Open(true, true));
-    ResourceManager::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
-}
 
 std::string missingText(const char *getter, const char *kind, const std::string &name, const std::string &dir,
                         const char *lod = "cvbitmap.lod")

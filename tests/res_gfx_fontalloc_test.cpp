@@ -6,6 +6,7 @@
 #include "Font.h"
 #include "GenArt.h"
 #include "ResourceManager.h"
+#include "support/GfxGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,6 @@ struct FailingAllocations {
     ~FailingAllocations() { g_failNothrowArraysOf = 0; }
 };
 
-std::string gameDir()
-{
-    const char *env = std::getenv("CV_TEST_GAME_DIR");
-    return env && *env ? env : CV_TEST_GAME_DIR;
-}
-
 TEST(FontAllocation, LostGlyphsLeaveAnEmptyFontAndTheGetterGivesNull)
 {
     const std::vector<unsigned char> member = gamegen::buildFontMember();
@@ -65,10 +60,7 @@ TEST(FontAllocation, LostGlyphsLeaveAnEmptyFontAndTheGetterGivesNull)
     EXPECT_FALSE(fine.GlyphsLost());
     EXPECT_TRUE(fine.IsWellFormed());
 
-    ResourceManager::Close();
-    ResourceManager::SetPath((gameDir() + "/data/").c_str());
-    ASSERT_TRUE(ResourceManager::Open(true, true));
-    ResourceManager::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
+    ASSERT_NO_FATAL_FAILURE(openFolder(gameDir()));
     testing::internal::CaptureStdout();
     {
         FailingAllocations failing(static_cast<std::size_t>(glyphCount)); // the generated member is this font

@@ -10,6 +10,7 @@
 #include "GenObjectKinds.h"
 #include "Palette.h"
 #include "ResourceManager.h"
+#include "support/GfxGameFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,6 @@
 #include <string>
 
 namespace {
-
-std::string gameDir()
-{
-    const char *env = std::getenv("CV_TEST_GAME_DIR");
-    return env && *env ? env : CV_TEST_GAME_DIR;
-}
-
-void openFolder(const std::string &dir)
-{
-    ResourceManager::Close();
-    ResourceManager::SetPath((dir + "/data/").c_str());
-    ASSERT_TRUE(ResourceManager::Open(true, true));
-    ResourceManager::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
-}
 
 TEST(GfxGetters, PixelFormatShiftsAndBits)
 {
