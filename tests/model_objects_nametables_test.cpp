@@ -93,25 +93,6 @@ std::string memberName(const NameTable &t, int i)
     return text.get() ? text->GetText(i) : "";
 }
 
-void removeMember(gamegen::GameFolder &folder, const std::string &name)
-{
-    for (auto it = folder.bitmapLod.begin(); it != folder.bitmapLod.end(); ++it)
-        if (it->name == name) {
-            folder.bitmapLod.erase(it);
-            return;
-        }
-    ADD_FAILURE() << "no member " << name;
-}
-
-// A generated game folder with one change.
-gamegen::GameFolder damagedFolder(const std::function<void(gamegen::GameFolder &)> &damage)
-{
-    gamegen::GameFolder folder;
-    gamegen::buildGameFolder(folder);
-    damage(folder);
-    return folder;
-}
-
 // n lines (rows of two cells for a spreadsheet), line i starting "N<i>".
 std::string numberedLines(const NameTable &t, int n)
 {
@@ -150,7 +131,8 @@ TEST_P(NameTables, MissingMemberIsRefusedAndTableKept)
 {
     const NameTable &t = GetParam();
     const std::vector<std::string> before = entriesOf(t);
-    TTempGameFolder folder(damagedFolder([&t](gamegen::GameFolder &f) { removeMember(f, t.member); }), "cv-nametables");
+    TTempGameFolder folder(damagedGameFolder([&t](gamegen::GameFolder &f) { removeBitmapMember(f, t.member); }),
+                           "cv-nametables");
     try {
         t.load();
         ADD_FAILURE() << "accepted";
@@ -166,8 +148,8 @@ TEST_P(NameTables, MemberOneLineShortIsRefusedAndTableKept)
 {
     const NameTable &t = GetParam();
     const std::vector<std::string> before = entriesOf(t);
-    TTempGameFolder folder(damagedFolder([&t](gamegen::GameFolder &f) {
-                               removeMember(f, t.member);
+    TTempGameFolder folder(damagedGameFolder([&t](gamegen::GameFolder &f) {
+                               removeBitmapMember(f, t.member);
                                f.addText(t.member, numberedLines(t, t.needed - 1));
                            }),
                            "cv-nametables");
@@ -187,8 +169,8 @@ TEST_P(NameTables, NeededLinesAreEnoughAndMoreAreIgnored)
     const NameTable &t = GetParam();
     for (int extra : {0, 1}) {
         SCOPED_TRACE(extra);
-        TTempGameFolder folder(damagedFolder([&t, extra](gamegen::GameFolder &f) {
-                                   removeMember(f, t.member);
+        TTempGameFolder folder(damagedGameFolder([&t, extra](gamegen::GameFolder &f) {
+                                   removeBitmapMember(f, t.member);
                                    f.addText(t.member, numberedLines(t, t.needed + extra));
                                }),
                                "cv-nametables");
@@ -208,10 +190,10 @@ TEST(GeneratorNameTables, RefusedSecondMemberKeepsTheFirstTable)
     ASSERT_STREQ(first.member, "crgen1.txt");
     const std::vector<std::string> before = entriesOf(first);
     {
-        TTempGameFolder folder(damagedFolder([&first](gamegen::GameFolder &f) {
-                                   removeMember(f, "crgen1.txt");
+        TTempGameFolder folder(damagedGameFolder([&first](gamegen::GameFolder &f) {
+                                   removeBitmapMember(f, "crgen1.txt");
                                    f.addText("crgen1.txt", numberedLines(first, first.needed));
-                                   removeMember(f, "crgen4.txt");
+                                   removeBitmapMember(f, "crgen4.txt");
                                }),
                                "cv-nametables");
         EXPECT_THROW(TGenerator::initializeTypeTraitsTables(), TRuntimeError);

@@ -27,33 +27,14 @@ namespace {
 class TDamagedFolder : public TTempGameFolder {
 public:
     explicit TDamagedFolder(const std::function<void(gamegen::GameFolder &)> &damage)
-        : TTempGameFolder(damaged(damage), "cv-tablefaults")
+        : TTempGameFolder(damagedGameFolder(damage), "cv-tablefaults")
     {
-    }
-
-private:
-    static gamegen::GameFolder damaged(const std::function<void(gamegen::GameFolder &)> &damage)
-    {
-        gamegen::GameFolder folder;
-        gamegen::buildGameFolder(folder);
-        damage(folder);
-        return folder;
     }
 };
 
-void removeMember(gamegen::GameFolder &folder, const std::string &name)
-{
-    for (auto it = folder.bitmapLod.begin(); it != folder.bitmapLod.end(); ++it)
-        if (it->name == name) {
-            folder.bitmapLod.erase(it);
-            return;
-        }
-    ADD_FAILURE() << "no member " << name;
-}
-
 void replaceText(gamegen::GameFolder &folder, const std::string &name, const std::string &text)
 {
-    removeMember(folder, name);
+    removeBitmapMember(folder, name);
     folder.addText(name, text);
 }
 
@@ -70,10 +51,10 @@ TEST_F(TableFaultsTest, DamagedMembersAreRefusedAndTablesKept)
         void (*load)();
         const char *member;
     } cases[] = {
-        {"no town types", [](gamegen::GameFolder &f) { removeMember(f, "towntype.txt"); }, &TTown::initialize, "towntype.txt"},
+        {"no town types", [](gamegen::GameFolder &f) { removeBitmapMember(f, "towntype.txt"); }, &TTown::initialize, "towntype.txt"},
         {"seven town types", [](gamegen::GameFolder &f) { replaceText(f, "towntype.txt", "a\nb\nc\nd\ne\nf\ng\n"); },
          &TTown::initialize, "towntype.txt"},
-        {"no special buildings", [](gamegen::GameFolder &f) { removeMember(f, "bldgspec.txt"); }, &TTown::initialize,
+        {"no special buildings", [](gamegen::GameFolder &f) { removeBitmapMember(f, "bldgspec.txt"); }, &TTown::initialize,
          "bldgspec.txt"},
         {"neutral building rows too few",
          [](gamegen::GameFolder &f) {
@@ -94,11 +75,11 @@ TEST_F(TableFaultsTest, DamagedMembersAreRefusedAndTablesKept)
         {"random generator names short",
          [](gamegen::GameFolder &f) { replaceText(f, "crgenerc.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n"); },
          &TTown::initialize, "crgenerc.txt"},
-        {"no primary skill names", [](gamegen::GameFolder &f) { removeMember(f, "priskill.txt"); }, &THero::initialize,
+        {"no primary skill names", [](gamegen::GameFolder &f) { removeBitmapMember(f, "priskill.txt"); }, &THero::initialize,
          "priskill.txt"},
         {"two mastery names", [](gamegen::GameFolder &f) { replaceText(f, "skilllev.txt", "One\nTwo\n"); },
          &THero::initialize, "skilllev.txt"},
-        {"no hero templates", [](gamegen::GameFolder &f) { removeMember(f, "heroes.txt"); }, &THero::initialize,
+        {"no hero templates", [](gamegen::GameFolder &f) { removeBitmapMember(f, "heroes.txt"); }, &THero::initialize,
          "heroes.txt"},
     };
     const char *townName = TTown::s_akTypeTraits[0].m_name;

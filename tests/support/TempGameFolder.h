@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -64,5 +65,26 @@ private:
 
     std::filesystem::path _dir;
 };
+
+// The generated game folder with one change made by damage.
+inline gamegen::GameFolder damagedGameFolder(const std::function<void(gamegen::GameFolder &)> &damage)
+{
+    gamegen::GameFolder folder;
+    gamegen::buildGameFolder(folder);
+    damage(folder);
+    return folder;
+}
+
+// Takes the member out of the bitmap archive; a test failure when there is
+// no such member.
+inline void removeBitmapMember(gamegen::GameFolder &folder, const std::string &name)
+{
+    for (auto it = folder.bitmapLod.begin(); it != folder.bitmapLod.end(); ++it)
+        if (it->name == name) {
+            folder.bitmapLod.erase(it);
+            return;
+        }
+    ADD_FAILURE() << "no member " << name;
+}
 
 #endif
