@@ -40,6 +40,15 @@ double memcpySecondsPerByte(size_t bytes)
     return std::chrono::duration<double>(t1 - t0).count() / reps / static_cast<double>(bytes);
 }
 
+// Reports bytes drawn per iteration and, as "vs_memcpy", the drawer's
+// bytes per second over those of a memcpy of the same size.
+void reportDrawnBytes(benchmark::State &state, double bytes)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["vs_memcpy"] = benchmark::Counter(
+        bytes * memcpySecondsPerByte(static_cast<size_t>(bytes)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 struct Frames {
     TPalette16 pal;
     CSpriteFrame *raw, *rle, *obj;
@@ -108,11 +117,7 @@ void BM_Drawer(benchmark::State &state)
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    const double bytes = static_cast<double>(w * h * 2);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    // ratio = drawer bytes per second / memcpy bytes per second
-    state.counters["vs_memcpy"] = benchmark::Counter(
-        bytes * memcpySecondsPerByte(static_cast<size_t>(bytes)), benchmark::Counter::kIsIterationInvariantRate);
+    reportDrawnBytes(state, static_cast<double>(w * h * 2));
 }
 BENCHMARK(BM_Drawer)->ArgsProduct({{kRawTile, kRleTile, kObject, kShadow}, {1, 2, 4}});
 
@@ -136,10 +141,7 @@ void BM_FullScreen(benchmark::State &state)
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    const double bytes = W * H * 2.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["vs_memcpy"] =
-        benchmark::Counter(bytes * memcpySecondsPerByte(static_cast<size_t>(bytes)), benchmark::Counter::kIsIterationInvariantRate);
+    reportDrawnBytes(state, W * H * 2.0);
 }
 BENCHMARK(BM_FullScreen)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
@@ -172,10 +174,7 @@ void BM_FullScreenObjects(benchmark::State &state)
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    const double bytes = W * H * 2.0;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["vs_memcpy"] =
-        benchmark::Counter(bytes * memcpySecondsPerByte(static_cast<size_t>(bytes)), benchmark::Counter::kIsIterationInvariantRate);
+    reportDrawnBytes(state, W * H * 2.0);
 }
 BENCHMARK(BM_FullScreenObjects)->ArgsProduct({{1, 2, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
