@@ -577,68 +577,57 @@ int CSpriteFrame::Crop()
 // ---------------------------------------------------------------------------
 // Clipping
 
+namespace {
+
+// One axis of a drawing rectangle (the other axis is independent): the span
+// [src, src + len) of a frame of extent full, whose stored pixels cover
+// [c0, c1), drawn at dst on a target of extent t; mirrored when flip (the
+// span is then taken from the far side and clipped from the other end).
+inline void clipAxis(int &src, int &len, int &dst, int full, int c0, int c1, int t, bool flip)
+{
+    // 1. the span mirrored within the full frame
+    if (flip)
+        src = full - src - len;
+    // 2. start of the target
+    if (dst < 0) {
+        if (!flip)
+            src -= dst;
+        len += dst;
+        dst = 0;
+    }
+    // 3. end of the target
+    if (dst + len > t) {
+        if (flip)
+            src += dst + len - t;
+        len = t - dst;
+    }
+    // 4. start of the stored pixels
+    if (src < c0) {
+        if (!flip)
+            dst += c0 - src;
+        len -= c0 - src;
+        src = c0;
+    }
+    // 5. end of the stored pixels
+    if (src + len > c1) {
+        if (flip)
+            dst += src + len - c1;
+        len = c1 - src;
+    }
+}
+
+} // namespace
+
 template <int S>
 bool CSpriteFrame::_clip(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int tw, int th, bool flipH,
                          bool flipV) const
 {
     if (w <= 0 || h <= 0)
         return false;
-    const int W = ceilDiv<S>(_m_width), H = ceilDiv<S>(_m_height);
-    const int cx0 = ceilDiv<S>(_m_cropX), cx1 = ceilDiv<S>(_m_cropX + _m_croppedWidth);
-    const int cy0 = ceilDiv<S>(_m_cropY), cy1 = ceilDiv<S>(_m_cropY + _m_croppedHeight);
-    // 1. the rectangle mirrored within the full frame
-    if (flipH)
-        srcX = W - srcX - w;
-    if (flipV)
-        srcY = H - srcY - h;
-    // 2. left and top of the target
-    if (dstX < 0) {
-        if (!flipH)
-            srcX -= dstX;
-        w += dstX;
-        dstX = 0;
-    }
-    if (dstY < 0) {
-        if (!flipV)
-            srcY -= dstY;
-        h += dstY;
-        dstY = 0;
-    }
-    // 3. right and bottom of the target
-    if (dstX + w > tw) {
-        if (flipH)
-            srcX += dstX + w - tw;
-        w = tw - dstX;
-    }
-    if (dstY + h > th) {
-        if (flipV)
-            srcY += dstY + h - th;
-        h = th - dstY;
-    }
-    // 4. left and top of the stored rectangle
-    if (srcX < cx0) {
-        if (!flipH)
-            dstX += cx0 - srcX;
-        w -= cx0 - srcX;
-        srcX = cx0;
-    }
-    if (srcY < cy0) {
-        if (!flipV)
-            dstY += cy0 - srcY;
-        h -= cy0 - srcY;
-        srcY = cy0;
-    }
-    // 5. right and bottom of the stored rectangle
-    if (srcX + w > cx1) {
-        if (flipH)
-            dstX += srcX + w - cx1;
-        w = cx1 - srcX;
-    }
-    if (srcY + h > cy1) {
-        if (flipV)
-            dstY += srcY + h - cy1;
-        h = cy1 - srcY;
-    }
+    clipAxis(srcX, w, dstX, ceilDiv<S>(_m_width), ceilDiv<S>(_m_cropX), ceilDiv<S>(_m_cropX + _m_croppedWidth), tw,
+             flipH);
+    clipAxis(srcY, h, dstY, ceilDiv<S>(_m_height), ceilDiv<S>(_m_cropY), ceilDiv<S>(_m_cropY + _m_croppedHeight), th,
+             flipV);
     if (w <= 0 || h <= 0)
         return false;
     // 6. back to full-size pixels, relative to the crop position
