@@ -643,44 +643,62 @@ void Bitmap16Bit::GrabAndBlur(const Bitmap16Bit *source, int x, int y)
 }
 
 // ---------------------------------------------------------------------------
-// Bitmap24Bit
+// TPackedBitmap
 
-Bitmap24Bit::Bitmap24Bit()
-    : resource(nullptr, kNone), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pPixels(nullptr)
+TPackedBitmap::TPackedBitmap(const char *name, EResourceType type)
+    : resource(name, type), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pPixels(nullptr)
 {
 }
 
-Bitmap24Bit::Bitmap24Bit(const char *name, int width, int height, const unsigned char *pixels, int dataSize)
-    : resource(name, kBitmap24), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pPixels(nullptr)
-{
-    import(width, height, pixels, dataSize);
-}
-
-Bitmap24Bit::Bitmap24Bit(const char *name, const char *)
-    : resource(name, kBitmap24), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pPixels(nullptr)
-{
-    importPCXFile(name);
-}
-
-Bitmap24Bit::~Bitmap24Bit()
+TPackedBitmap::~TPackedBitmap()
 {
     delete[] _m_pPixels;
 }
 
-void Bitmap24Bit::clear()
+void TPackedBitmap::_clearPixels()
 {
     delete[] _m_pPixels;
     _m_pPixels = nullptr;
     _m_dataSize = _m_imageSize = _m_width = _m_height = 0;
 }
 
-void Bitmap24Bit::import(int width, int height, const unsigned char *pixels, int dataSize)
+void TPackedBitmap::_storePixels(int width, int height, int bytesPerPixel, const unsigned char *pixels,
+                                 int dataSize)
 {
-    clear();
+    _clearPixels();
     _m_width = width;
     _m_height = height;
-    _m_imageSize = width * height * 3;
+    _m_imageSize = width * height * bytesPerPixel;
     _m_pPixels = copyPicture(pixels, _m_imageSize, dataSize, _m_dataSize);
+}
+
+// ---------------------------------------------------------------------------
+// Bitmap24Bit
+
+Bitmap24Bit::Bitmap24Bit() : TPackedBitmap(nullptr, kNone)
+{
+}
+
+Bitmap24Bit::Bitmap24Bit(const char *name, int width, int height, const unsigned char *pixels, int dataSize)
+    : TPackedBitmap(name, kBitmap24)
+{
+    import(width, height, pixels, dataSize);
+}
+
+Bitmap24Bit::Bitmap24Bit(const char *name, const char *)
+    : TPackedBitmap(name, kBitmap24)
+{
+    importPCXFile(name);
+}
+
+void Bitmap24Bit::clear()
+{
+    _clearPixels();
+}
+
+void Bitmap24Bit::import(int width, int height, const unsigned char *pixels, int dataSize)
+{
+    _storePixels(width, height, 3, pixels, dataSize);
 }
 
 int Bitmap24Bit::importPCXFile(const char *)
@@ -733,43 +751,31 @@ void Bitmap24Bit::AdjustHSV(float hue, float amount, float saturation, float val
 // ---------------------------------------------------------------------------
 // Bitmap8Bit
 
-Bitmap8Bit::Bitmap8Bit()
-    : resource(nullptr, kNone), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pPixels(nullptr)
+Bitmap8Bit::Bitmap8Bit() : TPackedBitmap(nullptr, kNone)
 {
 }
 
 Bitmap8Bit::Bitmap8Bit(const char *name, int width, int height, unsigned char *pixels, const TPalette24 &palette,
                        int dataSize)
-    : resource(name, kBitmap8), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pPixels(nullptr)
+    : TPackedBitmap(name, kBitmap8)
 {
     import(width, height, pixels, palette, dataSize);
 }
 
 Bitmap8Bit::Bitmap8Bit(const char *name, const char *)
-    : resource(name, kBitmap8), _m_dataSize(0), _m_imageSize(0), _m_width(0), _m_height(0), _m_pPixels(nullptr)
+    : TPackedBitmap(name, kBitmap8)
 {
     importPCXFile(name);
 }
 
-Bitmap8Bit::~Bitmap8Bit()
-{
-    delete[] _m_pPixels;
-}
-
 void Bitmap8Bit::clear()
 {
-    delete[] _m_pPixels;
-    _m_pPixels = nullptr;
-    _m_dataSize = _m_imageSize = _m_width = _m_height = 0;
+    _clearPixels();
 }
 
 void Bitmap8Bit::import(int width, int height, unsigned char *pixels, const TPalette24 &palette, int dataSize)
 {
-    clear();
-    _m_width = width;
-    _m_height = height;
-    _m_imageSize = width * height;
-    _m_pPixels = copyPicture(pixels, _m_imageSize, dataSize, _m_dataSize);
+    _storePixels(width, height, 1, pixels, dataSize);
     _m_palette24 = palette;
 }
 

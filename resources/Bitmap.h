@@ -122,12 +122,33 @@ private:
     bool _m_bReferenced;
 };
 
-class Bitmap24Bit : public resource {
+// A picture whose pixels lie packed, row after row, in a buffer of its own:
+// the common part of Bitmap24Bit and Bitmap8Bit.
+class TPackedBitmap : public resource {
+public:
+    ~TPackedBitmap() override;
+
+    int GetDataSize() const { return _m_dataSize; }
+    int GetImageSize() const { return _m_imageSize; }
+    int GetWidth() const { return _m_width; }
+    int GetHeight() const { return _m_height; }
+
+protected:
+    TPackedBitmap(const char *name, EResourceType type);
+    void _clearPixels();
+    // Keeps a copy of dataSize bytes of pixels (the whole image of width x
+    // height pixels of bytesPerPixel each when dataSize is 0).
+    void _storePixels(int width, int height, int bytesPerPixel, const unsigned char *pixels, int dataSize);
+
+    int _m_dataSize, _m_imageSize, _m_width, _m_height;
+    unsigned char *_m_pPixels;
+};
+
+class Bitmap24Bit : public TPackedBitmap {
 public:
     Bitmap24Bit();
     Bitmap24Bit(const char *name, int width, int height, const unsigned char *pixels, int dataSize);
     Bitmap24Bit(const char *name, const char *folder);
-    ~Bitmap24Bit() override;
 
     void import(int width, int height, const unsigned char *pixels, int dataSize);
     void clear();
@@ -138,42 +159,27 @@ public:
     void AdjustHSV(int x, int y, int w, int h, float hue, float amount, float saturation, float value);
     void AdjustHSV(float hue, float amount, float saturation, float value);
 
-    int GetDataSize() const { return _m_dataSize; }
-    int GetImageSize() const { return _m_imageSize; }
-    int GetWidth() const { return _m_width; }
-    int GetHeight() const { return _m_height; }
     int GetPitch() const { return _m_width * 3; }
     unsigned char *GetMap() { return _m_pPixels; }
     const unsigned char *GetMap() const { return _m_pPixels; }
-
-private:
-    int _m_dataSize, _m_imageSize, _m_width, _m_height;
-    unsigned char *_m_pPixels;
 };
 
-class Bitmap8Bit : public resource {
+class Bitmap8Bit : public TPackedBitmap {
 public:
     Bitmap8Bit();
     Bitmap8Bit(const char *name, int width, int height, unsigned char *pixels, const TPalette24 &palette, int dataSize);
     Bitmap8Bit(const char *name, const char *folder);
-    ~Bitmap8Bit() override;
 
     void import(int width, int height, unsigned char *pixels, const TPalette24 &palette, int dataSize);
     void clear();
     int importPCXFile(const char *path);
     int exportPCXFile(const char *path);
 
-    int GetDataSize() const { return _m_dataSize; }
-    int GetImageSize() const { return _m_imageSize; }
-    int GetWidth() const { return _m_width; }
-    int GetHeight() const { return _m_height; }
     int GetPitch() const { return _m_width; }
     TPalette24 &GetPalette() { return _m_palette24; }
     unsigned char *GetMap(int x, int y) { return _m_pPixels + y * _m_width + x; }
 
 private:
-    int _m_dataSize, _m_imageSize, _m_width, _m_height;
-    unsigned char *_m_pPixels;
     TPalette24 _m_palette24;
 };
 
