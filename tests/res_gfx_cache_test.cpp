@@ -97,16 +97,9 @@ protected:
         folder.addSprite("default.def", 67,
                          buildDef(67, 32, 32, testPalette(7), {DefSequence{0, {DefFrame{"dfltfr", c, 3, true}}}}));
         // a folder of this process's own: the suite's tests may run at once
-        dir = makeTempFolder("gfx_cache").string();
-        std::string error;
-        ASSERT_TRUE(writeGameFolder(folder, dir, &error)) << error;
+        dir = writeSuiteGameFolder(folder, "gfx_cache");
     }
-    static void TearDownTestSuite()
-    {
-        ResourceManager::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    static void TearDownTestSuite() { removeSuiteGameFolder(dir); }
     void SetUp() override { openFolder(dir); }
     void TearDown() override { ResourceManager::Close(); }
 };

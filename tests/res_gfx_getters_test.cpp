@@ -151,16 +151,9 @@ protected:
         folder.addSprite("cut.def", 67, cut);
         folder.addSprite("default.def", 67, def("dfltfr"));
         // a folder of this process's own: the suite's tests may run at once
-        dir = makeTempFolder("gfx_own").string();
-        std::string error;
-        ASSERT_TRUE(writeGameFolder(folder, dir, &error)) << error;
+        dir = writeSuiteGameFolder(folder, "gfx_own");
     }
-    static void TearDownTestSuite()
-    {
-        ResourceManager::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    static void TearDownTestSuite() { removeSuiteGameFolder(dir); }
 };
 std::string OwnFolder::dir;
 

@@ -2,14 +2,19 @@
 #define CV_TESTS_SUPPORT_GFXGAMEFOLDER_H
 
 // Test helpers (header only) for the graphics tests: the generated game
-// folder, and opening a game folder's archives in the 555 pixel format.
+// folder, opening a game folder's archives in the 555 pixel format, and a
+// suite's own game folder written once and removed at the end.
 
+#include "GameGen.h"
 #include "ResourceManager.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // The generated game folder: $CV_TEST_GAME_DIR when set and not empty, else
 // the folder the build names.
@@ -26,6 +31,25 @@ inline void openFolder(const std::string &dir)
     ResourceManager::SetPath((dir + "/data/").c_str());
     ASSERT_TRUE(ResourceManager::Open(true, true));
     ResourceManager::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
+}
+
+// Writes folder to a new temporary folder named after prefix, of this
+// process's own (a suite's tests may run at once in several processes), and
+// gives its path; a test failure when it cannot be written.
+inline std::string writeSuiteGameFolder(const gamegen::GameFolder &folder, const char *prefix)
+{
+    std::string dir = makeTempFolder(prefix).string();
+    std::string error;
+    EXPECT_TRUE(gamegen::writeGameFolder(folder, dir, &error)) << error;
+    return dir;
+}
+
+// Closes the archives and removes a folder written by writeSuiteGameFolder.
+inline void removeSuiteGameFolder(const std::string &dir)
+{
+    ResourceManager::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 #endif
