@@ -1,0 +1,16 @@
+#include "MirroredDirs.h"
+
+#include "Assert.h"
+
+unsigned int flippedDir(unsigned int dir, bool bHFlipped, bool bVFlipped)
+{
+    // [horizontal][vertical][canonical direction]
+    static const unsigned char kakFlipped[2][2][kNumAdjacentDirs] = {
+        {{eAdjN, eAdjNE, eAdjE, eAdjSE, eAdjS, eAdjSW, eAdjW, eAdjNW},
+         {eAdjS, eAdjSE, eAdjE, eAdjNE, eAdjN, eAdjNW, eAdjW, eAdjSW}},
+        {{eAdjN, eAdjNW, eAdjW, eAdjSW, eAdjS, eAdjSE, eAdjE, eAdjNE},
+         {eAdjS, eAdjSW, eAdjW, eAdjNW, eAdjN, eAdjNE, eAdjE, eAdjSE}},
+    };
+    CV_ASSERT(dir < kNumAdjacentDirs);
+    return kakFlipped[bHFlipped ? 1 : 0][bVFlipped ? 1 : 0][dir];
+}

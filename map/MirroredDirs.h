@@ -1,0 +1,35 @@
+#ifndef CV_MAP_MIRROREDDIRS_H
+#define CV_MAP_MIRROREDDIRS_H
+
+// Names of the eight neighbour directions (akAdjOffset) and their mirror
+// images. Terrain and line tiles are drawn in one canonical orientation and
+// mirrored horizontally and/or vertically; a shape rule written for the
+// canonical orientation examines, under a mirroring, the mirrored direction.
+
+#include "GameMap.h"
+
+enum TAdjacentDir : int {
+    eAdjN = 0,
+    eAdjNE,
+    eAdjE,
+    eAdjSE,
+    eAdjS,
+    eAdjSW,
+    eAdjW,
+    eAdjNW
+};
+const unsigned int kNumAdjacentDirs = 8;
+
+// The neighbour of (x, y) in direction dir; only meaningful where
+// computeAdjacentDirs says the direction lies inside.
+inline TTilePoint adjacentPoint(unsigned int x, unsigned int y, unsigned int dir)
+{
+    return TTilePoint(x + static_cast<unsigned int>(akAdjOffset[dir].x()),
+                      y + static_cast<unsigned int>(akAdjOffset[dir].y()));
+}
+
+// The direction examined for canonical direction dir under a mirroring: a
+// vertical mirror swaps north and south, a horizontal one east and west.
+unsigned int flippedDir(unsigned int dir, bool bHFlipped, bool bVFlipped);
+
+#endif
