@@ -39,6 +39,9 @@ public:
 // The internal format instance used throughout the program.
 typedef T16bppBitmapBase<unsigned char> TInternalPixelFormat;
 
+// A colour in the internal format (RGB555), as the 16-bit palettes hold it.
+typedef unsigned short TColor;
+
 // RGB555 to the RGB565 of drawing targets: red and green move up one bit.
 inline unsigned short convert555to565(unsigned short x)
 {
