@@ -123,7 +123,7 @@ bool safeWriteFaultInjected(TSafeWriteStep step)
 }
 
 void writeFileSafely(const std::string &path, mode_t newFileMode,
-                     const std::function<void(std::streambuf &)> &writeBody)
+                     const std::function<void(TFileOutBuf &)> &writeBody)
 {
     const std::string target = resolveTarget(path);
 
@@ -184,14 +184,6 @@ void writeFileSafely(const std::string &path, mode_t newFileMode,
             ::close(fd);
         ::unlink(tempName.c_str());
         throw;
-    }
-
-    // The rename itself reaches the disk with the folder; a failure here
-    // no longer endangers either file.
-    int dirFd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)fsync(dirFd);
-        ::close(dirFd);
     }
 }
 

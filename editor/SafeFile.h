@@ -20,6 +20,8 @@
 
 #include <sys/types.h>
 
+class TFileOutBuf;
+
 // The steps of a safe write, in order.
 enum class TSafeWriteStep { kCreate, kWrite, kFinish, kFlush, kSync, kClose, kRename, kNumSteps };
 
@@ -49,7 +51,7 @@ void setSafeWriteFaultHook(TSafeWriteFaultHook hook);
 // itself, such as finishing a compressed stream).
 bool safeWriteFaultInjected(TSafeWriteStep step);
 
-// Writes a file through writeBody, which receives the stream buffer of the
+// Writes a file through writeBody, which receives the output buffer of the
 // temporary file and throws to abandon the write (a TFileWriteFailure it
 // throws passes on unchanged; any other exception derived from
 // std::exception becomes a TFileWriteFailure of step kWrite carrying the
@@ -59,7 +61,7 @@ bool safeWriteFaultInjected(TSafeWriteStep step);
 // keeps its permissions. A path that is a symbolic link writes the file it
 // points to. The folder must let the user create files.
 void writeFileSafely(const std::string &path, mode_t newFileMode,
-                     const std::function<void(std::streambuf &)> &writeBody);
+                     const std::function<void(TFileOutBuf &)> &writeBody);
 
 // Output buffer over a descriptor; remembers the first error.
 class TFileOutBuf : public std::streambuf {

@@ -3,6 +3,7 @@
 
 #include "SafeFile.h"
 
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeRaw(const fs::path &p, const std::string &data)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << data;
-}
 
 std::vector<std::string> folderEntries(const fs::path &dir)
 {
@@ -70,9 +57,9 @@ protected:
         TTempFolderTest::TearDown();
     }
     // A body of n bytes that differ from the old file's.
-    static std::function<void(std::streambuf &)> body(size_t n, char c = 'n')
+    static std::function<void(TFileOutBuf &)> body(size_t n, char c = 'n')
     {
-        return [n, c](std::streambuf &buf) {
+        return [n, c](TFileOutBuf &buf) {
             // A byte, then pieces of 7000 bytes, then the rest in one piece,
             // so the buffer fills and empties several times.
             std::string data(n, c);
@@ -95,7 +82,7 @@ TEST_F(SafeFileTest, WritesANewFileWithTheModeReducedByTheUmask)
     fs::path p = dir / "new.cvm";
     writeFileSafely(p.string(), 0666, body(200000));
     umask(old);
-    EXPECT_EQ(readAll(p), std::string(200000, 'n'));
+    EXPECT_EQ(readFileBytes(p), std::string(200000, 'n'));
     EXPECT_EQ(modeOf(p), 0644u);
     EXPECT_EQ(folderEntries(dir), std::vector<std::string>{"new.cvm"});
 }
@@ -103,10 +90,10 @@ TEST_F(SafeFileTest, WritesANewFileWithTheModeReducedByTheUmask)
 TEST_F(SafeFileTest, ReplacesALongerFileAndKeepsItsMode)
 {
     fs::path p = dir / "old.txt";
-    writeRaw(p, std::string(5000, 'o'));
+    writeFileBytes(p, std::string(5000, 'o'));
     ASSERT_EQ(chmod(p.c_str(), 0640), 0);
     writeFileSafely(p.string(), 0600, body(10));
-    EXPECT_EQ(readAll(p), std::string(10, 'n'));
+    EXPECT_EQ(readFileBytes(p), std::string(10, 'n'));
     EXPECT_EQ(modeOf(p), 0640u);
 }
 
@@ -114,11 +101,11 @@ TEST_F(SafeFileTest, WritesThroughASymbolicLink)
 {
     fs::create_directory(dir / "real");
     fs::path target = dir / "real" / "map.cvm";
-    writeRaw(target, "old");
+    writeFileBytes(target, "old");
     fs::create_symlink(target, dir / "link.cvm");
     writeFileSafely((dir / "link.cvm").string(), 0666, body(3));
     EXPECT_TRUE(fs::is_symlink(dir / "link.cvm"));
-    EXPECT_EQ(readAll(target), "nnn");
+    EXPECT_EQ(readFileBytes(target), "nnn");
 }
 
 TEST_F(SafeFileTest, EachFailedStepKeepsTheOldFile)
@@ -133,7 +120,7 @@ TEST_F(SafeFileTest, EachFailedStepKeepsTheOldFile)
                 continue;
             SCOPED_TRACE(std::string(safeWriteStepName(step)) + ", writes before " + std::to_string(writes));
             fs::path p = dir / "keep.cvm";
-            writeRaw(p, old);
+            writeFileBytes(p, old);
             s_failStep = step;
             s_writesBeforeFailure = writes;
             setSafeWriteFaultHook(&failChosenStep);
@@ -147,7 +134,7 @@ TEST_F(SafeFileTest, EachFailedStepKeepsTheOldFile)
                 EXPECT_NE(std::string(e.what()).find("keep.cvm"), std::string::npos) << e.what();
             }
             setSafeWriteFaultHook(nullptr);
-            EXPECT_EQ(readAll(p), old);
+            EXPECT_EQ(readFileBytes(p), old);
             EXPECT_EQ(folderEntries(dir), std::vector<std::string>{"keep.cvm"});
         }
     }
@@ -156,9 +143,9 @@ TEST_F(SafeFileTest, EachFailedStepKeepsTheOldFile)
 TEST_F(SafeFileTest, AThrowingWriterKeepsTheOldFile)
 {
     fs::path p = dir / "keep.cvm";
-    writeRaw(p, "old");
+    writeFileBytes(p, "old");
     try {
-        writeFileSafely(p.string(), 0666, [](std::streambuf &buf) {
+        writeFileSafely(p.string(), 0666, [](TFileOutBuf &buf) {
             buf.sputn("partial", 7);
             throw std::runtime_error("no template table");
         });
@@ -168,7 +155,7 @@ TEST_F(SafeFileTest, AThrowingWriterKeepsTheOldFile)
         EXPECT_EQ(e.getStep(), TSafeWriteStep::kWrite);
         EXPECT_NE(std::string(e.what()).find("no template table"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(readAll(p), "old");
+    EXPECT_EQ(readFileBytes(p), "old");
     EXPECT_EQ(folderEntries(dir), std::vector<std::string>{"keep.cvm"});
 }
 
@@ -192,7 +179,7 @@ TEST_F(SafeFileTest, AReadOnlyFolderKeepsTheOldFile)
 {
     fs::path sub = dir / "ro";
     fs::create_directory(sub);
-    writeRaw(sub / "map.cvm", "old");
+    writeFileBytes(sub / "map.cvm", "old");
     ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
     if (access(sub.c_str(), W_OK) == 0) {
         chmod(sub.c_str(), 0755);
@@ -200,13 +187,13 @@ TEST_F(SafeFileTest, AReadOnlyFolderKeepsTheOldFile)
     }
     EXPECT_THROW(writeFileSafely((sub / "map.cvm").string(), 0666, body(10)), TFileWriteFailure);
     chmod(sub.c_str(), 0755);
-    EXPECT_EQ(readAll(sub / "map.cvm"), "old");
+    EXPECT_EQ(readFileBytes(sub / "map.cvm"), "old");
     EXPECT_EQ(folderEntries(sub), std::vector<std::string>{"map.cvm"});
 }
 
 TEST_F(SafeFileTest, InputBufferReadsRegularFilesOnly)
 {
-    writeRaw(dir / "a.bin", std::string(100000, 'x') + "end");
+    writeFileBytes(dir / "a.bin", std::string(100000, 'x') + "end");
     TFileInBuf in;
     ASSERT_TRUE(in.open((dir / "a.bin").string()));
     std::string got(100003, '\0');
