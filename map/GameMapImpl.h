@@ -301,6 +301,16 @@ public:
     void _onRemovingGenerator(const TGenerator &generator);
     void _onSignAdded(const TSign &sign);
     void _onRemovingSign(const TSign &sign);
+    // The same updates for an owner given apart from the object's own (owner
+    // changes run the removal under the old owner and the adding under the
+    // new one).
+    void _onPlayableAdded(const TGameObject &obj, TPlayer owner);
+    void _onRemovingPlayable(const TGameObject &obj, TPlayer owner);
+    void _onPlayerLeft(TPlayer player);
+    void _onTownAdded(const TTown &town, bool bSecondLayer, TMapLayerObjectID objID, TPlayer owner);
+    void _onRemovingTown(const TTown &town, bool bSecondLayer, TMapLayerObjectID objID, TPlayer owner);
+    void _onHeroAdded(const THero &hero, TPlayer owner);
+    void _onRemovingHero(const THero &hero, TPlayer owner);
     void onHeroProtoChanged(THeroClass heroClass, unsigned int oldProtoNum, unsigned int newProtoNum);
     void onHeroClassChanged(THeroClass oldClass, unsigned int oldProtoNum, THeroClass newClass,
                             unsigned int newProtoNum);
@@ -350,6 +360,10 @@ public:
     TRefCountingPtr<_TBookkeeping> _m_pBookkeeping;
     TArray<TRefCountingPtr<_TPlayerBookkeeping>, kNumPlayers> _m_apPlayerBookkeeping;
 };
+
+// The global operator new as the map's allocator (null when it has no
+// memory): the level's copies of objects and the map's copies of conditions.
+void *mapAllocator(unsigned int size);
 
 // Predicates for stored locations.
 bool isTown(const TGameObject &obj);

@@ -1,0 +1,27 @@
+#ifndef CV_TESTS_SUPPORT_MAPBUILDER_H
+#define CV_TESTS_SUPPORT_MAPBUILDER_H
+
+// The one seeded map builder of the tests, fuzz seeds and benchmarks: a map
+// of the given size and levels with patches of every terrain and as many
+// objects as fit (up to numObjects), chosen and placed through the map's own
+// createObject and placeObject from the generated game's object templates.
+// The same seed gives the same map. Needs the game data loaded
+// (loadGameDataForTests) and a factory such as TTestMapObjectFactory.
+//
+//   TRecordingMapClient client;
+//   TTestMapObjectFactory factory;
+//   TGameMap map = buildSeededMap(&client, &factory, 3, true, 2000, 7);
+
+#include "GameMap.h"
+
+TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
+                        bool bTwoLayer, unsigned int numObjects, unsigned int seed);
+
+// Paints patches of terrain (4 by 4 cells each, a fifth of them water) over
+// one level, from the seed.
+void paintSeededTerrain(TGameMap *pMap, bool bSecondLayer, unsigned int seed);
+
+// The number of objects placed on both levels.
+unsigned int countMapObjects(const TGameMap &map);
+
+#endif
