@@ -288,3 +288,23 @@ TTilePoint TGameMap::getObjectLoc(const TMapObjectRef &ref) const
 
 void TGameMap::addSecondLayer() { _m_pImpl->addSecondLayer(); }
 void TGameMap::removeSecondLayer() { _m_pImpl->removeSecondLayer(); }
+
+TGameMap::TGameMap(TClient *pClient, const TObjectFactory *pObjectFactory, std::streambuf *pStreamBuf, int version)
+    : _m_pImpl(_TImpl(pClient, pObjectFactory, pStreamBuf, version))
+{
+}
+
+void TGameMap::save(std::streambuf *pStreamBuf) const { _m_pImpl->save(pStreamBuf); }
+void TGameMap::exportText(std::ostream *pOStream) const { _m_pImpl->exportText(pOStream); }
+void TGameMap::importText(std::istream *pIStream) { _m_pImpl->importText(pIStream); }
+
+TGameObject *TGameMap::reconstructObject(std::streambuf *pStreamBuf, int version,
+                                         void *(*pfnAllocator)(unsigned int)) const
+{
+    return _m_pImpl->reconstructObject(pStreamBuf, version, pfnAllocator);
+}
+
+void TGameMap::streamObject(std::streambuf *pStreamBuf, const TGameObject &obj)
+{
+    _TImpl::streamObject(pStreamBuf, obj);
+}

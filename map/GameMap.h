@@ -16,7 +16,7 @@
 //
 // The map makes objects only through its TObjectFactory and tells its
 // TClient of every object it removes. The file body (reading constructor,
-// save, clipboard record) and the text export and import are in
+// save, clipboard record) and the text export and import are implemented in
 // GameMapFile.cpp and GameMapText.cpp.
 
 #include "Assert.h"
