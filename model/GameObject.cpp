@@ -14,8 +14,22 @@ static std::string damagedRecordMessage(const char *kind, const char *field)
     return std::string("Damaged ") + kind + " record: invalid " + field + ".";
 }
 
+// "model/Monster.cpp" -> "Monster".
+static std::string sourceName(const char *file)
+{
+    std::string name(file);
+    std::string::size_type slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    std::string::size_type dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
 TDamagedRecord::TDamagedRecord(const char *file, unsigned int line, const char *kind, const char *field)
-    : TRuntimeError(file, line, damagedRecordMessage(kind, field)), _m_kind(kind), _m_field(field)
+    : TRuntimeError(sourceName(file).c_str(), line, damagedRecordMessage(kind, field)), _m_kind(kind),
+      _m_field(field)
 {
 }
 

@@ -32,6 +32,8 @@
 // catcher of load failures reports it with its message.
 class TDamagedRecord : public TRuntimeError {
 public:
+    // file may be a path (__FILE__): the report names the source file by its
+    // name without folders and extension, as the other errors do.
     TDamagedRecord(const char *file, unsigned int line, const char *kind, const char *field);
 
     const std::string &getKind() const { return _m_kind; }
@@ -42,7 +44,7 @@ private:
     std::string _m_field;
 };
 
-#define CV_DAMAGED_RECORD(kind, field) TDamagedRecord("GameObject", __LINE__, (kind), (field))
+#define CV_DAMAGED_RECORD(kind, field) TDamagedRecord(__FILE__, __LINE__, (kind), (field))
 
 // Throws TDamagedRecord(kind, field) unless low <= value <= high.
 void checkStoredRange(long long value, long long low, long long high, const char *kind, const char *field);

@@ -130,8 +130,11 @@ void THero::_read(TRawIStream *pIStream, const char *kind)
     checkStoredRange(experience, 0, s_kMaxExperience, kind, "experience");
 
     const bool bCustomPortrait = readSByte(pIStream) != 0;
-    if (bCustomPortrait)
-        _m_custom.setPortrait(static_cast<int>(readUByte(pIStream)));
+    if (bCustomPortrait) {
+        const int portrait = static_cast<int>(readUByte(pIStream));
+        checkStoredRange(portrait, 0, kNumHeroPortraits - 1, kind, "portrait");
+        _m_custom.setPortrait(portrait);
+    }
     setBCustomPortrait(bCustomPortrait);
 
     const bool bCustomSkills = readSByte(pIStream) != 0;
@@ -190,7 +193,9 @@ void THero::_read(TRawIStream *pIStream, const char *kind)
     setBCustomArtifacts(bCustomArtifacts);
 
     _m_experience = experience;
-    _m_patrol = readSByte(pIStream);
+    const int patrol = readSByte(pIStream);
+    checkStoredRange(patrol, getDefaultPatrol(), s_kMaxPatrol, kind, "patrol");
+    _m_patrol = patrol;
     skipBytes(pIStream, 16);
 }
 
@@ -243,6 +248,18 @@ const THeroPrototype &THero::_getPrototype() const
 const std::string &THero::getName() const
 {
     return getBCustomName() ? _m_custom.getName() : getDefaultName();
+}
+
+void THero::setPortrait(int portrait)
+{
+    CV_ASSERT(portrait >= 0 && portrait < kNumHeroPortraits);
+    _m_custom.setPortrait(portrait);
+}
+
+void THero::setPatrol(int patrol)
+{
+    CV_ASSERT(patrol >= getDefaultPatrol() && patrol <= s_kMaxPatrol);
+    _m_patrol = patrol;
 }
 
 int THero::getPortrait() const

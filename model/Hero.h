@@ -98,6 +98,7 @@ public:
     static const char *s_akSkillMasteryTraits[kNumMasteries];
 
     static const int s_kMaxExperience = 99999999;
+    static const int s_kMaxPatrol = 127;
 
     // Builds the class tables from the game data; once, at start-up, after
     // the interface texts, the rules tables and the object type table.
@@ -126,7 +127,8 @@ public:
     const THeroPrototype::TArtifactContainer &getCustomArtifacts() const { return _m_custom.getArtifacts(); }
 
     void setName(const std::string &name) { _m_custom.setName(name); }
-    void setPortrait(int portrait) { _m_custom.setPortrait(portrait); }
+    // A portrait of the portrait table, 0..129.
+    void setPortrait(int portrait);
     void setSecondarySkills(const THeroPrototype::TSecondarySkills &skills) { _m_custom.setSecondarySkills(skills); }
     void setArmy(const TArmy &army) { _m_custom.setArmy(army); }
     void setArtifacts(const THeroPrototype::TArtifactContainer &artifacts) { _m_custom.setArtifacts(artifacts); }
@@ -147,7 +149,8 @@ public:
     bool getBGroupedFormation() const { return _m_bGroupedFormation; }
     void setBGroupedFormation(bool b) { _m_bGroupedFormation = b; }
     int getPatrol() const { return _m_patrol; }
-    void setPatrol(int patrol) { _m_patrol = patrol; }
+    // -1 (none) or a radius up to 127: the record keeps one signed byte.
+    void setPatrol(int patrol);
     static int getDefaultExperience() { return 0; }
     static bool getDefaultBGroupedFormation() { return false; }
     static int getDefaultPatrol() { return -1; }

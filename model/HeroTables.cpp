@@ -27,7 +27,7 @@ typedef std::unique_ptr<char[]> TTextBuffer;
 // The hero class templates, one per class and one for the random hero, in
 // the order of "heroes.txt". The class traits refer to these entries; they
 // are filled in place, so the references stay valid.
-TObjectType aHeroObjType[THero::kNumClassTraits];
+TObjectTypeTable aHeroObjType(THero::kNumClassTraits);
 
 TTextBuffer copyText(const char *text, unsigned int line)
 {
@@ -105,10 +105,10 @@ void THero::initialize()
                             "The text kUnknownStr of \"editor.txt\" names the random hero; it must hold at most " +
                                 std::to_string(THeroPrototype::s_kMaxNameLen) + " characters and no tab.");
 
-    TObjectTypeTable templates("heroes.txt");
-    if (templates.size() != static_cast<unsigned int>(kNumClassTraits))
-        throw TRuntimeError(kSourceFile, __LINE__,
-                            "\"heroes.txt\" must hold exactly " + std::to_string(kNumClassTraits) + " templates.");
+    // Read like the table itself (exactly its 17 entries), into a copy that
+    // replaces the entries only once everything below is accepted.
+    TObjectTypeTable templates(aHeroObjType.size());
+    templates.loadInPlace("heroes.txt");
     // Each class's heroes are made from its template, and a hero object
     // insists on its type: line c + 1 must be a hero of class c, the last
     // one the random hero, all of them in the heroes' palette slot.
@@ -146,7 +146,7 @@ void THero::initialize()
         THeroPrototype(unknownName.get(), -1, THeroPrototype::TSecondarySkills(), THeroPrototype::TArtifactContainer()));
 
     for (int c = 0; c < kNumClassTraits; ++c)
-        aHeroObjType[c] = templates[static_cast<unsigned int>(c)];
+        aHeroObjType[static_cast<unsigned int>(c)] = templates[static_cast<unsigned int>(c)];
     for (int i = 0; i < kNumPrimarySkills; ++i)
         s_akPrimarySkillTraits[i] = apPrimary[i];
     for (int s = 0; s < kNumSecSkills; ++s)

@@ -36,7 +36,8 @@ TObjectType::TCellMask maskFromBytes(const unsigned char *bytes)
 }
 
 // Reads the image's mask member (or "default.msk"). A member that exists
-// but cannot be used (cut short, or a size outside 1..8 by 1..6) is refused.
+// but cannot be used (cut short, or a size outside 1..8 by 1..6 other than
+// 0 x 0, which means no mask) is refused.
 TObjectType::_TImageInfo readImageInfo(const std::string &imageName)
 {
     TObjectType::_TImageInfo info;
@@ -52,6 +53,9 @@ TObjectType::_TImageInfo readImageInfo(const std::string &imageName)
         throw TObjectType::TBadTemplate("The mask member \"" + member + "\" is cut short.");
     int width = static_cast<signed char>(bytes[0]);
     int height = static_cast<signed char>(bytes[1]);
+    // 0 x 0 is an image without a mask: nothing placed, no shadow.
+    if (width == 0 && height == 0)
+        return info;
     if (width < 1 || width > static_cast<int>(kMaxObjWidth) || height < 1 || height > static_cast<int>(kMaxObjHeight))
         throw TObjectType::TBadTemplate("The mask member \"" + member + "\" gives the size " + std::to_string(width) +
                                         " x " + std::to_string(height) + "; it must lie within 8 x 6.");
@@ -501,7 +505,8 @@ void TObjectTypeTable::loadInPlace(const char *fileName)
     std::vector<TObjectType> types = _read(fileName);
     if (types.size() != _m_types.size())
         throw TObjectType::TBadTemplate(std::string("\"") + fileName + "\" holds " + std::to_string(types.size()) +
-                                        " templates; exactly " + std::to_string(_m_types.size()) + " are needed.");
+                                        " templates; it must hold exactly " + std::to_string(_m_types.size()) +
+                                        " templates.");
     for (std::size_t i = 0; i < types.size(); ++i)
         _m_types[i] = types[i];
 }

@@ -206,4 +206,10 @@ private:
     THero *_m_pVisitingHero;
 };
 
+// A town event has a record of its own (TTown::TTimedEvent::write and read);
+// the base event's record would silently drop its buildings and bonuses, so
+// the base event's stream operators do not take a town event.
+TRawOStream &operator<<(TRawOStream &os, const TTown::TTimedEvent &event) = delete;
+TRawIStream &operator>>(TRawIStream &is, TTown::TTimedEvent &event) = delete;
+
 #endif

@@ -147,7 +147,7 @@ TEST_F(HeroRecordTest, EveryKindWritesReadsAndWritesTheSameBytes)
     randomHero.setExperience(99999999);
     TTestObject<TPrison> prison(prisonTemplate(), THeroClass(15), 7u);
     prison.setBCustomPortrait(true);
-    prison.setPortrait(255);
+    prison.setPortrait(kNumHeroPortraits - 1);
     prison.setBGroupedFormation(true);
     struct Case {
         const char *what;
@@ -285,6 +285,8 @@ TEST_F(HeroRecordTest, DamagedRecordsAreRefused)
         {"hero class 16 in the template", HERO, 16, bytes({0, 8, 0}) + plainAfterName, "hero class"},
         {"prison without a hero (-1)", PRISON, 0, bytes({0xFF, 0xFF, 0}) + plainAfterName, "hero id"},
         {"prison hero 128", PRISON, 0, bytes({0xFF, 0x80, 0}) + plainAfterName, "hero id"},
+        {"portrait 130", HERO, 1, heroWith(bytes({0, 0, 0, 0, 0, 1, 130, 0, 0}) + kNoArtifacts), "portrait"},
+        {"patrol -2", HERO, 1, heroWith(bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE}) + zeros(16)), "patrol"},
     };
     for (const RejectCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,6 +367,18 @@ TEST_F(HeroRecordTest, SettersStopOnValuesOutsideTheirLimits)
     EXPECT_DEATH(artifacts.setBackpack({TArtifact(127)}), "artifact");
     EXPECT_DEATH(TTestObject<TPrison>(prisonTemplate(), THeroClass(16), 0u), "heroClass");
     EXPECT_DEATH(TTestObject<TNonRandomHero>(makeTestTemplate(TOWN, 0), TPlayer(0), 0u), "HERO");
+    // The record keeps the patrol in one signed byte and the portrait table
+    // holds 130 portraits.
+    EXPECT_DEATH(hero.setPatrol(128), "patrol");
+    EXPECT_DEATH(hero.setPatrol(-2), "patrol");
+    EXPECT_DEATH(hero.setPortrait(-1), "portrait");
+    EXPECT_DEATH(hero.setPortrait(kNumHeroPortraits), "portrait");
+    hero.setPatrol(127);
+    hero.setBCustomPortrait(true);
+    hero.setPortrait(kNumHeroPortraits - 1);
+    TTestObjectPtr read = readRecord(heroTemplate(2), writeRecord(hero));
+    EXPECT_EQ(dynamic_cast<THero &>(*read).getPatrol(), 127);
+    EXPECT_EQ(dynamic_cast<THero &>(*read).getCustomPortrait(), kNumHeroPortraits - 1);
 }
 
 // ---------------------------------------------------------------------------

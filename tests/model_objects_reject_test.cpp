@@ -199,6 +199,11 @@ TEST(DamagedRecordException, IsARuntimeErrorNamingKindAndField)
     EXPECT_EQ("monster", e.getKind());
     EXPECT_EQ("disposition", e.getField());
     EXPECT_STREQ("Damaged monster record: invalid disposition.\n\nFile: \"GameObject\"\nLine: 12", base.what());
+    // The macro names the source file that raised it, without its folders.
+    TDamagedRecord raised = CV_DAMAGED_RECORD("monster", "disposition");
+    EXPECT_NE(std::string(raised.what()).find("File: \"model_objects_reject_test\"\nLine: " + std::to_string(__LINE__ - 1)),
+              std::string::npos)
+        << raised.what();
 }
 
 // The owner byte of heroes and towns.

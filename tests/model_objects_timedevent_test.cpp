@@ -1,6 +1,7 @@
 // Timed event records: layout, limits, cutting and refusal of damaged values.
 
 #include "TimedEvent.h"
+#include "Town.h"
 #include "support/TestObjectFactory.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <ostream>
 
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -154,3 +157,25 @@ TEST(TimedEventSettersDeathTest, RefuseOutOfRangeDays)
 }
 
 } // namespace
+
+// A town event is never written or read through the base event's short
+// record by mistake: those stream operators do not take it.
+namespace {
+template <class T, class = void>
+struct TStreamsOut : std::false_type {};
+template <class T>
+struct TStreamsOut<T, std::void_t<decltype(std::declval<TRawOStream &>() << std::declval<const T &>())>>
+    : std::true_type {};
+template <class T, class = void>
+struct TStreamsIn : std::false_type {};
+template <class T>
+struct TStreamsIn<T, std::void_t<decltype(std::declval<TRawIStream &>() >> std::declval<T &>())>> : std::true_type {};
+} // namespace
+
+TEST(TownTimedEventRecord, BaseStreamOperatorsRefuseTownEvents)
+{
+    EXPECT_TRUE(TStreamsOut<TTimedEvent>::value);
+    EXPECT_TRUE(TStreamsIn<TTimedEvent>::value);
+    EXPECT_FALSE(TStreamsOut<TTown::TTimedEvent>::value);
+    EXPECT_FALSE(TStreamsIn<TTown::TTimedEvent>::value);
+}

@@ -229,7 +229,7 @@ TEST_F(ObjectTypes, BadMaskMembersAreRefusedByName)
     const Case cases[] = {
         {"wide.msk", {9, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}},
         {"tall.msk", {1, 7, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}},
-        {"empty.msk", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"flat.msk", {0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"negative.msk", {0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"short.msk", {1, 1, 0, 0}},
     };
@@ -246,6 +246,22 @@ TEST_F(ObjectTypes, BadMaskMembersAreRefusedByName)
         }
         EXPECT_EQ(getNumImageNames(), before) << c.member;
     }
+}
+
+// A mask member of size 0 x 0 stands for an image without a mask (stored
+// game data may hold one): the template is empty, as for a missing mask.
+TEST_F(ObjectTypes, MaskOfSizeZeroMeansNoMask)
+{
+    TestFolder folder({}, {{"empty.msk", {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}}});
+    TObjectType t;
+    t.setImageName("empty.def");
+    EXPECT_EQ(t.getWidth(), 0u);
+    EXPECT_EQ(t.getHeight(), 0u);
+    for (unsigned int x = 0; x < kMaxObjWidth; ++x)
+        for (unsigned int y = 0; y < kMaxObjHeight; ++y) {
+            EXPECT_FALSE(t.getBCellPlaced(x, y));
+            EXPECT_FALSE(t.getBCellShadow(x, y));
+        }
 }
 
 TEST_F(ObjectTypes, OrderComparesFieldsInTurn)
