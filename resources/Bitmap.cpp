@@ -200,7 +200,8 @@ int Bitmap816::importPCXFile(const char *, int, int, int, int, int, int)
 void Bitmap816::Draw(int srcX, int srcY, int w, int h, unsigned short *target, int dstX, int dstY, int tw, int th,
                      int pitch, bool transparent) const
 {
-    if (!_m_pPixels)
+    // fewer stored bytes than the picture's pixels: nothing to draw from
+    if (!_m_pPixels || _m_dataSize < _m_imageSize)
         return;
     TDrawClip c(srcX, srcY, w, h, dstX, dstY, _m_width, _m_height, tw, th);
     if (!c.ok)
@@ -227,7 +228,8 @@ void Bitmap816::Draw(int srcX, int srcY, int w, int h, Bitmap16Bit *target, int 
 void Bitmap816::zBufferDraw(int srcX, int srcY, int w, int h, unsigned short *target, int dstX, int dstY, int tw,
                             int th, int pitch, int value) const
 {
-    if (!_m_pPixels)
+    // fewer stored bytes than the picture's pixels: nothing to draw from
+    if (!_m_pPixels || _m_dataSize < _m_imageSize)
         return;
     TDrawClip c(srcX, srcY, w, h, dstX, dstY, _m_width, _m_height, tw, th);
     if (!c.ok)

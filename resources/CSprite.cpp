@@ -4,6 +4,8 @@
 #include "Assert.h"
 #include "Error.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -61,6 +63,38 @@ int32_t rdI32(const unsigned char *p)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Tile images (see _drawTileImage below)
+
+namespace {
+
+// What is known of one frame's image in a block.
+struct TTileImageInfo {
+    enum : unsigned char { eNone, eOpaque, eMasked } kind; // eNone: drawn by the frame drawers
+    unsigned short w, h;
+};
+
+// The images of every frame of sequence 0 at one size and mirroring, side by
+// side: frame i's palette indices at idx[i * slot], its drawing-format
+// pixels at pixels[2 * i * slot] followed by its mask.
+struct TTileBlock {
+    const CSequence *seq = nullptr; // what it was made from
+    int numFrames = -1;
+    unsigned int stamp = 0;         // the palette stamp of the pixels (0: none yet)
+    size_t slot = 0;
+    std::vector<TTileImageInfo> info;
+    std::vector<unsigned short> idx;    // 0x100 | palette index where painted, else 0
+    std::vector<unsigned short> pixels; // RGB565 where painted, else 0; then 0xFFFF where painted, else 0
+};
+
+} // namespace
+
+struct CSprite::TTileImages {
+    TTileBlock blocks[3][2]; // by step (1, 2, 4) and mirroring
+    unsigned short pal565[256];
+    unsigned int palStamp = 0; // the stamp pal565 was made at (0: never)
+};
 
 // ---------------------------------------------------------------------------
 // CSequence
@@ -130,13 +164,15 @@ int CSequence::AddFrame(const char *name, int width, int height, unsigned char *
 // CSprite
 
 CSprite::CSprite()
-    : resource(nullptr, static_cast<EResourceType>(0)), _m_pSequences(nullptr), _m_pPalette(nullptr),
+    : resource(nullptr, static_cast<EResourceType>(0)), _m_pTileImages(nullptr), _m_paletteStamp(1),
+      _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(0), _m_pSeqValid(nullptr), _m_width(0), _m_height(0)
 {
 }
 
 CSprite::CSprite(const char *name, int kind, int width, int height)
-    : resource(name, static_cast<EResourceType>(kind)), _m_pSequences(nullptr), _m_pPalette(nullptr),
+    : resource(name, static_cast<EResourceType>(kind)), _m_pTileImages(nullptr), _m_paletteStamp(1),
+      _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(GetNumSeqs(kind)), _m_pSeqValid(nullptr), _m_width(width),
       _m_height(height)
 {
@@ -153,6 +189,9 @@ CSprite::~CSprite()
 
 void CSprite::clear()
 {
+    delete _m_pTileImages;
+    _m_pTileImages = nullptr;
+    ++_m_paletteStamp;
     if (_m_pSequences) {
         for (int i = 0; i < _m_numSeqs; ++i)
             delete _m_pSequences[i];
@@ -202,6 +241,7 @@ int CSprite::AddFrame(int slot, const char *name, int width, int height, unsigne
 
 void CSprite::SetPalette(const unsigned short *entries)
 {
+    ++_m_paletteStamp;
     delete _m_pPalette;
     _m_pPalette = new TPalette16(entries);
 }
@@ -227,6 +267,7 @@ void CSprite::ResetPalette()
 
 void CSprite::ColorCycle(int first, int last, int steps)
 {
+    ++_m_paletteStamp;
     if (_m_pPalette)
         _m_pPalette->Cycle(first, last, steps);
 }
@@ -346,6 +387,11 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                 frameName[12] = 0;
                 if (!frameName[0])
                     damaged(name, "frame without a name");
+                // Frames and sprites share one cache keyed by the first 12
+                // characters: a frame under its sprite's own key would take
+                // the sprite's place there.
+                if (asciiCaseCompareN(frameName, name, 12) == 0)
+                    damaged(name, std::string("frame '") + frameName + "' named like its sprite");
                 const int32_t off = rdI32(offsets + 4 * static_cast<size_t>(j));
                 if (off < 0 || static_cast<size_t>(off) > size || size - off < kFrameHeaderSize)
                     damaged(name, "frame offset past the end");
@@ -396,6 +442,187 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
     sprite->SetPalette(p16);
     sprite->SetPalette(p24);
     return sprite;
+}
+
+// ---------------------------------------------------------------------------
+// Tile images
+//
+// A map view draws thousands of small tiles; decoding each through the frame
+// drawers costs more than copying it. So the raw and tileset frames of
+// sequence 0 are kept, once one of them is drawn as a tile at a size, as
+// images at that size (unmirrored, and mirrored once drawn so) in the
+// drawing format, with a mask of the pixels the tile drawers paint, made by
+// those drawers themselves (CSpriteFrame::DecodeTile). The images of one
+// size and mirroring lie side by side and are made again when the sequence
+// changes. A palette change stamps the sprite anew; images of an older
+// stamp are recoloured from their palette indices on their next use.
+
+namespace {
+
+
+int stepIndex(int step)
+{
+    return step == 1 ? 0 : step == 2 ? 1 : 2;
+}
+
+// The images of every frame of seq at that step and mirroring, uncoloured.
+void makeTileBlock(TTileBlock &b, const CSequence *seq, int step, bool mirrored)
+{
+    b.seq = seq;
+    b.numFrames = seq->GetNumFrames();
+    b.stamp = 0;
+    b.info.assign(static_cast<size_t>(b.numFrames), TTileImageInfo{TTileImageInfo::eNone, 0, 0});
+    b.slot = 0;
+    for (int i = 0; i < b.numFrames; ++i) {
+        const CSpriteFrame *f = seq->GetFrame(i);
+        const TEncodingMethod e = f->GetEncodingMethod();
+        if ((e != eEncodeRaw && e != eEncodeTilesetRLE) || f->GetWidth() > CSprite::kMaxTileImageSide ||
+            f->GetHeight() > CSprite::kMaxTileImageSide)
+            continue;
+        TTileImageInfo &in = b.info[i];
+        in.w = static_cast<unsigned short>((f->GetWidth() + step - 1) / step);
+        in.h = static_cast<unsigned short>((f->GetHeight() + step - 1) / step);
+        b.slot = std::max(b.slot, static_cast<size_t>(in.w) * in.h);
+    }
+    b.idx.assign(b.slot * b.numFrames, 0);
+    b.pixels.assign(2 * b.slot * b.numFrames, 0);
+    for (int i = 0; i < b.numFrames; ++i) {
+        TTileImageInfo &in = b.info[i];
+        if (in.w == 0 || in.h == 0)
+            continue;
+        unsigned short *idx = b.idx.data() + i * b.slot;
+        seq->GetFrame(i)->DecodeTile(step, idx);
+        const size_t n = static_cast<size_t>(in.w) * in.h;
+        if (mirrored)
+            for (int y = 0; y < in.h; ++y)
+                std::reverse(idx + static_cast<size_t>(y) * in.w, idx + static_cast<size_t>(y + 1) * in.w);
+        in.kind = std::find(idx, idx + n, 0) == idx + n ? TTileImageInfo::eOpaque : TTileImageInfo::eMasked;
+        unsigned short *mask = b.pixels.data() + (2 * i + 1) * b.slot;
+        for (size_t k = 0; k < n; ++k)
+            mask[k] = idx[k] ? 0xFFFF : 0;
+    }
+}
+
+inline unsigned short *targetRow(unsigned short *target, int pitch, long long y)
+{
+    return reinterpret_cast<unsigned short *>(reinterpret_cast<char *>(target) + static_cast<ptrdiff_t>(y) * pitch);
+}
+
+// Rows of a tile image drawn into the target: rows rows from s (rows step
+// pixels apart) to d (rows pitch bytes apart), n pixels each (N when N is not
+// 0: the whole rows of a 32, 16 or 8 pixel tile, copied in 8-pixel groups);
+// with a mask m (laid out like s), only the pixels it marks (s is 0 where m
+// is).
+typedef unsigned short TPixelGroup __attribute__((vector_size(16)));
+
+inline TPixelGroup loadGroup(const unsigned short *p)
+{
+    TPixelGroup v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void storeGroup(unsigned short *p, TPixelGroup v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <int N>
+void copyRows(unsigned short *d, int pitch, const unsigned short *s, ptrdiff_t step, int rows, int n)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (N)
+            for (int g = 0; g < N; g += 8)
+                storeGroup(d + g, loadGroup(s + g));
+        else
+            std::memcpy(d, s, static_cast<size_t>(n) * sizeof *d);
+        s += step;
+        d = targetRow(d, pitch, 1);
+    }
+}
+
+template <int N>
+void maskRows(unsigned short *d, int pitch, const unsigned short *s, const unsigned short *m, ptrdiff_t step,
+              int rows, int n)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (N) {
+            for (int g = 0; g < N; g += 8)
+                storeGroup(d + g, (loadGroup(d + g) & ~loadGroup(m + g)) | loadGroup(s + g));
+        } else {
+            for (int i = 0; i < n; ++i)
+                d[i] = static_cast<unsigned short>((d[i] & ~m[i]) | s[i]);
+        }
+        s += step;
+        m += step;
+        d = targetRow(d, pitch, 1);
+    }
+}
+
+template <int N>
+inline void blitRows(unsigned short *d, int pitch, const unsigned short *s, const unsigned short *m,
+                     ptrdiff_t step, int rows, int n)
+{
+    if (m)
+        maskRows<N>(d, pitch, s, m, step, rows, n);
+    else
+        copyRows<N>(d, pitch, s, step, rows, n);
+}
+
+} // namespace
+
+bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
+{
+    if (!_m_pTileImages)
+        _m_pTileImages = new TTileImages;
+    TTileImages &c = *_m_pTileImages;
+    TTileBlock &b = c.blocks[stepIndex(step)][flipH];
+    const CSequence *seq = _m_pSequences[0];
+    if (b.seq != seq || b.numFrames != seq->GetNumFrames())
+        makeTileBlock(b, seq, step, flipH);
+    const TTileImageInfo &in = b.info[frame];
+    if (in.kind == TTileImageInfo::eNone)
+        return false;
+    if (b.stamp != _m_paletteStamp) {
+        if (c.palStamp != _m_paletteStamp) {
+            for (int i = 0; i < 256; ++i)
+                c.pal565[i] = convert555to565(_m_pPalette->m_entries[i]);
+            c.palStamp = _m_paletteStamp;
+        }
+        for (int i = 0; i < b.numFrames; ++i) {
+            const unsigned short *idx = b.idx.data() + i * b.slot;
+            unsigned short *px = b.pixels.data() + 2 * i * b.slot;
+            for (size_t k = 0; k < b.slot; ++k)
+                px[k] = idx[k] ? c.pal565[idx[k] & 0xFF] : 0;
+        }
+        b.stamp = _m_paletteStamp;
+    }
+
+    // Drawn pixel (j, i) of the rectangle goes to (dstX + j, dstY + i) and
+    // comes from column srcX + j of the (mirrored) image and row srcY + i,
+    // counted from the bottom when flipped vertically; 64-bit sums keep
+    // far-off rectangles from wrapping.
+    typedef long long ll;
+    const ll j0 = std::max({0LL, -static_cast<ll>(dstX), -static_cast<ll>(srcX)});
+    const ll j1 = std::min({static_cast<ll>(w), static_cast<ll>(targetWidth) - dstX, static_cast<ll>(in.w) - srcX});
+    const ll i0 = std::max({0LL, -static_cast<ll>(dstY), -static_cast<ll>(srcY)});
+    const ll i1 = std::min({static_cast<ll>(h), static_cast<ll>(targetHeight) - dstY, static_cast<ll>(in.h) - srcY});
+    if (j0 >= j1 || i0 >= i1)
+        return true;
+    const int n = static_cast<int>(j1 - j0), rows = static_cast<int>(i1 - i0);
+    const ll firstRow = flipV ? in.h - 1 - (srcY + i0) : srcY + i0;
+    const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
+    const size_t at = static_cast<size_t>(firstRow * in.w + srcX + j0);
+    const unsigned short *s = b.pixels.data() + 2 * frame * b.slot + at;
+    const unsigned short *m = in.kind == TTileImageInfo::eOpaque ? nullptr : s + b.slot;
+    unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
+    switch (n) {
+    case 32: blitRows<32>(d, pitch, s, m, rowStep, rows, n); break;
+    case 16: blitRows<16>(d, pitch, s, m, rowStep, rows, n); break;
+    case 8: blitRows<8>(d, pitch, s, m, rowStep, rows, n); break;
+    default: blitRows<0>(d, pitch, s, m, rowStep, rows, n); break;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -502,7 +729,8 @@ void CSprite::DrawInterface(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH
 void CSprite::DrawTile(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawTile(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+    if (!_drawTileImage(1, frame, CV_RECT, CV_RAW, flipH, flipV))
+        GetFrame(0, frame)->DrawTile(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
 }
 void CSprite::DrawTile(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
 {
@@ -634,7 +862,8 @@ void CSprite::DrawAdvObjShadowScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP)
 void CSprite::DrawTileScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawTileScaled50(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+    if (!_drawTileImage(2, frame, CV_RECT, CV_RAW, flipH, flipV))
+        GetFrame(0, frame)->DrawTileScaled50(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
 }
 void CSprite::DrawTileScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
 {
@@ -644,7 +873,8 @@ void CSprite::DrawTileScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool fl
 void CSprite::DrawTileScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawTileScaled25(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
+    if (!_drawTileImage(4, frame, CV_RECT, CV_RAW, flipH, flipV))
+        GetFrame(0, frame)->DrawTileScaled25(CV_RECT, CV_RAW, CV_PAL, flipH, flipV);
 }
 void CSprite::DrawTileScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const
 {

@@ -88,7 +88,14 @@ public:
     void SetPalette(const TPalette16 &palette);
     void SetPalette(const TPalette24 &palette);
     void ResetPalette();
-    unsigned short *GetPalette() { return _m_pPalette ? _m_pPalette->m_entries : nullptr; }
+    // Writing the palette through this pointer: the tiles drawn after the
+    // next palette call see the change (the call marks the tile images as
+    // out of date), so take the pointer afresh for every change.
+    unsigned short *GetPalette()
+    {
+        ++_m_paletteStamp;
+        return _m_pPalette ? _m_pPalette->m_entries : nullptr;
+    }
     const unsigned short *GetPalette() const { return _m_pPalette ? _m_pPalette->m_entries : nullptr; }
     TPalette24 *GetPalette24() { return _m_pPalette24; }
     const TPalette24 *GetPalette24() const { return _m_pPalette24; }
@@ -174,10 +181,22 @@ public:
     void DrawTileScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const;
     void DrawTileScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH, bool flipV) const;
 
+    // The tile drawers (DrawTile, DrawTileScaled50, DrawTileScaled25 into a
+    // raw target) draw raw and tileset frames of at most kMaxTileImageSide
+    // pixels a side from images of the frame at that size, made on first use
+    // and recoloured after every palette change; other frames go to the
+    // frame drawers. Either way the pixels are those of the frame drawers.
+    enum { kMaxTileImageSide = 64 };
+    struct TTileImages;
+
 private:
     CSprite(const CSprite &) = delete;
     CSprite &operator=(const CSprite &) = delete;
 
+    bool _drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const;
+
+    mutable TTileImages *_m_pTileImages;
+    unsigned int _m_paletteStamp; // changes with every change of the palette
     CSequence **_m_pSequences;
     TPalette16 *_m_pPalette;
     TPalette24 *_m_pPalette24;

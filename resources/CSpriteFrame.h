@@ -43,6 +43,13 @@ public:
 
     int GetPixel(int x, int y) const;
 
+    // The frame as the tile drawers sample it at step 1, 2 or 4 (100, 50 or
+    // 25 per cent), unmirrored: out (ceil(width / step) x ceil(height /
+    // step) values, row after row) gets 0x100 | index for each pixel those
+    // drawers paint and 0 for each they leave alone. Raw and tileset frames
+    // only (false for the others, out untouched).
+    bool DecodeTile(int step, unsigned short *out) const;
+
     // True when the stored rectangle lies inside the frame and every row or
     // cell of the data decodes to exactly its width inside the data.
     bool IsWellFormed() const;
@@ -61,6 +68,14 @@ public:
     unsigned char *GetMap() { return _m_pData; }
 
     static void SetPixelFormat(unsigned int red, unsigned int green, unsigned int blue);
+
+    // The drawers of tiles and adventure objects take vector code
+    // (CSpriteFrameVector.cpp) where the processor has AVX-512, unless the
+    // environment sets CV_GFX_NO_VECTOR (to anything but "0") or it is
+    // turned off here; otherwise the portable code draws the same pixels.
+    static bool VectorDrawingSupported(); // the processor has the instructions
+    static bool VectorDrawingInUse();     // supported and not turned off
+    static void EnableVectorDrawing(bool enable);
     static unsigned short GetHalfMask() { return _s_halfMask; }
     static unsigned short GetQuarterMask() { return _s_quarterMask; }
 

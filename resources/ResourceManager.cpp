@@ -27,6 +27,8 @@ struct TManagerState {
     // Resources expunged from the cache while still held: their holders'
     // last Dispose deletes them.
     std::set<resource *> detached;
+    // The full member names of cached resources, where they were given.
+    std::map<const resource *, std::string> memberNames;
 };
 
 // Built on first use and never destroyed, so that handles in other static
@@ -177,12 +179,21 @@ resource *ResourceManager::FindInCache(const char *name)
     return r;
 }
 
-bool ResourceManager::AddToCache(resource *r)
+bool ResourceManager::AddToCache(resource *r, const char *memberName)
 {
     CV_ASSERT(*r->get_Name() != 0);
     const bool inserted = state().cache.emplace(TCacheMapKey(r->get_Name()), r).second;
     r->AddRef();
+    if (inserted && memberName)
+        state().memberNames[r] = memberName;
     return inserted;
+}
+
+std::string ResourceManager::CachedMemberName(const resource *r)
+{
+    const auto &names = state().memberNames;
+    auto it = names.find(r);
+    return it != names.end() ? it->second : std::string(r->get_Name());
 }
 
 bool ResourceManager::RemoveFromCacheAndDelete(resource *r)
@@ -194,6 +205,7 @@ bool ResourceManager::RemoveFromCacheAndDelete(resource *r)
     } else if (!s.detached.erase(r)) {
         return false;
     }
+    s.memberNames.erase(r);
     delete r;
     return true;
 }
@@ -219,10 +231,12 @@ void ResourceManager::Expunge()
 {
     TManagerState &s = state();
     for (auto &entry : s.cache) {
-        if (entry.second->GetReferenceCount() > 0)
+        if (entry.second->GetReferenceCount() > 0) {
             s.detached.insert(entry.second);
-        else
+        } else {
+            s.memberNames.erase(entry.second);
             delete entry.second;
+        }
     }
     s.cache.clear();
 }

@@ -134,7 +134,11 @@ public:
     // Inserts the resource under its own name (asserted not empty) and adds
     // the caller's reference. Returns false when the key already holds
     // another resource: r then is not cached (it still gets the reference).
-    static bool AddToCache(resource *r);
+    // memberName, when given, is the full name of the member it was read
+    // from (a resource keeps only 12 characters of its name).
+    static bool AddToCache(resource *r, const char *memberName = nullptr);
+    // The full member name a cached resource was read from, or its own name.
+    static std::string CachedMemberName(const resource *r);
     // For a resource whose count has reached 0: removes it from the cache
     // (only when the cache holds this very pointer, or it was expunged while
     // held) and deletes it. False when it was not the manager's to delete.

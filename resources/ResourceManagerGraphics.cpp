@@ -284,6 +284,38 @@ T *cachedAs(const char *name, bool *clash)
 // or the default member is missing or damaged, the message comes a second
 // time and the result is null. A resource of the wrong class is never handed
 // out.
+// A new resource that the cache did not take (its key was taken while it
+// was built): its reference and the resource itself are given back.
+template <class T>
+void discardUncached(T *r)
+{
+    r->Release();
+    delete r;
+}
+
+// A sprite also gives back the references its frames hold.
+template <>
+void discardUncached<CSprite>(CSprite *s)
+{
+    for (int slot = 0; slot < s->GetNumSeqs(); ++slot)
+        for (int i = 0; i < s->GetNumFrames(slot); ++i)
+            if (CSpriteFrame *f = s->GetFrame(slot, i))
+                ResourceManager::Dispose(static_cast<resource *>(f));
+    s->Release();
+    delete s;
+}
+
+// Inserts a new resource read from the member memberName with the caller's
+// reference; false (the resource given back) when the cache does not take it.
+template <class T>
+bool cacheNew(T *r, const char *memberName)
+{
+    if (ResourceManager::AddToCache(r, memberName))
+        return true;
+    discardUncached(r);
+    return false;
+}
+
 template <class T>
 T *cachedGetter(const char *name, const TGetterTraits &g,
                 const std::function<T *(const char *asName, const TBytes &)> &decode)
@@ -294,9 +326,11 @@ T *cachedGetter(const char *name, const TGetterTraits &g,
     if (!clash) {
         T *r = locateAndDecode<T>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,
                                   [&](const TBytes &b) { return decode(name, b); });
-        if (r)
-            ResourceManager::AddToCache(r);
-        return r;
+        if (!r || cacheNew(r, name))
+            return r;
+        // A resource the cache cannot hold under its key would be handed out
+        // untracked (never found again, never deleted): such a name counts
+        // as taken, like one held by another kind.
     }
     ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
     if (!g.defaultName)
@@ -308,8 +342,8 @@ T *cachedGetter(const char *name, const TGetterTraits &g,
         TBytes bytes;
         if (readMember(lod, g.defaultName, bytes)) {
             if (T *r = decode(g.defaultName, bytes)) {
-                ResourceManager::AddToCache(r);
-                return r;
+                if (cacheNew(r, g.defaultName))
+                    return r;
             }
         }
     }
@@ -478,7 +512,7 @@ void rebuildColours(bool saturate)
             }
         } else if (type == rtBitmap16) {
             if (Bitmap16Bit *b = dynamic_cast<Bitmap16Bit *>(r)) {
-                Bitmap16Bit *fresh = ResourceManager::GetBitmap16(b->get_Name(), true);
+                Bitmap16Bit *fresh = ResourceManager::GetBitmap16(ResourceManager::CachedMemberName(b).c_str(), true);
                 if (fresh) {
                     fresh->Draw(0, 0, fresh->GetWidth(), fresh->GetHeight(), b, 0, 0, false);
                     delete fresh;
@@ -499,7 +533,7 @@ void rebuildColours(bool saturate)
             }
         } else if (type == rtPalette) {
             if (TPalette16 *p = dynamic_cast<TPalette16 *>(r)) {
-                if (TPalette16 *fresh = ResourceManager::GetPalette(p->get_Name(), true)) {
+                if (TPalette16 *fresh = ResourceManager::GetPalette(ResourceManager::CachedMemberName(p).c_str(), true)) {
                     std::memcpy(p->m_entries, fresh->m_entries, sizeof p->m_entries);
                     delete fresh;
                 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +158,45 @@ TEST_F(TileDrawTest, ObjectAndShadowRoutinesDrawLikeTheFrameDrawersOfTheirSize)
                     ASSERT_EQ(real.pixels, want.pixels) << "frame " << frame << " zoom " << z << " shadow "
                                                         << shadow << " round " << round;
                 }
+}
+
+TEST_F(TileDrawTest, TilesDrawnAfterAPaletteChangeShowTheNewColours)
+{
+    std::mt19937 rng(5);
+    CSprite *water = akGroundTilesetTraits[eTerrainWater].m_pSprite;
+    CSprite *river = akRiverTilesetTraits[0].m_pSprite;
+    std::vector<unsigned short> waterPal(water->GetPalette(), water->GetPalette() + 256);
+    std::vector<unsigned short> riverPal(river->GetPalette(), river->GetPalette() + 256);
+    auto check = [&](const char *what) {
+        for (const CSprite *s : {static_cast<const CSprite *>(water), static_cast<const CSprite *>(river)})
+            for (int z = 0; z < kNumZooms; ++z)
+                for (bool flip : {false, true}) {
+                    refdraw::Args a;
+                    a.srcX = a.srcY = 0;
+                    a.w = a.h = static_cast<int>(akZoomTraits[z].m_tileSize);
+                    a.tw = a.th = a.w;
+                    a.dstX = a.dstY = 0;
+                    a.flipH = a.flipV = flip;
+                    a.colour = 0;
+                    TGuardedTarget real(a.tw, a.th, rng);
+                    TGuardedTarget want = real;
+                    akZoomTraits[z].m_pfnDrawTile(s, 7, 0, 0, real.origin(), a.tw, a.th, real.pitch(), flip, flip);
+                    refdraw::referenceDraw(*s->GetFrame(0, 7), kTileDrawer[z], a, s->GetPalette(), want.origin(),
+                                           want.pitchPixels);
+                    ASSERT_EQ(real.pixels, want.pixels) << what << " " << s->get_Name() << " zoom " << z;
+                }
+    };
+    check("before");
+    animateTilesets(1);
+    check("after one step");
+    animateTilesets(5);
+    check("after six steps");
+    water->GetPalette()[230] ^= 0x7FFF; // a change written through the palette pointer
+    river->SetPalette(waterPal.data()); // a new palette
+    check("after the palettes changed");
+    std::copy(waterPal.begin(), waterPal.end(), water->GetPalette());
+    river->SetPalette(riverPal.data());
+    check("after the palettes were put back");
 }
 
 TEST_F(TileDrawTest, ATileOrFrameTheSpriteLacksDrawsNothing)

@@ -245,6 +245,30 @@ TEST_F(BitmapTest, EightBitPictures)
     EXPECT_EQ(b.exportPCXFile("out.pcx"), 2);
 }
 
+TEST_F(BitmapTest, EightBitPictureWithFewerBytesThanPixelsDrawsNothing)
+{
+    // 4 x 3 pixels, 5 bytes stored: the drawers must not read the other 7
+    unsigned char px[5] = {11, 12, 13, 14, 15};
+    TPalette16 pal;
+    for (int i = 0; i < 256; ++i)
+        pal.m_entries[i] = static_cast<unsigned short>(i * 37);
+    Bitmap816 b("short8", 4, 3, px, pal, 5);
+    ASSERT_EQ(b.GetDataSize(), 5);
+    ASSERT_EQ(b.GetImageSize(), 12);
+    std::vector<unsigned short> target(4 * 3, 0x1234);
+    b.Draw(0, 0, 4, 3, target.data(), 0, 0, 4, 3, 8, false);
+    b.Draw(0, 0, 4, 3, target.data(), 0, 0, 4, 3, 8, true);
+    b.zBufferDraw(0, 0, 4, 3, target.data(), 0, 0, 4, 3, 8, 77);
+    EXPECT_EQ(target, std::vector<unsigned short>(4 * 3, 0x1234));
+    // the whole picture stored draws as before
+    unsigned char whole[12] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    Bitmap816 full("full8", 4, 3, whole, pal, 12);
+    full.Draw(0, 0, 4, 3, target.data(), 0, 0, 4, 3, 8, false);
+    EXPECT_EQ(target[11], convert555to565(pal.m_entries[22]));
+    full.zBufferDraw(0, 0, 4, 3, target.data(), 0, 0, 4, 3, 8, 77);
+    EXPECT_EQ(target[11], 77);
+}
+
 TEST_F(BitmapTest, NegativeSizesAreProgrammingErrors)
 {
     EXPECT_DEATH(Bitmap16Bit("neg", -1, 4), "w >= 0");

@@ -96,6 +96,16 @@ protected:
                          buildDef(67, 32, 32, testPalette(6), {DefSequence{0, {DefFrame{"thingfr", c, 3, true}}}}));
         folder.addSprite("default.def", 67,
                          buildDef(67, 32, 32, testPalette(7), {DefSequence{0, {DefFrame{"dfltfr", c, 3, true}}}}));
+        // frames under their sprite's own cache key (exactly, and in the
+        // first 12 characters in another letter case)
+        folder.addSprite("clash.def", 67,
+                         buildDef(67, 32, 32, testPalette(6), {DefSequence{0, {DefFrame{"clash.def", c, 3, true}}}}));
+        folder.addSprite("clashsprite.def", 67,
+                         buildDef(67, 32, 32, testPalette(6),
+                                  {DefSequence{0, {DefFrame{"okframe", c, 3, true}, DefFrame{"CLASHSPRITE.", c, 3, true}}}}));
+        // members whose names are longer than a cache key
+        folder.addBitmap("longpalette.pal", 96, buildPaletteMember(testPalette(8)));
+        folder.addBitmap("longpicture.pcx", 17, buildPicture24(4, 3, pixels24(12, 11)));
         // a folder of this process's own: the suite's tests may run at once
         dir = writeSuiteGameFolder(folder, "gfx_cache");
     }
@@ -349,6 +359,54 @@ TEST_F(CacheFolder, RemapAndSaturateRebuildCachedColours)
     ResourceManager::Dispose(pal);
     ResourceManager::Dispose(f);
     ResourceManager::Dispose(s);
+}
+
+TEST_F(CacheFolder, ASpriteWithAFrameUnderItsOwnKeyIsRefusedAsDamaged)
+{
+    for (const char *name : {"clash.def", "clashsprite.def"}) {
+        testing::internal::CaptureStdout();
+        CSprite *s = ResourceManager::GetSprite(name);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), missingText("GetSprite", "sprite", name, dir, "cvsprite.lod"));
+        // the default member under the requested name, cached under it
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->GetNumFrames(0), 1);
+        EXPECT_STREQ(s->GetFrame(0, 0)->get_Name(), "dfltfr");
+        EXPECT_EQ(ResourceManager::PeekCache(name), s);
+        // a second request is a silent cache hit
+        testing::internal::CaptureStdout();
+        CSprite *again = ResourceManager::GetSprite(name);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(again, s);
+        // giving both back deletes it with its frame; the refused member's
+        // frames were given back when it was refused
+        ResourceManager::Dispose(again);
+        ResourceManager::Dispose(s);
+        EXPECT_EQ(ResourceManager::PeekCache(name), nullptr);
+        EXPECT_EQ(ResourceManager::PeekCache("dfltfr"), nullptr);
+        EXPECT_EQ(ResourceManager::PeekCache("okframe"), nullptr);
+        EXPECT_TRUE(ResourceManager::CachedResources().empty()) << name;
+    }
+}
+
+TEST_F(CacheFolder, RemapReadsPalettesAndPicturesAgainByTheirFullMemberName)
+{
+    TPalette16 *pal = ResourceManager::GetPalette("longpalette.pal");
+    Bitmap16Bit *pic = ResourceManager::GetBitmap16("longpicture.pcx");
+    ASSERT_TRUE(pal && pic);
+    EXPECT_STREQ(pal->get_Name(), "longpalette."); // a resource keeps 12 characters
+    EXPECT_EQ(ResourceManager::CachedMemberName(pal), "longpalette.pal");
+    const TPalette16 palCopy = *pal;
+    const unsigned short pixel = *pic->GetMap(3, 2);
+    pal->m_entries[40] ^= 0x7FFF;
+    *pic->GetMap(3, 2) ^= 0x7FFF;
+    testing::internal::CaptureStdout();
+    ResourceManager::RemapGraphics();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // no member reported missing
+    // the members' own colours, not the defaults'
+    EXPECT_EQ(pal->m_entries[40], palCopy.m_entries[40]);
+    EXPECT_EQ(*pic->GetMap(3, 2), pixel);
+    ResourceManager::Dispose(pal);
+    ResourceManager::Dispose(pic);
 }
 
 TEST(GeneratedRivers, CycledRangesShowInTheTiles)

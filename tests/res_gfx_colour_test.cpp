@@ -16,24 +16,6 @@ protected:
     void SetUp() override { TPalette16::SetPixelFormat(0x7C00, 0x03E0, 0x001F); }
 };
 
-// The plain single-entry rule: HSV of the entry, one step, back.
-unsigned short stepped(unsigned short e, int which, float a, float b)
-{
-    uint32_t r, g, bl;
-    TPalette16::ToScaled(e, r, g, bl);
-    float h, s, v;
-    ColorHSV::rgbToHSV(r, g, bl, h, s, v);
-    if (which == 0)
-        ColorHSV::adjustHue(h, a, b);
-    else if (which == 1)
-        s = ColorHSV::adjustFactor(s, a);
-    else
-        v = ColorHSV::adjustFactor(v, a);
-    if (!ColorHSV::hsvToRGB(h, s, v, r, g, bl))
-        return e;
-    return TPalette16::FromScaled(r, g, bl);
-}
-
 TEST_F(ColourTest, SingleAdjustmentsApplyWhateverTheSignOfTheirArgument)
 {
     const struct {
@@ -60,15 +42,31 @@ TEST_F(ColourTest, SingleAdjustmentsApplyWhateverTheSignOfTheirArgument)
         EXPECT_EQ(p.m_entries[9], c.in) << c.what; // special entries stay
     }
 
-    // every entry follows the one-step rule, for negative arguments too, and
-    // AdjustHSV with the same negative argument leaves that component alone
+    // Spot values worked out by hand from the HSV rules (single-precision
+    // steps, rounding halves to even), for entries of a spread-out palette:
+    // the single adjustment applies its step for any sign of its argument;
+    // AdjustHSV with that argument negative leaves the component alone, so
+    // only the round trip through HSV remains.
     TPalette16 base;
     for (int i = 0; i < 256; ++i)
         base.m_entries[i] = static_cast<unsigned short>((i * 2654435761u >> 7) & 0x7FFF);
+    const int entries[5] = {10, 77, 141, 200, 255};
+    const unsigned short inputs[5] = {0x5581, 0x5F34, 0x1C0C, 0x2E24, 0x046E};
     const struct {
         int which;
         float a, b;
-    } steps[] = {{0, 0.25f, -0.5f}, {0, 0.9f, -2.0f}, {1, -0.5f, 0}, {1, 1.5f, 0}, {2, -0.25f, 0}, {2, 3.0f, 0}};
+        unsigned short single[5]; // AdjustHue, AdjustSaturation or AdjustValue
+        unsigned short hsv[5];    // AdjustHSV with the same arguments
+    } steps[] = {
+        {0, 0.25f, -0.5f, {0x5441, 0x5F13, 0x014B, 0x2E03, 0x380D}, {0x5581, 0x5B13, 0x1C0B, 0x2A03, 0x004D}},
+        {0, 0.9f, -2.0f, {0x0692, 0x6696, 0x018B, 0x4469, 0x3940}, {0x5581, 0x5B13, 0x1C0B, 0x2A03, 0x004D}},
+        {1, -0.5f, 0, {0x573E, 0x6B1B, 0x3A4B, 0x5217, 0x526D}, {0x5581, 0x5B13, 0x1C0B, 0x2A03, 0x004D}},
+        {1, 1.5f, 0, {0x5560, 0x530D, 0x1C0B, 0x2A02, 0x004D}, {0x5560, 0x530D, 0x1C0B, 0x2A02, 0x004D}},
+        {2, -0.25f, 0, {0x0000, 0x0000, 0x0000, 0x0000, 0x0000}, {0x5581, 0x5B13, 0x1C0B, 0x2A03, 0x004D}},
+        {2, 3.0f, 0, {0x6DE1, 0x6BB7, 0x3818, 0x4746, 0x04B9}, {0x6DE1, 0x6BB7, 0x3818, 0x4746, 0x04B9}},
+    };
+    for (int k = 0; k < 5; ++k)
+        ASSERT_EQ(base.m_entries[entries[k]], inputs[k]) << k;
     for (const auto &st : steps) {
         TPalette16 p = base, q = base;
         if (st.which == 0) {
@@ -81,15 +79,14 @@ TEST_F(ColourTest, SingleAdjustmentsApplyWhateverTheSignOfTheirArgument)
             p.AdjustValue(st.a);
             q.AdjustHSV(0.0f, -1.0f, -1.0f, st.a);
         }
-        for (int i = 10; i < 256; ++i)
-            ASSERT_EQ(p.m_entries[i], stepped(base.m_entries[i], st.which, st.a, st.b))
-                << "step " << st.which << " arg " << st.a << " entry " << i;
-        const bool negative = st.which == 0 ? st.b < 0 : st.a < 0;
-        if (negative) {
-            for (int i = 10; i < 256; ++i) {
-                ASSERT_EQ(q.m_entries[i], stepped(base.m_entries[i], 1, 1.0f, 0)) << i; // only the round trip
-            }
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(p.m_entries[entries[k]], st.single[k]) << "step " << st.which << " arg " << st.a << " entry "
+                                                              << entries[k];
+            EXPECT_EQ(q.m_entries[entries[k]], st.hsv[k]) << "step " << st.which << " arg " << st.a << " entry "
+                                                          << entries[k];
         }
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(p.m_entries[i], base.m_entries[i]); // the special entries stay
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -154,7 +155,9 @@ TEST_F(FrameTest, DamagedFramesAreRecognised)
 
 using namespace refdraw;
 
-TEST_F(FrameTest, EveryDrawerMatchesThePlainReferenceAndStaysInsideItsClip)
+// Random frames of every encoding, every drawer, random clip rectangles and
+// targets with a guard band, against the reference.
+void checkEveryDrawerAgainstTheReference()
 {
     std::mt19937 rng(20240601);
     TPalette16 pal;
@@ -211,6 +214,46 @@ TEST_F(FrameTest, EveryDrawerMatchesThePlainReferenceAndStaysInsideItsClip)
                                   << a.dstY << " target " << a.tw << "x" << a.th << " flips " << a.flipH << a.flipV;
         }
     }
+}
+
+// Which drawers a run tests is part of its result: the vector drawers only
+// where the processor has them (a visible skip elsewhere), the portable ones
+// always.
+TEST_F(FrameTest, EveryVectorDrawerMatchesThePlainReferenceAndStaysInsideItsClip)
+{
+    if (!CSpriteFrame::VectorDrawingSupported())
+        GTEST_SKIP() << "this processor lacks AVX-512: the vector drawers are not tested here";
+    if (!CSpriteFrame::VectorDrawingInUse())
+        GTEST_SKIP() << "vector drawing is turned off (CV_GFX_NO_VECTOR): the vector drawers are not tested here";
+    RecordProperty("drawers", "AVX-512 vector");
+    std::printf("drawers under test: AVX-512 vector\n");
+    checkEveryDrawerAgainstTheReference();
+}
+
+TEST_F(FrameTest, EveryPortableDrawerMatchesThePlainReferenceAndStaysInsideItsClip)
+{
+    const bool wasInUse = CSpriteFrame::VectorDrawingInUse();
+    CSpriteFrame::EnableVectorDrawing(false);
+    ASSERT_FALSE(CSpriteFrame::VectorDrawingInUse());
+    RecordProperty("drawers", "portable");
+    std::printf("drawers under test: portable\n");
+    checkEveryDrawerAgainstTheReference();
+    CSpriteFrame::EnableVectorDrawing(wasInUse);
+}
+
+TEST_F(FrameTest, EnvironmentTurnsVectorDrawingOff)
+{
+    const char *off = std::getenv("CV_GFX_NO_VECTOR");
+    if (off && *off && *off != '0')
+        EXPECT_FALSE(CSpriteFrame::VectorDrawingInUse());
+    else
+        EXPECT_EQ(CSpriteFrame::VectorDrawingInUse(), CSpriteFrame::VectorDrawingSupported());
+    // turning it on again uses it only where the processor has it
+    CSpriteFrame::EnableVectorDrawing(true);
+    EXPECT_EQ(CSpriteFrame::VectorDrawingInUse(), CSpriteFrame::VectorDrawingSupported());
+    CSpriteFrame::EnableVectorDrawing(false);
+    EXPECT_FALSE(CSpriteFrame::VectorDrawingInUse());
+    CSpriteFrame::EnableVectorDrawing(!(off && *off && *off != '0'));
 }
 
 TEST_F(FrameTest, DrawerEdgeCases)

@@ -113,15 +113,18 @@ TEST_F(GfxTest, HsvSpotChecks)
     EXPECT_EQ(cr, 1073741824u);
     EXPECT_EQ(cg, cr);
     EXPECT_EQ(cb, cr);
-    // a near-white 24-bit entry brightens and keeps a little saturation
+    // a near-white 24-bit entry brightens and keeps a little saturation:
+    // V 0.941 -> 0.951, S 0.0417 -> (1 - V) x 6 x S = 0.0123, so (242, 239,
+    // 239); the general rule would give S = 0.361, (242, 154, 154)
     TPalette24 p24;
     std::memset(p24.m_entries, 0, sizeof p24.m_entries);
     p24.m_entries[10][0] = 240;
     p24.m_entries[10][1] = 230;
     p24.m_entries[10][2] = 230;
     p24.AdjustHSV(-1, -1, 1.5f, 1.2f);
-    EXPECT_GE(p24.m_entries[10][0], 240);
-    EXPECT_GE(p24.m_entries[10][0], p24.m_entries[10][1]);
+    EXPECT_EQ(p24.m_entries[10][0], 242);
+    EXPECT_EQ(p24.m_entries[10][1], 239);
+    EXPECT_EQ(p24.m_entries[10][2], 239);
 }
 
 TEST_F(GfxTest, ColourConversions)
@@ -284,8 +287,20 @@ TEST_F(GfxTest, FontColoursDrawingAndWrapping)
     EXPECT_EQ(f.longest_word_length("a aaaa a"), 20);
     EXPECT_EQ(f.get_string_width("a{a}"), 20);
     Bitmap16Bit e("e", 40, 40);
+    // a box narrower than a glyph: nothing outside the box is touched
     f.DrawBoundedString("aaaaaaaaaaaa", &e, 0, 0, 3, 40, 0, 0, -1);
-    f.DrawBoundedString("aa aa", &e, 0, 0, 40, 40, 0, 1 | 4, 5);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 3; x < 40; ++x)
+            ASSERT_EQ(*e.GetMap(x, y), 0) << x << "," << y;
+    // centred both ways: "aa aa" is 23 wide and one line of 6, so it starts
+    // at ((40 - 23) / 2, (40 - 6) / 2) = (8, 17); the cursor after the text
+    Bitmap16Bit centred("c2", 40, 40);
+    f.DrawBoundedString("aa aa", &centred, 0, 0, 40, 40, 0, 1 | 4, 5);
+    auto ink = [&](int x, int y) { return *centred.GetMap(x, y) == 1009; };
+    EXPECT_TRUE(ink(8, 17) && ink(11, 22) && ink(13, 17) && ink(21, 17) && ink(29, 22));
+    EXPECT_FALSE(ink(7, 17) || ink(8, 16) || ink(8, 23) || ink(12, 17) || ink(17, 17) || ink(20, 17) || ink(30, 17));
+    EXPECT_TRUE(ink(31, 17) && ink(34, 22)); // the cursor
+    EXPECT_EQ(*centred.GetMap(0, 0), 0);
 
     // a font whose glyph lies outside its bytes is refused
     std::vector<unsigned char> few(glyphs.begin(), glyphs.begin() + 10);
