@@ -186,20 +186,6 @@ bool recalcLineShape(TMapLineFilter *pFilter, unsigned int x, unsigned int y)
 
 namespace {
 
-// The rectangle of changes: top-left and exclusive bottom-right, empty while
-// top-left lies at (width, height) and bottom-right at (0, 0).
-void recompBoundingRect(unsigned int x, unsigned int y, TTilePoint *pTopLeft, TTilePoint *pBottomRight)
-{
-    if (x < pTopLeft->x())
-        pTopLeft->x(x);
-    if (y < pTopLeft->y())
-        pTopLeft->y(y);
-    if (x + 1 > pBottomRight->x())
-        pBottomRight->x(x + 1);
-    if (y + 1 > pBottomRight->y())
-        pBottomRight->y(y + 1);
-}
-
 void reportLines(TLineOpClient *pClient, const TTilePoint &topLeft, const TTilePoint &bottomRight)
 {
     if (topLeft.x() >= bottomRight.x())

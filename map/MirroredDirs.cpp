@@ -14,3 +14,15 @@ unsigned int flippedDir(unsigned int dir, bool bHFlipped, bool bVFlipped)
     CV_ASSERT(dir < kNumAdjacentDirs);
     return kakFlipped[bHFlipped ? 1 : 0][bVFlipped ? 1 : 0][dir];
 }
+
+void recompBoundingRect(unsigned int x, unsigned int y, TTilePoint *pTopLeft, TTilePoint *pBottomRight)
+{
+    if (x < pTopLeft->x())
+        pTopLeft->x(x);
+    if (y < pTopLeft->y())
+        pTopLeft->y(y);
+    if (x + 1 > pBottomRight->x())
+        pBottomRight->x(x + 1);
+    if (y + 1 > pBottomRight->y())
+        pBottomRight->y(y + 1);
+}

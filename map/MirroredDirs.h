@@ -1,10 +1,12 @@
 #ifndef CV_MAP_MIRROREDDIRS_H
 #define CV_MAP_MIRROREDDIRS_H
 
-// Names of the eight neighbour directions (akAdjOffset) and their mirror
-// images. Terrain and line tiles are drawn in one canonical orientation and
-// mirrored horizontally and/or vertically; a shape rule written for the
-// canonical orientation examines, under a mirroring, the mirrored direction.
+// What the terrain and line painting share: names of the eight neighbour
+// directions (akAdjOffset) and their mirror images, and the rectangle of
+// changed cells an operation reports. Terrain and line tiles are drawn in one
+// canonical orientation and mirrored horizontally and/or vertically; a shape
+// rule written for the canonical orientation examines, under a mirroring,
+// the mirrored direction.
 
 #include "GameMap.h"
 
@@ -31,5 +33,10 @@ inline TTilePoint adjacentPoint(unsigned int x, unsigned int y, unsigned int dir
 // The direction examined for canonical direction dir under a mirroring: a
 // vertical mirror swaps north and south, a horizontal one east and west.
 unsigned int flippedDir(unsigned int dir, bool bHFlipped, bool bVFlipped);
+
+// Widens the rectangle of changed cells, top-left and exclusive bottom-right,
+// to include the cell. The rectangle starts empty: top-left at the level's
+// (width, height), bottom-right at (0, 0).
+void recompBoundingRect(unsigned int x, unsigned int y, TTilePoint *pTopLeft, TTilePoint *pBottomRight);
 
 #endif

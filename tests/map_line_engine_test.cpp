@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -235,31 +236,27 @@ TEST(LineShape, RulesInTheirOrder)
         {N | NE | SW, eLS_s, false, true},       {E, eLS_e, false, false},
         {W, eLS_e, true, false},
     };
-    for (const TCase &c : kRoad) {
-        bool adjacent[kNumAdjacentDirs];
-        for (unsigned int d = 0; d < kNumAdjacentDirs; ++d)
-            adjacent[d] = (c.pattern >> d & 1) != 0;
-        TLineShape shape;
-        bool bH, bV;
-        computeLineShape(adjacent, roadTilesetTraits(), &shape, &bH, &bV);
-        EXPECT_EQ(c.shape, shape) << c.pattern;
-        EXPECT_EQ(c.bH, bH) << c.pattern;
-        EXPECT_EQ(c.bV, bV) << c.pattern;
-    }
     // The river has neither ends nor the diagonal variant.
     const TCase kRiver[] = {{0, eLS_ns, false, false},      {N, eLS_ns, false, false},
                             {W, eLS_ew, false, false},      {E | S | NE, eLS_es, false, false},
                             {N | E | S | W, eLS_nsew, false, false}};
-    for (const TCase &c : kRiver) {
-        bool adjacent[kNumAdjacentDirs];
-        for (unsigned int d = 0; d < kNumAdjacentDirs; ++d)
-            adjacent[d] = (c.pattern >> d & 1) != 0;
-        TLineShape shape;
-        bool bH, bV;
-        computeLineShape(adjacent, riverTilesetTraits(), &shape, &bH, &bV);
-        EXPECT_EQ(c.shape, shape) << c.pattern;
-        EXPECT_EQ(c.bH, bH) << c.pattern;
-        EXPECT_EQ(c.bV, bV) << c.pattern;
+    const struct {
+        const TLineTilesetTraits &traits;
+        const TCase *pBegin, *pEnd;
+    } kSets[] = {{roadTilesetTraits(), std::begin(kRoad), std::end(kRoad)},
+                 {riverTilesetTraits(), std::begin(kRiver), std::end(kRiver)}};
+    for (const auto &set : kSets) {
+        for (const TCase *pCase = set.pBegin; pCase != set.pEnd; ++pCase) {
+            bool adjacent[kNumAdjacentDirs];
+            for (unsigned int d = 0; d < kNumAdjacentDirs; ++d)
+                adjacent[d] = (pCase->pattern >> d & 1) != 0;
+            TLineShape shape;
+            bool bH, bV;
+            computeLineShape(adjacent, set.traits, &shape, &bH, &bV);
+            EXPECT_EQ(pCase->shape, shape) << pCase->pattern;
+            EXPECT_EQ(pCase->bH, bH) << pCase->pattern;
+            EXPECT_EQ(pCase->bV, bV) << pCase->pattern;
+        }
     }
 }
 
