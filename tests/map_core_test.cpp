@@ -966,12 +966,19 @@ TEST_F(MapTest, SnapshotsStayUnchangedByEveryKindOfEdit)
                     }
         },
     };
+    auto saved = [](const TGameMap &m) {
+        std::stringbuf buf;
+        m.save(&buf);
+        return buf.str();
+    };
     for (size_t k = 0; k < edits.size(); ++k) {
         TGameMap snapshot = map;
         std::string before = dump(snapshot);
+        std::string beforeBytes = saved(snapshot);
         TGameMap edited = map;
         edits[k](edited);
         EXPECT_TRUE(dump(snapshot) == before) << "edit " << k;
+        EXPECT_TRUE(saved(snapshot) == beforeBytes) << "edit " << k;
         EXPECT_TRUE(dump(edited) != before) << "edit " << k;
         expectBookkeepingMatches(edited, "edit " + std::to_string(k));
     }
@@ -1320,4 +1327,22 @@ TEST_F(MapTest, RemovingTheSecondLevelRemovesEveryObjectThere)
     EXPECT_EQ(map.getNumTownsOnMap(), 0u);
     EXPECT_EQ(map.getNumPlayableSlots(), 0u);
     expectBookkeepingMatches(map, "second level removed");
+}
+
+// The seeded map saves and reads back to the same objects, cells and
+// bookkeeping (a hero never stands on a town's anchor, so no hero is read
+// back as a town's visitor).
+TEST_F(MapTest, SeededMapReadsBackTheSame)
+{
+    for (unsigned int seed : {3u, 5u}) {
+        TGameMap map = buildSeededMap(&client, &factory, 1, true, 400, seed);
+        std::stringbuf buf;
+        map.save(&buf);
+        TGameMap read(&client, &factory, &buf, 14);
+        EXPECT_TRUE(dump(read) == dump(map)) << seed;
+        EXPECT_TRUE(read._getImpl().books() == map._getImpl().books()) << seed;
+        for (int p = 0; p < kNumPlayers; ++p)
+            EXPECT_TRUE(read._getImpl().playerBooks(TPlayer(p)) == map._getImpl().playerBooks(TPlayer(p))) << seed;
+        expectBookkeepingMatches(read, "read back");
+    }
 }
