@@ -12,8 +12,6 @@ namespace {
 
 // ------------------------------------------------------------------ drawing
 
-#define CV_ASSERT_SPRITE CV_ASSERT_TEXT(pSprite != nullptr, "pSprite != __null")
-
 // A frame number the sprite does not have (a damaged map) draws nothing.
 inline bool hasFrame(const CSprite *pSprite, unsigned int frame)
 {
@@ -26,93 +24,64 @@ inline int asInt(unsigned int v)
     return v > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(v);
 }
 
-void DrawTile(const CSprite *pSprite, unsigned int tile, int x, int y, unsigned short *pDest, unsigned int width,
-              unsigned int height, unsigned int pitch, bool hFlip, bool vFlip)
+// Each routine asserts its sprite and draws only frames the sprite has.
+template <class Draw>
+inline void drawFrame(const CSprite *pSprite, unsigned int frame, Draw draw)
 {
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, tile))
-        pSprite->DrawTile(static_cast<int>(tile), 0, 0, 32, 32, pDest, x, y, asInt(width), asInt(height),
-                          asInt(pitch), hFlip, vFlip);
-}
-
-void DrawTileScaled50(const CSprite *pSprite, unsigned int tile, int x, int y, unsigned short *pDest,
-                      unsigned int width, unsigned int height, unsigned int pitch, bool hFlip, bool vFlip)
-{
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, tile))
-        pSprite->DrawTileScaled50(static_cast<int>(tile), 0, 0, 16, 16, pDest, x, y, asInt(width), asInt(height),
-                                  asInt(pitch), hFlip, vFlip);
-}
-
-void DrawTileScaled25(const CSprite *pSprite, unsigned int tile, int x, int y, unsigned short *pDest,
-                      unsigned int width, unsigned int height, unsigned int pitch, bool hFlip, bool vFlip)
-{
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, tile))
-        pSprite->DrawTileScaled25(static_cast<int>(tile), 0, 0, 8, 8, pDest, x, y, asInt(width), asInt(height),
-                                  asInt(pitch), hFlip, vFlip);
-}
-
-#define CV_OBJ_RECT static_cast<int>(frame), srcX, srcY, asInt(srcWidth), asInt(srcHeight)
-#define CV_OBJ_DEST pDest, x, y, asInt(width), asInt(height), asInt(pitch)
-
-void DrawAdvObj(const CSprite *pSprite, unsigned int frame, int srcX, int srcY, unsigned int srcWidth,
-                unsigned int srcHeight, int x, int y, unsigned short *pDest, unsigned int width, unsigned int height,
-                unsigned int pitch, unsigned short flagColour)
-{
-    CV_ASSERT_SPRITE;
+    CV_ASSERT_TEXT(pSprite != nullptr, "pSprite != __null");
     if (hasFrame(pSprite, frame))
-        pSprite->DrawAdvObjWithFlag(CV_OBJ_RECT, CV_OBJ_DEST, flagColour, false);
+        draw();
 }
 
-void DrawAdvObjScaled50(const CSprite *pSprite, unsigned int frame, int srcX, int srcY, unsigned int srcWidth,
-                        unsigned int srcHeight, int x, int y, unsigned short *pDest, unsigned int width,
-                        unsigned int height, unsigned int pitch, unsigned short flagColour)
+// The tile routines: the whole tile of the zoom level's size.
+typedef void (CSprite::*TSpriteTileDrawer)(int, int, int, int, int, unsigned short *, int, int, int, int, int, bool,
+                                           bool) const;
+
+template <TSpriteTileDrawer kDraw, int kTileSize>
+void DrawTileOfSize(const CSprite *pSprite, unsigned int tile, int x, int y, unsigned short *pDest,
+                    unsigned int width, unsigned int height, unsigned int pitch, bool hFlip, bool vFlip)
 {
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, frame))
-        pSprite->DrawAdvObjWithFlagScaled50(CV_OBJ_RECT, CV_OBJ_DEST, flagColour);
+    drawFrame(pSprite, tile, [&] {
+        (pSprite->*kDraw)(static_cast<int>(tile), 0, 0, kTileSize, kTileSize, pDest, x, y, asInt(width),
+                          asInt(height), asInt(pitch), hFlip, vFlip);
+    });
 }
 
-void DrawAdvObjScaled25(const CSprite *pSprite, unsigned int frame, int srcX, int srcY, unsigned int srcWidth,
-                        unsigned int srcHeight, int x, int y, unsigned short *pDest, unsigned int width,
-                        unsigned int height, unsigned int pitch, unsigned short flagColour)
+#define CV_OBJ_ARGS                                                                                                 \
+    const CSprite *pSprite, unsigned int frame, int srcX, int srcY, unsigned int srcWidth, unsigned int srcHeight, \
+        int x, int y, unsigned short *pDest, unsigned int width, unsigned int height, unsigned int pitch
+#define CV_OBJ_PASS \
+    static_cast<int>(frame), srcX, srcY, asInt(srcWidth), asInt(srcHeight), pDest, x, y, asInt(width), asInt(height), \
+        asInt(pitch)
+
+// Objects are drawn unmirrored.
+void DrawAdvObj(CV_OBJ_ARGS, unsigned short flagColour)
 {
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, frame))
-        pSprite->DrawAdvObjWithFlagScaled25(CV_OBJ_RECT, CV_OBJ_DEST, flagColour);
+    drawFrame(pSprite, frame, [&] { pSprite->DrawAdvObjWithFlag(CV_OBJ_PASS, flagColour, false); });
 }
-
-void DrawAdvObjShadow(const CSprite *pSprite, unsigned int frame, int srcX, int srcY, unsigned int srcWidth,
-                      unsigned int srcHeight, int x, int y, unsigned short *pDest, unsigned int width,
-                      unsigned int height, unsigned int pitch)
+void DrawAdvObjScaled50(CV_OBJ_ARGS, unsigned short flagColour)
 {
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, frame))
-        pSprite->DrawAdvObjShadow(CV_OBJ_RECT, CV_OBJ_DEST, false);
+    drawFrame(pSprite, frame, [&] { pSprite->DrawAdvObjWithFlagScaled50(CV_OBJ_PASS, flagColour); });
 }
-
-void DrawAdvObjShadowScaled50(const CSprite *pSprite, unsigned int frame, int srcX, int srcY, unsigned int srcWidth,
-                              unsigned int srcHeight, int x, int y, unsigned short *pDest, unsigned int width,
-                              unsigned int height, unsigned int pitch)
+void DrawAdvObjScaled25(CV_OBJ_ARGS, unsigned short flagColour)
 {
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, frame))
-        pSprite->DrawAdvObjShadowScaled50(CV_OBJ_RECT, CV_OBJ_DEST);
+    drawFrame(pSprite, frame, [&] { pSprite->DrawAdvObjWithFlagScaled25(CV_OBJ_PASS, flagColour); });
 }
-
-void DrawAdvObjShadowScaled25(const CSprite *pSprite, unsigned int frame, int srcX, int srcY, unsigned int srcWidth,
-                              unsigned int srcHeight, int x, int y, unsigned short *pDest, unsigned int width,
-                              unsigned int height, unsigned int pitch)
+void DrawAdvObjShadow(CV_OBJ_ARGS)
 {
-    CV_ASSERT_SPRITE;
-    if (hasFrame(pSprite, frame))
-        pSprite->DrawAdvObjShadowScaled25(CV_OBJ_RECT, CV_OBJ_DEST);
+    drawFrame(pSprite, frame, [&] { pSprite->DrawAdvObjShadow(CV_OBJ_PASS, false); });
+}
+void DrawAdvObjShadowScaled50(CV_OBJ_ARGS)
+{
+    drawFrame(pSprite, frame, [&] { pSprite->DrawAdvObjShadowScaled50(CV_OBJ_PASS); });
+}
+void DrawAdvObjShadowScaled25(CV_OBJ_ARGS)
+{
+    drawFrame(pSprite, frame, [&] { pSprite->DrawAdvObjShadowScaled25(CV_OBJ_PASS); });
 }
 
-#undef CV_OBJ_RECT
-#undef CV_OBJ_DEST
-#undef CV_ASSERT_SPRITE
+#undef CV_OBJ_ARGS
+#undef CV_OBJ_PASS
 
 // ------------------------------------------------------------------ tilesets
 
@@ -217,9 +186,9 @@ const TCycledRange kCycledRanges[] = {
 } // namespace
 
 const TZoomTraits akZoomTraits[kNumZooms] = {
-    {32, 1, 0, DrawTile, DrawAdvObj, DrawAdvObjShadow},
-    {16, 2, 1, DrawTileScaled50, DrawAdvObjScaled50, DrawAdvObjShadowScaled50},
-    {8, 4, 2, DrawTileScaled25, DrawAdvObjScaled25, DrawAdvObjShadowScaled25},
+    {32, 1, 0, DrawTileOfSize<&CSprite::DrawTile, 32>, DrawAdvObj, DrawAdvObjShadow},
+    {16, 2, 1, DrawTileOfSize<&CSprite::DrawTileScaled50, 16>, DrawAdvObjScaled50, DrawAdvObjShadowScaled50},
+    {8, 4, 2, DrawTileOfSize<&CSprite::DrawTileScaled25, 8>, DrawAdvObjScaled25, DrawAdvObjShadowScaled25},
 };
 
 const TGroundTilesetTraits *const akGroundTilesetTraits = aGroundTilesetTraitsImp;
