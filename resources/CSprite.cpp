@@ -272,16 +272,6 @@ void CSprite::ColorCycle(int first, int last, int steps)
         _m_pPalette->Cycle(first, last, steps);
 }
 
-bool CSprite::IsValidSeq(int slot) const
-{
-    return slot >= 0 && slot < _m_numSeqs && _m_pSeqValid[slot] != 0;
-}
-
-int CSprite::GetNumFrames(int slot) const
-{
-    return IsValidSeq(slot) ? _m_pSequences[slot]->GetNumFrames() : 0;
-}
-
 void CSprite::SetPixelFormat(unsigned int red, unsigned int green, unsigned int blue)
 {
     CSpriteFrame::SetPixelFormat(red, green, blue);
@@ -598,6 +588,24 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
         b.stamp = _m_paletteStamp;
     }
 
+    const unsigned short *image = b.pixels.data() + 2 * frame * b.slot;
+    const unsigned short *mask = in.kind == TTileImageInfo::eOpaque ? nullptr : image + b.slot;
+    // The whole tile inside the target (nearly every tile of a view).
+    if (srcX == 0 && srcY == 0 && w == in.w && h == in.h && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
+        dstY <= targetHeight - h) {
+        const ptrdiff_t last = static_cast<ptrdiff_t>(in.h - 1) * in.w;
+        const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
+        const unsigned short *s = flipV ? image + last : image;
+        const unsigned short *m = mask ? (flipV ? mask + last : mask) : nullptr;
+        unsigned short *d = targetRow(target, pitch, dstY) + dstX;
+        switch (w) {
+        case 32: blitRows<32>(d, pitch, s, m, rowStep, h, w); return true;
+        case 16: blitRows<16>(d, pitch, s, m, rowStep, h, w); return true;
+        case 8: blitRows<8>(d, pitch, s, m, rowStep, h, w); return true;
+        default: break;
+        }
+    }
+
     // Drawn pixel (j, i) of the rectangle goes to (dstX + j, dstY + i) and
     // comes from column srcX + j of the (mirrored) image and row srcY + i,
     // counted from the bottom when flipped vertically; 64-bit sums keep
@@ -613,8 +621,8 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     const ll firstRow = flipV ? in.h - 1 - (srcY + i0) : srcY + i0;
     const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
     const size_t at = static_cast<size_t>(firstRow * in.w + srcX + j0);
-    const unsigned short *s = b.pixels.data() + 2 * frame * b.slot + at;
-    const unsigned short *m = in.kind == TTileImageInfo::eOpaque ? nullptr : s + b.slot;
+    const unsigned short *s = image + at;
+    const unsigned short *m = mask ? mask + at : nullptr;
     unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
     switch (n) {
     case 32: blitRows<32>(d, pitch, s, m, rowStep, rows, n); break;

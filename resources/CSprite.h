@@ -106,8 +106,9 @@ public:
     int GetWidth() const { return _m_width; }
     int GetHeight() const { return _m_height; }
     int GetNumSeqs() const { return _m_numSeqs; }
-    bool IsValidSeq(int slot) const;
-    int GetNumFrames(int slot = 0) const;
+    bool IsValidSeq(int slot) const { return slot >= 0 && slot < _m_numSeqs && _m_pSeqValid[slot] != 0; }
+    // 0 for a slot not in use.
+    int GetNumFrames(int slot = 0) const { return IsValidSeq(slot) ? _m_pSequences[slot]->GetNumFrames() : 0; }
     CSequence *GetSequence(int slot) const { return _m_pSequences[slot]; }
     CSpriteFrame *GetFrame(int slot, int frame) const { return _m_pSequences[slot]->GetFrame(frame); }
     int GetCroppedX(int slot, int frame) const { return GetFrame(slot, frame)->GetCroppedX(); }
