@@ -1,8 +1,6 @@
-// Map tiles as the map window draws them: a full 1280 x 1024 view of a
-// 144 x 144 level with patches of every terrain, rivers and roads, at each
-// zoom; and one animation tick (the colour cycling, then the redrawing of
-// every animated cell) on an all-water level at 8 pixels per cell. Each is
-// reported as a ratio to a memcpy of the view (see BenchReport.h); run once
+// Map tiles as the map window draws them: a full 1280 x 1024 view covered
+// with tiles of every tileset (rivers and roads over some), at each zoom.
+// Reported as a ratio to a memcpy of the view (see BenchReport.h); run once
 // more with CV_GFX_NO_VECTOR=1 for the figures of processors without
 // AVX-512.
 
