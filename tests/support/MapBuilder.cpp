@@ -28,6 +28,32 @@ void paintSeededTerrain(TGameMap *pMap, bool bSecondLayer, unsigned int seed)
         }
 }
 
+void paintSeededLines(TGameMap *pMap, bool bSecondLayer, unsigned int seed)
+{
+    std::mt19937 rng(seed * 40503u + (bSecondLayer ? 7u : 3u));
+    TGameMap::TLayer *pLayer = pMap->getPLayer(bSecondLayer);
+    const unsigned int side = pLayer->getWidth();
+    for (unsigned int k = 0; k < side / 3; ++k) {
+        const bool river = k % 2 == 0, across = rng() % 2 == 0;
+        const unsigned int type = river ? 1 + rng() % 4 : 1 + rng() % 3;
+        const unsigned int fixed = rng() % side, start = rng() % side, length = 3 + rng() % (side / 2);
+        for (unsigned int i = start; i < start + length && i < side; ++i) {
+            TGameMap::TLayer::TCell *pCell = across ? pLayer->getPCell(i, fixed) : pLayer->getPCell(fixed, i);
+            if (river) {
+                pCell->setRiverType(TRiverType(type));
+                pCell->setRiverTileNum(rng() % 13);
+                pCell->setBRiverHFlipped(rng() % 2 == 0);
+                pCell->setBRiverVFlipped(rng() % 2 == 0);
+            } else {
+                pCell->setRoadType(TRoadType(type));
+                pCell->setRoadTileNum(rng() % 17);
+                pCell->setBRoadHFlipped(rng() % 2 == 0);
+                pCell->setBRoadVFlipped(rng() % 2 == 0);
+            }
+        }
+    }
+}
+
 unsigned int countMapObjects(const TGameMap &map)
 {
     unsigned int n = map.getLayer(false).getNumObjects();

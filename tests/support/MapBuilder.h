@@ -21,6 +21,12 @@ TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFacto
 // one level, from the seed.
 void paintSeededTerrain(TGameMap *pMap, bool bSecondLayer, unsigned int seed);
 
+// Lays rivers and roads over one level from the seed: straight runs along
+// rows and columns, each of one river or road type, with tile numbers and
+// mirroring from the seed (what drawing sees; not the shapes the line
+// painting would choose).
+void paintSeededLines(TGameMap *pMap, bool bSecondLayer, unsigned int seed);
+
 // The number of objects placed on both levels.
 unsigned int countMapObjects(const TGameMap &map);
 
