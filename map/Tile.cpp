@@ -169,6 +169,21 @@ struct TTilesetRefs {
     }
 };
 
+// The river or road tilesets into refs and their traits' sprites; each must
+// have at least minTiles tiles.
+template <int N, class TTraits>
+void loadLineTilesets(const char *const (&members)[N], TTilesetRefs<N> &refs, TTraits (&traits)[N],
+                      unsigned int line, int minTiles)
+{
+    for (int r = 0; r < N; ++r) {
+        TResourcePtr<CSprite> p = getTileset(members[r], line);
+        if (p->GetNumFrames(0) < minTiles)
+            badTileCount(members[r], line, p->GetNumFrames(0), static_cast<unsigned int>(minTiles), true);
+        refs.refs[r] = p;
+        traits[r].m_pSprite = refs.refs[r].get();
+    }
+}
+
 // ------------------------------------------------------------------ cycling
 
 struct TCycledRange {
@@ -221,20 +236,8 @@ void loadTilesets()
         apAutoGroundTilesetSprite.refs[t] = p;
         aGroundTilesetTraitsImp[t].m_pSprite = apAutoGroundTilesetSprite.refs[t].get();
     }
-    for (int r = 0; r < kNumRiverTilesets; ++r) {
-        TResourcePtr<CSprite> p = getTileset(kRiverMembers[r], 660);
-        if (p->GetNumFrames(0) < kMinRiverTiles)
-            badTileCount(kRiverMembers[r], 660, p->GetNumFrames(0), kMinRiverTiles, true);
-        apAutoRiverTilesetSprite.refs[r] = p;
-        aRiverTilesetTraitsImp[r].m_pSprite = apAutoRiverTilesetSprite.refs[r].get();
-    }
-    for (int r = 0; r < kNumRoadTilesets; ++r) {
-        TResourcePtr<CSprite> p = getTileset(kRoadMembers[r], 671);
-        if (p->GetNumFrames(0) < kMinRoadTiles)
-            badTileCount(kRoadMembers[r], 671, p->GetNumFrames(0), kMinRoadTiles, true);
-        apAutoRoadTilesetSprite.refs[r] = p;
-        aRoadTilesetTraitsImp[r].m_pSprite = apAutoRoadTilesetSprite.refs[r].get();
-    }
+    loadLineTilesets(kRiverMembers, apAutoRiverTilesetSprite, aRiverTilesetTraitsImp, 660, kMinRiverTiles);
+    loadLineTilesets(kRoadMembers, apAutoRoadTilesetSprite, aRoadTilesetTraitsImp, 671, kMinRoadTiles);
 }
 
 void animateTilesets(unsigned int steps)
