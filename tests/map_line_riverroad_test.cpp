@@ -242,18 +242,9 @@ TEST(RiverRoad, SeededEditsKeepLinesShapedAndOffWaterAndRock)
     TDocumentLikeClient client(&map);
     std::srand(99);
     const unsigned int side = map.getWidth();
-    const std::vector<uint32_t> firstLevel = [&] {
-        std::vector<uint32_t> v;
-        for (unsigned int y = 0; y < side; ++y)
-            for (unsigned int x = 0; x < side; ++x)
-                v.push_back(map.getLayer(false).getCell(x, y)._getBits());
-        return v;
-    }();
+    const std::vector<uint32_t> firstLevel = levelCellWords(map.getLayer(false));
     for (int step = 0; step < 120; ++step) {
-        std::vector<uint32_t> before;
-        for (unsigned int y = 0; y < side; ++y)
-            for (unsigned int x = 0; x < side; ++x)
-                before.push_back(map.getLayer(true).getCell(x, y)._getBits());
+        const std::vector<uint32_t> before = levelCellWords(map.getLayer(true));
         client.clear();
         const int what = std::rand() % 6;
         const unsigned int x = std::rand() % side, y = std::rand() % side;
@@ -278,31 +269,26 @@ TEST(RiverRoad, SeededEditsKeepLinesShapedAndOffWaterAndRock)
         }
         SCOPED_TRACE(testing::Message() << "step " << step << " kind " << what);
         expectLinesShapedAndAllowed(&map, &client, true);
-        const TLayer &layer = map.getLayer(true);
-        for (unsigned int cy = 0; cy < side; ++cy) {
-            for (unsigned int cx = 0; cx < side; ++cx) {
-                const uint32_t b = before[cy * side + cx], a = layer.getCell(cx, cy)._getBits();
-                const uint32_t kRiverBits = 0x301E0070u, kRoadBits = 0xC3E00380u;
-                if ((a & kRiverBits) != (b & kRiverBits)) {
-                    bool bCovered = false;
-                    for (const TRect &r : client.m_riverUpdates)
-                        bCovered = bCovered || (r.bSecondLayer && r.contains(cx, cy));
-                    EXPECT_TRUE(bCovered) << "river change at " << cx << "," << cy;
-                }
-                if ((a & kRoadBits) != (b & kRoadBits)) {
-                    bool bCovered = false;
-                    for (const TRect &r : client.m_roadUpdates)
-                        bCovered = bCovered || (r.bSecondLayer && r.contains(cx, cy));
-                    EXPECT_TRUE(bCovered) << "road change at " << cx << "," << cy;
-                }
+        const std::vector<uint32_t> after = levelCellWords(map.getLayer(true));
+        const struct {
+            uint32_t mask; // type, tile and mirroring bits of the family
+            const std::vector<TRect> &updates;
+            const char *name;
+        } kFamilies[] = {{0x301E0070u, client.m_riverUpdates, "river"}, {0xC3E00380u, client.m_roadUpdates, "road"}};
+        for (const auto &family : kFamilies) {
+            for (unsigned int i = 0; i < after.size(); ++i) {
+                if ((after[i] & family.mask) == (before[i] & family.mask))
+                    continue;
+                bool bCovered = false;
+                for (const TRect &r : family.updates)
+                    bCovered = bCovered || (r.bSecondLayer && r.contains(i % side, i / side));
+                EXPECT_TRUE(bCovered) << family.name << " change at " << i % side << "," << i / side;
             }
         }
         if (HasFailure())
             return;
     }
-    for (unsigned int y = 0; y < side; ++y)
-        for (unsigned int x = 0; x < side; ++x)
-            ASSERT_EQ(firstLevel[y * side + x], map.getLayer(false).getCell(x, y)._getBits());
+    EXPECT_EQ(firstLevel, levelCellWords(map.getLayer(false)));
 }
 
 TEST(RiverRoadDeathTest, Preconditions)

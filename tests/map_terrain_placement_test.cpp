@@ -111,15 +111,6 @@ void expectLevelValidAndTiled(const TLayer &layer)
     }
 }
 
-std::vector<uint32_t> cellWords(const TLayer &layer)
-{
-    std::vector<uint32_t> words;
-    for (unsigned int y = 0; y < layer.getHeight(); ++y)
-        for (unsigned int x = 0; x < layer.getWidth(); ++x)
-            words.push_back(layer.getCell(x, y)._getBits());
-    return words;
-}
-
 bool insideAny(const std::vector<TRecordingClient::TUpdate> &updates, unsigned int x, unsigned int y)
 {
     for (const TRecordingClient::TUpdate &u : updates)
@@ -168,7 +159,7 @@ TEST(TerrainPlacementOp, SeededStrokesKeepTheLevelValid)
     for (int stroke = 0; stroke < 160; ++stroke) {
         const TTerrainType t = TTerrainType(std::rand() % kNumTerrainTypes);
         const unsigned int frequency = std::rand() % 9;
-        const std::vector<uint32_t> before = cellWords(map.getLayer(bSecondLayer));
+        const std::vector<uint32_t> before = levelCellWords(map.getLayer(bSecondLayer));
         TRecordingClient client(&map);
         {
             TTerrainPlacementOp op(&client, &map, bSecondLayer, t, frequency);
@@ -195,7 +186,7 @@ TEST(TerrainPlacementOp, SeededStrokesKeepTheLevelValid)
         if (HasFailure())
             return;
 
-        const std::vector<uint32_t> after = cellWords(layer);
+        const std::vector<uint32_t> after = levelCellWords(layer);
         std::map<std::pair<unsigned int, unsigned int>, int> numChanges;
         for (const TRecordingClient::TChange &c : client.m_changes) {
             EXPECT_TRUE(c.bSecondLayer);
@@ -237,14 +228,14 @@ TEST(TerrainPlacementOp, AnOperationThatChangesNothingReportsNothing)
 
     // Painting water on open water only draws the full tiles afresh; the
     // end of the stroke keeps them and reports nothing more.
-    const std::vector<uint32_t> before = cellWords(map.getLayer(false));
+    const std::vector<uint32_t> before = levelCellWords(map.getLayer(false));
     {
         TTerrainPlacementOp op(&client, &map, false, eTerrainWater, 8);
         op(5, 5, 3, 3);
     }
     const std::vector<std::string> kEvents = {"U5,5 3x3"};
     EXPECT_EQ(kEvents, client.m_events);
-    const std::vector<uint32_t> after = cellWords(map.getLayer(false));
+    const std::vector<uint32_t> after = levelCellWords(map.getLayer(false));
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i] != after[i]) {
             EXPECT_TRUE(i % map.getWidth() >= 5 && i % map.getWidth() < 8 && i / map.getWidth() >= 5 &&
@@ -522,9 +513,9 @@ TEST(TerrainTileChoice, SpecialTilesAndTheirFrequency)
         for (unsigned int x = 0; x < 36; ++x)
             numSpecial += getTerrainTypeTraits(layer.getCell(x, y).getTerrainType()).isTileSpecial(layer.getCell(x, y).getTileNum());
     EXPECT_GT(numSpecial, 100u);
-    const std::vector<uint32_t> before = cellWords(layer);
+    const std::vector<uint32_t> before = levelCellWords(layer);
     TTerrainPlacementOp::repaintMap(&map, 0);
-    const std::vector<uint32_t> after = cellWords(layer);
+    const std::vector<uint32_t> after = levelCellWords(layer);
     for (unsigned int y = 0; y < 36; ++y) {
         for (unsigned int x = 0; x < 36; ++x) {
             const TLayer::TCell &cell = layer.getCell(x, y);
@@ -571,13 +562,13 @@ TEST(TerrainPlacementOp, LevelBreakingTheRulesIsRetiledWithoutFailing)
     EXPECT_LT(layer.getCell(30, 3).getTileNum(), 79u);
     EXPECT_TRUE(cellTileFits(layer, 30, 3));
     // Tiles stay put at the next stroke: nothing there is drawn afresh.
-    const std::vector<uint32_t> before = cellWords(layer);
+    const std::vector<uint32_t> before = levelCellWords(layer);
     client.clear();
     {
         TTerrainPlacementOp op(&client, &map, false, eTerrainSnow, 4);
         op(30, 30, 2, 2);
     }
-    const std::vector<uint32_t> after = cellWords(layer);
+    const std::vector<uint32_t> after = levelCellWords(layer);
     for (unsigned int y = 0; y < 28; ++y)
         for (unsigned int x = 0; x < 28; ++x)
             EXPECT_EQ(before[y * 36 + x], after[y * 36 + x]) << x << "," << y;

@@ -12,6 +12,9 @@
 #include "PlainObjectFactory.h"
 #include "TerrainPlacement.h"
 
+#include <cstdint>
+#include <vector>
+
 inline void paintWholeLevel(TGameMap *pMap, bool bSecondLayer, TTerrainType terrainType)
 {
     struct TQuiet : TTerrainPlacementOpClient {
@@ -29,6 +32,17 @@ inline TGameMap makeTerrainTestMap(TGameMap::TSize size, bool bTwoLayer)
     if (bTwoLayer)
         paintWholeLevel(&map, true, eTerrainRock);
     return map;
+}
+
+// The packed word of every cell of a level, rows from the top, for
+// before-and-after comparisons.
+inline std::vector<uint32_t> levelCellWords(const TGameMap::TLayer &layer)
+{
+    std::vector<uint32_t> words;
+    for (unsigned int y = 0; y < layer.getHeight(); ++y)
+        for (unsigned int x = 0; x < layer.getWidth(); ++x)
+            words.push_back(layer.getCell(x, y)._getBits());
+    return words;
 }
 
 #endif
