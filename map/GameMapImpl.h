@@ -295,6 +295,9 @@ public:
     void onRemovingHero(const THero &hero);
     void _onHolyGrailAdded(const THolyGrail &grail);
     void _onRemovingHolyGrail(const THolyGrail &grail);
+    // A counted kind (mines, generators, signs): the counter and its cap.
+    void _onCountedAdded(const TGameObject &obj, unsigned int _TBookkeeping::*counter, unsigned int cap);
+    void _onRemovingCounted(const TGameObject &obj, unsigned int _TBookkeeping::*counter);
     void _onMineAdded(const TMine &mine);
     void _onRemovingMine(const TMine &mine);
     void _onGeneratorAdded(const TGenerator &generator);

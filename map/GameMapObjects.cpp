@@ -191,15 +191,6 @@ TGameObject *TImpl::createObject(const TObjectType &type, TPlayer player, void *
         else
             pObj = f.createMine(type, player, pfnAllocator);
         break;
-    case MONSTER:
-    case RANDOM_MONSTER:
-    case RANDOM_MONSTER_1:
-    case RANDOM_MONSTER_2:
-    case RANDOM_MONSTER_3:
-    case RANDOM_MONSTER_4:
-    case RANDOM_MONSTER_5:
-    case RANDOM_MONSTER_6:
-    case RANDOM_MONSTER_7: pObj = f.createMonster(type, pfnAllocator); break;
     case OCEAN_BOTTLE:
     case SIGN:
         if (b.m_numSigns >= s_kMaxSignsOnMap)
@@ -243,7 +234,13 @@ TGameObject *TImpl::createObject(const TObjectType &type, TPlayer player, void *
     case SHRINE2:
     case SHRINE3: pObj = f.createShrine(type, pfnAllocator); break;
     case SPELL_SCROLL: pObj = f.createSpellScroll(type, pfnAllocator); break;
-    default: pObj = f.createGenericObject(type, pfnAllocator); break;
+    default:
+        // Monsters and random monsters, by the monster's own rule.
+        if (TMonster::acceptsType(t))
+            pObj = f.createMonster(type, pfnAllocator);
+        else
+            pObj = f.createGenericObject(type, pfnAllocator);
+        break;
     }
     return checkedAllocation(pObj);
 }
@@ -843,47 +840,35 @@ void TImpl::_onRemovingHolyGrail(const THolyGrail &grail)
     _onRemovingGeneralObject(grail);
 }
 
-void TImpl::_onMineAdded(const TMine &mine)
+void TImpl::_onCountedAdded(const TGameObject &obj, unsigned int _TBookkeeping::*counter, unsigned int cap)
 {
-    CV_ASSERT(books().m_numMines < s_kMaxMinesOnMap);
-    _onGeneralObjectAdded(mine);
-    ++pbooks().m_numMines;
+    CV_ASSERT_TEXT(books().*counter < cap, "the map has room for the object");
+    _onGeneralObjectAdded(obj);
+    ++(pbooks().*counter);
 }
 
-void TImpl::_onRemovingMine(const TMine &mine)
+void TImpl::_onRemovingCounted(const TGameObject &obj, unsigned int _TBookkeeping::*counter)
 {
-    CV_ASSERT(books().m_numMines > 0);
-    --pbooks().m_numMines;
-    _onRemovingGeneralObject(mine);
+    CV_ASSERT_TEXT(books().*counter > 0, "the object was counted");
+    --(pbooks().*counter);
+    _onRemovingGeneralObject(obj);
 }
+
+void TImpl::_onMineAdded(const TMine &mine) { _onCountedAdded(mine, &_TBookkeeping::m_numMines, s_kMaxMinesOnMap); }
+void TImpl::_onRemovingMine(const TMine &mine) { _onRemovingCounted(mine, &_TBookkeeping::m_numMines); }
 
 void TImpl::_onGeneratorAdded(const TGenerator &generator)
 {
-    CV_ASSERT(books().m_numGenerators < s_kMaxGeneratorsOnMap);
-    _onGeneralObjectAdded(generator);
-    ++pbooks().m_numGenerators;
+    _onCountedAdded(generator, &_TBookkeeping::m_numGenerators, s_kMaxGeneratorsOnMap);
 }
 
 void TImpl::_onRemovingGenerator(const TGenerator &generator)
 {
-    CV_ASSERT(books().m_numGenerators > 0);
-    --pbooks().m_numGenerators;
-    _onRemovingGeneralObject(generator);
+    _onRemovingCounted(generator, &_TBookkeeping::m_numGenerators);
 }
 
-void TImpl::_onSignAdded(const TSign &sign)
-{
-    CV_ASSERT(books().m_numSigns < s_kMaxSignsOnMap);
-    _onGeneralObjectAdded(sign);
-    ++pbooks().m_numSigns;
-}
-
-void TImpl::_onRemovingSign(const TSign &sign)
-{
-    CV_ASSERT(books().m_numSigns > 0);
-    --pbooks().m_numSigns;
-    _onRemovingGeneralObject(sign);
-}
+void TImpl::_onSignAdded(const TSign &sign) { _onCountedAdded(sign, &_TBookkeeping::m_numSigns, s_kMaxSignsOnMap); }
+void TImpl::_onRemovingSign(const TSign &sign) { _onRemovingCounted(sign, &_TBookkeeping::m_numSigns); }
 
 void TImpl::onHeroProtoChanged(THeroClass heroClass, unsigned int oldProtoNum, unsigned int newProtoNum)
 {

@@ -576,11 +576,27 @@ TEST_F(MapTest, GrailMarginsAndHeroOnTownAnchor)
 
 TEST_F(MapTest, CappedTypesRefuseAtTheirCap)
 {
-    struct {
+    struct TCase {
         int type;
         unsigned int cap;
-    } cases[] = {{EVENT, 200}, {BLACK_BOX, 200}, {OBELISK, 48}, {8, 64}, {GARRISON, 48}, {SEER, 48}, {SHRINE2, 32}, {7, 32}};
-    for (const auto &c : cases) {
+    };
+    // Every row of the capped-type table.
+    std::vector<TCase> cases;
+    for (int t = 0; t < MAX_EVENT_TYPE; ++t)
+        if (const TImpl::TCappedObjectTypeInfo *pCapped = TImpl::findCappedType(t))
+            cases.push_back(TCase{t, pCapped->m_cap});
+    ASSERT_EQ(cases.size(), 31u);
+    std::map<int, unsigned int> caps;
+    for (const TCase &c : cases)
+        caps[c.type] = c.cap;
+    EXPECT_EQ(caps[EVENT], 200u);
+    EXPECT_EQ(caps[BLACK_BOX], 200u);
+    EXPECT_EQ(caps[OBELISK], 48u);
+    EXPECT_EQ(caps[8], 64u);
+    EXPECT_EQ(caps[GARRISON], 48u);
+    EXPECT_EQ(caps[SEER], 48u);
+    EXPECT_EQ(caps[SHRINE2], 32u);
+    for (const TCase &c : cases) {
         TGameMap map = newMap(3, false);
         paintAll(map, false, eTerrainGrass);
         TObjectType t = makeFootprintTemplate(c.type, 0, {"P"});
@@ -1151,6 +1167,36 @@ TEST_F(MapTest, RemovalDropsConditionsThatLostTheirObject)
     EXPECT_NE(map.getPVictoryCondition(), nullptr);
     // Setting a condition that finds no object is a caller's error.
     EXPECT_DEATH(map.setLossCondition(&loss), "valid");
+    // Removing the monster drops only the victory condition.
+    TLCTimeExpires days(5);
+    map.setLossCondition(&days);
+    map.removeObject(false, mid, &e);
+    EXPECT_EQ(map.getPVictoryCondition(), nullptr);
+    EXPECT_NE(map.getPLossCondition(), nullptr);
+}
+
+// The client hears of a removal after the conditions that lost their object
+// have been dropped.
+TEST_F(MapTest, ClientHearsOfRemovalsAfterConditionsAreDropped)
+{
+    struct TCheckingClient : public TGameMap::TClient {
+        TGameMap *m_pMap = nullptr;
+        std::vector<bool> m_lossGone;
+        void onMapObjectRemoved(bool, TMapLayerObjectID) override
+        {
+            m_lossGone.push_back(m_pMap->getPLossCondition() == nullptr);
+        }
+    } checking;
+    TGameMap map(&checking, &factory, 0, false);
+    checking.m_pMap = &map;
+    paintAll(map, false, eTerrainGrass);
+    TTestObject<TNonRandomHero> h = hero(TPlayer(0), 0, 0);
+    TMapLayerObjectID hid = place(map, h, 10, 10);
+    TLCLoseHero loss(TMapObjectRef(false, hid));
+    map.setLossCondition(&loss);
+    TTileExtent e;
+    map.removeObject(false, hid, &e);
+    EXPECT_EQ(checking.m_lossGone, std::vector<bool>{true});
 }
 
 TEST_F(MapTest, ConditionSettersKeepEquivalentConditions)
