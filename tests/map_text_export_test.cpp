@@ -1,0 +1,265 @@
+// The text export and import of a map: the exact lines of an empty map,
+// texts changed through the file and nothing else, a table of files that do
+// not match (each refused without touching the map), blank rumours and
+// events from a map file, and a failed write reported.
+
+#include "support/GameData.h"
+#include "support/MapBodyBuilder.h"
+#include "support/TestMapFactory.h"
+#include "support/TestObjectFactory.h"
+
+#include "GameMap.h"
+#include "GameMapFile.h"
+#include "MapEditorText.h"
+#include "ObjectSpecializations.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+class MapTextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+};
+
+std::string exportOf(const TGameMap &map)
+{
+    std::ostringstream os;
+    map.exportText(&os);
+    return os.str();
+}
+
+void importInto(TGameMap &map, const std::string &text)
+{
+    std::istringstream is(text);
+    map.importText(&is);
+}
+
+std::string heading(const char *label)
+{
+    return std::string("===== ") + label + " =====\n";
+}
+
+// Replaces the first occurrence of what (which must be there).
+std::string replaced(std::string text, const std::string &what, const std::string &by)
+{
+    std::string::size_type at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    if (at != std::string::npos)
+        text.replace(at, what.size(), by);
+    return text;
+}
+
+// A string record as the body stores it.
+std::string stored(const std::string &text)
+{
+    return int32(static_cast<int>(text.size())) + text;
+}
+
+TEST_F(MapTextTest, EmptyMapExportsThirteenLinesAndImportsUnchanged)
+{
+    TGameMap map = newTestMap(0, false);
+    map.setName("Small");
+    const std::string expected = heading(kMapNameStr) + "Small\n\n" + heading(kMapDescriptionStr) + "\n\n" +
+                                 heading(kRumorsStr) + "\n" + heading(kTimedEventsStr) + "\n" + heading(kObjectsStr) +
+                                 "\n" + heading(kEndOfFileStr);
+    EXPECT_EQ(exportOf(map), expected);
+    const std::string body = saveMapBody(map);
+    importInto(map, expected);
+    EXPECT_TRUE(saveMapBody(map) == body);
+}
+
+TEST_F(MapTextTest, NameAndDescriptionLines)
+{
+    TGameMap map = newTestMap(0, false);
+    map.setDesc("First line\nsecond line");
+    const std::string text = exportOf(map);
+    EXPECT_NE(text.find("\nFirst line\tsecond line\n"), std::string::npos);
+    importInto(map, replaced(text, heading(kMapNameStr) + "\n", heading(kMapNameStr) + std::string(40, 'n') + "\n"));
+    EXPECT_EQ(map.getName(), std::string(30, 'n'));
+    EXPECT_EQ(map.getDesc(), "First line\nsecond line");
+    importInto(map, replaced(exportOf(map), std::string(30, 'n'), "tab\there"));
+    EXPECT_EQ(map.getName(), "tab here");
+}
+
+TEST_F(MapTextTest, EditedTextsChangeOnlyTexts)
+{
+    TGameMap map = readMapBody(sampleBody().bytes());
+    const std::string body = saveMapBody(map);
+    std::string text = exportOf(map);
+    text = replaced(text, "Turn back.", "Go away now.");
+    text = replaced(text, "North: the fords", "South");
+    text = replaced(text, "The ferryman\tknows a ford.", "Nobody\tknows.");
+    text = replaced(text, "The granaries fill.", "Rats.");
+    importInto(map, text);
+    EXPECT_EQ(exportOf(map), text);
+
+    // The body differs exactly in the four texts.
+    std::string expected = body;
+    expected = replaced(expected, stored("Turn back."), stored("Go away now."));
+    expected = replaced(expected, stored("North: the fords"), stored("South"));
+    expected = replaced(expected, stored("The ferryman\nknows a ford."), stored("Nobody\nknows."));
+    expected = replaced(expected, stored("The granaries fill."), stored("Rats."));
+    EXPECT_TRUE(saveMapBody(map) == expected);
+}
+
+struct TMismatch {
+    const char *name;
+    std::function<std::string(const std::string &)> edit;
+};
+
+void PrintTo(const TMismatch &m, std::ostream *os)
+{
+    *os << m.name;
+}
+
+// The object block of the monster and of the sign in the sample's export.
+std::string block(const std::string &text, const char *contains)
+{
+    std::string::size_type at = text.find(contains);
+    std::string::size_type start = text.rfind("\n\n(", at) + 1;
+    std::string::size_type end = text.find("\n\n", at);
+    return text.substr(start, end - start);
+}
+
+std::vector<TMismatch> mismatches()
+{
+    return {
+        {"objects in another order",
+         [](const std::string &t) {
+             std::string a = block(t, "Turn back."), b = block(t, "North: the fords");
+             std::string s = replaced(t, a, "@A@");
+             s = replaced(s, b, a);
+             return replaced(s, "@A@", b);
+         }},
+        {"object at another x",
+         [](const std::string &t) {
+             std::string b = block(t, "Turn back.");
+             std::string moved = b;
+             moved[1] = static_cast<char>(moved[1] + 1);
+             return replaced(t, b, moved);
+         }},
+        {"object on another level",
+         [](const std::string &t) {
+             std::string b = block(t, "Turn back.");
+             return replaced(t, b, replaced(b, ", 0) ", ", 1) "));
+         }},
+        {"object with another type name",
+         [](const std::string &t) {
+             std::string b = block(t, "Turn back.");
+             return replaced(t, b, replaced(b, "***", "***X"));
+         }},
+        {"object line without its blank", [](const std::string &t) { return replaced(t, "(5", " (5"); }},
+        {"carriage returns",
+         [](const std::string &t) {
+             std::string s;
+             for (char c : t)
+                 s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return s;
+         }},
+        {"blank rumour text", [](const std::string &t) { return replaced(t, "The ferryman\tknows a ford.", " "); }},
+        {"one rumour block more",
+         [](const std::string &t) {
+             return replaced(t, "\n\n" + heading(kTimedEventsStr),
+                             std::string("\n\n") + kNameStr + ":\nMore\n" + kTextStr + ":\nText\n\n" +
+                                 heading(kTimedEventsStr));
+         }},
+        {"one rumour block fewer",
+         [](const std::string &t) {
+             std::string::size_type start = t.find(heading(kRumorsStr)) + heading(kRumorsStr).size();
+             std::string::size_type end = t.find("\n" + heading(kTimedEventsStr));
+             return t.substr(0, start) + t.substr(end);
+         }},
+        {"wrong rumour label", [](const std::string &t) { return replaced(t, std::string(kTextStr) + ":\nThe", "Txt:\nThe"); }},
+        {"event block missing",
+         [](const std::string &t) {
+             std::string::size_type start = t.find(heading(kTimedEventsStr)) + heading(kTimedEventsStr).size();
+             std::string::size_type end = t.find("\n" + heading(kObjectsStr));
+             return t.substr(0, start) + t.substr(end);
+         }},
+        {"object block missing", [](const std::string &t) { return replaced(t, "\n" + block(t, "North") + "\n", "\n"); }},
+        {"no end heading", [](const std::string &t) { return replaced(t, heading(kEndOfFileStr), ""); }},
+        {"heading misspelt", [](const std::string &t) { return replaced(t, "===== ", "==== "); }},
+        {"empty file", [](const std::string &) { return std::string(); }},
+    };
+}
+
+class MapTextMismatchTest : public ::testing::TestWithParam<TMismatch> {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+};
+
+TEST_P(MapTextMismatchTest, RefusedAndTheMapIsUntouched)
+{
+    TGameMap map = readMapBody(sampleBody().bytes());
+    const std::string body = saveMapBody(map);
+    const std::string text = exportOf(map);
+    // Changed texts before the mismatch must not stay either.
+    std::string edited = GetParam().edit(text);
+    if (edited.find("Twin Fords") != std::string::npos)
+        edited = replaced(edited, "Twin Fords", "Renamed");
+    EXPECT_THROW(importInto(map, edited), TGameMap::TImportTextFailure);
+    EXPECT_TRUE(saveMapBody(map) == body);
+    EXPECT_EQ(map.getName(), "Twin Fords");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MapTextMismatchTest, ::testing::ValuesIn(mismatches()),
+                         [](const ::testing::TestParamInfo<TMismatch> &info) {
+                             std::string name;
+                             for (const char *p = info.param.name; *p != '\0'; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST_F(MapTextTest, BlankRumoursAndUnnamedEventsFromAMapFileGoBothWays)
+{
+    TMapBodySpec spec = sampleBody();
+    spec.rumours.push_back(rumourRecord("", ""));
+    spec.events.push_back(spec.events[0]);
+    TTimedEvent unnamed;
+    std::stringbuf buf(std::ios::out);
+    TRawOStream os(&buf);
+    unnamed.write(&os);
+    spec.events.push_back(buf.str());
+    TGameMap map = readMapBody(spec.bytes());
+    const std::string body = saveMapBody(map);
+    const std::string text = exportOf(map);
+    EXPECT_NE(text.find(std::string(kNameStr) + ":\n\n" + kTextStr + ":\n\n"), std::string::npos);
+    importInto(map, text);
+    EXPECT_TRUE(saveMapBody(map) == body);
+    EXPECT_EQ(exportOf(map), text);
+}
+
+TEST_F(MapTextTest, TriggerCellAndLevelOnTheObjectLine)
+{
+    TRecordingMapClient client;
+    TTestMapObjectFactory factory;
+    TGameMap map(&client, &factory, 0, true);
+    TObjectType signType = makeFootprintTemplate(SIGN, 0, {"TB"});
+    TTestObject<TSign> sign(signType);
+    sign.setText("Here");
+    TTileExtent extent;
+    map.placeObject(true, sign, 10, 5, &extent);
+    const std::string text = exportOf(map);
+    EXPECT_NE(text.find("\n(9, 5, 1) ***" + std::string(sign.getTypeName()) + "***\n"), std::string::npos) << text;
+    importInto(map, text);
+}
+
+// A destination that takes nothing.
+class TFullBuf : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(MapTextTest, FailedWriteIsReported)
+{
+    TGameMap map = readMapBody(sampleBody().bytes());
+    TFullBuf full;
+    std::ostream os(&full);
+    EXPECT_THROW(map.exportText(&os), TExportTextFailure);
+}
+
+} // namespace
