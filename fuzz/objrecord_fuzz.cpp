@@ -6,14 +6,12 @@
 // (with the generated game folder's interface texts, CV_TEST_GAME_DIR) its
 // text export must import back into a copy without changing it.
 
+#include "FuzzGameData.h"
 #include "FuzzSupport.h"
 
 #include "BlackBox.h"
 #include "GameObject.h"
-#include "GameRules.h"
 #include "Hero.h"
-#include "MapEditorText.h"
-#include "ResourceManager.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
 #include "SeersHut.h"
@@ -143,21 +141,12 @@ std::unique_ptr<TGameObject> readRecord(const TKind &kind, const TObjectType &ob
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const char *dir = std::getenv("CV_TEST_GAME_DIR");
-    if (dir == nullptr || *dir == '\0')
-        return 0;
-    std::string data = std::string(dir) + "/data/";
-    ResourceManager::SetPath(data.c_str());
-    if (!ResourceManager::Open(true, true)) {
-        std::fprintf(stderr, "objrecord_fuzz: no game archives in %s; text round trips are not checked\n", data.c_str());
-        return 0;
-    }
-    SText::initialize();
     // The artifact classes and spell levels decide what black boxes,
     // monsters and shrines accept; fixed-class heroes and prisons need their
     // class prototypes, towns their building tables.
-    loadGameRules();
-    s_bTextsLoaded = true;
+    s_bTextsLoaded = loadFuzzGameData("objrecord_fuzz");
+    if (!s_bTextsLoaded)
+        std::fprintf(stderr, "objrecord_fuzz: text round trips are not checked\n");
     return 0;
 }
 

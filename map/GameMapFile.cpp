@@ -127,7 +127,7 @@ std::string reasonOf(const std::exception &e)
         text.resize(end);
     while (!text.empty() && text.back() == '.')
         text.pop_back();
-    return text;
+    return text.empty() ? std::string("the data are damaged") : text;
 }
 
 std::string playerText(int p)
@@ -849,7 +849,10 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
         throw;
     } catch (const TAllocationFailure &) {
         throw;
-    } catch (const TRuntimeError &e) {
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &e) {
+        // Damaged records, templates and gzip data, and a body that ends early.
         r.fail(reasonOf(e));
     }
     _TProperties &pr = pprops();
