@@ -219,3 +219,52 @@ TMapBodySpec sampleBody(int version)
     spec.addEntry(30, 30, 0, sign);
     return spec;
 }
+
+void customiseMapObjects(TGameMap *pMap, unsigned int seed)
+{
+    uint32_t r = seed * 2654435761u + 1u;
+    auto next = [&r](uint32_t n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 8) % n;
+    };
+    auto army = [&next]() {
+        TArmy a;
+        for (int slot = 0; slot < 7; ++slot)
+            if (next(3) != 0)
+                a[slot] = TCreatureStack(TCreatureType(next(kNumCreatureTypes)), 1 + next(200));
+        return a;
+    };
+    unsigned int k = 0;
+    for (bool bSecond : {false, true}) {
+        if (bSecond && !pMap->isTwoLayer())
+            break;
+        TGameMap::TLayer *pLayer = pMap->getPLayer(bSecond);
+        for (TMapLayerObjectID id = pLayer->getFirstObjectID(); id != 0; id = pLayer->getNextObjectID(id)) {
+            TGameObject *pObj = pLayer->getPObject(id);
+            ++k;
+            const std::string text = "Note " + std::to_string(k) + (k % 3 == 0 ? "\nand a second line" : "");
+            if (TSign *pSign = dynamic_cast<TSign *>(pObj)) {
+                pSign->setText(text);
+            } else if (TMonster *pMonster = dynamic_cast<TMonster *>(pObj)) {
+                pMonster->setMessage(text);
+                pMonster->setQuantity(1 + next(TMonster::s_kMaxQuantity));
+                pMonster->setBNeverFlees(next(2) == 1);
+            } else if (TTreasure *pTreasure = dynamic_cast<TTreasure *>(pObj)) {
+                pTreasure->setMessage(text);
+            } else if (TTown *pTown = dynamic_cast<TTown *>(pObj)) {
+                pTown->setBCustomName(true);
+                pTown->setName("Burg " + std::to_string(k % 10000));
+                pTown->setBCustomGarrison(true);
+                pTown->setGarrison(army());
+            } else if (THero *pHero = dynamic_cast<THero *>(pObj)) {
+                pHero->setBCustomName(true);
+                pHero->setName("Hero " + std::to_string(k % 10000));
+                pHero->setExperience(static_cast<int>(next(100000)));
+                pHero->setBCustomArmy(true);
+                pHero->setArmy(army());
+            } else if (TGarrison *pGarrison = dynamic_cast<TGarrison *>(pObj)) {
+                pGarrison->setArmy(army());
+            }
+        }
+    }
+}

@@ -114,4 +114,9 @@ TMapBodySpec sampleBody(int version = 14);
 // The trigger cell location (3 bytes) of the sample body's main town.
 std::string sampleTownLocation();
 
+// Gives the objects of a map the customisations a designer makes: texts and
+// messages, town and hero names, garrisons and armies, monster quantities,
+// hero experience (the same seed gives the same values).
+void customiseMapObjects(TGameMap *pMap, unsigned int seed);
+
 #endif

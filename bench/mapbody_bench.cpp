@@ -1,0 +1,164 @@
+// Saving and loading a maximal map (144 x 144 cells on two levels, about
+// 2,000 customised objects from the seeded map builder) through the gzip
+// stream buffers, against zlib's compress / uncompress of the same body
+// bytes. Counter "ratio" = zlib's time / our time (1.0: as fast as zlib on
+// the bytes alone; goal >= 0.8 both ways). The map is built once from the
+// generated game folder (CV_TEST_GAME_DIR, else a fresh one in /tmp).
+
+#include "support/MapBodyBuilder.h"
+#include "support/MapBuilder.h"
+#include "support/TestMapFactory.h"
+
+#include "GameGen.h"
+#include "GameMap.h"
+#include "GameRules.h"
+#include "GzBuf.h"
+#include "MapEditorText.h"
+#include "RawStream.h"
+#include "ResourceManager.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TRecordingMapClient s_client;
+TTestMapObjectFactory s_factory;
+
+const TGameMap &maximalMap()
+{
+    static TGameMap *s_pMap = [] {
+        const char *dir = std::getenv("CV_TEST_GAME_DIR");
+        std::string base;
+        if (dir != nullptr && *dir != '\0' && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod")) {
+            base = dir;
+        } else {
+            base = (std::filesystem::temp_directory_path() / ("cv-mapbody-bench-" + std::to_string(::getpid()))).string();
+            gamegen::GameFolder folder;
+            gamegen::buildGameFolder(folder);
+            std::string error;
+            if (!gamegen::writeGameFolder(folder, base, &error))
+                throw std::runtime_error(error);
+        }
+        std::string data = base + "/data/";
+        ResourceManager::SetPath(data.c_str());
+        if (!ResourceManager::Open(true, true))
+            throw std::runtime_error("cannot open the archives in " + data);
+        SText::initialize();
+        loadGameRules();
+        TGameMap *pMap = new TGameMap(buildSeededMap(&s_client, &s_factory, 3, true, 2000, 7));
+        customiseMapObjects(pMap, 7);
+        return pMap;
+    }();
+    return *s_pMap;
+}
+
+const std::string &bodyBytes()
+{
+    static const std::string s_body = [] {
+        std::stringbuf buf(std::ios::out);
+        maximalMap().save(&buf);
+        return buf.str();
+    }();
+    return s_body;
+}
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double oursSave(std::string *pOut)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    std::stringbuf buf(std::ios::out);
+    {
+        TGzDeflateBuf gz(&buf);
+        maximalMap().save(&gz);
+        if (!gz.finish())
+            std::abort();
+    }
+    double t = seconds(t0);
+    *pOut = buf.str();
+    return t;
+}
+
+double zlibCompress(std::vector<unsigned char> *pOut)
+{
+    const std::string &body = bodyBytes();
+    pOut->resize(compressBound(static_cast<uLong>(body.size())));
+    auto t0 = std::chrono::steady_clock::now();
+    uLongf n = static_cast<uLongf>(pOut->size());
+    if (compress(pOut->data(), &n, reinterpret_cast<const Bytef *>(body.data()), static_cast<uLong>(body.size())) != Z_OK)
+        std::abort();
+    double t = seconds(t0);
+    pOut->resize(n);
+    return t;
+}
+
+double oursLoad(const std::string &gz)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    std::stringbuf buf(gz, std::ios::in);
+    TGzInflateBuf in(&buf);
+    TGameMap map(&s_client, &s_factory, &in, 14);
+    benchmark::DoNotOptimize(map.getLayer(true).getNumObjects());
+    return seconds(t0);
+}
+
+double zlibUncompress(const std::vector<unsigned char> &compressed)
+{
+    std::vector<unsigned char> out(bodyBytes().size());
+    auto t0 = std::chrono::steady_clock::now();
+    uLongf n = static_cast<uLongf>(out.size());
+    if (uncompress(out.data(), &n, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK ||
+        n != bodyBytes().size())
+        std::abort();
+    return seconds(t0);
+}
+
+// Runs ours and zlib once per iteration; the iteration time is ours.
+template <class Ours, class Baseline>
+void compare(benchmark::State &state, Ours ours, Baseline baseline)
+{
+    double oursTotal = 0, baseTotal = 0;
+    for (auto _ : state) {
+        double t = ours();
+        state.SetIterationTime(t);
+        oursTotal += t;
+        baseTotal += baseline();
+    }
+    state.counters["ratio"] = baseTotal / oursTotal;
+    state.counters["body_bytes"] = static_cast<double>(bodyBytes().size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bodyBytes().size()));
+}
+
+void BM_MapBodySave(benchmark::State &state)
+{
+    std::string gz;
+    std::vector<unsigned char> compressed;
+    compare(state, [&] { return oursSave(&gz); }, [&] { return zlibCompress(&compressed); });
+}
+
+void BM_MapBodyLoad(benchmark::State &state)
+{
+    std::string gz;
+    oursSave(&gz);
+    std::vector<unsigned char> compressed;
+    zlibCompress(&compressed);
+    compare(state, [&] { return oursLoad(gz); }, [&] { return zlibUncompress(compressed); });
+}
+
+} // namespace
+
+BENCHMARK(BM_MapBodySave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapBodyLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
