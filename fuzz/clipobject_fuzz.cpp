@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::stringbuf in(bytes, std::ios::in);
     std::unique_ptr<TGameObject> again(s_map.reconstructObject(&in, 14, allocate));
     check(in.in_avail() == 0);
-    check(typeid(*again) == typeid(*obj));
+    const TGameObject &a = *again, &b = *obj;
+    check(typeid(a) == typeid(b));
     check(streamed(*again) == bytes);
     return 0;
 }

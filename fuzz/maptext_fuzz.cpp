@@ -94,7 +94,8 @@ TGameMap *buildMap()
         TGameMap::TLayer *pLayer = pMap->getPLayer(bSecond);
         for (TMapLayerObjectID id = pLayer->getFirstObjectID(); id != 0; id = pLayer->getNextObjectID(id)) {
             TGameObject *pObj = pLayer->getPObject(id);
-            const std::string text = "Text " + std::to_string(++k) + (k % 3 == 0 ? "\nsecond line" : "");
+            ++k;
+            const std::string text = "Text " + std::to_string(k) + (k % 3 == 0 ? "\nsecond line" : "");
             if (TSign *pSign = dynamic_cast<TSign *>(pObj)) {
                 pSign->setText(text);
             } else if (TMonster *pMonster = dynamic_cast<TMonster *>(pObj)) {

@@ -93,8 +93,9 @@ TEST_F(MapBodyTest, SampleBodyOfEachVersionReadsAndSavesStably)
         ASSERT_NE(pTown, nullptr);
         ASSERT_NE(pTown->getPVisitingHero(), nullptr);
         EXPECT_TRUE(map.isHeroOnMap(pTown->getPVisitingHero()->getIndivID()));
-        if (version >= 9)
+        if (version >= 9) {
             EXPECT_EQ(player.getMainTownRef(), TMapObjectRef(false, layer.getNextObjectID(layer.getFirstObjectID())));
+        }
         EXPECT_EQ(layer.getCell(5, 20).getTerrainType(), eTerrainSand);
         EXPECT_EQ(layer.getCell(5, 20).getTileNum(), 2u);
 

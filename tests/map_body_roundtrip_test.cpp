@@ -121,8 +121,9 @@ TEST_F(MapBodyRoundTripTest, RichTwoLevelMapSavesLoadsAndSavesIdentically)
         EXPECT_EQ(a.getBPresent(), b.getBPresent());
         EXPECT_EQ(a.getBHumanPlayable(), b.getBHumanPlayable());
         EXPECT_EQ(a.getBGenerateHero(), b.getBGenerateHero());
-        if (a.getBGenerateHero())
+        if (a.getBGenerateHero()) {
             EXPECT_EQ(where(again, b.getMainTownRef()), where(map, a.getMainTownRef()));
+        }
     }
     EXPECT_EQ(again.getRumors().size(), 2u);
     EXPECT_EQ(again.getTimedEvents().size(), 2u);
