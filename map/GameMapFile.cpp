@@ -18,6 +18,7 @@
 #include "ObjectSpecializations.h"
 #include "RawStream.h"
 #include "SeersHut.h"
+#include "Tile.h"
 #include "Town.h"
 #include "UniqueSet.h"
 
@@ -63,10 +64,6 @@ const unsigned int kCellRecordSize = 7;
 const unsigned char kNoHero = 255;
 const unsigned char kNoPortrait = 255;
 
-// Tiles of each tileset: the terrains 0..9, rivers and roads.
-const unsigned int akNumTerrainTiles[kNumTerrainTypes] = {46, 24, 79, 79, 79, 79, 79, 79, 33, 48};
-const unsigned int kNumRiverTiles = 13;
-const unsigned int kNumRoadTiles = 17;
 
 void *allocateObject(unsigned int size)
 {
@@ -171,11 +168,9 @@ void writeCell(TRawOStream *pOStream, const TGameMap::TLayer::TCell &cell, bool 
     pOStream->write(b, sizeof(b));
 }
 
-// Reads one cell record; what is wrong with it, or an empty text.
-std::string readCell(TRawIStream *pIStream, TGameMap::TLayer::TCell *pCell)
+// Decodes one cell record; false when a type or tile is out of range.
+bool decodeCell(const unsigned char *b, TGameMap::TLayer::TCell *pCell)
 {
-    unsigned char b[kCellRecordSize];
-    pIStream->read(b, sizeof(b));
     // Types and tiles are signed bytes; a tile keeps the low bits its field holds.
     const int terrain = static_cast<signed char>(b[0]);
     const int river = static_cast<signed char>(b[2]);
@@ -183,19 +178,11 @@ std::string readCell(TRawIStream *pIStream, TGameMap::TLayer::TCell *pCell)
     const unsigned int tile = static_cast<unsigned int>(static_cast<signed char>(b[1])) & 0x7F;
     const unsigned int riverTile = static_cast<unsigned int>(static_cast<signed char>(b[3])) & 0xF;
     const unsigned int roadTile = static_cast<unsigned int>(static_cast<signed char>(b[5])) & 0x1F;
-    if (terrain < 0 || terrain >= kNumTerrainTypes)
-        return "a cell's terrain type " + std::to_string(terrain) + " is not 0..9";
-    if (river < 0 || river >= kNumRiverTypes)
-        return "a cell's river type " + std::to_string(river) + " is not 0..4";
-    if (road < 0 || road >= kNumRoadTypes)
-        return "a cell's road type " + std::to_string(road) + " is not 0..3";
-    if (tile >= akNumTerrainTiles[terrain])
-        return "a cell's terrain tile " + std::to_string(tile) + " is beyond the " +
-               std::to_string(akNumTerrainTiles[terrain]) + " tiles of its terrain";
-    if (river != eRiverNone && riverTile >= kNumRiverTiles)
-        return "a cell's river tile " + std::to_string(riverTile) + " is beyond the 13 river tiles";
-    if (road != eRoadNone && roadTile >= kNumRoadTiles)
-        return "a cell's road tile " + std::to_string(roadTile) + " is beyond the 17 road tiles";
+    if (terrain < 0 || terrain >= kNumTerrainTypes || river < 0 || river >= kNumRiverTypes || road < 0 ||
+        road >= kNumRoadTypes || tile >= akGroundTilesetTraits[terrain].m_numTiles ||
+        (river != eRiverNone && riverTile >= static_cast<unsigned int>(kMinRiverTiles)) ||
+        (road != eRoadNone && roadTile >= static_cast<unsigned int>(kMinRoadTiles)))
+        return false;
     pCell->setTerrainType(TTerrainType(terrain));
     pCell->setTileNum(tile);
     pCell->setRiverType(TRiverType(river));
@@ -208,7 +195,32 @@ std::string readCell(TRawIStream *pIStream, TGameMap::TLayer::TCell *pCell)
     pCell->setBRiverVFlipped((b[6] & 8) != 0);
     pCell->setBRoadHFlipped((b[6] & 16) != 0);
     pCell->setBRoadVFlipped((b[6] & 32) != 0);
-    return std::string();
+    return true;
+}
+
+// What is wrong with a cell record that decodeCell refused.
+std::string cellFault(const unsigned char *b)
+{
+    const int terrain = static_cast<signed char>(b[0]);
+    const int river = static_cast<signed char>(b[2]);
+    const int road = static_cast<signed char>(b[4]);
+    if (terrain < 0 || terrain >= kNumTerrainTypes)
+        return "a cell's terrain type " + std::to_string(terrain) + " is not 0..9";
+    if (river < 0 || river >= kNumRiverTypes)
+        return "a cell's river type " + std::to_string(river) + " is not 0..4";
+    if (road < 0 || road >= kNumRoadTypes)
+        return "a cell's road type " + std::to_string(road) + " is not 0..3";
+    const unsigned int tile = static_cast<unsigned int>(static_cast<signed char>(b[1])) & 0x7F;
+    const unsigned int numTiles = akGroundTilesetTraits[terrain].m_numTiles;
+    if (tile >= numTiles)
+        return "a cell's terrain tile " + std::to_string(tile) + " is beyond the " + std::to_string(numTiles) +
+               " tiles of its terrain";
+    const unsigned int riverTile = static_cast<unsigned int>(static_cast<signed char>(b[3])) & 0xF;
+    if (river != eRiverNone && riverTile >= static_cast<unsigned int>(kMinRiverTiles))
+        return "a cell's river tile " + std::to_string(riverTile) +
+               " is beyond the " + std::to_string(kMinRiverTiles) + " river tiles";
+    return "a cell's road tile " + std::to_string(static_cast<signed char>(b[5]) & 0x1F) + " is beyond the " +
+           std::to_string(kMinRoadTiles) + " road tiles";
 }
 
 void writeCellData(TRawOStream &os, const TGameMap::TLayer &layer)
@@ -220,30 +232,36 @@ void writeCellData(TRawOStream &os, const TGameMap::TLayer &layer)
         }
 }
 
+// Reads a level's cells a row at a time. Cells that stay as a new level
+// made them are not written, so their blocks stay shared.
 void readCellData(TBodyReader &r, TGameMap::TLayer *pLayer)
 {
-    for (unsigned int y = 0; y < pLayer->getHeight(); ++y)
-        for (unsigned int x = 0; x < pLayer->getWidth(); ++x) {
+    const unsigned int side = pLayer->getWidth();
+    std::vector<unsigned char> row(side * kCellRecordSize);
+    for (unsigned int y = 0; y < side; ++y) {
+        r.m_is.read(row.data(), row.size());
+        for (unsigned int x = 0; x < side; ++x) {
             TGameMap::TLayer::TCell cell;
-            std::string fault = readCell(&r.m_is, &cell);
-            if (!fault.empty())
-                r.fail(fault + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+            if (!decodeCell(&row[x * kCellRecordSize], &cell))
+                r.fail(cellFault(&row[x * kCellRecordSize]) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ")");
+            if (pLayer->getCell(x, y)._getBits() == cell._getBits())
+                continue;
             TGameMap::TLayer::TCell *pCell = pLayer->getPCell(x, y);
-            if (pCell->_getBits() != cell._getBits()) {
-                pCell->setTerrainType(cell.getTerrainType());
-                pCell->setTileNum(cell.getTileNum());
-                pCell->setRiverType(cell.getRiverType());
-                pCell->setRiverTileNum(cell.getRiverTileNum());
-                pCell->setRoadType(cell.getRoadType());
-                pCell->setRoadTileNum(cell.getRoadTileNum());
-                pCell->setBHFlipped(cell.getBHFlipped());
-                pCell->setBVFlipped(cell.getBVFlipped());
-                pCell->setBRiverHFlipped(cell.getBRiverHFlipped());
-                pCell->setBRiverVFlipped(cell.getBRiverVFlipped());
-                pCell->setBRoadHFlipped(cell.getBRoadHFlipped());
-                pCell->setBRoadVFlipped(cell.getBRoadVFlipped());
-            }
+            pCell->setTerrainType(cell.getTerrainType());
+            pCell->setTileNum(cell.getTileNum());
+            pCell->setRiverType(cell.getRiverType());
+            pCell->setRiverTileNum(cell.getRiverTileNum());
+            pCell->setRoadType(cell.getRoadType());
+            pCell->setRoadTileNum(cell.getRoadTileNum());
+            pCell->setBHFlipped(cell.getBHFlipped());
+            pCell->setBVFlipped(cell.getBVFlipped());
+            pCell->setBRiverHFlipped(cell.getBRiverHFlipped());
+            pCell->setBRiverVFlipped(cell.getBRiverVFlipped());
+            pCell->setBRoadHFlipped(cell.getBRoadHFlipped());
+            pCell->setBRoadVFlipped(cell.getBRoadVFlipped());
         }
+    }
 }
 
 // ---------------------------------------------------------------------------
