@@ -10,6 +10,7 @@
 // Counter "ratio" = baseline time / our time (1.0: as fast as zlib; goal
 // >= 0.9).
 
+#include "BenchCompare.h"
 #include "GzBuf.h"
 #include "RawStream.h"
 
@@ -287,20 +288,10 @@ double oursReadBulk(const std::string &path)
     return t;
 }
 
-// Runs ours and the baseline once per iteration; the iteration time is ours.
-// Counter "ratio" = baseline time / our time.
 template <class Ours, class Baseline>
 void compare(benchmark::State &state, Ours ours, Baseline baseline)
 {
-    double oursTotal = 0, baseTotal = 0;
-    for (auto _ : state) {
-        double t = ours();
-        state.SetIterationTime(t);
-        oursTotal += t;
-        baseTotal += baseline();
-    }
-    state.counters["ratio"] = baseTotal / oursTotal;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded().size()));
+    compareWithBaseline(state, encoded().size(), ours, baseline);
 }
 
 void BM_GzBufWriteRecords(benchmark::State &state)

@@ -9,24 +9,21 @@
 #include "support/MapBuilder.h"
 #include "support/TestMapFactory.h"
 
-#include "GameGen.h"
+#include "BenchCompare.h"
+#include "BenchGameFolder.h"
 #include "GameMap.h"
 #include "GameRules.h"
 #include "GzBuf.h"
 #include "MapEditorText.h"
 #include "RawStream.h"
-#include "ResourceManager.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,22 +34,7 @@ TTestMapObjectFactory s_factory;
 const TGameMap &maximalMap()
 {
     static TGameMap *s_pMap = [] {
-        const char *dir = std::getenv("CV_TEST_GAME_DIR");
-        std::string base;
-        if (dir != nullptr && *dir != '\0' && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod")) {
-            base = dir;
-        } else {
-            base = (std::filesystem::temp_directory_path() / ("cv-mapbody-bench-" + std::to_string(::getpid()))).string();
-            gamegen::GameFolder folder;
-            gamegen::buildGameFolder(folder);
-            std::string error;
-            if (!gamegen::writeGameFolder(folder, base, &error))
-                throw std::runtime_error(error);
-        }
-        std::string data = base + "/data/";
-        ResourceManager::SetPath(data.c_str());
-        if (!ResourceManager::Open(true, true))
-            throw std::runtime_error("cannot open the archives in " + data);
+        benchGameFolder("mapbody-bench");
         SText::initialize();
         loadGameRules();
         TGameMap *pMap = new TGameMap(buildSeededMap(&s_client, &s_factory, 3, true, 2000, 7));
@@ -126,20 +108,11 @@ double zlibUncompress(const std::vector<unsigned char> &compressed)
     return seconds(t0);
 }
 
-// Runs ours and zlib once per iteration; the iteration time is ours.
 template <class Ours, class Baseline>
 void compare(benchmark::State &state, Ours ours, Baseline baseline)
 {
-    double oursTotal = 0, baseTotal = 0;
-    for (auto _ : state) {
-        double t = ours();
-        state.SetIterationTime(t);
-        oursTotal += t;
-        baseTotal += baseline();
-    }
-    state.counters["ratio"] = baseTotal / oursTotal;
+    compareWithBaseline(state, bodyBytes().size(), ours, baseline);
     state.counters["body_bytes"] = static_cast<double>(bodyBytes().size());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bodyBytes().size()));
 }
 
 void BM_MapBodySave(benchmark::State &state)

@@ -6,6 +6,7 @@
 // template image's mask once per run, as start-up does. Counter "ratio_vs_raw_read"
 // is table-load time over raw-read time.
 
+#include "BenchGameFolder.h"
 #include "GameGen.h"
 #include "GameRules.h"
 #include "MapEditorText.h"
@@ -34,26 +35,7 @@ const char *const kTextMembers[] = {
 
 std::string gameFolder()
 {
-    static std::string folder;
-    if (!folder.empty())
-        return folder;
-    const char *dir = std::getenv("CV_TEST_GAME_DIR");
-    std::string base;
-    if (dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod")) {
-        base = dir;
-    } else {
-        base = (std::filesystem::temp_directory_path() / ("cv-tables-bench-" + std::to_string(::getpid()))).string();
-        gamegen::GameFolder f;
-        gamegen::buildGameFolder(f);
-        std::string error;
-        if (!gamegen::writeGameFolder(f, base, &error))
-            throw std::runtime_error(error);
-    }
-    folder = base + "/data/";
-    ResourceManager::SetPath(folder.c_str());
-    if (!ResourceManager::Open(true, true))
-        throw std::runtime_error("cannot open the archives in " + folder);
-    return folder;
+    return benchGameFolder("tables-bench");
 }
 
 // The mask member of each image the tables name, as the template loader

@@ -1,0 +1,45 @@
+#ifndef CV_BENCH_BENCHGAMEFOLDER_H
+#define CV_BENCH_BENCHGAMEFOLDER_H
+
+// The game folder of a benchmark: the generated test folder named by
+// CV_TEST_GAME_DIR when it holds the archives, else a fresh one written to
+// the temporary folder (named after the benchmark and the process). The
+// resource manager is pointed at its "data/" folder and opens both archives
+// once; the data folder's path is returned.
+
+#include "GameGen.h"
+#include "ResourceManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+inline std::string benchGameFolder(const char *benchName)
+{
+    static std::string folder;
+    if (!folder.empty())
+        return folder;
+    const char *dir = std::getenv("CV_TEST_GAME_DIR");
+    std::string base;
+    if (dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod")) {
+        base = dir;
+    } else {
+        base = (std::filesystem::temp_directory_path() /
+                (std::string("cv-") + benchName + "-" + std::to_string(::getpid())))
+                   .string();
+        gamegen::GameFolder f;
+        gamegen::buildGameFolder(f);
+        std::string error;
+        if (!gamegen::writeGameFolder(f, base, &error))
+            throw std::runtime_error(error);
+    }
+    folder = base + "/data/";
+    ResourceManager::SetPath(folder.c_str());
+    if (!ResourceManager::Open(true, true))
+        throw std::runtime_error("cannot open the archives in " + folder);
+    return folder;
+}
+
+#endif
