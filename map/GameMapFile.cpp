@@ -499,59 +499,6 @@ void checkLocation(const TBodyReader &r, const TGameMap::_TImpl &map, const TMap
                ") lies outside the map");
 }
 
-void checkRange(const TBodyReader &r, long long value, long long high, const char *what)
-{
-    if (value < 0 || value > high)
-        r.fail(std::string(what) + " " + std::to_string(value) + " is not 0.." + std::to_string(high));
-}
-
-void checkVictoryData(const TBodyReader &r, const TGameMap::_TImpl &map, const TVictoryConditionData &data)
-{
-    switch (data.m_type) {
-    case 0:
-        checkRange(r, data.m_artifact, kNumArtifacts - 1, "the victory condition's artifact");
-        break;
-    case 1:
-        checkRange(r, data.m_typeNum, kNumCreatureTypes - 1, "the victory condition's creature");
-        break;
-    case 2:
-        checkRange(r, data.m_typeNum, kNumGameResourceTypes - 1, "the victory condition's resource");
-        break;
-    case 3:
-        checkRange(r, data.m_hallLevel, 2, "the victory condition's hall level");
-        checkRange(r, data.m_castleLevel, 2, "the victory condition's castle level");
-        checkLocation(r, map, data.m_loc, "the victory condition's town");
-        break;
-    case 4:
-        if (data.m_loc.m_level == 255) {
-            if (data.m_loc.m_x != 255 || data.m_loc.m_y != 255)
-                r.fail("the victory condition's any-town reference is not 255, 255, 255");
-        } else {
-            checkLocation(r, map, data.m_loc, "the victory condition's town");
-        }
-        break;
-    case 5:
-    case 6:
-    case 7:
-        checkLocation(r, map, data.m_loc, "the victory condition's object");
-        break;
-    case 10:
-        checkRange(r, data.m_artifact, kNumArtifacts - 1, "the victory condition's artifact");
-        checkLocation(r, map, data.m_loc, "the victory condition's town");
-        break;
-    default:
-        break;
-    }
-}
-
-void checkLossData(const TBodyReader &r, const TGameMap::_TImpl &map, const TLossConditionData &data)
-{
-    if (data.m_type == 0 || data.m_type == 1)
-        checkLocation(r, map, data.m_loc, "the loss condition's object");
-    else if (data.m_type == 2 && data.m_numDays < 0)
-        r.fail("the loss condition's time limit " + std::to_string(data.m_numDays) + " is negative");
-}
-
 // Why the bookkeeping could not take one more hero, or an empty text.
 std::string heroRefusal(const TGameMap::_TImpl &map, const THero &hero, const TStoredPlayers &stored)
 {
@@ -729,8 +676,10 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
         TVictoryConditionData victoryData;
         TLossConditionData lossData;
         is >> victoryData >> lossData;
-        checkVictoryData(r, *this, victoryData);
-        checkLossData(r, *this, lossData);
+        // The conditions check their kinds, values and objects when they are
+        // rebuilt at the end; a time limit is never negative.
+        if (lossData.m_type == 2 && lossData.m_numDays < 0)
+            r.fail("the loss condition's time limit " + std::to_string(lossData.m_numDays) + " is negative");
         readTeams(r, &stored.m_teams);
         if (version >= kFirstVersionWithTownMask)
             skipBytes(&is, kNumAvailabilityBytes);
