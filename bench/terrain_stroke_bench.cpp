@@ -1,8 +1,8 @@
 // The end of a terrain stroke on a 144 x 144 level (repairing the cells that
 // break the terrain rules, then choosing the tile of every cell and finding
 // the changed rectangle), against one full repaint of a 1280 x 1024 view:
-// the ground tiles of 40 x 32 cells of a painted level drawn at 100 per cent
-// with the map window's tile routine and the generated game's tilesets.
+// the tiles of 40 x 32 cells of a painted level (ground, river, road) drawn
+// at 100 per cent with the generated game's tilesets, as the map window does.
 // Counter "vs_repaint" = repaint time / measured time (goal for a stroke's
 // end: >= 1, no dearer than the repaint that follows it).
 //
@@ -17,6 +17,7 @@
 #include "ResourceManager.h"
 #include "TerrainPlacement.h"
 #include "Tile.h"
+#include "TileLayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,20 +59,12 @@ double repaintSeconds()
         paintWalk(&map, eTerrainDirt, 2);
         paintWalk(&map, eTerrainSand, 3);
         const TGameMap::TLayer &layer = map.getLayer(false);
-        const TZoomTraits &zoom = akZoomTraits[eZoom100];
-        const unsigned int W = 1280, H = 1024, cell = zoom.m_tileSize;
+        const unsigned int W = 1280, H = 1024;
         std::vector<unsigned short> target(W * H, 0);
         const int reps = 100;
         auto t0 = std::chrono::steady_clock::now();
         for (int r = 0; r < reps; ++r) {
-            for (unsigned int y = 0; y < H / cell; ++y) {
-                for (unsigned int x = 0; x < W / cell; ++x) {
-                    const TGameMap::TLayer::TCell &c = layer.getCell(x, y);
-                    zoom.m_pfnDrawTile(akGroundTilesetTraits[c.getTerrainType()].m_pSprite, c.getTileNum(),
-                                       x * cell, y * cell, target.data(), W, H, W * 2, c.getBHFlipped(),
-                                       c.getBVFlipped());
-                }
-            }
+            drawLayerTiles(layer, eZoom100, 0, 0, target.data(), W, H, W * 2);
             benchmark::DoNotOptimize(target.data());
             benchmark::ClobberMemory();
         }
