@@ -410,27 +410,15 @@ public:
             _m_impl._onHolyGrailAdded(dynamic_cast<const THolyGrail &>(_levelObject(id)));
             return id;
         }
-        if (const TMine *p = dynamic_cast<const TMine *>(&obj)) {
-            if (_m_impl.books().m_numMines >= TImpl::s_kMaxMinesOnMap)
-                throw TPlaceObjFailureTooManyMinesOnMap();
-            TMapLayerObjectID id = _placeGeneral(*p);
-            _m_impl._onMineAdded(dynamic_cast<const TMine &>(_levelObject(id)));
-            return id;
-        }
-        if (const TGenerator *p = dynamic_cast<const TGenerator *>(&obj)) {
-            if (_m_impl.books().m_numGenerators >= TImpl::s_kMaxGeneratorsOnMap)
-                throw TPlaceObjFailureTooManyGeneratorsOnMap();
-            TMapLayerObjectID id = _placeGeneral(*p);
-            _m_impl._onGeneratorAdded(dynamic_cast<const TGenerator &>(_levelObject(id)));
-            return id;
-        }
-        if (const TSign *p = dynamic_cast<const TSign *>(&obj)) {
-            if (_m_impl.books().m_numSigns >= TImpl::s_kMaxSignsOnMap)
-                throw TPlaceObjFailureTooManySignsOnMap();
-            TMapLayerObjectID id = _placeGeneral(*p);
-            _m_impl._onSignAdded(dynamic_cast<const TSign &>(_levelObject(id)));
-            return id;
-        }
+        if (const TMine *p = dynamic_cast<const TMine *>(&obj))
+            return _placeCounted<TMine, TPlaceObjFailureTooManyMinesOnMap>(
+                *p, &TImpl::_TBookkeeping::m_numMines, TImpl::s_kMaxMinesOnMap, &TImpl::_onMineAdded);
+        if (const TGenerator *p = dynamic_cast<const TGenerator *>(&obj))
+            return _placeCounted<TGenerator, TPlaceObjFailureTooManyGeneratorsOnMap>(
+                *p, &TImpl::_TBookkeeping::m_numGenerators, TImpl::s_kMaxGeneratorsOnMap, &TImpl::_onGeneratorAdded);
+        if (const TSign *p = dynamic_cast<const TSign *>(&obj))
+            return _placeCounted<TSign, TPlaceObjFailureTooManySignsOnMap>(
+                *p, &TImpl::_TBookkeeping::m_numSigns, TImpl::s_kMaxSignsOnMap, &TImpl::_onSignAdded);
         TMapLayerObjectID id = _placeGeneral(obj);
         _m_impl._onGeneralObjectAdded(_levelObject(id));
         return id;
@@ -440,6 +428,18 @@ private:
     const TGameObject &_levelObject(TMapLayerObjectID id) const
     {
         return _m_impl.getLayer(_m_bSecondLayer).getObject(id);
+    }
+
+    // A kind with a counter of its own and a cap (mines, generators, signs).
+    template <class T, class TFailure>
+    TMapLayerObjectID _placeCounted(const T &obj, unsigned int TImpl::_TBookkeeping::*counter, unsigned int cap,
+                                    void (TImpl::*onAdded)(const T &))
+    {
+        if (_m_impl.books().*counter >= cap)
+            throw TFailure();
+        TMapLayerObjectID id = _placeGeneral(obj);
+        (_m_impl.*onAdded)(dynamic_cast<const T &>(_levelObject(id)));
+        return id;
     }
 
     // Capped type, spot, the level's copy and the extent (no bookkeeping).
