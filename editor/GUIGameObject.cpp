@@ -425,15 +425,6 @@ TColor TGUIGenerator::miniMapColor(TTerrainType terrain) const
 }
 
 // ---------------------------------------------------------------------------
-// Prisons
-
-bool TGUIPrison::edit(TEditContext *pEditContext, unsigned int objID)
-{
-    CV_ASSERT(pEditContext != nullptr);
-    return pEditContext->onEditProperties(static_cast<TPrison *>(this), objID);
-}
-
-// ---------------------------------------------------------------------------
 // Heroes
 
 TPlayer TGUIHeroBase::_getFlagOwner() const
@@ -513,17 +504,7 @@ bool TGUIHeroBase::hitTestSpriteImpl(unsigned int frame, int dx, int dy, TZoom z
     return hitTestSprite(pFlag.get(), frame, getAnimOffset(), dx, dy, zoom);
 }
 
-bool TGUINonRandomHero::edit(TEditContext *pEditContext, unsigned int objID)
-{
-    CV_ASSERT(pEditContext != nullptr);
-    return pEditContext->onEditProperties(static_cast<TNonRandomHero *>(this), objID);
-}
 
-bool TGUIRandomHero::edit(TEditContext *pEditContext, unsigned int objID)
-{
-    CV_ASSERT(pEditContext != nullptr);
-    return pEditContext->onEditProperties(static_cast<TRandomHero *>(this), objID);
-}
 
 // ---------------------------------------------------------------------------
 // Towns
@@ -544,11 +525,6 @@ const CSprite *TGUITown::_getPSprite() const
     return townSprite(getTownType(), picture);
 }
 
-bool TGUITown::edit(TEditContext *pEditContext, unsigned int objID)
-{
-    CV_ASSERT(pEditContext != nullptr);
-    return pEditContext->onEditProperties(static_cast<TTown *>(this), objID);
-}
 
 void TGUITown::drawShadow(unsigned int frame, const TObjectDrawTarget &dest, int x, int y, TZoom zoom) const
 {

@@ -45,6 +45,14 @@ G *constructWithAllocator(TAllocator pfnAllocator, A &&...args)
     }
 }
 
+// Opens the editor of model class T for the object (the context not null).
+template <class T>
+bool editAs(TGUIGameObject::TEditContext *pEditContext, T *pObj, unsigned int objID)
+{
+    CV_ASSERT(pEditContext != nullptr);
+    return pEditContext->onEditProperties(pObj, objID);
+}
+
 // The copy of a GUI object of class G, as clone() gives it.
 #define CV_GUI_OBJECT_CLONE(G)                                                                                  \
     TGameObject *clone(TAllocator pfnAllocator) const override                                                 \
@@ -97,8 +105,7 @@ public:
 
     bool edit(TEditContext *pEditContext, unsigned int objID) override
     {
-        CV_ASSERT(pEditContext != nullptr);
-        return pEditContext->onEditProperties(static_cast<T *>(this), objID);
+        return editAs<T>(pEditContext, this, objID);
     }
 };
 
@@ -125,8 +132,7 @@ public:
 
     bool edit(TEditContext *pEditContext, unsigned int objID) override
     {
-        CV_ASSERT(pEditContext != nullptr);
-        return pEditContext->onEditProperties(static_cast<T *>(this), objID);
+        return editAs<T>(pEditContext, this, objID);
     }
     TColor miniMapColor(TTerrainType terrain) const override
     {
@@ -192,7 +198,10 @@ public:
     TGUIPrison(const TGUIPrison &other) = default;
     CV_GUI_OBJECT_CLONE(TGUIPrison)
 
-    bool edit(TEditContext *pEditContext, unsigned int objID) override;
+    bool edit(TEditContext *pEditContext, unsigned int objID) override
+    {
+        return editAs<TPrison>(pEditContext, this, objID);
+    }
 };
 
 // Heroes: the hero's sprite with its owner's flag sprite drawn over it.
@@ -222,35 +231,26 @@ private:
     TPlayer _getFlagOwner() const;
 };
 
-class TGUINonRandomHero : public TNonRandomHero, public TGUIHeroBase {
+// The two hero classes: a hero of a chosen class (TNonRandomHero) and a
+// random hero (TRandomHero); each opens the editor of its model class.
+template <class H>
+class TGUIHero : public H, public TGUIHeroBase {
 public:
     template <class... A>
-    explicit TGUINonRandomHero(const TObjectType &objectType, A &&...args)
-        : TGameObject(objectType), TNonRandomHero(objectType, std::forward<A>(args)...), TGUIHeroBase(objectType)
+    explicit TGUIHero(const TObjectType &objectType, A &&...args)
+        : TGameObject(objectType), H(objectType, std::forward<A>(args)...), TGUIHeroBase(objectType)
     {
     }
-    TGUINonRandomHero(const TGUINonRandomHero &other) = default;
-    CV_GUI_OBJECT_CLONE(TGUINonRandomHero)
+    TGUIHero(const TGUIHero &other) = default;
+    CV_GUI_OBJECT_CLONE(TGUIHero)
 
-    bool edit(TEditContext *pEditContext, unsigned int objID) override;
+    bool edit(TEditContext *pEditContext, unsigned int objID) override { return editAs<H>(pEditContext, this, objID); }
     THero *_getPHero() override { return this; }
     const THero *_getPHero() const override { return this; }
 };
 
-class TGUIRandomHero : public TRandomHero, public TGUIHeroBase {
-public:
-    template <class... A>
-    explicit TGUIRandomHero(const TObjectType &objectType, A &&...args)
-        : TGameObject(objectType), TRandomHero(objectType, std::forward<A>(args)...), TGUIHeroBase(objectType)
-    {
-    }
-    TGUIRandomHero(const TGUIRandomHero &other) = default;
-    CV_GUI_OBJECT_CLONE(TGUIRandomHero)
-
-    bool edit(TEditContext *pEditContext, unsigned int objID) override;
-    THero *_getPHero() override { return this; }
-    const THero *_getPHero() const override { return this; }
-};
+typedef TGUIHero<TNonRandomHero> TGUINonRandomHero;
+typedef TGUIHero<TRandomHero> TGUIRandomHero;
 
 // Towns: the town, castle or capitol picture of the town type, chosen by the
 // buildings at every call, with the owner's flag colour.
@@ -264,7 +264,7 @@ public:
     TGUITown(const TGUITown &other) = default;
     CV_GUI_OBJECT_CLONE(TGUITown)
 
-    bool edit(TEditContext *pEditContext, unsigned int objID) override;
+    bool edit(TEditContext *pEditContext, unsigned int objID) override { return editAs<TTown>(pEditContext, this, objID); }
     void drawShadow(unsigned int frame, const TObjectDrawTarget &dest, int x, int y, TZoom zoom) const override;
     void drawCellShadow(unsigned int frame, unsigned int cellX, unsigned int cellY, const TObjectDrawTarget &dest,
                         int x, int y, TZoom zoom) const override;
