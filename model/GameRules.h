@@ -15,5 +15,8 @@
 // member is missing leaves its table as it was and loading goes on. Calling
 // it again reloads every table.
 void loadGameRules();
+// The same, calling afterEach (when given) after each table, so that a
+// window can paint while start-up loads.
+void loadGameRules(void (*afterEach)());
 
 #endif

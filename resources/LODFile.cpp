@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -132,7 +133,7 @@ LODHeader::LODHeader() : version(500), count(0)
 
 LODFile::LODFile()
     : m_file(nullptr), m_open(false), m_current(-1), m_found(-1), m_fileSize(0), m_readPos(0),
-      m_seekNeeded(true), m_buffer(nullptr), m_bufferSize(0)
+      m_seekNeeded(true), m_inflated(false)
 {
 }
 
@@ -144,56 +145,105 @@ LODFile::~LODFile()
 
 void LODFile::freeBuffer()
 {
-    delete[] m_buffer;
-    m_buffer = nullptr;
-    m_bufferSize = 0;
+    std::vector<unsigned char>().swap(m_buffer);
+    m_inflated = false;
 }
 
 // ---------------------------------------------------------------- reader
 
+namespace {
+
+// The most entries a directory can hold: members lie after the directory,
+// and their offsets are 32-bit, so the directory ends below 2 GiB.
+const int64_t kMaxEntries = (INT32_MAX - LODFile::kHeaderSize) / LODFile::kEntrySize;
+// Entries read from the file at a time.
+const size_t kDirectoryPiece = 4096;
+
+bool nameBefore(const LODEntry &a, const LODEntry &b)
+{
+    return asciiCaseCompare(a.name, b.name) < 0;
+}
+
+} // namespace
+
 int LODFile::open(const char *path, int readOnly)
 {
     clear();
+    m_openError.clear();
     FILE *f = std::fopen(path, (readOnly & 1) ? "rb" : "rb+");
-    if (!f)
+    if (!f) {
+        m_openError = std::strerror(errno);
         return kNotOpen;
-    const int64_t length = fileLength(f);
-    unsigned char hb[kHeaderSize];
-    if (length < kHeaderSize || std::fread(hb, 1, sizeof hb, f) != sizeof hb) {
+    }
+    const int result = readDirectory(f);
+    if (result != kNoError) {
         std::fclose(f);
-        return kDamaged;
+        m_entries.clear();
+        m_entries.shrink_to_fit();
+        return result;
     }
-    LODHeader header;
-    decodeHeader(hb, header);
-    // The count decides an allocation: it must fit the file.
-    if (header.count < 0 || kHeaderSize + static_cast<int64_t>(header.count) * kEntrySize > length) {
-        std::fclose(f);
-        return kDamaged;
-    }
-    std::vector<unsigned char> raw(static_cast<size_t>(header.count) * kEntrySize);
-    if (!raw.empty() && std::fread(raw.data(), 1, raw.size(), f) != raw.size()) {
-        std::fclose(f);
-        return kDamaged;
-    }
-    m_entries.clear();
-    m_entries.reserve(static_cast<size_t>(header.count));
-    for (int32_t i = 0; i < header.count; ++i) {
-        LODEntry e;
-        decodeEntry(&raw[static_cast<size_t>(i) * kEntrySize], e);
-        if (plausibleEntry(e, length))
-            m_entries.push_back(e);
-    }
-    header.count = static_cast<int32_t>(m_entries.size());
     std::fseek(f, 0, SEEK_SET);
     m_file = f;
     m_path = path;
-    m_header = header;
-    m_fileSize = length;
     m_open = true;
     m_current = -1;
     m_found = -1;
     m_readPos = 0;
     m_seekNeeded = true;
+    return kNoError;
+}
+
+// Reads the header and the directory in bounded pieces, keeping only the
+// entries that can describe a member (a name, numbers inside the file), so
+// that what is allocated follows what the file holds rather than what its
+// count claims. A directory out of order is sorted: the lookup is a binary
+// search.
+int LODFile::readDirectory(FILE *f)
+{
+    const int64_t length = fileLength(f);
+    unsigned char hb[kHeaderSize];
+    if (length < kHeaderSize || std::fread(hb, 1, sizeof hb, f) != sizeof hb) {
+        m_openError = "the file is too short for an archive header";
+        return kDamaged;
+    }
+    LODHeader header;
+    decodeHeader(hb, header);
+    if (header.count < 0 || header.count > kMaxEntries ||
+        kHeaderSize + static_cast<int64_t>(header.count) * kEntrySize > length) {
+        m_openError = "its directory of " + std::to_string(header.count) + " entries does not fit the file";
+        return kDamaged;
+    }
+    try {
+        m_entries.clear();
+        std::vector<unsigned char> raw(std::min<size_t>(static_cast<size_t>(header.count), kDirectoryPiece) *
+                                       kEntrySize);
+        bool sorted = true;
+        for (int32_t done = 0; done < header.count;) {
+            const size_t n = std::min<size_t>(static_cast<size_t>(header.count - done), kDirectoryPiece);
+            if (std::fread(raw.data(), kEntrySize, n, f) != n) {
+                m_openError = "its directory cannot be read";
+                return kDamaged;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                LODEntry e;
+                decodeEntry(&raw[i * kEntrySize], e);
+                if (e.name[0] == 0 || !plausibleEntry(e, length))
+                    continue;
+                if (!m_entries.empty() && nameBefore(e, m_entries.back()))
+                    sorted = false;
+                m_entries.push_back(e);
+            }
+            done += static_cast<int32_t>(n);
+        }
+        if (!sorted)
+            std::stable_sort(m_entries.begin(), m_entries.end(), nameBefore);
+    } catch (const std::bad_alloc &) {
+        m_openError = "there is not enough memory for its directory";
+        return kDamaged;
+    }
+    header.count = static_cast<int32_t>(m_entries.size());
+    m_header = header;
+    m_fileSize = length;
     return kNoError;
 }
 
@@ -278,32 +328,65 @@ FILE *LODFile::getDataPtr(const char *name)
     return m_file;
 }
 
-// Reads the current compressed member's stream and inflates it whole into a
-// buffer of its size. One that does not inflate to exactly its size is
-// damaged: nothing is kept.
+// Inflates the current compressed member piece by piece into a buffer that
+// grows with what arrives (never beyond the member's size), so a member that
+// only claims a large size costs only what it really inflates to. One that
+// does not inflate to exactly its size is damaged: nothing is kept.
 bool LODFile::inflateCurrent()
 {
     const LODEntry &e = m_entries[static_cast<size_t>(m_current)];
     freeBuffer();
     m_seekNeeded = true;
-    unsigned char *packed = new (std::nothrow) unsigned char[static_cast<size_t>(e.compressedSize)];
-    unsigned char *plain = new (std::nothrow) unsigned char[e.size > 0 ? static_cast<size_t>(e.size) : 1];
-    bool ok = packed && plain && seekTo(e.offset) &&
-              std::fread(packed, 1, static_cast<size_t>(e.compressedSize), m_file) ==
-                  static_cast<size_t>(e.compressedSize);
-    if (ok) {
-        uLongf plainLen = static_cast<uLongf>(e.size);
-        ok = uncompress(plain, &plainLen, packed, static_cast<uLong>(e.compressedSize)) == Z_OK &&
-             plainLen == static_cast<uLongf>(e.size);
-    }
-    delete[] packed;
-    if (!ok) {
-        delete[] plain;
+    if (!seekTo(e.offset))
         return false;
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    const size_t size = static_cast<size_t>(e.size);
+    const size_t kPiece = 65536;
+    bool ok = true;
+    int rc = Z_OK;
+    try {
+        std::vector<unsigned char> in(std::min<size_t>(static_cast<size_t>(e.compressedSize), kPiece));
+        int64_t left = e.compressedSize;
+        size_t have = 0;
+        // One byte beyond the size shows a stream that inflates to more.
+        while (ok && rc != Z_STREAM_END) {
+            if (z.avail_in == 0) {
+                const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(in.size())));
+                if (n == 0 || std::fread(in.data(), 1, n, m_file) != n) {
+                    ok = false;
+                    break;
+                }
+                left -= static_cast<int64_t>(n);
+                z.next_in = in.data();
+                z.avail_in = static_cast<uInt>(n);
+            }
+            if (have == m_buffer.size()) {
+                if (have > size) {
+                    ok = false;
+                    break;
+                }
+                m_buffer.resize(std::min(size + 1, std::max(kPiece, have * 2)));
+            }
+            z.next_out = m_buffer.data() + have;
+            z.avail_out = static_cast<uInt>(m_buffer.size() - have);
+            rc = inflate(&z, Z_NO_FLUSH);
+            have = m_buffer.size() - z.avail_out;
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+                ok = false;
+        }
+        ok = ok && rc == Z_STREAM_END && have == size;
+        m_buffer.resize(ok ? size : 0);
+    } catch (const std::bad_alloc &) {
+        ok = false;
     }
-    m_buffer = plain;
-    m_bufferSize = e.size;
-    return true;
+    inflateEnd(&z);
+    if (!ok)
+        freeBuffer();
+    m_inflated = ok;
+    return ok;
 }
 
 bool LODFile::pointAt(const char *name)
@@ -334,12 +417,12 @@ int LODFile::read(void *dst, int len)
         return 0;
     if (e.compressedSize > 0) {
         // Selected by getDataPtr alone: inflated by its first read.
-        if ((!m_buffer || m_bufferSize != e.size) && !inflateCurrent()) {
+        if (!m_inflated && !inflateCurrent()) {
             m_current = -1;  // damaged: read as missing from now on
             m_readPos = -1;
             return -1;
         }
-        std::memcpy(dst, m_buffer + m_readPos, static_cast<size_t>(len));
+        std::memcpy(dst, m_buffer.data() + m_readPos, static_cast<size_t>(len));
     } else {
         if (m_seekNeeded) {
             if (!seekTo(static_cast<int64_t>(e.offset) + m_readPos))

@@ -67,9 +67,11 @@ public:
     // Bit 0 of readOnly set: opened for reading only, else for reading and
     // writing. 0 on success; kNotOpen when the file cannot be opened;
     // kDamaged when its header or directory is short or impossible. Entries
-    // whose numbers point outside the file are left out of the directory
-    // (such members read as missing).
+    // without a name or whose numbers point outside the file are left out of
+    // the directory (such members read as missing); a directory out of order
+    // is put in order. openError() then says why an open failed.
     int open(const char *path, int readOnly);
+    const std::string &openError() const { return m_openError; }
     void clear();
 
     // Binary search of entries lo <= i < hi; the result is foundIndex().
@@ -115,6 +117,7 @@ public:
     int currentIndex() const { return m_current; }
 
 private:
+    int readDirectory(FILE *f);
     bool seekTo(int64_t pos);
     bool inflateCurrent();
     bool writeDirectory(size_t trailingEmpty);
@@ -133,8 +136,9 @@ private:
     // inflated bytes.
     int32_t m_readPos;
     bool m_seekNeeded;
-    unsigned char *m_buffer;
-    int32_t m_bufferSize;
+    std::vector<unsigned char> m_buffer;
+    bool m_inflated;
+    std::string m_openError;
 };
 
 #endif

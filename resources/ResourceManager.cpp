@@ -23,6 +23,8 @@ struct TManagerState {
     LODFile sprites;
     bool bitmapsOpened = false;
     bool spritesOpened = false;
+    // Why the archives of the last Open could not be used, one line each.
+    std::string openErrors;
     std::map<ResourceManager::TCacheMapKey, resource *> cache;
     // Resources expunged from the cache while still held: their holders'
     // last Dispose deletes them.
@@ -86,13 +88,16 @@ std::string kindWord(int32_t kind, bool spriteArchive)
     return hex;
 }
 
-// Reads the whole bitmap-archive member of directory type rtText; false
-// (reported as missing) otherwise.
-bool readTextMember(const char *name, std::vector<char> &bytes)
+// Reads the whole bitmap-archive member of that directory type; false
+// (reported as missing) otherwise. The member is selected first (a
+// compressed one is inflated then, growing with what it holds), so a member
+// that only claims a large size costs nothing before it is refused.
+template <class TBytes>
+bool readWholeMember(const char *name, int32_t type, TBytes &bytes)
 {
     LODFile &lod = state().bitmaps;
     const LODEntry *e = lod.getItemIndex(name);
-    if (!e || e->type != rtText)
+    if (!e || e->type != type)
         return false;
     const int32_t size = e->size;
     if (!lod.pointAt(name))
@@ -132,17 +137,50 @@ const char *ResourceManager::GetPath()
     return state().folder.c_str();
 }
 
+namespace {
+
+// Opens one archive; an archive that cannot be used is reported once, with
+// the reason, before anything asks for its members.
+bool openArchive(LODFile &lod, const char *archiveName)
+{
+    TManagerState &s = state();
+    const std::string path = s.folder + archiveName;
+    int result;
+    try {
+        result = lod.open(path.c_str(), 1);
+    } catch (const std::exception &e) {  // never out of Open
+        lod.clear();
+        result = LODFile::kDamaged;
+    }
+    if (result == LODFile::kNoError)
+        return true;
+    std::string reason = "the archive '" + path + "' cannot be used: " +
+                         (lod.openError().empty() ? std::string(LODFile::getErrorString(result)) : lod.openError()) +
+                         ".";
+    s.openErrors += (s.openErrors.empty() ? "" : "\n") + reason;
+    ResourceManager::PrintFramed("ResourceManager::Open: " + reason);
+    return false;
+}
+
+} // namespace
+
 bool ResourceManager::Open(bool sprites, bool bitmaps)
 {
     TManagerState &s = state();
+    s.openErrors.clear();
     // LODFile::open closes the archive it holds before it tries the new
     // file: when that fails, the archive opened earlier is gone too, and its
     // flag must not go on claiming it is there.
     if (bitmaps)
-        s.bitmapsOpened = s.bitmaps.open((s.folder + kBitmapArchiveName).c_str(), 1) == LODFile::kNoError;
+        s.bitmapsOpened = openArchive(s.bitmaps, kBitmapArchiveName);
     if (sprites)
-        s.spritesOpened = s.sprites.open((s.folder + kSpriteArchiveName).c_str(), 1) == LODFile::kNoError;
+        s.spritesOpened = openArchive(s.sprites, kSpriteArchiveName);
     return !((bitmaps && !s.bitmapsOpened) || (sprites && !s.spritesOpened));
+}
+
+const std::string &ResourceManager::GetOpenError()
+{
+    return state().openErrors;
 }
 
 void ResourceManager::Close()
@@ -269,7 +307,7 @@ std::string ResourceManager::MissingResourceText(const char *getterWord, EResour
     text += " could not find the '";
     text += kindWord(kind, spriteArchive);
     text += "' resource '";
-    text += name;
+    text += name ? name : "";
     text += "' in the file '";
     text += state().folder;
     text += spriteArchive ? kSpriteArchiveName : kBitmapArchiveName;
@@ -279,6 +317,11 @@ std::string ResourceManager::MissingResourceText(const char *getterWord, EResour
 
 void ResourceManager::ReportMissing(const char *getterWord, EResourceType kind, const char *name, bool spriteArchive)
 {
+    // An archive that could not be opened was reported once by Open; its
+    // members are not reported one by one.
+    const TManagerState &s = state();
+    if (!(spriteArchive ? s.spritesOpened : s.bitmapsOpened) && !s.openErrors.empty())
+        return;
     PrintFramed(MissingResourceText(getterWord, kind, name, spriteArchive));
 }
 
@@ -303,15 +346,8 @@ TGenericResource *ResourceManager::GetResource(const char *name)
         return hit;
     if (clash)
         return nullptr;
-    LODFile &lod = state().bitmaps;
-    const LODEntry *e = lod.getItemIndex(name);
     std::vector<unsigned char> bytes;
-    bool ok = e && e->type == rtData;
-    if (ok) {
-        const int32_t size = e->size;
-        bytes.resize(static_cast<size_t>(size));
-        ok = lod.pointAt(name) && lod.read(bytes.data(), size) == 0;
-    }
+    const bool ok = readWholeMember(name, rtData, bytes);
     if (!ok) {
         ReportMissing("GetResource", rtData, name, false);
         return nullptr;
@@ -334,7 +370,7 @@ T *getTextMemberAs(const char *name)
     if (clash)
         return nullptr;
     std::vector<char> bytes;
-    if (!readTextMember(name, bytes)) {
+    if (!readWholeMember(name, rtText, bytes)) {
         ResourceManager::ReportMissing("GetResource", rtText, name, false);
         return nullptr;
     }

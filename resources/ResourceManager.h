@@ -39,8 +39,13 @@ public:
     static void SetPath(const char *folder);
     static const char *GetPath();
     // Opens the archives asked for, read-only; false when one of them has
-    // not been opened.
+    // not been opened. An archive that cannot be used is reported once (on
+    // standard output, framed, with the reason), and its members are not
+    // reported missing one by one after that.
     static bool Open(bool sprites, bool bitmaps);
+    // Why the archives of the last Open could not be used (one line each),
+    // or "".
+    static const std::string &GetOpenError();
     // Empties the cache (Expunge) and forgets that the archives were opened.
     static void Close();
 

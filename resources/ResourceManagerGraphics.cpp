@@ -320,8 +320,11 @@ template <class T>
 T *cachedGetter(const char *name, const TGetterTraits &g,
                 const std::function<T *(const char *asName, const TBytes &)> &decode)
 {
-    bool clash = false;
-    if (T *hit = cachedAs<T>(name, &clash))
+    // No member is named "", and nothing can be cached under an empty key:
+    // an empty name is missing, like a name of another kind.
+    const bool named = name && *name;
+    bool clash = !named;
+    if (T *hit = named ? cachedAs<T>(name, &clash) : nullptr)
         return hit;
     if (!clash) {
         T *r = locateAndDecode<T>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,

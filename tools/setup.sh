@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES="g++ cmake make pkg-config zlib1g-dev libgtk2.0-dev libglade2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang"
+PACKAGES="g++ cmake make pkg-config zlib1g-dev libgtk2.0-dev libglade2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev fonts-dejavu-core clang"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {

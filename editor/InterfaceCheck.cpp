@@ -1,0 +1,169 @@
+#include "InterfaceCheck.h"
+
+#include <gmodule.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+namespace {
+
+// Widget names looked up by code, window by window. A part of the front end
+// that looks a new name up adds it here, so a description without it is
+// refused at start-up rather than failing an assertion later.
+const std::vector<const char *> kRequiredWidgets = {
+    // start-up and game folder
+    "MainWindow", "cvpath_dlg", "cvpath_entry", "toolnotebook", "mapvscroll", "maphscroll", "objpalettevscroll",
+    "2x2brushtoggle", "dirttoggle",
+    // message box and question
+    "ok_msgbox", "ok_msgbox_label", "ok_msgbox_button", "yesno_dlg", "yesno_label",
+    // the main window's bars, drawing areas and tool notebook
+    "toolbar", "modebar", "statusbar", "underground_button", "grid_button", "passability_button", "mapeditwnd",
+    "minimapwnd", "hruler", "vruler", "objpalettewnd",
+    "1x1brushtoggle", "4x4brushtoggle", "fillbrushtoggle", "sandtoggle", "grasstoggle", "snowtoggle",
+    "swamptoggle", "roughtoggle", "subterraneantoggle", "lavatoggle", "watertoggle", "rocktoggle",
+    "clearrivtoggle", "icyrivtoggle", "muddyrivtoggle", "lavarivtoggle", "dirtroadtoggle", "gravelroadtoggle",
+    "cobblestoneroadtoggle", "1x1erasertoggle", "2x2erasertoggle", "4x4erasertoggle", "fillerasertoggle",
+};
+
+// The "value-changed" handlers of the three scroll bars join this list with
+// the main window's handlers (on_mapvscroll_value_changed,
+// on_maphscroll_value_changed, on_objpalvscroll_value_changed).
+const std::vector<const char *> kCodeConnectedHandlers = {
+};
+
+GModule *self()
+{
+    static GModule *module = g_module_open(nullptr, G_MODULE_BIND_LAZY);
+    return module;
+}
+
+struct TConnectState {
+    std::vector<std::string> missing;
+};
+
+void connectOne(const gchar *handlerName, GObject *object, const gchar *signalName, const gchar *signalData,
+                GObject *connectObject, gboolean after, gpointer userData)
+{
+    TConnectState *state = static_cast<TConnectState *>(userData);
+    GCallback handler = findHandler(handlerName);
+    if (!handler) {
+        state->missing.push_back(handlerName);
+        return;
+    }
+    const GConnectFlags flags = after ? G_CONNECT_AFTER : static_cast<GConnectFlags>(0);
+    if (connectObject)
+        g_signal_connect_object(object, signalName, handler, connectObject,
+                                static_cast<GConnectFlags>(flags | G_CONNECT_SWAPPED));
+    else
+        g_signal_connect_data(object, signalName, handler, const_cast<gchar *>(signalData), nullptr, flags);
+}
+
+} // namespace
+
+namespace {
+
+// The attributes libglade needs of each element it reads.
+const struct {
+    const char *element;
+    const char *attributes[3];
+} kRequiredAttributes[] = {
+    {"widget", {"class", "id", nullptr}},
+    {"signal", {"name", "handler", nullptr}},
+    {"property", {"name", nullptr, nullptr}},
+    {"accelerator", {"key", "modifiers", "signal"}},
+};
+
+std::string checkElements(xmlNode *node)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        const char *name = reinterpret_cast<const char *>(node->name);
+        for (const auto &rule : kRequiredAttributes) {
+            if (std::string(name) != rule.element)
+                continue;
+            for (const char *attribute : rule.attributes)
+                if (attribute && !xmlHasProp(node, reinterpret_cast<const xmlChar *>(attribute)))
+                    return "line " + std::to_string(xmlGetLineNo(node)) + ": <" + name + "> has no " + attribute + ".";
+        }
+        const std::string inner = checkElements(node->children);
+        if (!inner.empty())
+            return inner;
+    }
+    return "";
+}
+
+} // namespace
+
+std::string checkInterfaceFileForm(const char *file)
+{
+    xmlDoc *doc = xmlReadFile(file, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) {
+        const xmlError *e = xmlGetLastError();
+        std::string why = e && e->message ? e->message : "";
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+            why.pop_back();
+        return "it is not well-formed XML" + (e ? " (line " + std::to_string(e->line) + ": " + why + ")" : std::string());
+    }
+    xmlNode *root = xmlDocGetRootElement(doc);
+    std::string problem;
+    if (!root || std::string(reinterpret_cast<const char *>(root->name)) != "glade-interface")
+        problem = "its root element is not <glade-interface>.";
+    else
+        problem = checkElements(root->children);
+    xmlFreeDoc(doc);
+    return problem;
+}
+
+GCallback findHandler(const char *name)
+{
+    gpointer symbol = nullptr;
+    if (!self() || !g_module_symbol(self(), name, &symbol))
+        return nullptr;
+    return reinterpret_cast<GCallback>(symbol);
+}
+
+std::vector<std::string> connectHandlers(GladeXML *xml)
+{
+    TConnectState state;
+    glade_xml_signal_autoconnect_full(xml, connectOne, &state);
+    return state.missing;
+}
+
+const std::vector<const char *> &requiredWidgetNames()
+{
+    return kRequiredWidgets;
+}
+
+const std::vector<const char *> &codeConnectedHandlerNames()
+{
+    return kCodeConnectedHandlers;
+}
+
+std::vector<std::string> missingWidgets(GladeXML *xml, const std::vector<const char *> &names)
+{
+    std::vector<std::string> missing;
+    for (const char *name : names)
+        if (!glade_xml_get_widget(xml, name))
+            missing.push_back(name);
+    return missing;
+}
+
+std::string describeMissing(const std::vector<std::string> &handlers, const std::vector<std::string> &widgets)
+{
+    std::string text;
+    if (!handlers.empty()) {
+        text += "The program lacks the handlers";
+        for (const std::string &h : handlers)
+            text += " " + h;
+        text += " named in the interface description.";
+    }
+    if (!widgets.empty()) {
+        if (!text.empty())
+            text += "\n";
+        text += "The interface description lacks the widgets";
+        for (const std::string &w : widgets)
+            text += " " + w;
+        text += ".";
+    }
+    return text;
+}

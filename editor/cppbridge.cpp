@@ -1,0 +1,225 @@
+#include "cppbridge.h"
+
+#include "Assert.h"
+#include "EditorSeams.h"
+#include "mapeditor.h"
+
+#include <glade/glade.h>
+
+#include <cstdio>
+
+bool msgBoxDone = false;
+bool yesNoDone = false;
+bool yesNoAnswer = false;
+
+GtkWidget *_widget(const char *name)
+{
+    GtkWidget *retVal = xml_obj ? glade_xml_get_widget(xml_obj, name) : nullptr;
+    CV_ASSERT_TEXT(retVal != nullptr, "retVal != __null");
+    return retVal;
+}
+
+bool isAllSpace(const char *text)
+{
+    for (const char *p = text; *p; ++p)
+        if (*p != ' ')
+            return false;
+    return true;
+}
+
+bool _isspace(std::string text)
+{
+    return isAllSpace(text.c_str());
+}
+
+int getCurrentSelection(GtkList *list)
+{
+    if (!list || !list->children || !list->selection)
+        return -1;
+    return gtk_list_child_position(list, GTK_WIDGET(list->selection->data));
+}
+
+void setCurrentSelection(GtkList *list, int index)
+{
+    CV_ASSERT_TEXT(list != nullptr, "l != __null");
+    if (index >= 0) {
+        gtk_list_select_item(list, index);
+        return;
+    }
+    if (list->selection)
+        gtk_list_unselect_child(list, GTK_WIDGET(list->selection->data));
+}
+
+void emptyList(GtkList *list)
+{
+    if (!list || !list->children)
+        return;
+    gtk_list_clear_items(list, 0, static_cast<gint>(g_list_length(list->children)));
+}
+
+bool isChecked(const char *name)
+{
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(_widget(name))) != FALSE;
+}
+
+void enableWidget(const char *name, bool enable)
+{
+    gtk_widget_set_sensitive(_widget(name), enable);
+}
+
+void handleQueuedEvents()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration();
+}
+
+// ---------------------------------------------------------------- boxes
+
+void doMessageBox(const char *text)
+{
+    GtkWidget *box = xml_obj ? glade_xml_get_widget(xml_obj, "ok_msgbox") : nullptr;
+    if (!box) {
+        g_warning("MESSAGE BOX NOT READY. HERE'S THE MESSAGE:\n   \"%s\"\n", text);
+        return;
+    }
+    gtk_label_set_text(GTK_LABEL(_widget("ok_msgbox_label")), gameTextToUtf8(text).c_str());
+    gtk_widget_show(box);
+    gtk_widget_grab_focus(_widget("ok_msgbox_button"));
+    msgBoxDone = false;
+    while (!msgBoxDone)
+        gtk_main_iteration();
+    gtk_widget_hide(box);
+}
+
+bool askYesNoQuestion(const char *text)
+{
+    gtk_label_set_text(GTK_LABEL(_widget("yesno_label")), gameTextToUtf8(text).c_str());
+    GtkWidget *dlg = _widget("yesno_dlg");
+    gtk_widget_show(dlg);
+    yesNoDone = false;
+    while (!yesNoDone)
+        gtk_main_iteration();
+    gtk_widget_hide(dlg);
+    return yesNoAnswer;
+}
+
+bool doSaveConfirm()
+{
+    return currentDocumentModified() && askYesNoQuestion("Save current map?");
+}
+
+extern "C" {
+
+void on_ok_msgbox_button_clicked(GtkButton *, gpointer)
+{
+    msgBoxDone = true;
+}
+
+gboolean on_ok_msgbox_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    msgBoxDone = true;
+    return TRUE;
+}
+
+void on_yesno_yes_button_clicked(GtkButton *, gpointer)
+{
+    yesNoAnswer = true;
+    yesNoDone = true;
+}
+
+void on_yesno_no_button_clicked(GtkButton *, gpointer)
+{
+    yesNoAnswer = false;
+    yesNoDone = true;
+}
+
+gboolean on_yesno_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    yesNoAnswer = false;
+    yesNoDone = true;
+    return TRUE;
+}
+
+} // extern "C"
+
+// ---------------------------------------------------------------- images
+
+int getImgPitch(GdkImage *image)
+{
+    return image->width * 2;
+}
+
+unsigned short *getImgLine(GdkImage *image, int y)
+{
+    return reinterpret_cast<unsigned short *>(static_cast<unsigned char *>(image->mem) +
+                                              static_cast<ptrdiff_t>(y) * getImgPitch(image));
+}
+
+unsigned short *advanceImgLine(unsigned short *line, int pitch, int n)
+{
+    return reinterpret_cast<unsigned short *>(reinterpret_cast<unsigned char *>(line) +
+                                              static_cast<ptrdiff_t>(pitch) * n);
+}
+
+// ---------------------------------------------------------------- texts
+
+std::string gameTextToUtf8(const char *text)
+{
+    std::string out;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p);
+        } else if (*p == 0x85) {
+            out += "\xE2\x80\xA6";
+        } else {
+            out += static_cast<char>(0xC0 | (*p >> 6));
+            out += static_cast<char>(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string utf8ToGameText(const char *text)
+{
+    std::string out;
+    const char *p = text;
+    while (*p) {
+        const gunichar c = g_utf8_get_char_validated(p, -1);
+        if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+            out += '?';  // not UTF-8: one byte at a time
+            ++p;
+            continue;
+        }
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c == 0x2026)
+            out += static_cast<char>(0x85);
+        else if (c >= 0xA0 && c <= 0xFF)
+            out += static_cast<char>(c);
+        else
+            out += '?';
+        p = g_utf8_next_char(p);
+    }
+    return out;
+}
+
+std::string fileNameToUtf8(const char *fileName)
+{
+    gchar *shown = g_filename_display_name(fileName);
+    std::string out = shown ? shown : "";
+    g_free(shown);
+    return out;
+}
+
+void reportHandlerException(const char *handler, const std::exception *e)
+{
+    std::string text = std::string("Internal error in ") + handler + ": " +
+                       (e ? e->what() : "an unknown exception");
+    std::fprintf(stderr, "%s\n", text.c_str());
+    static bool reporting = false;  // a failure inside the box itself is not shown again
+    if (!reporting && xml_obj && glade_xml_get_widget(xml_obj, "ok_msgbox")) {
+        reporting = true;
+        doMessageBox(text.c_str());
+        reporting = false;
+    }
+}

@@ -1,0 +1,106 @@
+#ifndef CV_EDITOR_CPPBRIDGE_H
+#define CV_EDITOR_CPPBRIDGE_H
+
+// The glue between the editor's objects and the interface description: the
+// widget lookup, list and toggle helpers, text conversion at the GTK
+// boundary, the pending-event pump, 16-bit image rows, and the two modal
+// boxes every part of the front end uses to talk to the user (the message
+// box and the yes/no question, with the save confirmation on top).
+//
+// Handlers are exported C functions named on_<widget>_<signal>; GTK calls
+// them from C, so no exception may leave one: wrap each body in
+// guardHandler.
+
+#include <gtk/gtk.h>
+
+#include <exception>
+#include <string>
+
+// The widget of that name in the loaded interface description; a name the
+// description lacks is a programming error (assertion).
+GtkWidget *_widget(const char *name);
+
+// True for an empty text and one of spaces (' ') only; tabs and line feeds
+// count as content.
+bool isAllSpace(const char *text);
+bool _isspace(std::string text);
+
+// The position of the first selected item, -1 for an empty list or one
+// without selection.
+int getCurrentSelection(GtkList *list);
+// index >= 0 selects that item; a negative index unselects the selected item.
+void setCurrentSelection(GtkList *list, int index);
+void emptyList(GtkList *list);
+
+bool isChecked(const char *name);
+void enableWidget(const char *name, bool enable);
+
+// Runs the main loop while events are pending, so that windows paint during
+// long work.
+void handleQueuedEvents();
+
+// The message box and the question are modal: they return once the user has
+// answered. Texts are game texts (single-byte) and are shown converted to
+// UTF-8.
+void doMessageBox(const char *text);
+bool askYesNoQuestion(const char *text);
+// Asks "Save current map?" when the document is modified; false without
+// asking when it is not.
+bool doSaveConfirm();
+
+// Rows of the editor's 16-bit images (row length width * 2 bytes).
+int getImgPitch(GdkImage *image);
+unsigned short *getImgLine(GdkImage *image, int y);
+unsigned short *advanceImgLine(unsigned short *line, int pitch, int n);
+
+// Game texts are single-byte (Latin-1, with 0x85 the ellipsis); GTK wants
+// UTF-8. Characters that have no single byte come back as '?'.
+std::string gameTextToUtf8(const char *text);
+std::string utf8ToGameText(const char *text);
+// A file name as GTK shows it (g_filename_display_name).
+std::string fileNameToUtf8(const char *fileName);
+
+// Reports an exception that reached a handler (standard error, then the
+// message box when the interface is up); the handler then goes on.
+void reportHandlerException(const char *handler, const std::exception *e);
+
+// Runs a handler's body; an exception is reported and fallback returned.
+template <class F, class R>
+R guardHandler(const char *handler, R fallback, F body)
+{
+    try {
+        return body();
+    } catch (const std::exception &e) {
+        reportHandlerException(handler, &e);
+    } catch (...) {
+        reportHandlerException(handler, nullptr);
+    }
+    return fallback;
+}
+
+template <class F>
+void guardHandler(const char *handler, F body)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        reportHandlerException(handler, &e);
+    } catch (...) {
+        reportHandlerException(handler, nullptr);
+    }
+}
+
+// State of the two boxes (read by tests).
+extern bool msgBoxDone;
+extern bool yesNoDone;
+extern bool yesNoAnswer;
+
+extern "C" {
+void on_ok_msgbox_button_clicked(GtkButton *button, gpointer data);
+gboolean on_ok_msgbox_delete_event(GtkWidget *widget, GdkEvent *event, gpointer data);
+void on_yesno_yes_button_clicked(GtkButton *button, gpointer data);
+void on_yesno_no_button_clicked(GtkButton *button, gpointer data);
+gboolean on_yesno_dlg_delete_event(GtkWidget *widget, GdkEvent *event, gpointer data);
+}
+
+#endif

@@ -1,0 +1,439 @@
+#include "GuiTest.h"
+
+#include "mapeditor.h"
+#include "support/GameData.h"
+
+// Google Test before Xlib, whose macros (None, Bool) it would not survive.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifndef CV_EDITOR_SOURCE_DIR
+#define CV_EDITOR_SOURCE_DIR ""
+#endif
+#ifndef CV_EDITOR_PROGRAM
+#define CV_EDITOR_PROGRAM ""
+#endif
+
+// ---------------------------------------------------------------- display
+
+void requireDisplay()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    int argc = 0;
+    char **argv = nullptr;
+    ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display (DISPLAY=" << (g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "")
+                                              << "); run the test under xvfb-run";
+    ready = true;
+}
+
+int displayDepth()
+{
+    return gdk_visual_get_system()->depth;
+}
+
+void pumpPending()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration();
+}
+
+bool pumpUntil(const std::function<bool()> &done, unsigned timeoutMs)
+{
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(timeoutMs) * 1000;
+    while (!done()) {
+        if (g_get_monotonic_time() > end)
+            return false;
+        if (gtk_events_pending())
+            gtk_main_iteration();
+        else
+            g_usleep(2000);
+    }
+    return true;
+}
+
+std::string editorSourceFolder()
+{
+    return CV_EDITOR_SOURCE_DIR;
+}
+
+std::string editorProgram()
+{
+    return CV_EDITOR_PROGRAM;
+}
+
+std::string testGameFolder()
+{
+    std::string data = testGameDataFolder();  // ".../data/"
+    return data.substr(0, data.size() - std::string("data/").size());
+}
+
+void startEditorForTests()
+{
+    static bool started = false;
+    if (started)
+        return;
+    ASSERT_EQ(0, chdir(editorSourceFolder().c_str())) << editorSourceFolder();
+    const char *path = g_getenv("PATH");
+    const std::string newPath = testGameFolder() + ":" + (path ? path : "");
+    g_setenv("PATH", newPath.c_str(), TRUE);
+    static char arg0[] = "corvanth-editor", arg1[] = "--no-splash";
+    static char *args[] = {arg0, arg1, nullptr};
+    int argc = 2;
+    char **argv = args;
+    int status = -1;
+    ASSERT_TRUE(startEditor(&argc, &argv, &status)) << "start-up ended with status " << status;
+    started = true;
+    pumpPending();
+}
+
+GtkWidget *testWidget(const char *name)
+{
+    GtkWidget *w = xml_obj ? glade_xml_get_widget(xml_obj, name) : nullptr;
+    EXPECT_NE(nullptr, w) << "no widget " << name;
+    return w;
+}
+
+bool isOnScreen(GtkWidget *w)
+{
+    return w && gtk_widget_get_mapped(w) && gtk_widget_get_window(w) && gdk_window_is_viewable(gtk_widget_get_window(w));
+}
+
+// ---------------------------------------------------------------- input
+
+namespace {
+
+Display *xdisplay()
+{
+    return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+}
+
+void widgetToRoot(GtkWidget *w, int x, int y, int *rx, int *ry)
+{
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    if (x < 0) {
+        x = a.width / 2;
+        y = a.height / 2;
+    }
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(w), &ox, &oy);
+    // A widget without a window of its own draws into its parent's window
+    // at its allocation.
+    if (!gtk_widget_get_has_window(w)) {
+        ox += a.x;
+        oy += a.y;
+    }
+    *rx = ox + x;
+    *ry = oy + y;
+}
+
+} // namespace
+
+void xtestMoveTo(int rootX, int rootY)
+{
+    XTestFakeMotionEvent(xdisplay(), -1, rootX, rootY, CurrentTime);
+    XSync(xdisplay(), False);
+}
+
+void xtestClick(GtkWidget *w, int x, int y, unsigned button)
+{
+    int rx, ry;
+    widgetToRoot(w, x, y, &rx, &ry);
+    // Off and back on, so the widget sees the pointer arrive.
+    xtestMoveTo(rx > 0 ? rx - 1 : rx + 1, ry);
+    xtestMoveTo(rx, ry);
+    pumpPending();
+    XTestFakeButtonEvent(xdisplay(), button, True, CurrentTime);
+    XTestFakeButtonEvent(xdisplay(), button, False, CurrentTime);
+    XSync(xdisplay(), False);
+}
+
+void xtestKey(GtkWidget *w, unsigned keysym, unsigned modifierKeysym)
+{
+    int rx, ry;
+    widgetToRoot(w, -1, -1, &rx, &ry);
+    xtestMoveTo(rx, ry);
+    pumpPending();
+    Display *d = xdisplay();
+    const KeyCode mod = modifierKeysym ? XKeysymToKeycode(d, modifierKeysym) : 0;
+    const KeyCode key = XKeysymToKeycode(d, keysym);
+    if (mod)
+        XTestFakeKeyEvent(d, mod, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    if (mod)
+        XTestFakeKeyEvent(d, mod, False, CurrentTime);
+    XSync(d, False);
+}
+
+// ---------------------------------------------------------------- answers
+
+struct TScheduledAnswers::TAnswer {
+    std::string window;
+    std::function<void(GtkWidget *)> act;
+};
+
+TScheduledAnswers::TScheduledAnswers() : _m_answers(new std::vector<TAnswer>), _m_source(0)
+{
+    _m_source = g_timeout_add(20, _tick, this);
+}
+
+TScheduledAnswers::~TScheduledAnswers()
+{
+    g_source_remove(_m_source);
+    delete _m_answers;
+}
+
+size_t TScheduledAnswers::pending() const
+{
+    return _m_answers->size();
+}
+
+void TScheduledAnswers::click(const char *window, const char *button, std::function<void(GtkWidget *)> check)
+{
+    const std::string buttonName = button;
+    _m_answers->push_back({window, [buttonName, check](GtkWidget *w) {
+                               if (check)
+                                   check(w);
+                               xtestClick(testWidget(buttonName.c_str()));
+                           }});
+}
+
+void TScheduledAnswers::close(const char *window, std::function<void(GtkWidget *)> check)
+{
+    _m_answers->push_back({window, [check](GtkWidget *w) {
+                               if (check)
+                                   check(w);
+                               GdkEvent *e = gdk_event_new(GDK_DELETE);
+                               e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(w)));
+                               e->any.send_event = TRUE;
+                               gtk_main_do_event(e);
+                               gdk_event_free(e);
+                           }});
+}
+
+void TScheduledAnswers::run(const char *window, std::function<void()> action)
+{
+    _m_answers->push_back({window ? window : "", [action](GtkWidget *) { action(); }});
+}
+
+gboolean TScheduledAnswers::_tick(gpointer self)
+{
+    TScheduledAnswers *s = static_cast<TScheduledAnswers *>(self);
+    if (s->_m_answers->empty())
+        return TRUE;
+    TAnswer answer = s->_m_answers->front();
+    GtkWidget *window = nullptr;
+    if (!answer.window.empty()) {
+        window = xml_obj ? glade_xml_get_widget(xml_obj, answer.window.c_str()) : nullptr;
+        if (!isOnScreen(window))
+            return TRUE;  // not yet
+    }
+    s->_m_answers->erase(s->_m_answers->begin());
+    answer.act(window);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- pixels
+
+std::vector<uint32_t> readBackRgb(GtkWidget *w, int x, int y, int width, int height)
+{
+    std::vector<uint32_t> out;
+    GdkImage *image = gdk_drawable_get_image(gtk_widget_get_window(w), x, y, width, height);
+    if (!image)
+        return out;
+    GdkVisual *v = gdk_drawable_get_visual(gtk_widget_get_window(w));
+    auto channel = [](guint32 pixel, guint32 mask, int shift, int prec) -> uint32_t {
+        const uint32_t c = (pixel & mask) >> shift;
+        // Widened as the editor widens (low bits zero) rather than scaled.
+        return prec >= 8 ? c >> (prec - 8) : c << (8 - prec);
+    };
+    out.reserve(static_cast<size_t>(width) * height);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const guint32 p = gdk_image_get_pixel(image, i, j);
+            out.push_back(channel(p, v->red_mask, v->red_shift, v->red_prec) << 16 |
+                          channel(p, v->green_mask, v->green_shift, v->green_prec) << 8 |
+                          channel(p, v->blue_mask, v->blue_shift, v->blue_prec));
+        }
+    g_object_unref(image);
+    return out;
+}
+
+// ---------------------------------------------------------------- programs
+
+namespace {
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TProgramRun runProgram(const TProgramSpec &spec)
+{
+    TProgramRun run;
+    char outName[] = "/tmp/cv-child-out-XXXXXX";
+    char errName[] = "/tmp/cv-child-err-XXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        for (const std::string &e : spec.env) {
+            const size_t eq = e.find('=');
+            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0)
+            _exit(126);
+        std::vector<char *> argv;
+        for (const std::string &a : spec.args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+    // Our own windows' last changes reach the server before the child's
+    // windows are looked at.
+    if (gdk_display_get_default())
+        gdk_flush();
+    if (spec.meanwhile)
+        spec.meanwhile(static_cast<int>(pid));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(spec.timeoutMs);
+    int wstatus = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &wstatus, WNOHANG);
+        if (r == pid)
+            break;
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.exited = !run.timedOut && WIFEXITED(wstatus);
+    run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
+    run.out = slurp(outName);
+    run.err = slurp(errName);
+    unlink(outName);
+    unlink(errName);
+    return run;
+}
+
+namespace {
+
+// A connection of our own, so child windows can be seen without GTK.
+Display *ownDisplay()
+{
+    static Display *d = XOpenDisplay(nullptr);
+    return d;
+}
+
+std::string windowTitle(Display *d, Window w)
+{
+    XTextProperty prop;
+    std::string title;
+    if (XGetWMName(d, w, &prop) && prop.value) {
+        title.assign(reinterpret_cast<const char *>(prop.value), prop.nitems);
+        XFree(prop.value);
+    }
+    return title;
+}
+
+long windowPid(Display *d, Window w)
+{
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char *data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                           &n, &after, &data) == Success &&
+        data && n == 1 && format == 32)
+        pid = *reinterpret_cast<long *>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+std::vector<std::pair<Window, std::string>> mappedTopLevels(int pid)
+{
+    std::vector<std::pair<Window, std::string>> list;
+    Display *d = ownDisplay();
+    if (!d)
+        return list;
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return list;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            (pid == 0 || windowPid(d, children[i]) == pid))
+            list.emplace_back(children[i], windowTitle(d, children[i]));
+    }
+    if (children)
+        XFree(children);
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> topLevelWindows(int pid)
+{
+    std::vector<std::string> titles;
+    for (const auto &w : mappedTopLevels(pid))
+        titles.push_back(w.second);
+    return titles;
+}
+
+unsigned long waitForTopLevel(int pid, const char *title, unsigned timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const auto &w : mappedTopLevels(pid))
+            if (w.second == title)
+                return w.first;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+void sendDeleteWindow(unsigned long window)
+{
+    Display *d = ownDisplay();
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XFlush(d);
+}

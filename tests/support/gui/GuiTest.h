@@ -1,0 +1,149 @@
+#ifndef CV_TESTS_SUPPORT_GUI_GUITEST_H
+#define CV_TESTS_SUPPORT_GUI_GUITEST_H
+
+// Test support of the front end. Every editor_ and dialogs_ test program
+// runs whole on a virtual X server of its own, once at depth 16 and once at
+// depth 24 (cmake: cv_add_gui_test). This header gives those programs:
+//
+// - the display and the editor: requireDisplay(), startEditorForTests()
+//   (start-up in this process on the generated test game folder, up to the
+//   shown "MainWindow"; once per program);
+// - waiting: pumpUntil() runs the main loop until a condition holds;
+// - real input through XTEST: xtestClick(), xtestKey(), xtestMoveTo();
+// - scheduled answers to modal boxes: TScheduledAnswers clicks a named
+//   button once its window is on the screen (the box's modal loop then
+//   returns), or runs any action from a timeout;
+// - pixels read back from a window as 0xRRGGBB;
+// - child programs: runProgram() starts the editor (or anything) with its
+//   own arguments, environment and working folder and returns its status
+//   and output; topLevelWindows() and sendDeleteWindow() look at and close
+//   another program's windows on the same display.
+
+#include <glade/glade.h>
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- display
+
+// Initialises GTK on $DISPLAY once; a test failure (fatal) when there is none.
+void requireDisplay();
+// The depth of the display's system visual.
+int displayDepth();
+// Runs the main loop until done() holds or the time is up; true when it held.
+bool pumpUntil(const std::function<bool()> &done, unsigned timeoutMs = 5000);
+// Handles what is pending now.
+void pumpPending();
+
+// The editor's source folder (interface description, splash picture) and
+// the editor program.
+std::string editorSourceFolder();
+std::string editorProgram();
+// The generated test game folder (holds "corvanth" and "data/").
+std::string testGameFolder();
+
+// Start-up in this process, once: working folder = the editor's source
+// folder, the test game folder first on PATH, "--no-splash". A failed
+// start-up is a fatal test failure. Afterwards xml_obj and the front-end
+// state are live and "MainWindow" is shown.
+void startEditorForTests();
+
+// A widget of the loaded interface description (a test failure when missing).
+GtkWidget *testWidget(const char *name);
+// Whether the widget is mapped and viewable on the screen.
+bool isOnScreen(GtkWidget *w);
+
+// ---------------------------------------------------------------- input
+
+// The pointer to a position of the screen.
+void xtestMoveTo(int rootX, int rootY);
+// Moves the pointer onto the widget (its centre when x is -1, else widget-
+// relative x, y), lets the widget see it arrive, then presses and releases
+// the button. Returns without waiting for the click's handlers.
+void xtestClick(GtkWidget *w, int x = -1, int y = -1, unsigned button = 1);
+// A key press and release (X keysym, e.g. GDK_Return), with the pointer on
+// the widget first so its window has the keyboard. modifierKeysym: 0, or a
+// key held down meanwhile (GDK_Control_L, GDK_Shift_L).
+void xtestKey(GtkWidget *w, unsigned keysym, unsigned modifierKeysym = 0);
+
+// ---------------------------------------------------------------- answers
+
+// Answers scheduled from timeouts, for the modal boxes and dialogs (whose
+// loops run the main loop until answered). Each answer waits until its
+// window is on the screen, then acts once, in the order scheduled. The
+// destructor removes whatever has not run.
+class TScheduledAnswers {
+public:
+    TScheduledAnswers();
+    ~TScheduledAnswers();
+    TScheduledAnswers(const TScheduledAnswers &) = delete;
+    TScheduledAnswers &operator=(const TScheduledAnswers &) = delete;
+
+    // Clicks the button of that name (XTEST) once the window of that name
+    // is on the screen; before clicking, check(window) runs (for example to
+    // read the box's text).
+    void click(const char *window, const char *button,
+               std::function<void(GtkWidget *window)> check = nullptr);
+    // Closes the window as the window manager would (delete event).
+    void close(const char *window, std::function<void(GtkWidget *window)> check = nullptr);
+    // Runs an action once the window is on the screen (window may be null:
+    // at once).
+    void run(const char *window, std::function<void()> action);
+
+    // Answers that have not run yet.
+    size_t pending() const;
+
+private:
+    struct TAnswer;
+    static gboolean _tick(gpointer self);
+    std::vector<TAnswer> *_m_answers;
+    guint _m_source;
+};
+
+// ---------------------------------------------------------------- pixels
+
+// The widget's window pixels (x, y, w, h in widget pixels) as 0xRRGGBB,
+// row by row, at whatever depth the display has.
+std::vector<uint32_t> readBackRgb(GtkWidget *w, int x, int y, int width, int height);
+// A 565 pixel widened as the editor draws on a 24-bit display.
+inline uint32_t widen565(uint16_t p)
+{
+    return (static_cast<uint32_t>(p & 0xF800) << 8) | (static_cast<uint32_t>(p & 0x07E0) << 5) |
+           (static_cast<uint32_t>(p & 0x001F) << 3);
+}
+
+// ---------------------------------------------------------------- programs
+
+struct TProgramRun {
+    bool exited = false;      // ended by itself (not by a signal or the time limit)
+    int status = -1;          // its exit status when exited
+    bool timedOut = false;
+    std::string out, err;     // what it wrote
+};
+
+struct TProgramSpec {
+    std::vector<std::string> args;         // args[0] is the program
+    std::vector<std::string> env;          // NAME=value, added to (and overriding) ours
+    std::string workDir;                   // "" = ours
+    unsigned timeoutMs = 20000;
+    // Runs while the program runs (after the start), e.g. to find and close
+    // its windows; the program is then waited for.
+    std::function<void(int pid)> meanwhile;
+};
+
+TProgramRun runProgram(const TProgramSpec &spec);
+
+// Mapped top-level windows on the display, by title: those of the process
+// pid (GTK marks its windows with their process), or of every client when
+// pid is 0.
+std::vector<std::string> topLevelWindows(int pid);
+// Waits until a mapped top-level window of that title and process exists;
+// its X id or 0.
+unsigned long waitForTopLevel(int pid, const char *title, unsigned timeoutMs = 10000);
+// Sends the window manager's close request (WM_DELETE_WINDOW).
+void sendDeleteWindow(unsigned long window);
+
+#endif
