@@ -1,7 +1,13 @@
 #include "EditorSeams.h"
 
-// Until the tilesets exist (map/Tile*): loadTilesets(); initColors(); go here.
-void loadTerrainTables() {}
+#include "Colors.h"
+#include "Tile.h"
+
+void loadTerrainTables()
+{
+    loadTilesets();
+    initColors();
+}
 
 // Until the object sprite caches exist (editor/ObjectSpriteCache*):
 // initializeObjectSprites(); goes here.
@@ -17,9 +23,11 @@ void createMapViewAndWindows(GtkAdjustment *, GtkAdjustment *) {}
 // name with ".cvm" appended.
 void openMapFromCommandLine(const char *) {}
 
-// Until the tilesets and the map view exist: animateTilesets(n) and
-// TMapView::animate(n, true).
-void animateEverything(unsigned) {}
+// Until the map view exists: TMapView::animate(n, true) joins the tilesets.
+void animateEverything(unsigned n)
+{
+    animateTilesets(n);
+}
 
 // Until the map view exists: TMapView::resetAnimation().
 void resetViewAnimation() {}

@@ -6,7 +6,9 @@
 
 #include <glade/glade.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 bool msgBoxDone = false;
 bool yesNoDone = false;
@@ -159,6 +161,33 @@ unsigned short *advanceImgLine(unsigned short *line, int pitch, int n)
 {
     return reinterpret_cast<unsigned short *>(reinterpret_cast<unsigned char *>(line) +
                                               static_cast<ptrdiff_t>(pitch) * n);
+}
+
+void drawPicture565(GtkWidget *w, const uint16_t *picture, int width, int height, int pitch, int left, int top,
+                    int right, int bottom)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    GdkWindow *window = gtk_widget_get_window(w);
+    if (!window || right <= left || bottom <= top)
+        return;
+    const int cw = right - left, ch = bottom - top;
+    std::vector<guchar> rgb(static_cast<size_t>(cw) * ch * 3);
+    guchar *out = rgb.data();
+    for (int y = top; y < bottom; ++y) {
+        const uint16_t *row = reinterpret_cast<const uint16_t *>(reinterpret_cast<const unsigned char *>(picture) +
+                                                                 static_cast<ptrdiff_t>(y) * pitch);
+        for (int x = left; x < right; ++x) {
+            const uint16_t p = row[x];
+            *out++ = static_cast<guchar>((p & 0xF800) >> 8);
+            *out++ = static_cast<guchar>((p & 0x07E0) >> 3);
+            *out++ = static_cast<guchar>((p & 0x001F) << 3);
+        }
+    }
+    gdk_draw_rgb_image(window, gtk_widget_get_style(w)->fg_gc[GTK_STATE_NORMAL], left, top, cw, ch,
+                       GDK_RGB_DITHER_NONE, rgb.data(), cw * 3);
 }
 
 // ---------------------------------------------------------------- texts

@@ -13,6 +13,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -47,6 +48,15 @@ bool askYesNoQuestion(const char *text);
 // Asks "Save current map?" when the document is modified; false without
 // asking when it is not.
 bool doSaveConfirm();
+
+// Shows the rectangle `area` (clipped to the picture) of a 16-bit RGB565
+// picture of width x height pixels, rows pitch bytes apart, at the same
+// place of the widget's window. Only that rectangle is widened to 8 bits a
+// channel, red (p & 0xF800) << 8, green (p & 0x07E0) << 5, blue
+// (p & 0x001F) << 3, and drawn through GdkRGB, so it looks the same at depth
+// 16 and 24 whatever the pixel layout of the display.
+void drawPicture565(GtkWidget *w, const uint16_t *picture, int width, int height, int pitch, int left, int top,
+                    int right, int bottom);
 
 // Rows of the editor's 16-bit images (row length width * 2 bytes).
 int getImgPitch(GdkImage *image);

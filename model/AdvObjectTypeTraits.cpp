@@ -29,12 +29,12 @@ void InitializeAdvObjectTypeTraitsTable()
     for (int t = 0; t < MAX_EVENT_TYPE; ++t)
         aTraits[t] = TAdvObjectTypeTraits{false, false, false, names[t]};
     for (int t : allThree)
-        aTraits[t].m_bTriggerBlocks = aTraits[t].m_bAllSides = aTraits[t].m_bNoObstacle = true;
+        aTraits[t].m_bTriggerBlocks = aTraits[t].m_bVisitableFromAbove = aTraits[t].m_bIgnoredAsObstacle = true;
     for (int t : blocksAndAllSides)
-        aTraits[t].m_bTriggerBlocks = aTraits[t].m_bAllSides = true;
+        aTraits[t].m_bTriggerBlocks = aTraits[t].m_bVisitableFromAbove = true;
     for (int t : blocksOnly)
         aTraits[t].m_bTriggerBlocks = true;
     for (int t : allSidesOnly)
-        aTraits[t].m_bAllSides = true;
+        aTraits[t].m_bVisitableFromAbove = true;
     buffer.swap(fresh);
 }

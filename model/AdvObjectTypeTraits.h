@@ -6,8 +6,8 @@
 
 struct TAdvObjectTypeTraits {
     bool m_bTriggerBlocks;  // a trigger cell of this type never counts as a free neighbour
-    bool m_bAllSides;       // all eight neighbours of its trigger cells are tried
-    bool m_bNoObstacle;     // ignored when deciding whether a neighbour is free
+    bool m_bVisitableFromAbove;  // all eight neighbours of its trigger cells are tried
+    bool m_bIgnoredAsObstacle;   // ignored when deciding whether a neighbour is free
     const char *m_name;     // null until loaded
 };
 

@@ -25,6 +25,7 @@ public:
     typedef int TGeneratorType;
 
     static const int kNumBuildings = 41;
+    static const TBuilding eBuildingNone = -1;  // no building (what a building without requirement requires)
     static const TBuilding kFort = 3;
     static const unsigned int s_kMaxNameLen = 12;
     static const unsigned int s_kMaxTimedEvents = 50;

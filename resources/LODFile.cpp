@@ -225,9 +225,11 @@ int LODFile::readDirectory(FILE *f)
                 return kDamaged;
             }
             for (size_t i = 0; i < n; ++i) {
+                if (raw[i * kEntrySize] == 0)
+                    continue;  // no name: an empty slot
                 LODEntry e;
                 decodeEntry(&raw[i * kEntrySize], e);
-                if (e.name[0] == 0 || !plausibleEntry(e, length))
+                if (!plausibleEntry(e, length))
                     continue;
                 if (!m_entries.empty() && nameBefore(e, m_entries.back()))
                     sorted = false;

@@ -259,4 +259,47 @@ TEST_F(ImageTest, CaptureAndClientRect)
     gtk_widget_destroy(window);
 }
 
+// The 16-bit picture reaches the window widened, the same at depth 16 and
+// 24; only the given rectangle is drawn.
+TEST_F(ImageTest, PictureReachesTheWindowWidened)
+{
+    const int w = 48, h = 20;
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget *area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area, w, h);
+    gtk_container_add(GTK_CONTAINER(window), area);
+    gtk_widget_show_all(window);
+    ASSERT_TRUE(pumpUntil([&] { return isOnScreen(area); }));
+    pumpPending();
+
+    // Every channel value at its own place, plus black and white.
+    std::vector<uint16_t> picture(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned i = static_cast<unsigned>(y * w + x);
+            picture[i] = static_cast<uint16_t>(((i % 32) << 11) | (((i / 7) % 64) << 5) | ((i * 3 + y) % 32));
+        }
+    picture[0] = 0x0000;
+    picture[1] = 0xFFFF;
+    drawPicture565(area, picture.data(), w, h, w * 2, 0, 0, w, h);
+    gdk_flush();
+    std::vector<uint32_t> back = readBackRgb(area, 0, 0, w, h);
+    ASSERT_EQ(picture.size(), back.size());
+    for (size_t i = 0; i < picture.size(); ++i)
+        ASSERT_EQ(widen565(picture[i]), back[i]) << "pixel " << i << " at depth " << displayDepth();
+
+    // A rectangle only, clipped to the picture: the rest stays as it was.
+    std::vector<uint16_t> second(picture.size(), 0xF81F);
+    drawPicture565(area, second.data(), w, h, w * 2, 40, 10, 60, 30);
+    gdk_flush();
+    back = readBackRgb(area, 0, 0, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y * w + x);
+            const uint16_t expected = x >= 40 && y >= 10 ? second[i] : picture[i];
+            ASSERT_EQ(widen565(expected), back[i]) << x << "," << y;
+        }
+    gtk_widget_destroy(window);
+}
+
 } // namespace

@@ -128,8 +128,8 @@ TEST_F(RulesTables, ReachabilityFlagsByObjectType)
                           {98, false, false, false}};
     for (const Case &c : cases) {
         EXPECT_EQ(akAdvObjectTypeTraits[c.type].m_bTriggerBlocks, c.blocks) << c.type;
-        EXPECT_EQ(akAdvObjectTypeTraits[c.type].m_bAllSides, c.allSides) << c.type;
-        EXPECT_EQ(akAdvObjectTypeTraits[c.type].m_bNoObstacle, c.noObstacle) << c.type;
+        EXPECT_EQ(akAdvObjectTypeTraits[c.type].m_bVisitableFromAbove, c.allSides) << c.type;
+        EXPECT_EQ(akAdvObjectTypeTraits[c.type].m_bIgnoredAsObstacle, c.noObstacle) << c.type;
     }
 }
 

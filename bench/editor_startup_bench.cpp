@@ -1,0 +1,140 @@
+// Start-up of the editor on the demo game folder, on the display of
+// $DISPLAY (run it under xvfb-run):
+// - Exec: from exec of the program to its shown main window (the X server
+//   lists it), the program ended by closing the window; as a ratio to exec
+//   of a program that only initialises GTK and ends ("--help", which ends
+//   right after the display is opened and the options are read).
+// - the steps of the start-up in this process, each on its own: opening the
+//   display, building the interface tree from the description, opening the
+//   archives, the interface texts, and the rules tables; where the time of
+//   the exec goes.
+#include "support/gui/GuiTest.h"
+
+#include "GameRules.h"
+#include "MapEditorText.h"
+#include "ResourceManager.h"
+#include "TextResource.h"
+#include "mapeditor.h"
+#include "resource.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string gameFolder()
+{
+    const char *env = std::getenv("CV_BENCH_GAME_DIR");
+    return env && *env ? std::string(env) + "/" : std::string(CV_TEST_GAME_DIR) + "/";
+}
+
+TProgramSpec editorSpec(std::vector<std::string> args)
+{
+    TProgramSpec spec;
+    spec.args = {editorProgram()};
+    spec.args.insert(spec.args.end(), args.begin(), args.end());
+    spec.workDir = editorSourceFolder();
+    spec.env = {"PATH=" + gameFolder() + ":/usr/bin:/bin"};
+    return spec;
+}
+
+double helpSeconds = 0;
+
+void BM_ExecHelpOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        TProgramRun run = runProgram(editorSpec({"--help"}));
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!run.exited || run.status != 0)
+            state.SkipWithError("--help failed");
+        helpSeconds = s;
+        state.SetIterationTime(s);
+    }
+}
+BENCHMARK(BM_ExecHelpOnly)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ExecToShownMainWindow(benchmark::State &state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        double shown = 0;
+        TProgramSpec spec = editorSpec({"--no-splash"});
+        const auto t0 = std::chrono::steady_clock::now();
+        spec.meanwhile = [&](int pid) {
+            unsigned long w = waitForTopLevel(pid, "Corvanth Map Editor", 30000);
+            shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (w)
+                sendDeleteWindow(w);
+        };
+        TProgramRun run = runProgram(spec);
+        if (!run.exited || run.status != 0)
+            state.SkipWithError("the editor did not start and end");
+        total += shown;
+        state.SetIterationTime(shown);
+    }
+    if (helpSeconds > 0)
+        state.counters["x_help_exec"] = total / static_cast<double>(state.iterations()) / helpSeconds;
+}
+BENCHMARK(BM_ExecToShownMainWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_StepInterfaceTree(benchmark::State &state)
+{
+    requireDisplay();
+    if (chdir(editorSourceFolder().c_str()) != 0)
+        state.SkipWithError("no editor folder");
+    for (auto _ : state) {
+        std::string error;
+        GladeXML *xml = grabWidgetTree(kGladeFileName, nullptr, &error);
+        if (!xml)
+            state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        gtk_widget_destroy(glade_xml_get_widget(xml, "MainWindow"));
+        g_object_unref(xml);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepInterfaceTree)->Unit(benchmark::kMillisecond);
+
+void BM_StepOpenArchives(benchmark::State &state)
+{
+    const std::string data = gameFolder() + "data/";
+    for (auto _ : state) {
+        ResourceManager::Close();
+        ResourceManager::SetPath(data.c_str());
+        if (!ResourceManager::Open(true, true))
+            state.SkipWithError("archives");
+    }
+    ResourceManager::SetPixelFormat(0x7c00, 0x3e0, 0x1f);
+}
+BENCHMARK(BM_StepOpenArchives)->Unit(benchmark::kMillisecond);
+
+void BM_StepInterfaceTexts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TResourcePtr<TTextResource> member(ResourceManager::GetText("editor.txt"));
+        SText::loadFrom(*member.get());
+        state.PauseTiming();
+        member = TResourcePtr<TTextResource>(nullptr);
+        ResourceManager::Expunge();  // read from the archive each time, as at start-up
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepInterfaceTexts)->Unit(benchmark::kMillisecond);
+
+void BM_StepRulesTables(benchmark::State &state)
+{
+    for (auto _ : state) {
+        loadGameRules();
+        state.PauseTiming();
+        ResourceManager::Expunge();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepRulesTables)->Unit(benchmark::kMillisecond);
+
+} // namespace
