@@ -48,6 +48,25 @@ std::string messageText(const std::string &text, std::string::size_type maxLen);
 // its length, while the text holds fewer than maxLen bytes.
 bool mayInsertText(std::string::size_type currentLen, int maxLen);
 
+// The index of the entry of a table of choices whose days lie nearest to
+// numDays (the first of two equally near ones): how a value none of the
+// choices names is shown.
+template <class E>
+unsigned int nearestEntry(const E *entries, unsigned int count, unsigned int numDays, unsigned int E::*days)
+{
+    unsigned int best = 0;
+    unsigned int bestDistance = ~0u;
+    for (unsigned int i = 0; i < count; ++i) {
+        unsigned int d = entries[i].*days;
+        unsigned int distance = d > numDays ? d - numDays : numDays - d;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 // The sticky modified flag of pages: once set, only a new fill clears it.
 inline void updateModified(bool *pModified, bool changed)
 {

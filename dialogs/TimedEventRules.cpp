@@ -24,17 +24,8 @@ const TSubsequentIntervalEntryInfo *getSubsequentIntervalEntries()
 
 unsigned int nearestSubsequentIntervalItem(unsigned int numDays)
 {
-    unsigned int best = 0;
-    unsigned int bestDistance = ~0u;
-    for (unsigned int i = 0; i < kNumSubsequentIntervalEntries; ++i) {
-        unsigned int d = akSubsequentIntervalEntries[i].m_numDays;
-        unsigned int distance = d > numDays ? d - numDays : numDays - d;
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return nearestEntry(akSubsequentIntervalEntries, kNumSubsequentIntervalEntries, numDays,
+                        &TSubsequentIntervalEntryInfo::m_numDays);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,255 @@
+#ifndef CV_DIALOGS_MAPSPECSRULES_H
+#define CV_DIALOGS_MAPSPECSRULES_H
+
+// The rules of the map specifications sheet's pages without their widgets:
+// each page fills from the map, answers what its widgets show and which of
+// them are sensitive, takes the designer's changes, and on OK or Apply
+// produces its result with a sticky modified flag. The sheet applies the
+// modified results to the map in a fixed order (applyMapSpecs).
+
+#include "GameMap.h"
+#include "ListPageRules.h"
+#include "TimedEventListRules.h"
+#include "VictoryCondition.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TTown;
+
+// Every town, and every hero (prisons included; a town with a visiting hero
+// stands for its visitor), in the order of the levels and their objects.
+void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTowns,
+                           std::vector<TMapObjectRef> *pHeroes);
+
+// ---------------------------------------------------------------------------
+class TMapSpecsGeneralRules {
+public:
+    explicit TMapSpecsGeneralRules(const TGameMap &map);
+
+    void init();
+    // Shown after init (and the results after read).
+    const std::string &getName() const { return _m_name; }
+    const std::string &getDesc() const { return _m_desc; }
+    TGameMap::TDifficulty getDifficulty() const { return _m_difficulty; }
+    bool getBTwoLevelMap() const { return _m_bTwoLevelMap; }
+
+    // The widgets' values (game texts); names lose tabs and line breaks and
+    // are cut to 30 bytes, descriptions lose tabs and are cut to 300.
+    void read(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty, bool bTwoLevelMap);
+    bool wasModified() const { return _m_bModified; }
+
+private:
+    const TGameMap &_m_map;
+    TGameMap::TDifficulty _m_difficulty;
+    bool _m_bTwoLevelMap;
+    std::string _m_name;
+    std::string _m_desc;
+    bool _m_bModified;
+};
+
+// ---------------------------------------------------------------------------
+class TPlayerSpecsRules {
+public:
+    explicit TPlayerSpecsRules(const TGameMap &map);
+
+    void init();
+    const TGameMap &getMap() const { return _m_map; }
+
+    // The players of the combo, in player order; empty without players.
+    const std::vector<TPlayer> &getComboPlayers() const { return _m_comboPlayers; }
+    TPlayer getCurPlayer() const { return _m_curPlayer; }
+    const TArray<TPlayerInfo, kNumPlayers> &getWorkingPlayers() const { return _m_intPlayers; }
+    int getNumHumanPlayable() const { return _m_numHumanPlayable; }
+
+    // The shown player's towns without a visiting hero (the town combo).
+    const std::vector<TMapObjectRef> &getTownItems() const { return _m_townItems; }
+    // What the shown player's widgets hold.
+    bool getBGenerateHero() const;
+    bool isGenerateSensitive() const;
+    int getTownSelection() const; // -1: none
+    bool getBHuman() const;
+    bool getBComputer() const;
+    int getBehaviorSelection() const; // -1 when not computer playable
+
+    // The designer's changes.
+    void selectPlayer(TPlayer player);
+    void setGenerateHero(bool b);
+    void selectTown(int item);
+    void setHuman(bool b);
+    void setComputer(bool b);
+    void selectBehavior(int behavior);
+
+    void read();
+    const TArray<TPlayerInfo, kNumPlayers> &getPlayers() const { return _m_players; }
+    bool wasModified() const { return _m_bModified; }
+
+private:
+    TPlayerInfo &_cur();
+    const TPlayerInfo &_cur() const;
+    void _showPlayer();
+
+    const TGameMap &_m_map;
+    bool _m_bModified;
+    TArray<TPlayerInfo, kNumPlayers> _m_players;
+    TArray<TPlayerInfo, kNumPlayers> _m_intPlayers;
+    TPlayer _m_curPlayer;
+    int _m_numHumanPlayable;
+    std::vector<TMapObjectRef> _m_townItems;
+    unsigned int _m_canGenerateHero; // bit p: player p may get a generated hero
+    std::vector<TPlayer> _m_comboPlayers;
+};
+
+// ---------------------------------------------------------------------------
+class TTeamsRules {
+public:
+    explicit TTeamsRules(const TGameMap &map);
+
+    void init();
+
+    unsigned int getNumPresent() const { return _m_numPresent; }
+    bool getBTeamsOn() const { return _m_numTeams >= 0; }
+    bool isEnableSensitive() const;
+    // The index of the number-of-teams radio (teams - 2), -1 with teams off.
+    int getNumTeamsIndex() const { return _m_numTeams; }
+    // A player's team, -1 for none.
+    int getPlayerTeam(TPlayer player) const;
+    bool isNumTeamsRadioSensitive(int index) const;
+    bool isTeamRadioSensitive(TPlayer player, int team) const;
+
+    void setTeamsOn(bool b);
+    void setNumTeamsIndex(int index);
+    void setPlayerTeam(TPlayer player, int team);
+
+    void read();
+    const TTeamInfo &getTeamInfo() const { return _m_teamInfo; }
+    bool wasModified() const { return _m_bModified; }
+
+    // Splits the present players in player order into n teams, the larger
+    // shares first.
+    static void splitIntoTeams(const bool (&abPresent)[kNumPlayers], int numTeams, int (&aTeam)[kNumPlayers]);
+
+private:
+    bool _isPresent(int p) const { return _m_abPresent[p]; }
+    void _split(int numTeams);
+
+    const TGameMap &_m_map;
+    int _m_aTeam[kNumPlayers];
+    int _m_numTeams; // teams - 2, -1 off
+    TTeamInfo _m_teamInfo;
+    bool _m_bModified;
+    bool _m_abPresent[kNumPlayers];
+    unsigned int _m_numPresent;
+};
+
+// ---------------------------------------------------------------------------
+// The 23 time limits of the loss condition: their days and texts.
+const unsigned int kNumTimeLimitEntries = 23;
+unsigned int getTimeLimitEntryDays(unsigned int i);
+const char *getTimeLimitEntryName(unsigned int i);
+
+class TLossCondRules : private TLossCondition::TVisitor {
+public:
+    enum { eLossNone = 0, eLossTown = 1, eLossHero = 2, eLossTime = 3 };
+
+    TLossCondRules(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
+                   const std::vector<TMapObjectRef> &heroes);
+    ~TLossCondRules() override;
+
+    void init();
+
+    int getKind() const { return _m_lossKind; }
+    bool isTownSensitive() const { return !_m_aTownsOnMap.empty(); }
+    bool isHeroSensitive() const { return !_m_aHeroesOnMap.empty(); }
+    // The label over the combo ("Town:", "Hero:", "Time limit:"), null for
+    // kind none, when the combo is hidden.
+    const char *getComboLabel() const;
+    const std::vector<std::string> &getComboItems() const { return _m_items; }
+    int getComboSelection() const { return _m_selection; }
+
+    // A radio became active: the kind's combo is filled and preselected.
+    void setKind(int kind);
+    void selectItem(int item);
+
+    void read();
+    const TLossCondition *getPLossCondition() const { return _m_pLossCondition.get(); }
+    bool wasModified() const { return _m_bModified; }
+
+private:
+    void visit(const TLCLoseTown &c) override;
+    void visit(const TLCLoseHero &c) override;
+    void visit(const TLCTimeExpires &c) override;
+
+    const TGameMap &_m_map;
+    const std::vector<TMapObjectRef> &_m_aTownsOnMap;
+    const std::vector<TMapObjectRef> &_m_aHeroesOnMap;
+    int _m_lossKind;
+    bool _m_bModified;
+    std::unique_ptr<TLossCondition> _m_pLossCondition;
+    TMapObjectRef _m_townRef;
+    TMapObjectRef _m_heroRef;
+    unsigned int _m_numDays;
+    unsigned int _m_timeItemShown; // the time item preselected for _m_numDays
+    std::vector<std::string> _m_items;
+    int _m_selection;
+};
+
+// ---------------------------------------------------------------------------
+class TRumorListRules : public TListPageRules<TRumor> {
+public:
+    TRumorListRules() : TListPageRules<TRumor>(TGameMap::s_kMaxRumors) {}
+    // A new rumour goes last and becomes the selection.
+    int add(const TRumor &rumor) { return _insert(size(), rumor); }
+    void replaceSelected(const TRumor &rumor);
+};
+
+// The rumour dialog: OK only while neither the name nor the text is blank.
+class TRumorRules {
+public:
+    explicit TRumorRules(const TRumor &rumor);
+
+    void init();
+    const std::string &getName() const { return _m_name; }
+    const std::string &getText() const { return _m_text; }
+
+    // Both entries as typed (game text); returns whether OK may be pressed.
+    bool onChange(const std::string &name, const std::string &text);
+    bool isOKEnabled() const;
+
+    void accept();
+    const TRumor &getRumor() const { return _m_rumor; }
+
+private:
+    TRumor _m_rumor;
+    std::string _m_name;
+    std::string _m_text;
+};
+
+// ---------------------------------------------------------------------------
+// The pages' results that the sheet writes; null pages are left out.
+struct TMapSpecsPages {
+    TPlayerSpecsRules *m_pPlayers = nullptr;
+    TTeamsRules *m_pTeams = nullptr;
+    TListPageRules<TRumor> *m_pRumors = nullptr;
+    TTimedEventListRules *m_pEvents = nullptr;
+    TLossCondRules *m_pLoss = nullptr;
+    TMapSpecsGeneralRules *m_pGeneral = nullptr;
+};
+
+// Reads every page that keeps its own state (its OK; the general page is
+// read from its widgets by the caller) and writes each modified one into
+// the map, in
+// the order players, teams, rumours, timed events, loss condition, general
+// page (name, description, difficulty, then the levels: a new second level
+// is painted with rock with the given special-tile frequency). Returns true
+// when the number of levels changed.
+bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency);
+
+// True when any page reports a change.
+bool mapSpecsModified(const TMapSpecsPages &pages);
+
+// Adds the second level and paints it with rock.
+void addRockSecondLevel(TGameMap *pMap, unsigned int specialTileFrequency);
+
+#endif

@@ -1,0 +1,437 @@
+// The map specifications pages' rules over a map, and the find search.
+
+#include "FindList.h"
+#include "MapSpecsRules.h"
+
+#include "Hero.h"
+#include "MapEditorText.h"
+#include "Town.h"
+#include "VictoryCondition.h"
+#include "support/GameData.h"
+#include "support/MapPainting.h"
+#include "support/TestMapFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MapSpecsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+
+    MapSpecsTest() : map(&client, &factory, 0, false) { paintLevel(false, eTerrainGrass); }
+
+    void paintLevel(bool bSecond, TTerrainType t) { paintTestLevel(&map, bSecond, t); }
+
+    TMapLayerObjectID place(const TObjectType &type, unsigned x, unsigned y, TPlayer owner = ePlayerNone,
+                            bool bSecond = false)
+    {
+        return placeTestObject(&map, type, x, y, owner, bSecond);
+    }
+    TMapLayerObjectID placeTown(unsigned x, unsigned y, TPlayer owner, bool bSecond = false)
+    {
+        return place(makeFootprintTemplate(TOWN, 0, {"BBB", "BTB"}), x, y, owner, bSecond);
+    }
+    TMapLayerObjectID placeHero(unsigned x, unsigned y, TPlayer owner)
+    {
+        return place(THero::s_akClassTraits[0].m_objType, x, y, owner);
+    }
+
+    // Players 0..n-1 each with a town, player 0 human.
+    void townsFor(int n)
+    {
+        for (int p = 0; p < n; ++p)
+            placeTown(3 + 4 * p, 5, TPlayer(p));
+    }
+
+    TRecordingMapClient client;
+    TTestMapObjectFactory factory;
+    TGameMap map;
+};
+
+TEST_F(MapSpecsTest, OKWithoutChangeWritesNothing)
+{
+    townsFor(3);
+    map.setName("n");
+    TVCFlagAllMines mines(true, false);
+    map.setVictoryCondition(&mines);
+    TLCTimeExpires time(100);
+    map.setLossCondition(&time);
+    std::vector<TMapObjectRef> towns, heroes;
+    collectTownsAndHeroes(map, &towns, &heroes);
+    TMapSpecsGeneralRules general(map);
+    TPlayerSpecsRules players(map);
+    TTeamsRules teams(map);
+    TRumorListRules rumors;
+    TTimedEventListRules events;
+    TLossCondRules loss(map, towns, heroes);
+    general.init();
+    players.init();
+    teams.init();
+    rumors.init(map.getRumors());
+    events.init(map.getTimedEvents());
+    loss.init();
+    TMapSpecsPages pages;
+    pages.m_pGeneral = &general;
+    pages.m_pPlayers = &players;
+    pages.m_pTeams = &teams;
+    pages.m_pRumors = &rumors;
+    pages.m_pEvents = &events;
+    pages.m_pLoss = &loss;
+    TGameMap before = map;
+    general.read(general.getName(), general.getDesc(), general.getDifficulty(), general.getBTwoLevelMap());
+    EXPECT_FALSE(applyMapSpecs(&map, pages, 0));
+    EXPECT_FALSE(mapSpecsModified(pages));
+    EXPECT_TRUE(map._sharesImplWith(before));
+}
+
+TEST_F(MapSpecsTest, SecondLevelOnAddsRockOffRemovesItsObjects)
+{
+    TMapSpecsGeneralRules general(map);
+    general.init();
+    general.read("Deep", "", 1, true);
+    TMapSpecsPages pages;
+    pages.m_pGeneral = &general;
+    ASSERT_TRUE(applyMapSpecs(&map, pages, 0));
+    ASSERT_TRUE(map.isTwoLayer());
+    const TGameMap::TLayer &second = map.getLayer(true);
+    EXPECT_EQ(map.getWidth(), second.getWidth());
+    EXPECT_EQ(map.getHeight(), second.getHeight());
+    for (unsigned y = 0; y < second.getHeight(); ++y)
+        for (unsigned x = 0; x < second.getWidth(); ++x)
+            ASSERT_EQ(eTerrainRock, second.getCell(x, y).getTerrainType()) << x << "," << y;
+    EXPECT_EQ("Deep", map.getName());
+
+    paintLevel(true, eTerrainDirt);
+    placeTown(3, 5, TPlayer(0));
+    TMapLayerObjectID below = placeTown(10, 10, TPlayer(1), true);
+    TLCLoseTown lose{TMapObjectRef(true, below)};
+    map.setLossCondition(&lose);
+    TMapSpecsGeneralRules off(map);
+    off.init();
+    off.read("Deep", "", 1, false);
+    pages.m_pGeneral = &off;
+    ASSERT_TRUE(applyMapSpecs(&map, pages, 0));
+    EXPECT_FALSE(map.isTwoLayer());
+    EXPECT_EQ(nullptr, map.getPLossCondition());
+    EXPECT_FALSE(map.isPlayerPresent(TPlayer(1)));
+    ASSERT_EQ(1u, client.m_removed.size());
+    EXPECT_TRUE(client.m_removed[0].first);
+}
+
+TEST_F(MapSpecsTest, GeneralPageFiltersAndCutsTexts)
+{
+    TMapSpecsGeneralRules general(map);
+    general.init();
+    general.read(std::string("A\tname\nthat goes on far too long for a map"), std::string(310, 'd') + "\t", 4, false);
+    EXPECT_EQ(30u, general.getName().size());
+    EXPECT_EQ(std::string::npos, general.getName().find_first_of("\t\n"));
+    EXPECT_EQ(300u, general.getDesc().size());
+    EXPECT_TRUE(general.wasModified());
+    TMapSpecsPages pages;
+    pages.m_pGeneral = &general;
+    applyMapSpecs(&map, pages, 0);
+    EXPECT_EQ(general.getName(), map.getName());
+    EXPECT_EQ(4, map.getDifficulty());
+    // Sticky: a second read equal to the map stays modified.
+    general.read(map.getName(), map.getDesc(), map.getDifficulty(), false);
+    EXPECT_TRUE(general.wasModified());
+}
+
+TEST_F(MapSpecsTest, PlayersKeepOneHumanPlayable)
+{
+    townsFor(3); // 0 human and computer, 1 and 2 computer
+    TPlayerSpecsRules players(map);
+    players.init();
+    ASSERT_EQ(0, players.getCurPlayer());
+    EXPECT_EQ((std::vector<TPlayer>{TPlayer(0), TPlayer(1), TPlayer(2)}), players.getComboPlayers());
+    EXPECT_EQ(1, players.getNumHumanPlayable());
+
+    // The only human is the first present player: its box is set again.
+    players.setHuman(false);
+    EXPECT_TRUE(players.getBHuman());
+    EXPECT_EQ(1, players.getNumHumanPlayable());
+
+    // Another player becomes human; then player 0 may give it up.
+    players.selectPlayer(TPlayer(2));
+    players.setHuman(true);
+    players.selectPlayer(TPlayer(0));
+    players.setHuman(false);
+    EXPECT_FALSE(players.getBHuman());
+    EXPECT_TRUE(players.getBComputer());
+
+    // Player 2, the only human now, is not the first present player: player
+    // 0 becomes human instead and 2 keeps its box clear.
+    players.selectPlayer(TPlayer(2));
+    players.setComputer(false);
+    EXPECT_FALSE(players.getBComputer()); // human still set
+    players.setHuman(false);
+    EXPECT_FALSE(players.getBHuman());
+    EXPECT_TRUE(players.getBComputer()); // neither box may stay clear
+    EXPECT_EQ(0, players.getBehaviorSelection());
+    EXPECT_TRUE(players.getWorkingPlayers()[0].getBHumanPlayable());
+
+    // Clearing the computer box of a player without the human box keeps it.
+    players.selectBehavior(2);
+    players.setComputer(false);
+    EXPECT_TRUE(players.getBComputer());
+    EXPECT_EQ(0, players.getBehaviorSelection());
+
+    players.read();
+    EXPECT_FALSE(players.wasModified()); // back where the map was
+    players.selectPlayer(TPlayer(1));
+    players.selectBehavior(3);
+    players.read();
+    EXPECT_TRUE(players.wasModified());
+    map.setPlayers(players.getPlayers());
+    EXPECT_TRUE(map.getPlayers()[0].getBHumanPlayable());
+    EXPECT_FALSE(map.getPlayers()[2].getBHumanPlayable());
+    EXPECT_EQ(3, map.getPlayers()[1].getBehaviorType());
+}
+
+TEST_F(MapSpecsTest, GeneratedHeroNeedsATownWithoutVisitor)
+{
+    townsFor(2);
+    TMapLayerObjectID second = placeTown(20, 20, TPlayer(0));
+    TPlayerSpecsRules players(map);
+    players.init();
+    ASSERT_EQ(2u, players.getTownItems().size());
+    EXPECT_TRUE(players.isGenerateSensitive());
+    EXPECT_EQ(-1, players.getTownSelection());
+    players.setGenerateHero(true);
+    EXPECT_EQ(0, players.getTownSelection());
+    players.selectTown(1);
+    players.selectPlayer(TPlayer(1));
+    EXPECT_FALSE(players.getBGenerateHero());
+    players.selectPlayer(TPlayer(0));
+    EXPECT_EQ(1, players.getTownSelection());
+    players.read();
+    map.setPlayers(players.getPlayers());
+    EXPECT_EQ(TMapObjectRef(false, second), map.getPlayers()[0].getMainTownRef());
+
+    // A player without a map: nothing to show, nothing written.
+    TGameMap empty(&client, &factory, 0, false);
+    TPlayerSpecsRules none(empty);
+    none.init();
+    EXPECT_EQ(ePlayerNone, none.getCurPlayer());
+    EXPECT_TRUE(none.getComboPlayers().empty());
+    none.read();
+    EXPECT_FALSE(none.wasModified());
+}
+
+TEST(TeamSplit, LargerSharesFirstInPlayerOrder)
+{
+    struct {
+        unsigned presentMask;
+        int numTeams;
+        std::vector<int> teams; // of players 0..7
+    } cases[] = {
+        {0x7f, 3, {0, 0, 0, 1, 1, 2, 2, -1}},
+        {0x1f, 2, {0, 0, 0, 1, 1, -1, -1, -1}},
+        {0x07, 2, {0, 0, 1, -1, -1, -1, -1, -1}},
+        {0xff, 7, {0, 0, 1, 2, 3, 4, 5, 6}},
+        {0xa5, 3, {0, -1, 0, -1, -1, 1, -1, 2}},
+        {0xa5, 2, {0, -1, 0, -1, -1, 1, -1, 1}},
+    };
+    for (const auto &c : cases) {
+        bool present[kNumPlayers];
+        for (int p = 0; p < kNumPlayers; ++p)
+            present[p] = (c.presentMask >> p) & 1;
+        int teams[kNumPlayers];
+        TTeamsRules::splitIntoTeams(present, c.numTeams, teams);
+        EXPECT_EQ(c.teams, std::vector<int>(teams, teams + kNumPlayers)) << c.presentMask << " " << c.numTeams;
+    }
+}
+
+TEST_F(MapSpecsTest, TeamsNeedThreePlayersAndNoTeamIsLeftEmpty)
+{
+    townsFor(2);
+    TTeamsRules two(map);
+    two.init();
+    EXPECT_FALSE(two.isEnableSensitive());
+    two.setTeamsOn(true);
+    EXPECT_FALSE(two.getBTeamsOn());
+
+    placeTown(3, 20, TPlayer(2));
+    placeTown(9, 20, TPlayer(3));
+    placeTown(15, 20, TPlayer(4));
+    TTeamsRules teams(map);
+    teams.init();
+    ASSERT_TRUE(teams.isEnableSensitive());
+    teams.setTeamsOn(true);
+    EXPECT_EQ(0, teams.getNumTeamsIndex());
+    EXPECT_TRUE(teams.isNumTeamsRadioSensitive(2)); // 4 teams
+    EXPECT_FALSE(teams.isNumTeamsRadioSensitive(3));
+    EXPECT_TRUE(teams.isTeamRadioSensitive(TPlayer(4), 1));
+    EXPECT_FALSE(teams.isTeamRadioSensitive(TPlayer(4), 2));
+    EXPECT_FALSE(teams.isTeamRadioSensitive(TPlayer(5), 0));
+    teams.setNumTeamsIndex(1); // 3 teams: 0 1 | 2 3 | 4
+    EXPECT_EQ(2, teams.getPlayerTeam(TPlayer(4)));
+    // Player 4, alone in team 2, moves to team 0: the first member of a
+    // largest team after player 4 (cyclically: 0) fills team 2.
+    teams.setPlayerTeam(TPlayer(4), 0);
+    EXPECT_EQ(0, teams.getPlayerTeam(TPlayer(4)));
+    EXPECT_EQ(2, teams.getPlayerTeam(TPlayer(0)));
+    teams.read();
+    map.setTeamInfo(teams.getTeamInfo());
+    EXPECT_EQ(3u, map.getTeamInfo().getNumTeams());
+    // Off: has-teams false, the numbers stay.
+    teams.setTeamsOn(false);
+    teams.read();
+    EXPECT_FALSE(teams.getTeamInfo().getBHasTeams());
+    EXPECT_EQ(3u, teams.getTeamInfo().getNumTeams());
+    map.setTeamInfo(teams.getTeamInfo());
+    TTeamsRules again(map);
+    again.init();
+    EXPECT_FALSE(again.getBTeamsOn());
+    again.read();
+    EXPECT_FALSE(again.wasModified());
+}
+
+TEST_F(MapSpecsTest, EachLossKindRoundTrips)
+{
+    townsFor(3);
+    TMapLayerObjectID hero = placeHero(20, 20, TPlayer(1));
+    std::vector<TMapObjectRef> towns, heroes;
+    collectTownsAndHeroes(map, &towns, &heroes);
+    ASSERT_EQ(3u, towns.size());
+    ASSERT_EQ(1u, heroes.size());
+    TLCLoseTown town(towns[2]);
+    TLCLoseHero heroCond{TMapObjectRef(false, hero)};
+    TLCTimeExpires time(84);
+    TLCTimeExpires oddTime(100);
+    const TLossCondition *conds[] = {nullptr, &town, &heroCond, &time, &oddTime};
+    for (const TLossCondition *c : conds) {
+        map.setLossCondition(c);
+        TLossCondRules loss(map, towns, heroes);
+        loss.init();
+        EXPECT_EQ(c ? c->getKind() : 0, loss.getKind());
+        loss.read();
+        EXPECT_FALSE(loss.wasModified());
+        if (c != nullptr) {
+            ASSERT_NE(nullptr, loss.getPLossCondition());
+            EXPECT_TRUE(TLossCondition::equivalent(*c, *loss.getPLossCondition()));
+        }
+    }
+    map.setLossCondition(&town);
+    TLossCondRules loss(map, towns, heroes);
+    loss.init();
+    EXPECT_EQ(2, loss.getComboSelection());
+    EXPECT_STREQ("Town:", loss.getComboLabel());
+    loss.selectItem(0);
+    loss.setKind(TLossCondRules::eLossHero);
+    EXPECT_STREQ("Hero:", loss.getComboLabel());
+    loss.setKind(TLossCondRules::eLossTown);
+    EXPECT_EQ(2, loss.getComboSelection()); // the map's town, not the one picked between
+    loss.setKind(TLossCondRules::eLossTime);
+    EXPECT_EQ(23u, loss.getComboItems().size());
+    EXPECT_STREQ(k2DaysStr, loss.getComboItems()[0].c_str());
+    loss.selectItem(22);
+    loss.read();
+    EXPECT_TRUE(loss.wasModified());
+    EXPECT_EQ(336u, dynamic_cast<const TLCTimeExpires &>(*loss.getPLossCondition()).getNumDays());
+    loss.setKind(TLossCondRules::eLossNone);
+    EXPECT_EQ(nullptr, loss.getComboLabel());
+    loss.read();
+    EXPECT_EQ(nullptr, loss.getPLossCondition());
+}
+
+TEST_F(MapSpecsTest, VisitingHeroIsListedByItsTown)
+{
+    townsFor(2);
+    TMapLayerObjectID t = placeTown(20, 20, TPlayer(1));
+    TTestObjectPtr heroObj(map.createObject(THero::s_akClassTraits[0].m_objType, TPlayer(1), &testAllocator));
+    TTown *pTown = dynamic_cast<TTown *>(map.getPLayer(false)->getPObject(t));
+    pTown->setVisitingHero(dynamic_cast<THero *>(heroObj.get()));
+    map.onHeroAdded(*pTown->getPVisitingHero());
+    std::vector<TMapObjectRef> towns, heroes;
+    collectTownsAndHeroes(map, &towns, &heroes);
+    ASSERT_EQ(1u, heroes.size());
+    EXPECT_EQ(TMapObjectRef(false, t), heroes[0]);
+    TLossCondRules loss(map, towns, heroes);
+    loss.init();
+    loss.setKind(TLossCondRules::eLossHero);
+    ASSERT_EQ(1u, loss.getComboItems().size());
+    EXPECT_NE(std::string::npos, loss.getComboItems()[0].find(pTown->getPVisitingHero()->getName()));
+    loss.read();
+    EXPECT_EQ(TMapObjectRef(false, t), dynamic_cast<const TLCLoseHero &>(*loss.getPLossCondition()).getHeroRef());
+    // The players page offers no town with a visiting hero.
+    TPlayerSpecsRules players(map);
+    players.init();
+    players.selectPlayer(TPlayer(1));
+    EXPECT_EQ(1u, players.getTownItems().size());
+}
+
+TEST(RumorRules, OKOnlyWithNameAndTextAndCapOfThirty)
+{
+    TRumorRules rules{TRumor()};
+    EXPECT_FALSE(rules.isOKEnabled());
+    EXPECT_FALSE(rules.onChange("Gossip", "  "));
+    EXPECT_FALSE(rules.onChange("\t ", "text"));
+    EXPECT_TRUE(rules.onChange("Go\tssip", "Some\ttext"));
+    rules.accept();
+    EXPECT_EQ("Go ssip", rules.getRumor().getName());
+    EXPECT_EQ("Some text", rules.getRumor().getText());
+    TRumorRules existing(rules.getRumor());
+    EXPECT_TRUE(existing.isOKEnabled());
+
+    TRumorListRules list;
+    list.init(std::vector<TRumor>(29, rules.getRumor()));
+    EXPECT_TRUE(list.canAdd());
+    EXPECT_EQ(29, list.add(TRumor("Last", "one")));
+    EXPECT_FALSE(list.canAdd());
+    list.select(29);
+    list.removeSelected();
+    EXPECT_EQ(28, list.getSelection());
+    list.replaceSelected(TRumor("New", "text"));
+    EXPECT_EQ("New", list.getItems()[28].getName());
+    list.read(std::vector<TRumor>(29, rules.getRumor()));
+    EXPECT_TRUE(list.wasModified());
+}
+
+// ------------------------------------------------------------------ find
+
+TEST_F(MapSpecsTest, FindGoesForwardAndBackwardAcrossBothLevels)
+{
+    TGameMap two(&client, &factory, 0, true);
+    map = two;
+    paintLevel(false, eTerrainGrass);
+    paintLevel(true, eTerrainDirt);
+    TObjectType m1 = makeFootprintTemplate(MONSTER, 1, {"T"});
+    TObjectType m2 = makeFootprintTemplate(MONSTER, 2, {"T"});
+    TMapLayerObjectID a = place(m1, 3, 3);
+    place(m2, 5, 3);
+    TMapLayerObjectID c = place(m1, 7, 3);
+    TMapLayerObjectID d = place(m2, 3, 3, ePlayerNone, true);
+    TFindHit hit;
+    // Forward without a start: the first surface object first.
+    ASSERT_TRUE(findObject(map, MONSTER, 1, false, 0, true, &hit));
+    EXPECT_EQ(a, hit.m_objID);
+    EXPECT_FALSE(hit.m_bSecondLayer);
+    ASSERT_TRUE(findObject(map, MONSTER, 1, false, a, true, &hit));
+    EXPECT_EQ(c, hit.m_objID);
+    // From c forward: the second level has no creature 1; back to a.
+    ASSERT_TRUE(findObject(map, MONSTER, 1, false, c, true, &hit));
+    EXPECT_EQ(a, hit.m_objID);
+    // Creature 2 after the surface's one is the second level's.
+    ASSERT_TRUE(findObject(map, MONSTER, 2, false, c, true, &hit));
+    EXPECT_TRUE(hit.m_bSecondLayer);
+    EXPECT_EQ(d, hit.m_objID);
+    // Backward without a start: the last object of the second level first.
+    ASSERT_TRUE(findObject(map, MONSTER, -1, false, 0, false, &hit));
+    EXPECT_TRUE(hit.m_bSecondLayer);
+    ASSERT_TRUE(findObject(map, MONSTER, -1, true, d, false, &hit));
+    EXPECT_FALSE(hit.m_bSecondLayer);
+    EXPECT_EQ(c, hit.m_objID);
+    // The start object itself is found last; nothing else: not found.
+    ASSERT_TRUE(findObject(map, MONSTER, 2, true, d, true, &hit));
+    EXPECT_FALSE(hit.m_bSecondLayer);
+    EXPECT_FALSE(findObject(map, TOWN, -1, false, a, true, &hit));
+    TGameMap empty(&client, &factory, 0, false);
+    EXPECT_FALSE(findObject(empty, MONSTER, -1, false, 0, true, &hit));
+}
+
+} // namespace
