@@ -79,7 +79,7 @@ bool blocksCell(const TGameMap::TLayer &layer, TMapLayerObjectID id, const TTile
 {
     const TGameObject &obj = layer.getObject(id);
     const TAdvObjectTypeTraits &traits = traitsOf(obj.getType());
-    if (traits.m_bNoObstacle)
+    if (traits.m_bIgnoredAsObstacle)
         return false;
     TTilePoint loc = layer.getObjectLoc(id);
     if (loc.x() < n.x() || loc.y() < n.y())
@@ -89,7 +89,7 @@ bool blocksCell(const TGameMap::TLayer &layer, TMapLayerObjectID id, const TTile
     if (a >= obj.getWidth() || b >= obj.getHeight())
         return false;
     if (obj.getBCellTrigger(a, b))
-        return traits.m_bTriggerBlocks || (!traits.m_bAllSides && isDirBelow(d));
+        return traits.m_bTriggerBlocks || (!traits.m_bVisitableFromAbove && isDirBelow(d));
     return !obj.getBCellPassable(a, b);
 }
 
@@ -377,7 +377,7 @@ void TMapValidationFunc::_checkForUnreachableObjects()
             return;
         const TGameMap::TLayer &layer = _m_map.getLayer(bSecond);
         TTilePoint loc = layer.getObjectLoc(id);
-        int numDirs = traitsOf(obj.getType()).m_bAllSides ? 8 : 5;
+        int numDirs = traitsOf(obj.getType()).m_bVisitableFromAbove ? 8 : 5;
         for (unsigned int j = 0; j < obj.getHeight(); ++j) {
             for (unsigned int k = 0; k < obj.getWidth(); ++k) {
                 if (!obj.getBCellTrigger(k, j) || k > loc.x() || j > loc.y())
