@@ -1,0 +1,255 @@
+#include "EditTimedEventSheet.h"
+
+#include "DialogWindows.h"
+
+#include "Assert.h"
+#include "Error.h"
+#include "cppbridge.h"
+
+#include <cstdio>
+#include <new>
+
+TEditTimedEventSheet *timedEventSheetModal = nullptr;
+
+namespace {
+
+const char *const kWindow = "timed_event_dlg";
+const char *const kNotebook = "edit_timed_event_notebook";
+const char *const kOK = "timed_event_ok";
+const char *const kName = "timed_event_name";
+const char *const kMessage = "timed_event_message";
+const char *const kComputer = "timed_event_comp_opponents";
+const char *const kDaySpin = "event_day_spin";
+const char *const kInterval = "event_subsequent";
+
+TTimedEventWindowSheet *s_pWindowSheet = nullptr;
+
+std::string widgetName(const char *fmt, int i)
+{
+    char buf[50];
+    std::snprintf(buf, sizeof buf, fmt, i);
+    return buf;
+}
+
+template <class T, class... A>
+std::unique_ptr<T> newPage(A &&...args)
+{
+    T *p = new (std::nothrow) T(std::forward<A>(args)...);
+    if (p == nullptr)
+        throw TAllocationFailure(__FILE__, __LINE__);
+    return std::unique_ptr<T>(p);
+}
+
+} // namespace
+
+bool claimTimedEventWindow(TTimedEventWindowSheet *pSheet)
+{
+    CV_ASSERT(pSheet != nullptr);
+    if (s_pWindowSheet != nullptr)
+        return false;
+    s_pWindowSheet = pSheet;
+    return true;
+}
+
+void releaseTimedEventWindow(TTimedEventWindowSheet *pSheet)
+{
+    CV_ASSERT(s_pWindowSheet == pSheet);
+    s_pWindowSheet = nullptr;
+}
+
+TTimedEventWindowSheet *timedEventWindowSheet()
+{
+    return s_pWindowSheet;
+}
+
+// ------------------------------------------------------------ general page
+
+TEditTimedEventGeneralPage::TEditTimedEventGeneralPage(TEditTimedEventGeneralPageParentSheet *pParentSheet,
+                                                       const TTimedEvent &event, const TPlayerMask &presentPlayers)
+    : _m_pParentSheet(pParentSheet), _m_rules(event, presentPlayers)
+{
+    CV_ASSERT(pParentSheet != nullptr);
+}
+
+TEditTimedEventGeneralPage::~TEditTimedEventGeneralPage()
+{
+}
+
+bool TEditTimedEventGeneralPage::OnInitDialog()
+{
+    _m_rules.init();
+    guardOneLineEntry(kName);
+    guardMultiLineText(kMessage, static_cast<int>(TTimedEvent::s_kMaxMessageLen));
+    TFillGuard guard;
+    setEntryGameText(kName, _m_rules.getName());
+    setTextViewGameText(kMessage, _m_rules.getMessage());
+    setToggle(kComputer, _m_rules.getBApplyToComputer());
+    for (int p = 0; p < kNumPlayers; ++p) {
+        std::string name = widgetName("event_player%d", p);
+        bool bPresent = _m_rules.isPlayerSensitive(TPlayer(p));
+        enableWidget(name.c_str(), bPresent);
+        if (bPresent)
+            setToggle(name.c_str(), _m_rules.getBApplyToPlayer(TPlayer(p)));
+    }
+    setSpin(kDaySpin, 1, static_cast<int>(kNumEventDays), _m_rules.getDaySpinValue());
+    std::vector<std::string> items;
+    for (unsigned int i = 0; i < kNumSubsequentIntervalEntries; ++i)
+        items.push_back(*getSubsequentIntervalEntries()[i].m_pName);
+    fillCombo(kInterval, items);
+    setComboSelection(kInterval, static_cast<int>(_m_rules.getIntervalItem()));
+    _applyBlankRule();
+    return true;
+}
+
+void TEditTimedEventGeneralPage::_applyBlankRule()
+{
+    if (_m_rules.isOKEnabled())
+        _m_pParentSheet->onEnableOK();
+    else
+        _m_pParentSheet->onDisableOK();
+}
+
+void TEditTimedEventGeneralPage::OnChangeEventNameEdit()
+{
+    _m_rules.onNameChanged(getEntryGameText(kName));
+    _applyBlankRule();
+}
+
+bool TEditTimedEventGeneralPage::OnOK()
+{
+    TTimedEventGeneralWidgets w;
+    w.m_name = getEntryGameText(kName);
+    w.m_message = getTextViewGameText(kMessage);
+    w.m_bApplyToComputer = isChecked(kComputer);
+    for (int p = 0; p < kNumPlayers; ++p)
+        w.m_applyToPlayers.set(p, isChecked(widgetName("event_player%d", p).c_str()));
+    w.m_daySpin = getSpinValue(kDaySpin);
+    w.m_intervalItem = getComboSelection(kInterval);
+    CV_ASSERT(w.m_intervalItem >= 0);
+    _m_rules.read(w);
+    return _m_rules.wasModified();
+}
+
+// --------------------------------------------------------- resource amounts
+
+TResourceQuantitiesDlg::TResourceQuantitiesDlg(const TResourceQuantities &quantities) : _m_rules(quantities)
+{
+}
+
+TResourceQuantitiesDlg::~TResourceQuantitiesDlg()
+{
+}
+
+bool TResourceQuantitiesDlg::OnInitDialog()
+{
+    _m_rules.init();
+    TFillGuard guard;
+    for (int r = 0; r < kNumGameResourceTypes; ++r) {
+        setToggle(widgetName("timed_event_give%d", r).c_str(), _m_rules.getBGive(r));
+        setSpin(widgetName("timed_event_rsrc%d", r).c_str(), 0, TResourceQuantitiesRules::s_kMaxSpin,
+                _m_rules.getSpinValue(r));
+    }
+    return true;
+}
+
+bool TResourceQuantitiesDlg::OnOK()
+{
+    bool abGive[kNumGameResourceTypes];
+    int aSpin[kNumGameResourceTypes];
+    for (int r = 0; r < kNumGameResourceTypes; ++r) {
+        abGive[r] = isChecked(widgetName("timed_event_give%d", r).c_str());
+        aSpin[r] = getSpinValue(widgetName("timed_event_rsrc%d", r).c_str());
+    }
+    return _m_rules.read(abGive, aSpin);
+}
+
+TEditTimedEventResourcesPage::TEditTimedEventResourcesPage(const TTimedEvent &event)
+    : _m_pDlg(newPage<TResourceQuantitiesDlg>(event.getResourceQuantities()))
+{
+}
+
+TEditTimedEventResourcesPage::~TEditTimedEventResourcesPage()
+{
+}
+
+// ------------------------------------------------------------------ sheet
+
+TEditTimedEventSheet::TEditTimedEventSheet(const TPlayerMask &presentPlayers, const TTimedEvent &event)
+    : _m_event(event), _m_result(0)
+{
+    _m_pGeneralPage = newPage<TEditTimedEventGeneralPage>(this, _m_event, presentPlayers);
+    _m_pResourcesPage = newPage<TEditTimedEventResourcesPage>(_m_event);
+}
+
+TEditTimedEventSheet::~TEditTimedEventSheet()
+{
+    _m_pResourcesPage.reset();
+    _m_pGeneralPage.reset();
+}
+
+void TEditTimedEventSheet::onEnableOK()
+{
+    enableWidget(kOK, true);
+}
+
+void TEditTimedEventSheet::onDisableOK()
+{
+    enableWidget(kOK, false);
+}
+
+int TEditTimedEventSheet::DoModal()
+{
+    if (!claimTimedEventWindow(this))
+        return 2;
+    // The widgets are filled only once the window is this sheet's.
+    _m_pGeneralPage->OnInitDialog();
+    _m_pResourcesPage->OnInitDialog();
+    selectNotebookPage(kNotebook, 0);
+    enableNotebookPage(kNotebook, 2, false);
+    enableNotebookPage(kNotebook, 3, false);
+    _m_result = 0;
+    timedEventSheetModal = this;
+    runModalWindow(kWindow, &_m_result);
+    timedEventSheetModal = nullptr;
+    releaseTimedEventWindow(this);
+    if (_m_result == 1) {
+        _m_pGeneralPage->OnOK();
+        _m_pResourcesPage->OnOK();
+        if (_m_pGeneralPage->wasModified())
+            _m_pGeneralPage->getRules().apply(&_m_event);
+        if (_m_pResourcesPage->wasModified())
+            _m_event.setResourceQuantities(_m_pResourcesPage->getResourceQuantities());
+    }
+    return _m_result;
+}
+
+extern "C" {
+
+void on_timed_event_ok_clicked(GtkButton *, gpointer)
+{
+    if (TTimedEventWindowSheet *pSheet = timedEventWindowSheet())
+        pSheet->OnOK();
+}
+
+void on_timed_event_cancel_clicked(GtkButton *, gpointer)
+{
+    if (TTimedEventWindowSheet *pSheet = timedEventWindowSheet())
+        pSheet->OnCancel();
+}
+
+gboolean on_timed_event_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    on_timed_event_cancel_clicked(nullptr, nullptr);
+    return TRUE;
+}
+
+void on_timed_event_name_changed(GtkEditable *, gpointer)
+{
+    if (TFillGuard::isFilling())
+        return;
+    guardHandler("on_timed_event_name_changed", [] {
+        if (TTimedEventWindowSheet *pSheet = timedEventWindowSheet())
+            pSheet->getGeneralPage()->OnChangeEventNameEdit();
+    });
+}
+}

@@ -1,0 +1,864 @@
+#include "MapSpecsSheet.h"
+
+#include "DialogWindows.h"
+#include "EditTimedEventSheet.h"
+#include "MapSpecsPages.h"
+#include "ObjectLabels.h"
+
+#include "Assert.h"
+#include "Error.h"
+#include "MapEditorText.h"
+#include "cppbridge.h"
+#include "mapeditor.h"
+
+#include <cstdio>
+#include <new>
+
+TMapSpecsSheet *mapSpecsSheetPtr = nullptr;
+TEditRumorDlg *rumorDlgModal = nullptr;
+
+namespace {
+
+const char *const kSheetWindow = "map_specs";
+const char *const kNotebook = "map_specs_notebook";
+const std::size_t kTownLabelSize = 100;
+const std::size_t kEventLabelSize = 512;
+
+TMapSpecsSheetClient *s_pClient = nullptr;
+
+const char *const akDifficultyRadios[TGameMap::s_kNumDifficulties] = {"easy_diff", "normal_diff", "hard_diff",
+                                                                      "expert_diff", "impossible_diff"};
+
+std::string widgetName(const char *fmt, int a, int b = 0)
+{
+    char buf[100];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+
+template <class T, class... A>
+std::unique_ptr<T> newPage(A &&...args)
+{
+    T *p = new (std::nothrow) T(std::forward<A>(args)...);
+    if (p == nullptr)
+        throw TAllocationFailure(__FILE__, __LINE__);
+    return std::unique_ptr<T>(p);
+}
+
+const char *behaviorName(int behavior)
+{
+    CV_ASSERT(behavior >= 0 && behavior < TPlayerInfo::s_kNumBehaviorTypes);
+    const char *const *const akNames[TPlayerInfo::s_kNumBehaviorTypes] = {&kRandomStr, &kWarriorStr, &kBuilderStr,
+                                                                         &kExplorerStr};
+    return *akNames[behavior];
+}
+
+} // namespace
+
+unsigned int getPlayerPresentMask(const TGameMap &map)
+{
+    unsigned int mask = 0;
+    for (int p = 0; p < kNumPlayers; ++p)
+        if (map.isPlayerPresent(TPlayer(p)))
+            mask |= 1u << p;
+    return mask;
+}
+
+// ============================================================ general page
+
+bool TMapSpecsGeneralPage::OnInitDialog()
+{
+    _m_rules.init();
+    guardOneLineEntry("mapspecs_gen_name");
+    guardMultiLineText("mapspecs_gen_desc", static_cast<int>(TGameMap::s_kMaxDescLen));
+    TFillGuard guard;
+    TGameMap::TDifficulty d = _m_rules.getDifficulty();
+    CV_ASSERT(d >= 0 && d < TGameMap::s_kNumDifficulties);
+    setToggle(akDifficultyRadios[d], true);
+    gtk_entry_set_max_length(GTK_ENTRY(_widget("mapspecs_gen_name")), TGameMap::s_kMaxNameLen);
+    setEntryGameText("mapspecs_gen_name", _m_rules.getName());
+    setToggle("twolevelmap", _m_rules.getBTwoLevelMap());
+    setTextViewGameText("mapspecs_gen_desc", _m_rules.getDesc());
+    return true;
+}
+
+bool TMapSpecsGeneralPage::OnOK()
+{
+    int difficulty = -1;
+    for (int d = 0; d < TGameMap::s_kNumDifficulties && difficulty < 0; ++d)
+        if (isChecked(akDifficultyRadios[d]))
+            difficulty = d;
+    CV_ASSERT(difficulty >= 0);
+    _m_rules.read(getEntryGameText("mapspecs_gen_name"), getTextViewGameText("mapspecs_gen_desc"), difficulty,
+                  isChecked("twolevelmap"));
+    return true;
+}
+
+// ============================================================ player page
+
+void TMapSpecsPlayerSpecsPage::enableWidgets(bool enable)
+{
+    for (const char *name : {"generate_hero_check", "playerspecs_maintown_combo", "human_playable_check",
+                             "computer_playable_check", "playerspecs_behaviour_combo", "behaviour_label"})
+        enableWidget(name, enable);
+}
+
+bool TMapSpecsPlayerSpecsPage::OnInitDialog()
+{
+    _m_rules.init();
+    TFillGuard guard;
+    std::vector<std::string> behaviors;
+    for (int b = 0; b < TPlayerInfo::s_kNumBehaviorTypes; ++b)
+        behaviors.push_back(behaviorName(b));
+    fillCombo("playerspecs_behaviour_combo", behaviors);
+    std::vector<std::string> players;
+    for (TPlayer p : _m_rules.getComboPlayers())
+        players.push_back(akPlayerTraits[p].m_name != nullptr ? akPlayerTraits[p].m_name : "");
+    if (players.empty()) {
+        fillCombo("playerspecs_player_combo", {kNoPlayersOnMapStr});
+        setComboSelection("playerspecs_player_combo", 0);
+        enableWidget("playerspecs_player_combo", false);
+        fillCombo("playerspecs_maintown_combo", {});
+        enableWidgets(false);
+        return true;
+    }
+    fillCombo("playerspecs_player_combo", players);
+    for (size_t i = 0; i < _m_rules.getComboPlayers().size(); ++i)
+        if (_m_rules.getComboPlayers()[i] == _m_rules.getCurPlayer())
+            setComboSelection("playerspecs_player_combo", static_cast<int>(i));
+    enableWidget("playerspecs_player_combo", true);
+    enableWidgets(true);
+    _setPlayerInfo();
+    return true;
+}
+
+void TMapSpecsPlayerSpecsPage::_setPlayerInfo()
+{
+    TFillGuard guard;
+    std::vector<std::string> towns;
+    for (const TMapObjectRef &ref : _m_rules.getTownItems())
+        towns.push_back(townLabel(_m_rules.getMap(), ref, kTownLabelSize));
+    fillCombo("playerspecs_maintown_combo", towns);
+    bool bGenerate = _m_rules.getBGenerateHero();
+    setToggle("generate_hero_check", bGenerate);
+    enableWidget("generate_hero_check", bGenerate || _m_rules.isGenerateSensitive());
+    setComboSelection("playerspecs_maintown_combo", _m_rules.getTownSelection());
+    enableWidget("playerspecs_maintown_combo", bGenerate);
+    setToggle("human_playable_check", _m_rules.getBHuman());
+    setToggle("computer_playable_check", _m_rules.getBComputer());
+    setComboSelection("playerspecs_behaviour_combo", _m_rules.getBehaviorSelection());
+    enableWidget("playerspecs_behaviour_combo", _m_rules.getBComputer());
+}
+
+void TMapSpecsPlayerSpecsPage::_retrievePlayerInfo()
+{
+    if (_m_rules.getCurPlayer() == ePlayerNone)
+        return;
+    if (_m_rules.getBGenerateHero()) {
+        int town = getComboSelection("playerspecs_maintown_combo");
+        if (town >= 0)
+            _m_rules.selectTown(town);
+    }
+    if (_m_rules.getBComputer()) {
+        int behavior = getComboSelection("playerspecs_behaviour_combo");
+        if (behavior >= 0)
+            _m_rules.selectBehavior(behavior);
+    }
+}
+
+void TMapSpecsPlayerSpecsPage::OnSelChangePlayerCombo()
+{
+    int sel = getComboSelection("playerspecs_player_combo");
+    if (_m_rules.getCurPlayer() == ePlayerNone || sel < 0)
+        return;
+    CV_ASSERT(sel < static_cast<int>(_m_rules.getComboPlayers().size()));
+    TPlayer player = _m_rules.getComboPlayers()[sel];
+    if (player == _m_rules.getCurPlayer())
+        return;
+    _retrievePlayerInfo();
+    _m_rules.selectPlayer(player);
+    _setPlayerInfo();
+}
+
+void TMapSpecsPlayerSpecsPage::OnGenerateHeroCheck()
+{
+    _retrievePlayerInfo();
+    _m_rules.setGenerateHero(isChecked("generate_hero_check"));
+    _setPlayerInfo();
+}
+
+void TMapSpecsPlayerSpecsPage::OnHumanPlayableCheck()
+{
+    _retrievePlayerInfo();
+    _m_rules.setHuman(isChecked("human_playable_check"));
+    _setPlayerInfo();
+}
+
+void TMapSpecsPlayerSpecsPage::OnComputerPlayableCheck()
+{
+    _retrievePlayerInfo();
+    _m_rules.setComputer(isChecked("computer_playable_check"));
+    _setPlayerInfo();
+}
+
+bool TMapSpecsPlayerSpecsPage::OnOK()
+{
+    _retrievePlayerInfo();
+    _m_rules.read();
+    return true;
+}
+
+// ============================================================= teams page
+
+int TMapSpecsTeamsPage::_activeRadio(const char *fmt, int player, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        std::string name = player < 0 ? widgetName(fmt, i) : widgetName(fmt, player + 1, i);
+        if (isChecked(name.c_str()))
+            return i;
+    }
+    return -1;
+}
+
+void TMapSpecsTeamsPage::_show()
+{
+    TFillGuard guard;
+    setToggle("enable_teams_check", _m_rules.getBTeamsOn());
+    enableWidget("enable_teams_check", _m_rules.isEnableSensitive());
+    for (int i = 0; i < int(TTeamInfo::s_kMaxTeams) - 1; ++i) {
+        std::string name = widgetName("numteams_radio_%d", i);
+        enableWidget(name.c_str(), _m_rules.isNumTeamsRadioSensitive(i));
+        if (i == _m_rules.getNumTeamsIndex())
+            setToggle(name.c_str(), true);
+    }
+    for (int p = 0; p < kNumPlayers; ++p) {
+        for (int t = 0; t < int(TTeamInfo::s_kMaxTeams); ++t) {
+            std::string name = widgetName("player%d_radio_%d", p + 1, t);
+            enableWidget(name.c_str(), _m_rules.isTeamRadioSensitive(TPlayer(p), t));
+            if (t == _m_rules.getPlayerTeam(TPlayer(p)))
+                setToggle(name.c_str(), true);
+        }
+    }
+}
+
+bool TMapSpecsTeamsPage::OnInitDialog()
+{
+    _m_rules.init();
+    _show();
+    return true;
+}
+
+void TMapSpecsTeamsPage::OnEnableTeamsCheck()
+{
+    _m_rules.setTeamsOn(isChecked("enable_teams_check"));
+    _show();
+}
+
+void TMapSpecsTeamsPage::OnNumTeamsRadio()
+{
+    if (!_m_rules.getBTeamsOn())
+        return;
+    int index = _activeRadio("numteams_radio_%d", -1, int(TTeamInfo::s_kMaxTeams) - 1);
+    if (index < 0 || index == _m_rules.getNumTeamsIndex())
+        return;
+    _m_rules.setNumTeamsIndex(index);
+    _show();
+}
+
+void TMapSpecsTeamsPage::_onPlayerTeamRadio(TPlayer player)
+{
+    CV_ASSERT(player >= 0 && player < kNumPlayers);
+    if (!_m_rules.getBTeamsOn() || _m_rules.getPlayerTeam(player) < 0)
+        return;
+    int team = _activeRadio("player%d_radio_%d", player, int(TTeamInfo::s_kMaxTeams));
+    if (team < 0 || team == _m_rules.getPlayerTeam(player) || team >= _m_rules.getNumTeamsIndex() + 2)
+        return;
+    _m_rules.setPlayerTeam(player, team);
+    _show();
+}
+
+bool TMapSpecsTeamsPage::OnOK()
+{
+    _m_rules.read();
+    return true;
+}
+
+// =========================================================== rumours page
+
+void TMapSpecsRumorsPage::_show()
+{
+    TFillGuard guard;
+    std::vector<std::string> names;
+    for (const TRumor &r : _m_rules.getItems())
+        names.push_back(r.getName());
+    fillList("rumors_list", names);
+    setListSelection("rumors_list", _m_rules.getSelection());
+    OnSelChangeRumorListbox();
+}
+
+bool TMapSpecsRumorsPage::OnInitDialog()
+{
+    _m_rules.init(_m_map.getRumors());
+    _show();
+    return true;
+}
+
+void TMapSpecsRumorsPage::OnSelChangeRumorListbox()
+{
+    int sel = getListSelection("rumors_list");
+    if (sel >= 0 && sel < _m_rules.size())
+        _m_rules.select(sel);
+    enableWidget("add_rumor_button", _m_rules.canAdd());
+    enableWidget("edit_rumor_button", _m_rules.canEdit());
+    enableWidget("remove_rumor_button", _m_rules.canEdit());
+    enableWidget("remall_rumor_button", _m_rules.canRemoveAll());
+}
+
+void TMapSpecsRumorsPage::OnAddRumorButton()
+{
+    TEditRumorDlg dlg(nullptr, TRumor());
+    if (dlg.DoModal() != 1)
+        return;
+    _m_rules.add(dlg.getRumor());
+    _show();
+}
+
+void TMapSpecsRumorsPage::OnEditRumorButton()
+{
+    TEditRumorDlg dlg(nullptr, _m_rules.getSelected());
+    if (dlg.DoModal() != 1)
+        return;
+    _m_rules.replaceSelected(dlg.getRumor());
+    _show();
+}
+
+void TMapSpecsRumorsPage::OnRemoveRumorButton()
+{
+    _m_rules.removeSelected();
+    _show();
+}
+
+void TMapSpecsRumorsPage::OnRemoveAllRumorButton()
+{
+    _m_rules.removeAll();
+    _show();
+}
+
+bool TMapSpecsRumorsPage::OnOK()
+{
+    _m_rules.read(_m_map.getRumors());
+    return true;
+}
+
+TEditRumorDlg::TEditRumorDlg(void *, const TRumor &rumor) : _m_rules(rumor), _m_result(0)
+{
+    OnInitDialog();
+}
+
+bool TEditRumorDlg::OnInitDialog()
+{
+    _m_rules.init();
+    guardOneLineEntry("edit_rumor_name");
+    guardOneLineEntry("edit_rumor_text");
+    TFillGuard guard;
+    setEntryGameText("edit_rumor_name", _m_rules.getName());
+    gtk_entry_set_max_length(GTK_ENTRY(_widget("edit_rumor_text")), TRumor::s_kMaxTextLen);
+    setEntryGameText("edit_rumor_text", _m_rules.getText());
+    enableWidget("edit_rumor_ok", _m_rules.isOKEnabled());
+    return true;
+}
+
+void TEditRumorDlg::_checkStrings()
+{
+    enableWidget("edit_rumor_ok",
+                 _m_rules.onChange(getEntryGameText("edit_rumor_name"), getEntryGameText("edit_rumor_text")));
+}
+
+void TEditRumorDlg::OnOK()
+{
+    _checkStrings();
+    if (!_m_rules.isOKEnabled())
+        return;
+    _m_rules.accept();
+    _m_result = 1;
+}
+
+void TEditRumorDlg::OnCancel()
+{
+    _m_result = 2;
+}
+
+int TEditRumorDlg::DoModal()
+{
+    _m_result = 0;
+    rumorDlgModal = this;
+    runModalWindow("edit_rumor_dlg", &_m_result);
+    rumorDlgModal = nullptr;
+    return _m_result;
+}
+
+// ======================================================= timed events page
+
+void TMapSpecsTimedEventsPage::_show()
+{
+    TFillGuard guard;
+    std::vector<std::string> items;
+    for (const TTimedEvent &e : _m_rules.getItems()) {
+        char buf[kEventLabelSize];
+        SText::format(buf, sizeof buf, kTimedEventNameFmtStr, e.getFirstOccurence() + 1, e.getName().c_str());
+        items.push_back(buf);
+    }
+    fillList("timed_events_list", items);
+    setListSelection("timed_events_list", _m_rules.getSelection());
+    OnSelChangeEventsListbox();
+}
+
+bool TMapSpecsTimedEventsPage::OnInitDialog()
+{
+    _m_rules.init(_m_map.getTimedEvents());
+    _show();
+    return true;
+}
+
+void TMapSpecsTimedEventsPage::OnSelChangeEventsListbox()
+{
+    int sel = getListSelection("timed_events_list");
+    if (sel >= 0 && sel < _m_rules.size())
+        _m_rules.select(sel);
+    enableWidget("timed_events_add", _m_rules.canAdd());
+    enableWidget("timed_events_edit", _m_rules.canEdit());
+    enableWidget("timed_events_remove", _m_rules.canEdit());
+    enableWidget("timed_events_remall", _m_rules.canRemoveAll());
+    enableWidget("timed_events_moveup", _m_rules.canMoveUp());
+    enableWidget("timed_events_movedown", _m_rules.canMoveDown());
+}
+
+bool TMapSpecsTimedEventsPage::_runEventSheet(TTimedEvent *pEvent)
+{
+    std::unique_ptr<TEditTimedEventSheet> pSheet =
+        newPage<TEditTimedEventSheet>(TPlayerMask(getPlayerPresentMask(_m_map)), *pEvent);
+    if (pSheet->DoModal() != 1)
+        return false;
+    *pEvent = pSheet->getEvent();
+    return true;
+}
+
+void TMapSpecsTimedEventsPage::OnAddEventButton()
+{
+    TTimedEvent event;
+    if (!_m_rules.canAdd() || !_runEventSheet(&event))
+        return;
+    _m_rules.add(event);
+    _show();
+}
+
+void TMapSpecsTimedEventsPage::OnEditEventButton()
+{
+    TTimedEvent event = _m_rules.getSelected();
+    if (!_runEventSheet(&event))
+        return;
+    _m_rules.replaceSelected(event);
+    _show();
+}
+
+void TMapSpecsTimedEventsPage::OnRemoveEventButton()
+{
+    _m_rules.removeSelected();
+    _show();
+}
+
+void TMapSpecsTimedEventsPage::OnRemoveAllEventButton()
+{
+    _m_rules.removeAll();
+    _show();
+}
+
+void TMapSpecsTimedEventsPage::OnMoveUpButton()
+{
+    _m_rules.moveUp();
+    _show();
+}
+
+void TMapSpecsTimedEventsPage::OnMoveDownButton()
+{
+    _m_rules.moveDown();
+    _show();
+}
+
+bool TMapSpecsTimedEventsPage::OnOK()
+{
+    _m_rules.read(_m_map.getTimedEvents());
+    return true;
+}
+
+// ==================================================== loss condition page
+
+void TMapSpecsLossCondPage::_showCombo()
+{
+    TFillGuard guard;
+    const char *label = _m_rules.getComboLabel();
+    for (const char *name : {"loss_cond_box", "loss_cond_separator", "loss_cond_label"}) {
+        if (label != nullptr)
+            gtk_widget_show(_widget(name));
+        else
+            gtk_widget_hide(_widget(name));
+    }
+    if (label == nullptr)
+        return;
+    gtk_label_set_text(GTK_LABEL(_widget("loss_cond_label")), label);
+    fillCombo("loss_cond_combo", _m_rules.getComboItems());
+    setComboSelection("loss_cond_combo", _m_rules.getComboSelection());
+}
+
+bool TMapSpecsLossCondPage::OnInitDialog()
+{
+    _m_rules.init();
+    TFillGuard guard;
+    enableWidget("losscond_town", _m_rules.isTownSensitive());
+    enableWidget("losscond_hero", _m_rules.isHeroSensitive());
+    const char *const akRadios[] = {"losscond_none", "losscond_town", "losscond_hero", "losscond_time"};
+    setToggle(akRadios[_m_rules.getKind()], true);
+    _showCombo();
+    return true;
+}
+
+void TMapSpecsLossCondPage::_onKind(int kind)
+{
+    _m_rules.setKind(kind);
+    _showCombo();
+}
+
+bool TMapSpecsLossCondPage::OnOK()
+{
+    if (_m_rules.getKind() != TLossCondRules::eLossNone) {
+        int sel = getComboSelection("loss_cond_combo");
+        if (sel >= 0)
+            _m_rules.selectItem(sel);
+    }
+    _m_rules.read();
+    return true;
+}
+
+// ================================================================== sheet
+
+TMapSpecsSheet::TMapSpecsSheet(GtkWidget *window, TGameMap *map)
+    : _m_hWnd(window), _m_pMap(map), _m_specialTileFrequency(0)
+{
+    CV_ASSERT(window != nullptr);
+    CV_ASSERT(map != nullptr);
+}
+
+TMapSpecsSheet::~TMapSpecsSheet()
+{
+    _deleteAllPages();
+}
+
+void TMapSpecsSheet::_deleteAllPages()
+{
+    _m_pLossCondPage.reset();
+    _m_pTimedEventsPage.reset();
+    _m_pRumorsPage.reset();
+    _m_pTeamsPage.reset();
+    _m_pPlayerSpecsPage.reset();
+    _m_pGeneralPage.reset();
+}
+
+void TMapSpecsSheet::OnInitDialog()
+{
+    _deleteAllPages();
+    selectNotebookPage(kNotebook, 0);
+    collectTownsAndHeroes(*_m_pMap, &_m_aTownsOnMap, &_m_aHeroesOnMap);
+    _m_pGeneralPage = newPage<TMapSpecsGeneralPage>(*_m_pMap);
+    _m_pGeneralPage->OnInitDialog();
+    _m_pPlayerSpecsPage = newPage<TMapSpecsPlayerSpecsPage>(*_m_pMap);
+    _m_pPlayerSpecsPage->OnInitDialog();
+    _m_pTeamsPage = newPage<TMapSpecsTeamsPage>(*_m_pMap);
+    _m_pTeamsPage->OnInitDialog();
+    _m_pRumorsPage = newPage<TMapSpecsRumorsPage>(*_m_pMap);
+    _m_pRumorsPage->OnInitDialog();
+    _m_pTimedEventsPage = newPage<TMapSpecsTimedEventsPage>(*_m_pMap);
+    _m_pTimedEventsPage->OnInitDialog();
+    _m_pLossCondPage = newPage<TMapSpecsLossCondPage>(*_m_pMap, _m_aTownsOnMap, _m_aHeroesOnMap);
+    _m_pLossCondPage->OnInitDialog();
+}
+
+TMapSpecsPages TMapSpecsSheet::_pages()
+{
+    TMapSpecsPages pages;
+    if (_m_pGeneralPage == nullptr)
+        return pages;
+    pages.m_pPlayers = &_m_pPlayerSpecsPage->getRules();
+    pages.m_pTeams = &_m_pTeamsPage->getRules();
+    pages.m_pRumors = &_m_pRumorsPage->getRules();
+    pages.m_pEvents = &_m_pTimedEventsPage->getRules();
+    pages.m_pLoss = &_m_pLossCondPage->getRules();
+    pages.m_pGeneral = &_m_pGeneralPage->getRules();
+    return pages;
+}
+
+bool TMapSpecsSheet::OnOK()
+{
+    if (_m_pGeneralPage == nullptr)
+        return true;
+    // What only the widgets hold goes into the pages' rules first.
+    _m_pPlayerSpecsPage->OnOK();
+    _m_pLossCondPage->OnOK();
+    _m_pGeneralPage->OnOK();
+    if (applyMapSpecs(_m_pMap, _pages(), _m_specialTileFrequency))
+        OnInitDialog(); // the towns, heroes and players of the old levels are gone
+    return true;
+}
+
+bool TMapSpecsSheet::wasModified() const
+{
+    return mapSpecsModified(const_cast<TMapSpecsSheet *>(this)->_pages());
+}
+
+void openMapSpecsSheet(TGameMap *map, TMapSpecsSheetClient *client, unsigned int specialTileFrequency)
+{
+    closeMapSpecsSheet();
+    std::unique_ptr<TMapSpecsSheet> pSheet = newPage<TMapSpecsSheet>(_widget(kSheetWindow), map);
+    pSheet->setSpecialTileFrequency(specialTileFrequency);
+    s_pClient = client;
+    mapSpecsSheetPtr = pSheet.release();
+    mapSpecsSheetPtr->OnInitDialog();
+    showModelessWindow(kSheetWindow);
+}
+
+void closeMapSpecsSheet()
+{
+    if (mapSpecsSheetPtr == nullptr)
+        return;
+    hideWindow(kSheetWindow);
+    delete mapSpecsSheetPtr;
+    mapSpecsSheetPtr = nullptr;
+    s_pClient = nullptr;
+}
+
+void refillMapSpecsSheet()
+{
+    if (mapSpecsSheetPtr != nullptr)
+        mapSpecsSheetPtr->OnInitDialog();
+}
+
+// =============================================================== handlers
+
+namespace {
+
+// Runs a page operation of the open sheet, unless a dialog fills widgets.
+template <class F>
+void onSheet(const char *handler, F f)
+{
+    if (TFillGuard::isFilling() || mapSpecsSheetPtr == nullptr)
+        return;
+    guardHandler(handler, [&] { f(*mapSpecsSheetPtr); });
+}
+
+bool isActive(GtkToggleButton *button)
+{
+    return button != nullptr && gtk_toggle_button_get_active(button);
+}
+
+void applySheet()
+{
+    if (s_pClient != nullptr)
+        s_pClient->onMapSpecsApply(*mapSpecsSheetPtr);
+    else
+        mapSpecsSheetPtr->OnOK();
+    // The main window's level toggle follows the number of levels.
+    if (GtkWidget *toggle = xml_obj != nullptr ? glade_xml_get_widget(xml_obj, "underground_button") : nullptr)
+        gtk_widget_set_sensitive(toggle, mapSpecsSheetPtr->getPMap()->isTwoLayer());
+}
+
+} // namespace
+
+extern "C" {
+
+void on_map_specs_apply_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_map_specs_apply_clicked", [](TMapSpecsSheet &) { applySheet(); });
+}
+
+void on_map_specs_ok_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_map_specs_ok_clicked", [](TMapSpecsSheet &) { applySheet(); });
+    closeMapSpecsSheet();
+}
+
+void on_map_specs_cancel_clicked(GtkButton *, gpointer)
+{
+    hideWindow(kSheetWindow);
+    closeMapSpecsSheet();
+}
+
+gboolean on_map_specs_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    on_map_specs_cancel_clicked(nullptr, nullptr);
+    return TRUE;
+}
+
+void on_players_entry_changed(GtkEditable *, gpointer)
+{
+    onSheet("on_players_entry_changed", [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnSelChangePlayerCombo(); });
+}
+
+void on_generate_hero_check_toggled(GtkToggleButton *, gpointer)
+{
+    onSheet("on_generate_hero_check_toggled", [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnGenerateHeroCheck(); });
+}
+
+void on_human_playable_check_toggled(GtkToggleButton *, gpointer)
+{
+    onSheet("on_human_playable_check_toggled",
+            [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnHumanPlayableCheck(); });
+}
+
+void on_computer_playable_check_toggled(GtkToggleButton *, gpointer)
+{
+    onSheet("on_computer_playable_check_toggled",
+            [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnComputerPlayableCheck(); });
+}
+
+void on_enable_teams_check_toggled(GtkToggleButton *, gpointer)
+{
+    onSheet("on_enable_teams_check_toggled", [](TMapSpecsSheet &s) { s.getTeamsPage()->OnEnableTeamsCheck(); });
+}
+
+void on_numteams_radio_toggled(GtkToggleButton *, gpointer)
+{
+    onSheet("on_numteams_radio_toggled", [](TMapSpecsSheet &s) { s.getTeamsPage()->OnNumTeamsRadio(); });
+}
+
+#define CV_PLAYER_RADIO_HANDLER(n)                                                                                   \
+    void on_player##n##_radio_toggled(GtkToggleButton *, gpointer)                                                   \
+    {                                                                                                                \
+        onSheet("on_player" #n "_radio_toggled",                                                                     \
+                [](TMapSpecsSheet &s) { s.getTeamsPage()->_onPlayerTeamRadio(TPlayer(n - 1)); });                    \
+    }
+CV_PLAYER_RADIO_HANDLER(1)
+CV_PLAYER_RADIO_HANDLER(2)
+CV_PLAYER_RADIO_HANDLER(3)
+CV_PLAYER_RADIO_HANDLER(4)
+CV_PLAYER_RADIO_HANDLER(5)
+CV_PLAYER_RADIO_HANDLER(6)
+CV_PLAYER_RADIO_HANDLER(7)
+CV_PLAYER_RADIO_HANDLER(8)
+#undef CV_PLAYER_RADIO_HANDLER
+
+void on_losscond_none_toggled(GtkToggleButton *button, gpointer)
+{
+    if (isActive(button))
+        onSheet("on_losscond_none_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseNullToggled(); });
+}
+
+void on_losscond_town_toggled(GtkToggleButton *button, gpointer)
+{
+    if (isActive(button))
+        onSheet("on_losscond_town_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseTownToggled(); });
+}
+
+void on_losscond_hero_toggled(GtkToggleButton *button, gpointer)
+{
+    if (isActive(button))
+        onSheet("on_losscond_hero_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseHeroToggled(); });
+}
+
+void on_losscond_time_toggled(GtkToggleButton *button, gpointer)
+{
+    if (isActive(button))
+        onSheet("on_losscond_time_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseTimeToggled(); });
+}
+
+void on_rumors_list_select_child(GtkList *, GtkWidget *, gpointer)
+{
+    onSheet("on_rumors_list_select_child", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnSelChangeRumorListbox(); });
+}
+
+void on_add_rumor_button_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_add_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnAddRumorButton(); });
+}
+
+void on_edit_rumor_button_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_edit_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnEditRumorButton(); });
+}
+
+void on_remove_rumor_button_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_remove_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnRemoveRumorButton(); });
+}
+
+void on_remall_rumor_button_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_remall_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnRemoveAllRumorButton(); });
+}
+
+void on_timed_events_list_select_child(GtkList *, GtkWidget *, gpointer)
+{
+    onSheet("on_timed_events_list_select_child",
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnSelChangeEventsListbox(); });
+}
+
+void on_timed_events_add_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_timed_events_add_clicked", [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnAddEventButton(); });
+}
+
+void on_timed_events_edit_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_timed_events_edit_clicked", [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnEditEventButton(); });
+}
+
+void on_timed_events_remove_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_timed_events_remove_clicked",
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnRemoveEventButton(); });
+}
+
+void on_timed_events_remall_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_timed_events_remall_clicked",
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnRemoveAllEventButton(); });
+}
+
+void on_timed_events_moveup_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_timed_events_moveup_clicked", [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnMoveUpButton(); });
+}
+
+void on_timed_events_movedown_clicked(GtkButton *, gpointer)
+{
+    onSheet("on_timed_events_movedown_clicked",
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnMoveDownButton(); });
+}
+
+void on_edit_rumor_ok_clicked(GtkButton *, gpointer)
+{
+    if (rumorDlgModal != nullptr)
+        guardHandler("on_edit_rumor_ok_clicked", [] { rumorDlgModal->OnOK(); });
+}
+
+void on_edit_rumor_cancel_clicked(GtkButton *, gpointer)
+{
+    if (rumorDlgModal != nullptr)
+        rumorDlgModal->OnCancel();
+}
+
+gboolean on_edit_rumor_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    on_edit_rumor_cancel_clicked(nullptr, nullptr);
+    return TRUE;
+}
+
+void on_edit_rumor_name_changed(GtkEditable *, gpointer)
+{
+    if (rumorDlgModal != nullptr && !TFillGuard::isFilling())
+        rumorDlgModal->_checkStrings();
+}
+
+void on_edit_rumor_text_changed(GtkEditable *, gpointer)
+{
+    on_edit_rumor_name_changed(nullptr, nullptr);
+}
+}
