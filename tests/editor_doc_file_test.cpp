@@ -1,0 +1,294 @@
+// The document's map file: the container round trip, refused files that
+// leave the open map, its history and its flag exactly as they were, and
+// saves that fail without touching the old file.
+
+#include "MapDoc.h"
+#include "SafeFile.h"
+
+#include "GzBuf.h"
+#include "MapEditorText.h"
+#include "RawStream.h"
+
+#include "support/DocTestSupport.h"
+#include "support/GameData.h"
+#include "support/MapBuilder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+#include "support/TestObjectFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string gzip(const std::string &data)
+{
+    std::stringbuf out;
+    {
+        TGzDeflateBuf gz(&out);
+        gz.sputn(data.data(), static_cast<std::streamsize>(data.size()));
+        EXPECT_TRUE(gz.finish());
+    }
+    return out.str();
+}
+
+std::string gunzip(const std::string &data)
+{
+    std::stringbuf in(data);
+    TGzInflateBuf gz(&in);
+    std::ostringstream s;
+    s << &gz;
+    return s.str();
+}
+
+class MapDocFileTest : public TTempFolderTest {
+protected:
+    MapDocFileTest() : TTempFolderTest("cv-mapdoc") {}
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+    void TearDown() override
+    {
+        setSafeWriteFaultHook(nullptr);
+        TTempFolderTest::TearDown();
+    }
+
+    // Puts a rich two-level map into the document as one undoable edit.
+    void loadRichMap(unsigned seed = 11)
+    {
+        TGameMap rich = buildSeededMap(doc.doc.get(), doc->getPObjectFactory(), 1, true, 150, seed);
+        doc->backupMap();
+        doc.map() = rich;
+        doc->SetModifiedFlag();
+    }
+
+    // What a refused open must leave alone.
+    struct TState {
+        TGameMap map;
+        std::string body;
+        unsigned undoSize, currentIndex;
+        bool bModified;
+    };
+    TState state() { return {doc.map(), mapBody(doc.map()), doc->getUndoQueue().size(), doc->getUndoQueue().getCurrentIndex(), doc->IsModified()}; }
+    void expectUnchanged(const TState &s)
+    {
+        EXPECT_TRUE(doc.map()._sharesImplWith(s.map)) << "the open map was replaced";
+        EXPECT_TRUE(mapBody(doc.map()) == s.body);
+        EXPECT_EQ(doc->getUndoQueue().size(), s.undoSize);
+        EXPECT_EQ(doc->getUndoQueue().getCurrentIndex(), s.currentIndex);
+        EXPECT_EQ(doc->IsModified(), s.bModified);
+    }
+
+    TTestDoc doc;
+};
+
+TEST_F(MapDocFileTest, RichTwoLevelMapRoundTrip)
+{
+    loadRichMap();
+    ASSERT_GT(countMapObjects(doc.map()), 50u);
+    const std::string body = mapBody(doc.map());
+    fs::path p = dir / "rich.cvm";
+    doc->OnSaveDocument(const_cast<char *>(p.c_str()));
+    EXPECT_FALSE(doc->IsModified());
+
+    // One gzip member: the version 14, then the body.
+    std::string file = readFileBytes(p);
+    ASSERT_GE(file.size(), 2u);
+    EXPECT_EQ(file.substr(0, 2), "\x1f\x8b");
+    EXPECT_TRUE(gunzip(file) == int32(14) + body);
+
+    TTestDoc other;
+    other.view.events.clear();
+    ASSERT_TRUE(other->OnOpenDocument(p.c_str()));
+    EXPECT_TRUE(mapBody(other.map()) == body);
+    EXPECT_FALSE(other->IsModified());
+    EXPECT_FALSE(other->canUndo());
+    // The view hears that the old map goes, and of nothing the reader did.
+    ASSERT_EQ(other.view.events.size(), 1u);
+    EXPECT_EQ(other.view.events[0].kind, TMapDoc::TNotification::kMapGoing);
+}
+
+TEST_F(MapDocFileTest, UncompressedFileOpens)
+{
+    loadRichMap(3);
+    const std::string body = mapBody(doc.map());
+    fs::path p = dir / "plain.cvm";
+    writeFileBytes(p, int32(14) + body);
+    TTestDoc other;
+    other->OnOpenDocument(p.c_str());
+    EXPECT_TRUE(mapBody(other.map()) == body);
+}
+
+TEST_F(MapDocFileTest, OtherVersionsAreRefusedWithTheFoundValue)
+{
+    loadRichMap();
+    const std::string body = mapBody(doc.map());
+    for (int version : {13, 15, -1, 0}) {
+        SCOPED_TRACE(version);
+        for (bool compressed : {true, false}) {
+            fs::path p = dir / "version.cvm";
+            writeFileBytes(p, compressed ? gzip(int32(version) + body) : int32(version) + body);
+            TState before = state();
+            try {
+                doc->OnOpenDocument(p.c_str());
+                ADD_FAILURE() << "opened";
+            } catch (const TMapDocInvalidFileVersion &e) {
+                EXPECT_EQ(e.getFoundVersion(), version);
+                EXPECT_EQ(e.getExpectedVersion(), 14);
+            }
+            expectUnchanged(before);
+        }
+    }
+    // The report names both versions.
+    fs::path p = dir / "v15.cvm";
+    writeFileBytes(p, gzip(int32(15) + body));
+    doc.prompter.messages.clear();
+    EXPECT_FALSE(doc->openReporting(p.c_str()));
+    ASSERT_EQ(doc.prompter.messages.size(), 1u);
+    char expected[512];
+    SText::format(expected, sizeof(expected), kInvalidMapVersionFmtStr, 15, 14);
+    EXPECT_EQ(doc.prompter.messages[0], expected);
+}
+
+TEST_F(MapDocFileTest, DamagedFilesAreRefusedAndTheOpenMapStays)
+{
+    loadRichMap();
+    const std::string body = mapBody(doc.map());
+    const std::string good = gzip(int32(14) + body);
+    doc.view.events.clear();
+
+    std::vector<std::pair<std::string, std::string>> files = {{"empty", ""}, {"one byte", "\x1f"},
+                                                               {"gzip header only", good.substr(0, 10)},
+                                                               {"version only", int32(14)},
+                                                               {"plain body cut", int32(14) + body.substr(0, body.size() / 2)}};
+    // Cut at many offsets.
+    for (size_t cut = 1; cut < good.size(); cut += good.size() / 37 + 1)
+        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+    files.push_back({"trailer cut", good.substr(0, good.size() - 1)});
+    // Bytes flipped in the compressed body and in the trailer.
+    for (size_t at = 12; at < good.size(); at += good.size() / 23 + 1) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x5a);
+        files.push_back({"flipped at " + std::to_string(at), flipped});
+    }
+    std::string crc = good;
+    crc[crc.size() - 6] ^= 1;
+    files.push_back({"check sum", crc});
+
+    TState before = state();
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.first);
+        fs::path p = dir / "damaged.cvm";
+        writeFileBytes(p, f.second);
+        EXPECT_THROW(doc->OnOpenDocument(p.c_str()), TMapDocLoadFailure);
+        expectUnchanged(before);
+    }
+    // A folder and a missing file.
+    fs::create_directory(dir / "folder.cvm");
+    for (const fs::path &p : {dir / "folder.cvm", dir / "missing.cvm"}) {
+        SCOPED_TRACE(p.string());
+        EXPECT_THROW(doc->OnOpenDocument(p.c_str()), TMapDocLoadFailure);
+        expectUnchanged(before);
+    }
+    // The view heard nothing: the map never changed.
+    EXPECT_TRUE(doc.view.events.empty());
+
+    doc.prompter.messages.clear();
+    EXPECT_FALSE(doc->openReporting((dir / "folder.cvm").c_str()));
+    ASSERT_EQ(doc.prompter.messages.size(), 1u);
+    EXPECT_EQ(doc.prompter.messages[0], kInvalidMapFileStr);
+}
+
+TEST_F(MapDocFileTest, OpeningReplacesMapAndHistory)
+{
+    loadRichMap();
+    fs::path p = dir / "a.cvm";
+    doc->OnSaveDocument(p.c_str());
+    loadRichMap(5);
+    ASSERT_TRUE(doc->canUndo());
+    doc->OnOpenDocument(p.c_str());
+    EXPECT_FALSE(doc->canUndo());
+    EXPECT_FALSE(doc->canRedo());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Fails the chosen step of the save.
+TSafeWriteStep s_failStep = TSafeWriteStep::kNumSteps;
+bool failChosenStep(TSafeWriteStep step)
+{
+    return step == s_failStep;
+}
+
+TEST_F(MapDocFileTest, EachFailedSaveStepKeepsTheOldFileAndTheFlag)
+{
+    loadRichMap();
+    fs::path p = dir / "keep.cvm";
+    const std::string old = "an older map file, which must survive";
+    for (int s = 0; s < static_cast<int>(TSafeWriteStep::kNumSteps); ++s) {
+        s_failStep = static_cast<TSafeWriteStep>(s);
+        SCOPED_TRACE(safeWriteStepName(s_failStep));
+        writeFileBytes(p, old);
+        doc->SetModifiedFlag(true);
+        setSafeWriteFaultHook(&failChosenStep);
+        doc.prompter.messages.clear();
+        EXPECT_FALSE(doc->saveReporting(p.c_str()));
+        setSafeWriteFaultHook(nullptr);
+        EXPECT_EQ(readFileBytes(p), old);
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_EQ(doc.prompter.messages.size(), 1u);
+        EXPECT_EQ(doc.prompter.messages[0].rfind("Save/Load exception: ", 0), 0u) << doc.prompter.messages[0];
+        EXPECT_NE(doc.prompter.messages[0].find("keep.cvm"), std::string::npos) << doc.prompter.messages[0];
+        size_t entries = 0;
+        for (const auto &e : fs::directory_iterator(dir)) {
+            (void)e;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+    }
+    // Then a save that succeeds.
+    EXPECT_TRUE(doc->saveReporting(p.c_str()));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(gunzip(readFileBytes(p)) == int32(14) + mapBody(doc.map()));
+}
+
+TEST_F(MapDocFileTest, SavesThatCannotBeWrittenKeepTheMapModified)
+{
+    loadRichMap();
+    fs::create_directory(dir / "folder.cvm");
+    for (const std::string &p : {std::string("/dev/full"), (dir / "folder.cvm").string(), (dir / "no" / "x.cvm").string()}) {
+        SCOPED_TRACE(p);
+        EXPECT_THROW(doc->OnSaveDocument(p.c_str()), TMapDocLoadFailure);
+        EXPECT_TRUE(doc->IsModified());
+    }
+    fs::path ro = dir / "ro";
+    fs::create_directory(ro);
+    writeFileBytes(ro / "map.cvm", "old");
+    chmod(ro.c_str(), 0555);
+    if (access(ro.c_str(), W_OK) != 0) {
+        EXPECT_THROW(doc->OnSaveDocument((ro / "map.cvm").c_str()), TMapDocSaveFailure);
+        EXPECT_EQ(readFileBytes(ro / "map.cvm"), "old");
+        EXPECT_TRUE(doc->IsModified());
+    }
+    chmod(ro.c_str(), 0755);
+}
+
+TEST_F(MapDocFileTest, SaveUndoRedoFollowTheSavedMap)
+{
+    fs::path p = dir / "s.cvm";
+    loadRichMap();
+    doc->OnSaveDocument(p.c_str());
+    EXPECT_FALSE(doc->IsModified());
+    doc->undo();
+    EXPECT_TRUE(doc->IsModified());
+    doc->redo();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc.view.count(TMapDoc::TNotification::kMapReplaced), 2u);
+}
+
+} // namespace
