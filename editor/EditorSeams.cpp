@@ -1,6 +1,7 @@
 #include "EditorSeams.h"
 
 #include "Colors.h"
+#include "ObjectSpriteCache.h"
 #include "Tile.h"
 
 void loadTerrainTables()
@@ -9,9 +10,12 @@ void loadTerrainTables()
     initColors();
 }
 
-// Until the object sprite caches exist (editor/ObjectSpriteCache*):
-// initializeObjectSprites(); goes here.
-void prepareObjectSprites() {}
+// The object sprites are loaded by the first drawing that needs them; this
+// only prepares the caches and registers their release at exit.
+void prepareObjectSprites()
+{
+    initializeObjectSprites();
+}
 
 // Until the map view exists: new TMapView(hAdjust, vAdjust) and the window
 // handles of the front-end state (mapViewPtr, miniMapWndPtr, mapFrameWndPtr,
