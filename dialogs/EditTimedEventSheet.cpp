@@ -197,28 +197,48 @@ void TEditTimedEventSheet::onDisableOK()
     enableWidget(kOK, false);
 }
 
+bool runTimedEventWindow(TTimedEventWindowSheet *pSheet, TEditTimedEventGeneralPage *pGeneralPage,
+                         TEditTimedEventResourcesPage *pResourcesPage, bool bTownPages, int *pResult,
+                         const std::function<void()> &fillMore)
+{
+    CV_ASSERT(pGeneralPage != nullptr && pResourcesPage != nullptr && pResult != nullptr);
+    if (!claimTimedEventWindow(pSheet))
+        return false;
+    // The widgets are filled only once the window is this sheet's.
+    pGeneralPage->OnInitDialog();
+    pResourcesPage->OnInitDialog();
+    if (fillMore)
+        fillMore();
+    selectNotebookPage(kNotebook, 0);
+    enableNotebookPage(kNotebook, 2, bTownPages);
+    enableNotebookPage(kNotebook, 3, bTownPages);
+    *pResult = 0;
+    runModalWindow(kWindow, pResult);
+    releaseTimedEventWindow(pSheet);
+    return true;
+}
+
+void applyTimedEventPages(const TEditTimedEventGeneralPage &generalPage,
+                          const TEditTimedEventResourcesPage &resourcesPage, TTimedEvent *pEvent)
+{
+    CV_ASSERT(pEvent != nullptr);
+    if (generalPage.wasModified())
+        generalPage.getRules().apply(pEvent);
+    if (resourcesPage.wasModified())
+        pEvent->setResourceQuantities(resourcesPage.getResourceQuantities());
+}
+
 int TEditTimedEventSheet::DoModal()
 {
-    if (!claimTimedEventWindow(this))
+    const bool bRan = runTimedEventWindow(this, _m_pGeneralPage.get(), _m_pResourcesPage.get(), false, &_m_result,
+                                          [this] { timedEventSheetModal = this; });
+    if (!bRan)
         return 2;
-    // The widgets are filled only once the window is this sheet's.
-    _m_pGeneralPage->OnInitDialog();
-    _m_pResourcesPage->OnInitDialog();
-    selectNotebookPage(kNotebook, 0);
-    enableNotebookPage(kNotebook, 2, false);
-    enableNotebookPage(kNotebook, 3, false);
-    _m_result = 0;
-    timedEventSheetModal = this;
-    runModalWindow(kWindow, &_m_result);
     timedEventSheetModal = nullptr;
-    releaseTimedEventWindow(this);
     if (_m_result == 1) {
         _m_pGeneralPage->OnOK();
         _m_pResourcesPage->OnOK();
-        if (_m_pGeneralPage->wasModified())
-            _m_pGeneralPage->getRules().apply(&_m_event);
-        if (_m_pResourcesPage->wasModified())
-            _m_event.setResourceQuantities(_m_pResourcesPage->getResourceQuantities());
+        applyTimedEventPages(*_m_pGeneralPage, *_m_pResourcesPage, &_m_event);
     }
     return _m_result;
 }

@@ -11,9 +11,11 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 
 class TEditTimedEventGeneralPage;
+class TEditTimedEventResourcesPage;
 
 // What the general page asks of the sheet that holds it.
 class TEditTimedEventGeneralPageParentSheet {
@@ -94,6 +96,20 @@ public:
 private:
     std::unique_ptr<TResourceQuantitiesDlg> _m_pDlg;
 };
+
+// What every sheet of the window runs: the window taken for the sheet, the
+// general and resources pages filled, fillMore run (the sheet's own pages,
+// its open-sheet pointer), notebook page 0 shown with the buildings and
+// creatures pages sensitive only for a town event, the modal loop until
+// *pResult is not 0, and the window given back. False at once, with nothing
+// shown or filled, while another sheet holds the window.
+bool runTimedEventWindow(TTimedEventWindowSheet *pSheet, TEditTimedEventGeneralPage *pGeneralPage,
+                         TEditTimedEventResourcesPage *pResourcesPage, bool bTownPages, int *pResult,
+                         const std::function<void()> &fillMore);
+// After OK and the pages' OnOK: the modified general and resources pages
+// written into the event.
+void applyTimedEventPages(const TEditTimedEventGeneralPage &generalPage,
+                          const TEditTimedEventResourcesPage &resourcesPage, TTimedEvent *pEvent);
 
 // ---------------------------------------------------------------------------
 class TEditTimedEventSheet : public TTimedEventWindowSheet {

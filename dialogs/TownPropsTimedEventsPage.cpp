@@ -1,0 +1,155 @@
+#include "TownPropsTimedEventsPage.h"
+
+#include "DialogWindows.h"
+#include "EditTownEventSheet.h"
+
+#include "Assert.h"
+#include "Error.h"
+#include "cppbridge.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kList = "town_props_timed_list";
+const char *const kAdd = "town_props_timed_add";
+const char *const kEdit = "town_props_timed_edit";
+const char *const kRemove = "town_props_timed_remove";
+const char *const kRemoveAll = "town_props_timed_remall";
+const char *const kMoveUp = "town_props_timed_moveup";
+const char *const kMoveDown = "town_props_timed_movedown";
+
+} // namespace
+
+TTownPropsTimedEventsPage::TTownPropsTimedEventsPage(const TTown &town, const TPlayerMask &presentPlayers)
+    : _m_town(town), _m_presentPlayers(presentPlayers)
+{
+    OnInitDialog();
+}
+
+TTownPropsTimedEventsPage::~TTownPropsTimedEventsPage()
+{
+}
+
+void TTownPropsTimedEventsPage::_show()
+{
+    TFillGuard guard;
+    std::vector<std::string> rows;
+    for (int row = 0; row < _m_rules.getNumRows(); ++row)
+        rows.push_back(_m_rules.getRowText(row));
+    fillList(kList, rows);
+    setListSelection(kList, _m_rules.getSelection());
+    _showButtons();
+}
+
+void TTownPropsTimedEventsPage::_showButtons()
+{
+    enableWidget(kAdd, _m_rules.canAdd());
+    enableWidget(kRemoveAll, _m_rules.canRemoveAll());
+    enableWidget(kEdit, _m_rules.canEdit());
+    enableWidget(kRemove, _m_rules.canEdit());
+    enableWidget(kMoveUp, _m_rules.canMoveUp());
+    enableWidget(kMoveDown, _m_rules.canMoveDown());
+}
+
+bool TTownPropsTimedEventsPage::OnInitDialog()
+{
+    _m_rules.init(_m_town.getTimedEvents());
+    _show();
+    return true;
+}
+
+bool TTownPropsTimedEventsPage::OnOK()
+{
+    _m_rules.read(_m_town.getTimedEvents());
+    return true;
+}
+
+void TTownPropsTimedEventsPage::OnSelChangeEventList()
+{
+    const int row = getListSelection(kList);
+    if (row < 0 || row >= _m_rules.getNumRows()) {
+        OnSelCancelEventList();
+        return;
+    }
+    _m_rules.select(row);
+    _showButtons();
+}
+
+void TTownPropsTimedEventsPage::OnSelCancelEventList()
+{
+    _m_rules.clearSelection();
+    _showButtons();
+}
+
+bool TTownPropsTimedEventsPage::_runEventSheet(TTown::TTimedEvent *pEvent)
+{
+    TEditTownEventSheet *p = new (std::nothrow)
+        TEditTownEventSheet(nullptr, _m_presentPlayers, _m_town.getTownType(), *pEvent);
+    if (p == nullptr)
+        throw TAllocationFailure(__FILE__, __LINE__);
+    std::unique_ptr<TEditTownEventSheet> pSheet(p);
+    if (pSheet->DoModal() != 1)
+        return false;
+    *pEvent = pSheet->getEvent();
+    return true;
+}
+
+void TTownPropsTimedEventsPage::OnAddEventButton()
+{
+    if (!_m_rules.canAdd())
+        return;
+    TTown::TTimedEvent event;
+    if (!_runEventSheet(&event))
+        return;
+    _m_rules.add(event);
+    _show();
+}
+
+void TTownPropsTimedEventsPage::OnEditEventButton()
+{
+    if (!_m_rules.canEdit())
+        return;
+    TTown::TTimedEvent event = _m_rules.getRowTimedEvent(_m_rules.getSelection());
+    if (!_runEventSheet(&event))
+        return;
+    _m_rules.replaceSelected(event);
+    _show();
+}
+
+void TTownPropsTimedEventsPage::OnRemoveEventButton()
+{
+    if (!_m_rules.canEdit())
+        return;
+    _m_rules.removeSelected();
+    _show();
+    if (_m_rules.getNumRows() == 0)
+        gtk_widget_grab_focus(_widget(kAdd));
+}
+
+void TTownPropsTimedEventsPage::OnRemoveAllEventButton()
+{
+    if (!_m_rules.canRemoveAll())
+        return;
+    _m_rules.removeAll();
+    _show();
+    gtk_widget_grab_focus(_widget(kAdd));
+}
+
+void TTownPropsTimedEventsPage::OnMoveUpButton()
+{
+    if (!_m_rules.canMoveUp())
+        return;
+    _m_rules.moveUp();
+    _show();
+}
+
+void TTownPropsTimedEventsPage::OnMoveDownButton()
+{
+    if (!_m_rules.canMoveDown())
+        return;
+    _m_rules.moveDown();
+    _show();
+}

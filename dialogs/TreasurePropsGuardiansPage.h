@@ -1,0 +1,57 @@
+#ifndef CV_DIALOGS_TREASUREPROPSGUARDIANSPAGE_H
+#define CV_DIALOGS_TREASUREPROPSGUARDIANSPAGE_H
+
+// The guardians page of the artifact property sheet: the customise check
+// "artifact_props_guardians_customize" and an army dialog over the widgets
+// of the prefix "gd_". With the check off the stacks are kept (OK writes
+// them with the custom flag off), so turning it on again shows them.
+
+#include "ArtifactPropsRules.h"
+
+#include <gtk/gtk.h>
+
+class TArmyDlg;
+class TTreasure;
+
+class TTreasurePropsGuardiansPage {
+public:
+    // The second argument is not used.
+    TTreasurePropsGuardiansPage(const TTreasure &treasure, unsigned int);
+    virtual ~TTreasurePropsGuardiansPage();
+
+    virtual bool OnOK();
+    virtual bool OnInitDialog();
+    // The customise check was toggled: the army dialog follows it.
+    void OnCustomizeCheck();
+
+    bool getBCustomGuardians() const { return _m_rules.getBCustomGuardians(); }
+    // The stacks read by OnOK.
+    const TArmy &getGuardians() const;
+    bool wasModified() const { return _m_rules.wasModified(); }
+
+    TArmyDlg *getArmyDlg() { return _m_pArmyDlg; }
+
+private:
+    const TTreasure &_m_treasure;
+    TTreasureGuardiansRules _m_rules;
+    TArmyDlg *_m_pArmyDlg; // owned
+};
+
+extern "C" {
+void gd_on_creature_slot0_type_entry_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot1_type_entry_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot2_type_entry_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot3_type_entry_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot4_type_entry_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot5_type_entry_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot6_type_entry_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot0_quantity_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot1_quantity_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot2_quantity_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot3_quantity_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot4_quantity_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot5_quantity_changed(GtkEditable *editable, gpointer data);
+void gd_on_creature_slot6_quantity_changed(GtkEditable *editable, gpointer data);
+}
+
+#endif
