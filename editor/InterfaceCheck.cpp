@@ -22,6 +22,8 @@ const std::vector<const char *> kRequiredWidgets = {
     "swamptoggle", "roughtoggle", "subterraneantoggle", "lavatoggle", "watertoggle", "rocktoggle",
     "clearrivtoggle", "icyrivtoggle", "muddyrivtoggle", "lavarivtoggle", "dirtroadtoggle", "gravelroadtoggle",
     "cobblestoneroadtoggle", "1x1erasertoggle", "2x2erasertoggle", "4x4erasertoggle", "fillerasertoggle",
+    // toolkits and the object palette
+    "terraintoolkit", "rivertoolkit", "roadtoolkit", "erasertoolkit", "objnamelabel",
 };
 
 // The "value-changed" handlers of the three scroll bars join this list with
