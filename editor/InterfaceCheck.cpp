@@ -24,6 +24,11 @@ const std::vector<const char *> kRequiredWidgets = {
     "cobblestoneroadtoggle", "1x1erasertoggle", "2x2erasertoggle", "4x4erasertoggle", "fillerasertoggle",
     // toolkits and the object palette
     "terraintoolkit", "rivertoolkit", "roadtoolkit", "erasertoolkit", "objnamelabel",
+    // hero property sheets: window, general page, creatures page
+    "hero_props_dlg", "hero_props_notebook", "hero_props_ok", "hero_name", "hero_name_customize", "hero_portrait",
+    "hero_portrait_scroll", "hero_portrait_customize", "hero_exp_combo", "hero_exp_combo_entry", "hero_patrol_combo",
+    "hero_player_combo", "hero_identity_combo", "hero_owner_label", "hero_class_label", "creatures_customize",
+    "hp_creature_formation_grouped", "hp_creature_formation_spread",
 };
 
 // The "value-changed" handlers of the three scroll bars join this list with

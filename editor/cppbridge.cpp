@@ -163,6 +163,16 @@ unsigned short *advanceImgLine(unsigned short *line, int pitch, int n)
                                               static_cast<ptrdiff_t>(pitch) * n);
 }
 
+void widenRgb565(const uint16_t *pixels, int count, unsigned char *rgb)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint16_t p = pixels[i];
+        *rgb++ = static_cast<unsigned char>((p & 0xF800) >> 8);
+        *rgb++ = static_cast<unsigned char>((p & 0x07E0) >> 3);
+        *rgb++ = static_cast<unsigned char>((p & 0x001F) << 3);
+    }
+}
+
 void drawPicture565(GtkWidget *w, const uint16_t *picture, int width, int height, int pitch, int left, int top,
                     int right, int bottom)
 {
@@ -179,12 +189,8 @@ void drawPicture565(GtkWidget *w, const uint16_t *picture, int width, int height
     for (int y = top; y < bottom; ++y) {
         const uint16_t *row = reinterpret_cast<const uint16_t *>(reinterpret_cast<const unsigned char *>(picture) +
                                                                  static_cast<ptrdiff_t>(y) * pitch);
-        for (int x = left; x < right; ++x) {
-            const uint16_t p = row[x];
-            *out++ = static_cast<guchar>((p & 0xF800) >> 8);
-            *out++ = static_cast<guchar>((p & 0x07E0) >> 3);
-            *out++ = static_cast<guchar>((p & 0x001F) << 3);
-        }
+        widenRgb565(row + left, cw, out);
+        out += static_cast<size_t>(cw) * 3;
     }
     gdk_draw_rgb_image(window, gtk_widget_get_style(w)->fg_gc[GTK_STATE_NORMAL], left, top, cw, ch,
                        GDK_RGB_DITHER_NONE, rgb.data(), cw * 3);

@@ -58,6 +58,11 @@ bool doSaveConfirm();
 void drawPicture565(GtkWidget *w, const uint16_t *picture, int width, int height, int pitch, int left, int top,
                     int right, int bottom);
 
+// Widens count RGB565 pixels to 8 bits a channel, three bytes a pixel in
+// the order red, green, blue: red (p & 0xF800) >> 8, green (p & 0x07E0) >> 3,
+// blue (p & 0x001F) << 3 (the low bits stay 0).
+void widenRgb565(const uint16_t *pixels, int count, unsigned char *rgb);
+
 // Rows of the editor's 16-bit images (row length width * 2 bytes).
 int getImgPitch(GdkImage *image);
 unsigned short *getImgLine(GdkImage *image, int y);
