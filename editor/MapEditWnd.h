@@ -148,6 +148,13 @@ public:
     // Milliseconds of a monotonic clock.
     static int64_t getCurrentTime();
 
+    // Auto-scrolling: the signed distance of a pointer coordinate beyond the
+    // margin 16 pixels inside a window side of size pixels (at least 33
+    // outside, 0 between the margins), and the time between two steps at
+    // that distance, clamp(1440000 / d^2, 30, 1200) ms.
+    static int autoScrollDistance(int pos, int size);
+    static int64_t autoScrollInterval(int dist);
+
 private:
     struct _TAutoScrollAxis {
         int dist;          // signed distance beyond the margin, 0 between
@@ -158,15 +165,20 @@ private:
     int _zoomSize() const;
     CRect _viewRectCells() const;
     CRect _computeFloatingObjRect(const CPoint &pos) const;
+    static CRect _computeFloatingObjRectOf(const TGUIGameObject &obj, const CPoint &pos);
     CRect _cellsToPixels(const CRect &cells) const;
     CRect _clientRect() const;
 
+    TMapPaintView _paintView() const;
     void _paintRect(CRect &rect);
     void _drawMap(CRect &rect);
     void _putPicture(const CRect &rect);
-    void _drawOutlineRect(const CRect &pixels);
-    void _drawSelectionFrame();
-    void _drawBrush();
+    // XOR outlines straight on the window (drawing one twice erases it),
+    // limited to clip when given.
+    void _drawOutlineRect(const CRect &pixels, const CRect *clip = nullptr);
+    void _drawSelectionFrame(const CRect *clip = nullptr);
+    void _drawBrush(const CRect *clip = nullptr);
+    static void _createCursors();
 
     void _setMode(_TMode newMode);
     void _turnBrushOn();
@@ -192,7 +204,7 @@ private:
 
     void _turnAutoScrollOn();
     void _turnAutoScrollOff();
-    void _handleAutoScroll(const CPoint &point, int *stepsX, int *stepsY);
+    void _handleAutoScroll(const CPoint &point);
     void _generateMouseMove();
     bool _pointerPos(CPoint *p, unsigned int *state) const;
 

@@ -88,7 +88,7 @@ public:
     using TTileRuler::OnPaint;
     void OnPaint(const CRect &rect) override;
 
-    // The row's label, most significant digit first, one character a line.
+    // The row's digits, most significant first, as they are stacked.
     static std::string stackedDigits(unsigned int row);
 };
 
