@@ -12,6 +12,7 @@
 #include "BlackBox.h"
 #include "GUIGameObject.h"
 #include "Hero.h"
+#include "ObjectFactoryOf.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
 #include "SeersHut.h"
@@ -26,24 +27,8 @@ namespace guiobjects {
 
 typedef void *(*TAllocator)(unsigned int);
 
-// Builds a G in memory from the allocator (asserted not null): null when
-// the allocator gives none. The allocator's memory is what the map later
-// frees by deleting the object, so when G's constructor throws it goes back
-// through the global operator delete before the error passes on.
-template <class G, class... A>
-G *constructWithAllocator(TAllocator pfnAllocator, A &&...args)
-{
-    CV_ASSERT(pfnAllocator != nullptr);
-    void *p = pfnAllocator(static_cast<unsigned int>(sizeof(G)));
-    if (p == nullptr)
-        return nullptr;
-    try {
-        return new (p) G(std::forward<A>(args)...);
-    } catch (...) {
-        ::operator delete(p);
-        throw;
-    }
-}
+// Objects are built in memory from the map's allocator.
+using ::constructWithAllocator;
 
 // Opens the editor of model class T for the object (the context not null).
 template <class T>
@@ -284,6 +269,58 @@ private:
     bool _hasCapitol() const;
 };
 
+// The editor's class for each model class, for TObjectFactoryOf: the
+// standard class unless named here.
+template <class T>
+struct TGUIClass {
+    using type = TGUIStandardSpecializedObject<T>;
+};
+template <>
+struct TGUIClass<TGenericObject> {
+    using type = TGUIGenericObject;
+};
+template <>
+struct TGUIClass<TNonRandomHero> {
+    using type = TGUINonRandomHero;
+};
+template <>
+struct TGUIClass<TRandomHero> {
+    using type = TGUIRandomHero;
+};
+template <>
+struct TGUIClass<TPrison> {
+    using type = TGUIPrison;
+};
+template <>
+struct TGUIClass<TTown> {
+    using type = TGUITown;
+};
+template <>
+struct TGUIClass<TFlaggableObject> {
+    using type = TGUIOwnableSpecializedObject<TFlaggableObject>;
+};
+template <>
+struct TGUIClass<TMine> {
+    using type = TGUIOwnableSpecializedObject<TMine>;
+};
+template <>
+struct TGUIClass<TGarrison> {
+    using type = TGUIOwnableSpecializedObject<TGarrison>;
+};
+template <>
+struct TGUIClass<TAbandonedMine> {
+    using type = TGUIAbandonedMine;
+};
+template <>
+struct TGUIClass<TGenerator> {
+    using type = TGUIGenerator;
+};
+
 } // namespace guiobjects
+
+struct TGUIObjectClasses {
+    template <class T>
+    using Of = typename guiobjects::TGUIClass<T>::type;
+};
 
 #endif

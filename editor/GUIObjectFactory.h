@@ -13,77 +13,16 @@
 // global operator delete, as the map later frees every object it owns).
 
 #include "GameMap.h"
+#include "ObjectFactoryOf.h"
 
-class TGUIGameObjectFactory : public TGameMap::TObjectFactory {
+struct TGUIObjectClasses;
+
+class TGUIGameObjectFactory : public TObjectFactoryOf<TGUIObjectClasses> {
 public:
-    TGUIGameObjectFactory() {}
-    ~TGUIGameObjectFactory() override {}
-
-    TGenericObject *createGenericObject(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TGenericObject *createGenericObject(const TObjectType &type, TRawIStream *pIStream, int version,
-                                        TAllocator pfnAllocator) const override;
-    TNonRandomHero *createNonRandomHero(const TObjectType &type, TPlayer owner, unsigned int protoNum,
-                                        TAllocator pfnAllocator) const override;
-    TNonRandomHero *createNonRandomHero(const TObjectType &type, TRawIStream *pIStream, int version,
-                                        TAllocator pfnAllocator) const override;
-    TRandomHero *createRandomHero(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TRandomHero *createRandomHero(const TObjectType &type, TRawIStream *pIStream, int version,
-                                  TAllocator pfnAllocator) const override;
-    TPrison *createPrison(const TObjectType &type, THeroClass heroClass, unsigned int protoNum,
-                          TAllocator pfnAllocator) const override;
-    TPrison *createPrison(const TObjectType &type, TRawIStream *pIStream, int version,
-                          TAllocator pfnAllocator) const override;
-    TTown *createTown(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TTown *createTown(const TObjectType &type, TRawIStream *pIStream, int version,
-                      TAllocator pfnAllocator) const override;
-    TEvent *createEvent(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TEvent *createEvent(const TObjectType &type, TRawIStream *pIStream, int version,
-                        TAllocator pfnAllocator) const override;
-    TMonster *createMonster(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TMonster *createMonster(const TObjectType &type, TRawIStream *pIStream, int version,
-                            TAllocator pfnAllocator) const override;
-    TSign *createSign(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TSign *createSign(const TObjectType &type, TRawIStream *pIStream, int version,
-                      TAllocator pfnAllocator) const override;
-    TFlaggableObject *createFlaggable(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TFlaggableObject *createFlaggable(const TObjectType &type, TRawIStream *pIStream, int version,
-                                      TAllocator pfnAllocator) const override;
-    TMine *createMine(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TMine *createMine(const TObjectType &type, TRawIStream *pIStream, int version,
-                      TAllocator pfnAllocator) const override;
-    TAbandonedMine *createAbandonedMine(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TAbandonedMine *createAbandonedMine(const TObjectType &type, TRawIStream *pIStream, int version,
-                                        TAllocator pfnAllocator) const override;
-    TGenerator *createGenerator(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TGenerator *createGenerator(const TObjectType &type, TRawIStream *pIStream, int version,
-                                TAllocator pfnAllocator) const override;
-    TGarrison *createGarrison(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TGarrison *createGarrison(const TObjectType &type, TRawIStream *pIStream, int version,
-                              TAllocator pfnAllocator) const override;
-    TGameArtifact *createArtifact(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TGameArtifact *createArtifact(const TObjectType &type, TRawIStream *pIStream, int version,
-                                  TAllocator pfnAllocator) const override;
-    TSpellScroll *createSpellScroll(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TSpellScroll *createSpellScroll(const TObjectType &type, TRawIStream *pIStream, int version,
-                                    TAllocator pfnAllocator) const override;
-    TGameResource *createResource(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TGameResource *createResource(const TObjectType &type, TRawIStream *pIStream, int version,
-                                  TAllocator pfnAllocator) const override;
-    TBlackBox *createBlackBox(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TBlackBox *createBlackBox(const TObjectType &type, TRawIStream *pIStream, int version,
-                              TAllocator pfnAllocator) const override;
-    TScholar *createScholar(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TScholar *createScholar(const TObjectType &type, TRawIStream *pIStream, int version,
-                            TAllocator pfnAllocator) const override;
-    TSeersHut *createSeersHut(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TSeersHut *createSeersHut(const TObjectType &type, TRawIStream *pIStream, int version,
-                              TAllocator pfnAllocator) const override;
-    THolyGrail *createHolyGrail(const TObjectType &type, TAllocator pfnAllocator) const override;
-    THolyGrail *createHolyGrail(const TObjectType &type, TRawIStream *pIStream, int version,
-                                TAllocator pfnAllocator) const override;
-    TShrine *createShrine(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TShrine *createShrine(const TObjectType &type, TRawIStream *pIStream, int version,
-                          TAllocator pfnAllocator) const override;
+    TGUIGameObjectFactory();
+    ~TGUIGameObjectFactory() override;
 };
+
+extern template class TObjectFactoryOf<TGUIObjectClasses>;
 
 #endif

@@ -12,8 +12,8 @@
 
 #include "GameMap.h"
 #include "GameObject.h"
+#include "ObjectFactoryOf.h"
 
-#include <new>
 #include <utility>
 
 // An object of class T with its copy: memory of its own size from the
@@ -30,82 +30,23 @@ public:
 
     TGameObject *clone(void *(*pfnAllocator)(unsigned int)) const override
     {
-        CV_ASSERT(pfnAllocator != nullptr);
-        void *p = pfnAllocator(sizeof(TPlainObject));
-        if (p == nullptr)
-            return nullptr;
-        return new (p) TPlainObject(*this);
+        return constructWithAllocator<TPlainObject>(pfnAllocator, *this);
     }
 };
 
-class TPlainObjectFactory : public TGameMap::TObjectFactory {
-public:
-    TGenericObject *createGenericObject(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TGenericObject *createGenericObject(const TObjectType &type, TRawIStream *pIStream, int version,
-                                        TAllocator pfnAllocator) const override;
-    TNonRandomHero *createNonRandomHero(const TObjectType &type, TPlayer owner, unsigned int protoNum,
-                                        TAllocator pfnAllocator) const override;
-    TNonRandomHero *createNonRandomHero(const TObjectType &type, TRawIStream *pIStream, int version,
-                                        TAllocator pfnAllocator) const override;
-    TRandomHero *createRandomHero(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TRandomHero *createRandomHero(const TObjectType &type, TRawIStream *pIStream, int version,
-                                  TAllocator pfnAllocator) const override;
-    TPrison *createPrison(const TObjectType &type, THeroClass heroClass, unsigned int protoNum,
-                          TAllocator pfnAllocator) const override;
-    TPrison *createPrison(const TObjectType &type, TRawIStream *pIStream, int version,
-                          TAllocator pfnAllocator) const override;
-    TTown *createTown(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TTown *createTown(const TObjectType &type, TRawIStream *pIStream, int version,
-                      TAllocator pfnAllocator) const override;
-    TEvent *createEvent(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TEvent *createEvent(const TObjectType &type, TRawIStream *pIStream, int version,
-                        TAllocator pfnAllocator) const override;
-    TMonster *createMonster(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TMonster *createMonster(const TObjectType &type, TRawIStream *pIStream, int version,
-                            TAllocator pfnAllocator) const override;
-    TSign *createSign(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TSign *createSign(const TObjectType &type, TRawIStream *pIStream, int version,
-                      TAllocator pfnAllocator) const override;
-    TFlaggableObject *createFlaggable(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TFlaggableObject *createFlaggable(const TObjectType &type, TRawIStream *pIStream, int version,
-                                      TAllocator pfnAllocator) const override;
-    TMine *createMine(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TMine *createMine(const TObjectType &type, TRawIStream *pIStream, int version,
-                      TAllocator pfnAllocator) const override;
-    TAbandonedMine *createAbandonedMine(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TAbandonedMine *createAbandonedMine(const TObjectType &type, TRawIStream *pIStream, int version,
-                                        TAllocator pfnAllocator) const override;
-    TGenerator *createGenerator(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TGenerator *createGenerator(const TObjectType &type, TRawIStream *pIStream, int version,
-                                TAllocator pfnAllocator) const override;
-    TGarrison *createGarrison(const TObjectType &type, TPlayer owner, TAllocator pfnAllocator) const override;
-    TGarrison *createGarrison(const TObjectType &type, TRawIStream *pIStream, int version,
-                              TAllocator pfnAllocator) const override;
-    TGameArtifact *createArtifact(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TGameArtifact *createArtifact(const TObjectType &type, TRawIStream *pIStream, int version,
-                                  TAllocator pfnAllocator) const override;
-    TSpellScroll *createSpellScroll(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TSpellScroll *createSpellScroll(const TObjectType &type, TRawIStream *pIStream, int version,
-                                    TAllocator pfnAllocator) const override;
-    TGameResource *createResource(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TGameResource *createResource(const TObjectType &type, TRawIStream *pIStream, int version,
-                                  TAllocator pfnAllocator) const override;
-    TBlackBox *createBlackBox(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TBlackBox *createBlackBox(const TObjectType &type, TRawIStream *pIStream, int version,
-                              TAllocator pfnAllocator) const override;
-    TScholar *createScholar(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TScholar *createScholar(const TObjectType &type, TRawIStream *pIStream, int version,
-                            TAllocator pfnAllocator) const override;
-    TSeersHut *createSeersHut(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TSeersHut *createSeersHut(const TObjectType &type, TRawIStream *pIStream, int version,
-                              TAllocator pfnAllocator) const override;
-    THolyGrail *createHolyGrail(const TObjectType &type, TAllocator pfnAllocator) const override;
-    THolyGrail *createHolyGrail(const TObjectType &type, TRawIStream *pIStream, int version,
-                                TAllocator pfnAllocator) const override;
-    TShrine *createShrine(const TObjectType &type, TAllocator pfnAllocator) const override;
-    TShrine *createShrine(const TObjectType &type, TRawIStream *pIStream, int version,
-                          TAllocator pfnAllocator) const override;
+// The family of the plain classes, for TObjectFactoryOf.
+struct TPlainObjectClasses {
+    template <class T>
+    using Of = TPlainObject<T>;
 };
+
+class TPlainObjectFactory : public TObjectFactoryOf<TPlainObjectClasses> {
+public:
+    TPlainObjectFactory();
+    ~TPlainObjectFactory() override;
+};
+
+extern template class TObjectFactoryOf<TPlainObjectClasses>;
 
 // A client that needs no news of removed objects.
 class TPlainMapClient : public TGameMap::TClient {
