@@ -188,6 +188,17 @@ void THeroPropsSheet::_writeArtifacts()
     // slot 16 (which the page does not show) is kept.
 }
 
+THeroPrototype::TArtifactContainer THeroPropsSheet::artifactsToWrite(const THero &hero, bool bCustom,
+                                                                     const THeroPrototype::TArtifactContainer &fromPage)
+{
+    THeroPrototype::TArtifactContainer result = fromPage;
+    const THeroPrototype::TArtifactContainer &carried = bCustom ? hero.getArtifacts() : hero.getCustomArtifacts();
+    const TArtifact kept = carried.getSlot(s_kUneditedSlot);
+    if (kept != eArtifactNone && result.getSlot(s_kUneditedSlot) == eArtifactNone)
+        result.setSlot(s_kUneditedSlot, kept);
+    return result;
+}
+
 void THeroPropsSheet::_retrieveCommonGeneralPageData()
 {
     const THeroPropsGeneralPage *page = _getPGeneralPage();

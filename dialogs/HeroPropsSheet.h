@@ -18,6 +18,7 @@
 #include "HeroSheetParents.h"
 
 #include "CoreTypes.h"
+#include "Hero.h"
 #include "ObjectRules.h"
 
 #include <gtk/gtk.h>
@@ -77,6 +78,15 @@ public:
 
     // Writes the modified pages into the hero in that order (after OK).
     void writeHero();
+
+    // The slot the artifacts page neither shows nor edits.
+    static const TArtifactSlot s_kUneditedSlot = TArtifactSlot(16);
+    // The artifacts the sheet writes for the page's set: the artifact the
+    // hero carries in the slot the page does not edit stays (from the set
+    // the hero carries now when the result is customised, else from its
+    // stored custom set).
+    static THeroPrototype::TArtifactContainer artifactsToWrite(const THero &hero, bool bCustom,
+                                                               const THeroPrototype::TArtifactContainer &fromPage);
 
 protected:
     // Owner, prototype or class are written by the variants; then name,

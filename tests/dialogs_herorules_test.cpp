@@ -427,4 +427,61 @@ TEST(HeroSheetWrite, PagesWriteGeneralCreaturesSkillsArtifacts)
     EXPECT_TRUE(S::pageWriteOrder(false, false, false, false).empty());
 }
 
+class HeroSheetArtifacts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameDataForTests(); }
+    static TArtifact allowedIn(TArtifactSlot slot, TArtifact notThis = eArtifactNone)
+    {
+        for (int a = 1; a < kNumArtifacts; ++a)
+            if (TArtifact(a) != notThis && artifactAllowedInSlot(TArtifact(a), slot))
+                return TArtifact(a);
+        return eArtifactNone;
+    }
+};
+
+TEST_F(HeroSheetArtifacts, TheSlotThePageDoesNotEditKeepsItsArtifact)
+{
+    typedef THeroPrototype::TArtifactContainer TSet;
+    const TArtifactSlot unedited = THeroPropsSheet::s_kUneditedSlot;
+    const TArtifact kept = allowedIn(unedited);
+    const TArtifact other = allowedIn(unedited, kept);
+    const TArtifact inSlot0 = allowedIn(TArtifactSlot(0));
+    ASSERT_NE(eArtifactNone, kept);
+    ASSERT_NE(eArtifactNone, other);
+    ASSERT_NE(eArtifactNone, inSlot0);
+
+    TSet stored;
+    stored.setSlot(unedited, kept);
+    stored.setBackpack({inSlot0});
+    TSet fromPage; // what the page gives: slot 0 and a backpack, nothing in the unedited slot
+    fromPage.setSlot(TArtifactSlot(0), inSlot0);
+    TSet pageWithOther = fromPage;
+    pageWithOther.setSlot(unedited, other);
+
+    struct {
+        const char *what;
+        bool heroCustom;
+        bool resultCustom;
+        const TSet &page;
+        TArtifact expected;
+    } cases[] = {
+        {"customised hero stays customised", true, true, fromPage, kept},
+        {"customised hero goes back to its defaults", true, false, fromPage, kept},
+        {"default hero keeps its stored set while not customised", false, false, fromPage, kept},
+        {"default hero customised takes what it carries", false, true, fromPage,
+         THero::s_akClassTraits[2].m_aPrototypes[3].getArtifacts().getSlot(unedited)},
+        {"the page's own artifact there stays", true, true, pageWithOther, other},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestObject<TNonRandomHero> hero(makeTestTemplate(HERO, 2), TPlayer(0), 3u);
+        hero.setArtifacts(stored);
+        hero.setBCustomArtifacts(c.heroCustom);
+        const TSet written = THeroPropsSheet::artifactsToWrite(hero, c.resultCustom, c.page);
+        EXPECT_EQ(c.expected, written.getSlot(unedited));
+        EXPECT_EQ(inSlot0, written.getSlot(TArtifactSlot(0)));
+        EXPECT_EQ(c.page.getBackpack(), written.getBackpack());
+    }
+}
+
 } // namespace

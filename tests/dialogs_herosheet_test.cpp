@@ -15,6 +15,8 @@
 #include "RawStream.h"
 #include "ResourceManager.h"
 #include "cppbridge.h"
+#include "support/MapBodyBuilder.h"
+#include "support/TestMapFactory.h"
 #include "support/TestObjectFactory.h"
 #include "support/gui/GuiTest.h"
 
@@ -28,10 +30,7 @@ namespace {
 
 std::string recordOf(const THero &hero)
 {
-    std::stringbuf buf;
-    TRawOStream os(&buf);
-    hero.write(&os);
-    return buf.str();
+    return writeRecord(hero);
 }
 
 class HeroSheetTest : public ::testing::Test {
@@ -389,6 +388,114 @@ TEST_F(HeroSheetTest, PortraitsShowTheirWidenedColours)
     });
     answers.click("hero_props_dlg", "hero_props_cancel");
     EXPECT_EQ(2, sheet.DoModal());
+}
+
+// A hero, a random hero and a prison edited on a map as the map view edits
+// them (the sheet on the live object, then the map told what changed): the
+// saved map reads back with the edits; a cancelled run leaves the map's
+// bytes and bookkeeping as they were.
+TEST_F(HeroSheetTest, EditsOnAMapAreSavedAndReadBack)
+{
+    TGameMap map = newTestMap(0, false);
+    TTileExtent e;
+    const TMapLayerObjectID heroID = map.placeObject(
+        false, TTestObject<TNonRandomHero>(makeFootprintTemplate(HERO, 2, {"T"}), TPlayer(0), 3u), 4, 4, &e);
+    const TMapLayerObjectID randomID =
+        map.placeObject(false, TTestObject<TRandomHero>(makeFootprintTemplate(RANDOM_HERO, 0, {"T"}), TPlayer(1)), 8, 4, &e);
+    const TMapLayerObjectID prisonID = map.placeObject(
+        false, TTestObject<TPrison>(makeFootprintTemplate(PRISON, 0, {"T"}), THeroClass(5), 0u), 12, 4, &e);
+    auto live = [&](TMapLayerObjectID id) { return dynamic_cast<THero *>(map.getPLayer(false)->getPObject(id)); };
+    auto freeInClass = [&] {
+        TArray<std::set<unsigned int>, 16> free;
+        for (int c = 0; c < kNumHeroClasses; ++c)
+            free[static_cast<unsigned int>(c)] = map.getAvailableHeroesInClass(THeroClass(c));
+        return free;
+    };
+
+    // Cancel after edits: nothing of the map changes.
+    const std::string savedBefore = saveMapBody(map);
+    const TArray<std::set<unsigned int>, 16> freeBefore = freeInClass();
+    const unsigned int ownersBefore = map.getAvailableHeroOwnersMask();
+    {
+        TNonRandomHero *hero = dynamic_cast<TNonRandomHero *>(live(heroID));
+        TNonRandomHeroPropsSheet sheet(nullptr, hero, std::bitset<8>(ownersBefore), freeBefore[2]);
+        sheet.OnInitDialog();
+        TScheduledAnswers answers;
+        answers.run("hero_props_dlg", [] {
+            pickRow("hero_identity_combo", 0);
+            pickRow("hero_player_combo", 1);
+            toggle("hero_name_customize", true);
+            setEntry("hero_name", "Changed");
+        });
+        answers.click("hero_props_dlg", "hero_props_cancel");
+        EXPECT_EQ(2, sheet.DoModal());
+        EXPECT_FALSE(sheet.wasModified());
+    }
+    EXPECT_EQ(savedBefore, saveMapBody(map));
+    EXPECT_EQ(ownersBefore, map.getAvailableHeroOwnersMask());
+    for (unsigned int c = 0; c < 16; ++c)
+        EXPECT_EQ(freeBefore[c], freeInClass()[c]) << c;
+
+    // OK on each, and the map told as the view tells it.
+    {
+        TNonRandomHero *hero = dynamic_cast<TNonRandomHero *>(live(heroID));
+        const unsigned int newProto = *freeBefore[2].begin();
+        TNonRandomHeroPropsSheet sheet(nullptr, hero, std::bitset<8>(ownersBefore), freeBefore[2]);
+        sheet.OnInitDialog();
+        TScheduledAnswers answers;
+        answers.run("hero_props_dlg", [] {
+            pickRow("hero_identity_combo", 0);
+            toggle("hero_name_customize", true);
+            setEntry("hero_name", "Odalric");
+            setEntry("hero_exp_combo_entry", "7700");
+        });
+        answers.click("hero_props_dlg", "hero_props_ok");
+        EXPECT_EQ(1, sheet.DoModal());
+        ASSERT_EQ(newProto, hero->getProtoNum());
+        map.onHeroProtoChanged(THeroClass(2), 3u, newProto);
+    }
+    {
+        TRandomHero *hero = dynamic_cast<TRandomHero *>(live(randomID));
+        TRandomHeroPropsSheet sheet(nullptr, hero, std::bitset<8>(map.getAvailableHeroOwnersMask()));
+        sheet.OnInitDialog();
+        TScheduledAnswers answers;
+        answers.run("hero_props_dlg", [] {
+            toggle("hero_portrait_customize", true);
+            gtk_range_set_value(GTK_RANGE(testWidget("hero_portrait_scroll")), 12);
+            pickRow("hero_patrol_combo", 4);
+        });
+        answers.click("hero_props_dlg", "hero_props_ok");
+        EXPECT_EQ(1, sheet.DoModal());
+    }
+    {
+        TPrison *prison = dynamic_cast<TPrison *>(live(prisonID));
+        TPrisonPropsSheet sheet(nullptr, prison, freeInClass());
+        sheet.OnInitDialog();
+        TScheduledAnswers answers;
+        answers.run("hero_props_dlg", [] {
+            pickRow("hero_player_combo", 0); // the first class offered
+            toggle("creatures_customize", true);
+            pickRow(stackName(6, "_type").c_str(), 118);
+            setEntry(stackName(6, "_quantity").c_str(), "3");
+        });
+        answers.click("hero_props_dlg", "hero_props_ok");
+        EXPECT_EQ(1, sheet.DoModal());
+        ASSERT_EQ(THeroClass(0), prison->getClass());
+        map.onHeroClassChanged(THeroClass(5), 0u, prison->getClass(), prison->getProtoNum());
+    }
+
+    TGameMap back = readMapBody(saveMapBody(map));
+    for (TMapLayerObjectID id : {heroID, randomID, prisonID})
+        EXPECT_EQ(writeRecord(*live(id)), writeRecord(*back.getPObject(false, id))) << id;
+    const THero &hero = dynamic_cast<const THero &>(*back.getPObject(false, heroID));
+    EXPECT_EQ("Odalric", hero.getName());
+    EXPECT_EQ(7700, hero.getExperience());
+    const THero &random = dynamic_cast<const THero &>(*back.getPObject(false, randomID));
+    EXPECT_EQ(12, random.getPortrait());
+    EXPECT_EQ(3, random.getPatrol());
+    const THero &prison = dynamic_cast<const THero &>(*back.getPObject(false, prisonID));
+    EXPECT_EQ(THeroClass(0), prison.getClass());
+    EXPECT_EQ(TCreatureStack(TCreatureType(117), 3), prison.getArmy()[6]);
 }
 
 TEST(RgbWidening, Rgb565WidensWithLowBitsZero)
