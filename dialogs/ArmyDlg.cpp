@@ -50,6 +50,7 @@ const std::vector<std::string> &creatureRows()
 const char *const kDlgKey = "cv-army-dlg";
 const char *const kStackKey = "cv-army-stack";
 const char *const kOutputKey = "cv-army-output";
+const char *const kRowsKey = "cv-army-rows";
 
 // The spin button writes its value into the field whenever it updates
 // itself (as the field loses the focus, for one); an empty stack's field
@@ -145,9 +146,14 @@ bool TArmyDlg::OnInitDialog()
     disableArmyDlgSignals();
     _m_rules.init(*_m_pOrigArmy);
     for (unsigned int n = 0; n < _s_kNumCreatureStacks; ++n) {
-        char name[50];
-        std::snprintf(name, sizeof name, "%screature_slot%u_type", _m_prefix.c_str(), n);
-        fillCombo(name, creatureRows());
+        // The rows never change during a run: a list is filled once.
+        GObject *combo = G_OBJECT(_m_aTypeCombo[n]);
+        if (g_object_get_data(combo, kRowsKey) == nullptr) {
+            char name[50];
+            std::snprintf(name, sizeof name, "%screature_slot%u_type", _m_prefix.c_str(), n);
+            fillCombo(name, creatureRows());
+            g_object_set_data(combo, kRowsKey, GINT_TO_POINTER(1));
+        }
         GtkEntry *entry = GTK_ENTRY(_m_aQtySpin[n]);
         gtk_entry_set_max_length(entry, static_cast<gint>(TDigits<9999>::getDigits()));
         gtk_spin_button_set_range(_m_aQtySpin[n], 1, TCreatureStack::s_kMaxQuantity);

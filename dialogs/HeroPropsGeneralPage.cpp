@@ -134,6 +134,17 @@ GdkPixbuf *heroPortraitPixbuf(int portrait)
     return portraitPixbufs().a[portrait];
 }
 
+void releaseHeroPortraits()
+{
+    TPortraitPixbufs &p = portraitPixbufs();
+    for (GdkPixbuf *&pixbuf : p.a) {
+        if (pixbuf != nullptr)
+            g_object_unref(pixbuf);
+        pixbuf = nullptr;
+    }
+    p.loaded = false;
+}
+
 // ---------------------------------------------------------------------------
 // THeroPropsGeneralPage
 

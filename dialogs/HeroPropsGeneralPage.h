@@ -148,6 +148,8 @@ private:
 // kept for the run; a portrait that cannot be loaded throws TRuntimeError
 // ("Failed to load portrait bitmap:  "NAME".").
 GdkPixbuf *heroPortraitPixbuf(int portrait);
+// Lets the portraits go (the next general page draws them again).
+void releaseHeroPortraits();
 
 extern "C" {
 void on_hero_name_changed(GtkEditable *editable, gpointer data);
