@@ -9,7 +9,12 @@
 // Every text here is the game's single-byte text (the dialogs convert from
 // and to UTF-8 at the widgets), so lengths are counted in game bytes.
 
+#include "Error.h"
+
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 // The number of decimal digits of N, for N = 10^k - 1 (9, 99, ..., 99999999):
 // the length of a digit-only entry whose largest value is N.
@@ -91,5 +96,16 @@ public:
 private:
     unsigned int _m_count;
 };
+
+// A page or part of a dialog made with new; an allocation that yields no
+// object throws TAllocationFailure naming this file and line.
+template <class T, class... A>
+std::unique_ptr<T> newDialogPart(A &&...args)
+{
+    T *p = new (std::nothrow) T(std::forward<A>(args)...);
+    if (p == nullptr)
+        throw TAllocationFailure(__FILE__, __LINE__);
+    return std::unique_ptr<T>(p);
+}
 
 #endif

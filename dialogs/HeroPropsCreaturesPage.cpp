@@ -29,10 +29,7 @@ THeroPropsCreaturesPage::THeroPropsCreaturesPage(THeroPropsCreaturesPageParentSh
     : _m_formation(-1), _m_pParentSheet(checkedParent(pParentSheet)), _m_hero(hero), _m_bModified(false),
       _m_bCustomArmy(false)
 {
-    TArmyDlg *p = new (std::nothrow) TArmyDlg(this, hero.getCustomArmy(), "hp_");
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    _m_pArmyDlg.reset(p);
+    _m_pArmyDlg = newDialogPart<TArmyDlg>(static_cast<TArmyDlgClient *>(this), hero.getCustomArmy(), "hp_");
 }
 
 THeroPropsCreaturesPage::~THeroPropsCreaturesPage()

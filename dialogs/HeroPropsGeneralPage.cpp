@@ -288,6 +288,26 @@ void THeroPropsGeneralPage::_fillOwnerCombo(const std::bitset<8> &mask, TPlayer 
     enableWidget(kPlayerCombo, true);
 }
 
+void THeroPropsGeneralPage::_fillIdentityCombo(THeroClass heroClass, const std::set<unsigned int> &protoNums,
+                                               unsigned int protoNum)
+{
+    TFillGuard guard;
+    const THero::TClassTraits &traits = THero::s_akClassTraits[heroClass];
+    std::vector<std::string> names;
+    _m_identityItemData.clear();
+    for (unsigned int n : protoNums) {
+        if (n >= traits.m_numPrototypes)
+            continue;
+        names.push_back(traits.m_aPrototypes[n].getName());
+        _m_identityItemData.push_back(static_cast<int>(n));
+    }
+    fillCombo(kIdentityCombo, names);
+    const int row = rowOf(_m_identityItemData, static_cast<int>(protoNum));
+    CV_ASSERT(row >= 0);
+    setComboSelection(kIdentityCombo, row);
+    enableWidget(kIdentityCombo, true);
+}
+
 TPlayer THeroPropsGeneralPage::_selectedOwner(const std::bitset<8> &mask) const
 {
     const int row = getComboSelection(kPlayerCombo);
@@ -370,21 +390,7 @@ bool TNonRandomHeroPropsGeneralPage::OnInitDialog()
     const bool result = THeroPropsGeneralPage::OnInitDialog();
     _fillOwnerCombo(_m_availableOwnersMask, _m_owner);
 
-    TFillGuard guard;
-    const THero::TClassTraits &traits = _m_nonRandomHero.getClassTraits();
-    std::vector<std::string> names;
-    _m_identityItemData.clear();
-    for (unsigned int protoNum : _m_availableProtoNums) {
-        if (protoNum >= traits.m_numPrototypes)
-            continue;
-        names.push_back(traits.m_aPrototypes[protoNum].getName());
-        _m_identityItemData.push_back(static_cast<int>(protoNum));
-    }
-    fillCombo(kIdentityCombo, names);
-    const int row = rowOf(_m_identityItemData, static_cast<int>(_m_protoNum));
-    CV_ASSERT(row >= 0);
-    setComboSelection(kIdentityCombo, row);
-    enableWidget(kIdentityCombo, true);
+    _fillIdentityCombo(_m_nonRandomHero.getClass(), _m_availableProtoNums, _m_protoNum);
     return result;
 }
 
@@ -474,21 +480,8 @@ bool TPrisonPropsGeneralPage::OnInitDialog()
 
 void TPrisonPropsGeneralPage::_fillIdentityCombo()
 {
-    TFillGuard guard;
-    const THero::TClassTraits &traits = THero::s_akClassTraits[_m_heroClass];
-    std::vector<std::string> names;
-    _m_identityItemData.clear();
-    for (unsigned int protoNum : _m_aAvailableProtoNums[static_cast<unsigned int>(_m_heroClass)]) {
-        if (protoNum >= traits.m_numPrototypes)
-            continue;
-        names.push_back(traits.m_aPrototypes[protoNum].getName());
-        _m_identityItemData.push_back(static_cast<int>(protoNum));
-    }
-    fillCombo(kIdentityCombo, names);
-    const int row = rowOf(_m_identityItemData, static_cast<int>(_m_protoNum));
-    CV_ASSERT(row >= 0);
-    setComboSelection(kIdentityCombo, row);
-    enableWidget(kIdentityCombo, true);
+    THeroPropsGeneralPage::_fillIdentityCombo(_m_heroClass, _m_aAvailableProtoNums[static_cast<unsigned int>(_m_heroClass)],
+                                              _m_protoNum);
 }
 
 void TPrisonPropsGeneralPage::OnOK()

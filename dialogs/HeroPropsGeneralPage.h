@@ -65,6 +65,10 @@ protected:
     // selected; the rows' players in ownerRows.
     void _fillOwnerCombo(const std::bitset<8> &mask, TPlayer owner);
     TPlayer _selectedOwner(const std::bitset<8> &mask) const;
+    // Fills "hero_identity_combo" with the class's heroes among protoNums, in
+    // ascending number, protoNum selected; the rows' numbers in
+    // _m_identityItemData.
+    void _fillIdentityCombo(THeroClass heroClass, const std::set<unsigned int> &protoNums, unsigned int protoNum);
 
     THeroPropsGeneralPageParentSheet *_m_pParentSheet;
     const THero &_m_hero;

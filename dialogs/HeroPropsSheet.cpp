@@ -1,5 +1,6 @@
 #include "HeroPropsSheet.h"
 
+#include "DialogText.h"
 #include "DialogWindows.h"
 #include "HeroPropsCreaturesPage.h"
 #include "HeroPropsGeneralPage.h"
@@ -20,15 +21,6 @@ const char *const kWindow = "hero_props_dlg";
 const char *const kNotebook = "hero_props_notebook";
 const char *const kOK = "hero_props_ok";
 
-template <class T, class... A>
-std::unique_ptr<T> newPage(A &&...args)
-{
-    T *p = new (std::nothrow) T(std::forward<A>(args)...);
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    return std::unique_ptr<T>(p);
-}
-
 template <class T>
 T *checked(T *p, const char *text)
 {
@@ -46,7 +38,7 @@ THeroPropsSheet::THeroPropsSheet(const char *, CWnd *, THero *pHero)
       _m_pArtifactsPage(nullptr)
 {
     try {
-        _m_pCreaturesPage = newPage<THeroPropsCreaturesPage>(static_cast<THeroPropsCreaturesPageParentSheet *>(this),
+        _m_pCreaturesPage = newDialogPart<THeroPropsCreaturesPage>(static_cast<THeroPropsCreaturesPageParentSheet *>(this),
                                                              *pHero);
         // The secondary skills and artifacts pages join here.
     } catch (...) {
@@ -218,7 +210,7 @@ void THeroPropsSheet::_retrieveCommonGeneralPageData()
 TRandomHeroPropsSheet::TRandomHeroPropsSheet(CWnd *parent, TRandomHero *pHero, const std::bitset<8> &availableOwners)
     : THeroPropsSheet(nullptr, parent, pHero), _m_pRandomHero(pHero)
 {
-    _m_pGeneralPage = newPage<TRandomHeroPropsGeneralPage>(static_cast<THeroPropsGeneralPageParentSheet *>(this),
+    _m_pGeneralPage = newDialogPart<TRandomHeroPropsGeneralPage>(static_cast<THeroPropsGeneralPageParentSheet *>(this),
                                                            *pHero, availableOwners);
 }
 
@@ -252,7 +244,7 @@ TNonRandomHeroPropsSheet::TNonRandomHeroPropsSheet(CWnd *parent, TNonRandomHero 
                                                    const std::set<unsigned int> &availableProtoNums)
     : THeroPropsSheet(nullptr, parent, pHero), _m_pNonRandomHero(pHero)
 {
-    _m_pGeneralPage = newPage<TNonRandomHeroPropsGeneralPage>(
+    _m_pGeneralPage = newDialogPart<TNonRandomHeroPropsGeneralPage>(
         static_cast<TNonRandomHeroPropsGeneralPageParentSheet *>(this), *pHero, availableOwners, availableProtoNums);
 }
 
@@ -292,7 +284,7 @@ TPrisonPropsSheet::TPrisonPropsSheet(CWnd *parent, TPrison *pPrison,
                                      const TArray<std::set<unsigned int>, 16> &availableProtoNums)
     : THeroPropsSheet(nullptr, parent, pPrison), _m_pPrison(checked(pPrison, "_m_pPrison != __null"))
 {
-    _m_pGeneralPage = newPage<TPrisonPropsGeneralPage>(static_cast<TPrisonPropsGeneralPageParentSheet *>(this),
+    _m_pGeneralPage = newDialogPart<TPrisonPropsGeneralPage>(static_cast<TPrisonPropsGeneralPageParentSheet *>(this),
                                                        *pPrison, availableProtoNums);
 }
 

@@ -36,15 +36,6 @@ std::string widgetName(const char *fmt, int a, int b = 0)
     return buf;
 }
 
-template <class T, class... A>
-std::unique_ptr<T> newPage(A &&...args)
-{
-    T *p = new (std::nothrow) T(std::forward<A>(args)...);
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    return std::unique_ptr<T>(p);
-}
-
 const char *behaviorName(int behavior)
 {
     CV_ASSERT(behavior >= 0 && behavior < TPlayerInfo::s_kNumBehaviorTypes);
@@ -436,7 +427,7 @@ void TMapSpecsTimedEventsPage::OnSelChangeEventsListbox()
 bool TMapSpecsTimedEventsPage::_runEventSheet(TTimedEvent *pEvent)
 {
     std::unique_ptr<TEditTimedEventSheet> pSheet =
-        newPage<TEditTimedEventSheet>(TPlayerMask(getPlayerPresentMask(_m_map)), *pEvent);
+        newDialogPart<TEditTimedEventSheet>(TPlayerMask(getPlayerPresentMask(_m_map)), *pEvent);
     if (pSheet->DoModal() != 1)
         return false;
     *pEvent = pSheet->getEvent();
@@ -568,17 +559,17 @@ void TMapSpecsSheet::OnInitDialog()
     _deleteAllPages();
     selectNotebookPage(kNotebook, 0);
     collectTownsAndHeroes(*_m_pMap, &_m_aTownsOnMap, &_m_aHeroesOnMap);
-    _m_pGeneralPage = newPage<TMapSpecsGeneralPage>(*_m_pMap);
+    _m_pGeneralPage = newDialogPart<TMapSpecsGeneralPage>(*_m_pMap);
     _m_pGeneralPage->OnInitDialog();
-    _m_pPlayerSpecsPage = newPage<TMapSpecsPlayerSpecsPage>(*_m_pMap);
+    _m_pPlayerSpecsPage = newDialogPart<TMapSpecsPlayerSpecsPage>(*_m_pMap);
     _m_pPlayerSpecsPage->OnInitDialog();
-    _m_pTeamsPage = newPage<TMapSpecsTeamsPage>(*_m_pMap);
+    _m_pTeamsPage = newDialogPart<TMapSpecsTeamsPage>(*_m_pMap);
     _m_pTeamsPage->OnInitDialog();
-    _m_pRumorsPage = newPage<TMapSpecsRumorsPage>(*_m_pMap);
+    _m_pRumorsPage = newDialogPart<TMapSpecsRumorsPage>(*_m_pMap);
     _m_pRumorsPage->OnInitDialog();
-    _m_pTimedEventsPage = newPage<TMapSpecsTimedEventsPage>(*_m_pMap);
+    _m_pTimedEventsPage = newDialogPart<TMapSpecsTimedEventsPage>(*_m_pMap);
     _m_pTimedEventsPage->OnInitDialog();
-    _m_pLossCondPage = newPage<TMapSpecsLossCondPage>(*_m_pMap, _m_aTownsOnMap, _m_aHeroesOnMap);
+    _m_pLossCondPage = newDialogPart<TMapSpecsLossCondPage>(*_m_pMap, _m_aTownsOnMap, _m_aHeroesOnMap);
     _m_pLossCondPage->OnInitDialog();
 }
 
@@ -617,7 +608,7 @@ bool TMapSpecsSheet::wasModified() const
 void openMapSpecsSheet(TGameMap *map, TMapSpecsSheetClient *client, unsigned int specialTileFrequency)
 {
     closeMapSpecsSheet();
-    std::unique_ptr<TMapSpecsSheet> pSheet = newPage<TMapSpecsSheet>(_widget(kSheetWindow), map);
+    std::unique_ptr<TMapSpecsSheet> pSheet = newDialogPart<TMapSpecsSheet>(_widget(kSheetWindow), map);
     pSheet->setSpecialTileFrequency(specialTileFrequency);
     s_pClient = client;
     mapSpecsSheetPtr = pSheet.release();
