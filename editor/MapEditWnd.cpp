@@ -558,20 +558,8 @@ void TMapEditWnd::_putPicture(const CRect &rect)
     const int t = std::max(rect.top, 0), b = std::min(rect.bottom, h);
     if (r <= l || b <= t)
         return;
-    for (int y = t; y < b; ++y) {
-        const uint16_t *src = _m_picture.row(y) + l;
-        unsigned char *line = static_cast<unsigned char *>(_m_pScreenImage->mem) +
-                              static_cast<ptrdiff_t>(y) * _m_pScreenImage->bpl;
-        if (format == eScreen565) {
-            std::memcpy(line + l * 2, src, static_cast<size_t>(r - l) * 2);
-        } else {
-            uint32_t *dst = reinterpret_cast<uint32_t *>(line) + l;
-            for (int x = 0; x < r - l; ++x) {
-                const uint32_t p = src[x];
-                dst[x] = ((p & 0xF800) << 8) + ((p & 0x07E0) << 5) + ((p & 0x001F) << 3);
-            }
-        }
-    }
+    copyPictureRect(_m_picture, rect, static_cast<unsigned char *>(_m_pScreenImage->mem), _m_pScreenImage->bpl,
+                    format == eScreen565 ? eScreenPixels565 : eScreenPixels888);
     GdkGC *gc = gdk_gc_new(window);
     gdk_draw_image(window, gc, _m_pScreenImage, l, t, l, t, r - l, b - t);
     g_object_unref(gc);

@@ -859,7 +859,9 @@ void TMapEditWnd::_turnAutoScrollOn()
     CV_ASSERT(!_m_bAutoScrollOn);
     if (!SetTimer(s_kAutoScrollTimer, 50))
         return;
-    _pointerPos(&_m_autoScrollPoint, nullptr);
+    // No point seen yet, so that the first tick measures the pointer even
+    // when it has not moved since it left the window.
+    _m_autoScrollPoint = CPoint(INT32_MIN, INT32_MIN);
     _m_autoScrollTime = getCurrentTime();
     _m_autoScrollX = _TAutoScrollAxis{0, 0, 0};
     _m_autoScrollY = _TAutoScrollAxis{0, 0, 0};
@@ -881,11 +883,12 @@ int64_t TMapEditWnd::autoScrollInterval(int dist)
 
 int TMapEditWnd::autoScrollDistance(int pos, int size)
 {
-    const int margin = 16;
-    if (pos < margin)
-        return pos - 32;
-    if (pos >= size - margin)
-        return pos - size + 33;
+    // The margins lie 16 pixels inside the window.
+    const int left = 16, right = size - 16;
+    if (pos < left)
+        return pos - left - 32;
+    if (pos >= right)
+        return pos - right + 33;
     return 0;
 }
 

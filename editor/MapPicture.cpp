@@ -4,6 +4,7 @@
 #include "GUIGameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 void TMapPicture::resize(int width, int height)
 {
@@ -54,6 +55,26 @@ void fillPictureRect(TMapPicture &picture, int left, int top, int right, int bot
 }
 
 } // namespace
+
+void copyPictureRect(const TMapPicture &picture, const CRect &rect, unsigned char *pImage, int bpl,
+                     TScreenPixels format)
+{
+    const int l = std::max(rect.left, 0), r = std::min(rect.right, picture.width());
+    const int t = std::max(rect.top, 0), b = std::min(rect.bottom, picture.height());
+    for (int y = t; y < b; ++y) {
+        const uint16_t *src = picture.row(y) + l;
+        unsigned char *line = pImage + static_cast<ptrdiff_t>(y) * bpl;
+        if (format == eScreenPixels565) {
+            std::memcpy(line + l * 2, src, static_cast<size_t>(std::max(r - l, 0)) * 2);
+        } else {
+            uint32_t *dst = reinterpret_cast<uint32_t *>(line) + l;
+            for (int x = 0; x < r - l; ++x) {
+                const uint32_t p = src[x];
+                dst[x] = ((p & 0xF800) << 8) | ((p & 0x07E0) << 5) | ((p & 0x001F) << 3);
+            }
+        }
+    }
+}
 
 CRect cellsUnderPixels(const TMapPaintView &view, const CRect &pixels)
 {

@@ -70,6 +70,16 @@ void drawMapRect(TMapPicture &picture, const TMapPaintView &view, CRect rect);
 // level's size (an empty rectangle of cells when the pixels lie beyond it).
 CRect cellsUnderPixels(const TMapPaintView &view, const CRect &pixels);
 
+// How a display of depth 16 or 24 takes the picture's pixels: 16-bit
+// RGB565 as they are, or 32-bit words widened as red (p & 0xF800) << 8,
+// green (p & 0x07E0) << 5, blue (p & 0x001F) << 3.
+enum TScreenPixels { eScreenPixels565, eScreenPixels888 };
+
+// Copies the rectangle (limited to the picture) into an image of the
+// picture's size whose rows start bpl bytes apart, at the same place.
+void copyPictureRect(const TMapPicture &picture, const CRect &rect, unsigned char *pImage, int bpl,
+                     TScreenPixels format);
+
 // Stripes of a third of a z by z square at topLeft (clipped to the
 // picture): in each row every third pixel, starting 3, 2, 1, 3, 2, 1 ...
 // pixels left of the square's last column.

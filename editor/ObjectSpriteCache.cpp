@@ -125,7 +125,10 @@ void THeroFlagSpritePtr::_unlockSprite(TPlayer player)
 void initializeObjectSprites()
 {
     // Constructed by the first call; its destructor runs among the exit
-    // handlers.
+    // handlers. The caches are made first, so that they are destroyed after
+    // it has released them.
+    apObjectSprite();
+    apHeroFlagSprite();
     static TInitializer s_initializer;
     (void)s_initializer;
 }

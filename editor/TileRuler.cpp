@@ -228,11 +228,13 @@ TTileVRuler::TTileVRuler(GtkWidget *widget, unsigned int range, TZoom zoom, cons
 
 TTileVRuler::~TTileVRuler() {}
 
-std::string TTileVRuler::stackedDigits(unsigned int row)
+std::vector<std::string> TTileVRuler::stackedDigits(unsigned int row)
 {
-    char text[20];
-    std::snprintf(text, sizeof text, "%u", row);
-    return text;
+    std::vector<std::string> lines;
+    if (row >= 10)
+        lines.push_back(std::to_string(row / 10));
+    lines.push_back(std::to_string(row % 10));
+    return lines;
 }
 
 void TTileVRuler::OnPaint(const CRect &)
@@ -254,23 +256,20 @@ void TTileVRuler::OnPaint(const CRect &)
         for (int i = S; i < toY; ++i) {
             const int rowTop = (i - S) * w;
             gdk_draw_line(_m_pPixmap, black, 0, rowTop + w - 1, T + 1, rowTop + w - 1);
-            // One character a line, the most significant on top, one pixel apart.
-            const std::string digits = stackedDigits(static_cast<unsigned int>(i));
+            // The tens above the units, one pixel apart, centred together.
+            const std::vector<std::string> lines = stackedDigits(static_cast<unsigned int>(i));
             int sw = 0, sh = 0;
-            int cw[8], ch[8];
-            const size_t n = std::min<size_t>(digits.size(), 8);
-            for (size_t k = 0; k < n; ++k) {
-                const char one[2] = {digits[k], '\0'};
-                _textSize(one, &cw[k], &ch[k]);
-                sw = std::max(sw, cw[k]);
-                sh += ch[k];
+            int lw[2] = {0, 0}, lh[2] = {0, 0};
+            for (size_t k = 0; k < lines.size(); ++k) {
+                _textSize(lines[k].c_str(), &lw[k], &lh[k]);
+                sw = std::max(sw, lw[k]);
+                sh += lh[k];
             }
             GdkGC *gc = static_cast<unsigned int>(i) == _m_highlight ? white : black;
             int top = (w - sh) / 2 + rowTop;
-            for (size_t k = 0; k < n; ++k) {
-                const char one[2] = {digits[k], '\0'};
-                _drawText(gc, one, (all.Width() - sw) / 2, top);
-                top += ch[k] + 1;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                _drawText(gc, lines[k].c_str(), (all.Width() - sw) / 2, top);
+                top += lh[k] + 1;
             }
         }
     }

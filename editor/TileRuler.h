@@ -10,9 +10,9 @@
 // the changed part to its window. The numbers use the font of the status
 // bar's style.
 //
-// The row ruler stacks a row's digits one above the other, the most
-// significant on top: rows 0 to 9 show one digit, 10 to 99 two, 100 and more
-// three.
+// The row ruler stacks a row's number in two lines, the tens above the
+// units: rows 0 to 9 show one digit, 10 to 99 a digit above a digit, 100 and
+// more two digits ("14") above the units ("3").
 
 #include "stdafx.h"
 #include "Tile.h"
@@ -20,6 +20,7 @@
 #include <pango/pango.h>
 
 #include <string>
+#include <vector>
 
 class TTileRuler : public CWnd {
 public:
@@ -43,6 +44,8 @@ public:
     unsigned int getHighlight() const { return _m_highlight; }
     TZoom getZoom() const { return _m_zoom; }
     const std::string &getHighlightText() const { return _m_highlightText; }
+    // The off-screen picture (null before the first resize).
+    GdkPixmap *getPixmap() const { return _m_pPixmap; }
 
     // The highlight box along the ruler: its start in pixels (centred on the
     // highlighted cell) and its length (the larger of the cell size and the
@@ -88,8 +91,8 @@ public:
     using TTileRuler::OnPaint;
     void OnPaint(const CRect &rect) override;
 
-    // The row's digits, most significant first, as they are stacked.
-    static std::string stackedDigits(unsigned int row);
+    // The lines of a row's label, top first.
+    static std::vector<std::string> stackedDigits(unsigned int row);
 };
 
 #endif

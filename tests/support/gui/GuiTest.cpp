@@ -164,6 +164,27 @@ void xtestClick(GtkWidget *w, int x, int y, unsigned button)
     XSync(xdisplay(), False);
 }
 
+void xtestMoveOnWidget(GtkWidget *w, int x, int y)
+{
+    int rx, ry;
+    widgetToRoot(w, 0, 0, &rx, &ry);
+    xtestMoveTo(rx + x, ry + y);
+    pumpPending();
+}
+
+void xtestButton(unsigned button, bool press)
+{
+    XTestFakeButtonEvent(xdisplay(), button, press ? True : False, CurrentTime);
+    XSync(xdisplay(), False);
+}
+
+void xtestKeyState(unsigned keysym, bool press)
+{
+    Display *d = xdisplay();
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), press ? True : False, CurrentTime);
+    XSync(d, False);
+}
+
 void xtestKey(GtkWidget *w, unsigned keysym, unsigned modifierKeysym)
 {
     int rx, ry;

@@ -64,6 +64,13 @@ void xtestMoveTo(int rootX, int rootY);
 // relative x, y), lets the widget see it arrive, then presses and releases
 // the button. Returns without waiting for the click's handlers.
 void xtestClick(GtkWidget *w, int x = -1, int y = -1, unsigned button = 1);
+// Moves the pointer to a widget-relative point (which may lie outside the
+// widget), lets the widget see it, then presses or releases the button, so
+// that the server's button state changes as with a real mouse.
+void xtestMoveOnWidget(GtkWidget *w, int x, int y);
+void xtestButton(unsigned button, bool press);
+// A key held down or let go (X keysym, e.g. GDK_Control_L).
+void xtestKeyState(unsigned keysym, bool press);
 // A key press and release (X keysym, e.g. GDK_Return), with the pointer on
 // the widget first so its window has the keyboard. modifierKeysym: 0, or a
 // key held down meanwhile (GDK_Control_L, GDK_Shift_L).
