@@ -29,6 +29,8 @@ const std::vector<const char *> kRequiredWidgets = {
     "hero_portrait_scroll", "hero_portrait_customize", "hero_exp_combo", "hero_exp_combo_entry", "hero_patrol_combo",
     "hero_player_combo", "hero_identity_combo", "hero_owner_label", "hero_class_label", "creatures_customize",
     "hp_creature_formation_grouped", "hp_creature_formation_spread",
+    // the artifact dialog of the hero sheets
+    "edit_artifact_dlg", "edit_artifact_where_combo", "edit_artifact_artifact_combo", "edit_artifact_ok",
 };
 
 // The "value-changed" handlers of the three scroll bars join this list with
