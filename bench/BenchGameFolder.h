@@ -9,6 +9,7 @@
 
 #include "GameGen.h"
 #include "ResourceManager.h"
+#include "support/GameData.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,31 @@ inline std::string benchGameFolder(const char *benchName)
     if (!ResourceManager::Open(true, true))
         throw std::runtime_error("cannot open the archives in " + folder);
     return folder;
+}
+
+// The game data of a benchmark that builds maps (tables, templates): the
+// generated test folder named by CV_TEST_GAME_DIR when it holds the
+// archives, else a fresh one in the temporary folder, loaded once as the
+// tests load it.
+inline void loadBenchGameData(const char *benchName)
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    const char *dir = std::getenv("CV_TEST_GAME_DIR");
+    if (!(dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod"))) {
+        const std::string base = (std::filesystem::temp_directory_path() /
+                                  (std::string("cv-") + benchName + "-" + std::to_string(::getpid())))
+                                     .string();
+        gamegen::GameFolder f;
+        gamegen::buildGameFolder(f);
+        std::string error;
+        if (!gamegen::writeGameFolder(f, base, &error))
+            throw std::runtime_error(error);
+        ::setenv("CV_TEST_GAME_DIR", base.c_str(), 1);
+    }
+    loadGameDataForTests();
+    loaded = true;
 }
 
 #endif

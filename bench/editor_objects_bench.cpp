@@ -4,6 +4,7 @@
 // every object with its flag colour and animation frame, each whole at its
 // anchor. Reported as a ratio to a memcpy of the picture (BenchReport.h).
 
+#include "BenchGameFolder.h"
 #include "BenchReport.h"
 #include "GUIGameObject.h"
 #include "GUIObjectFactory.h"
@@ -33,18 +34,7 @@ void loadGameData()
     static bool loaded = false;
     if (loaded)
         return;
-    const char *dir = std::getenv("CV_TEST_GAME_DIR");
-    if (!(dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod"))) {
-        std::string base =
-            (std::filesystem::temp_directory_path() / ("cv-objects-bench-" + std::to_string(::getpid()))).string();
-        gamegen::GameFolder f;
-        gamegen::buildGameFolder(f);
-        std::string error;
-        if (!gamegen::writeGameFolder(f, base, &error))
-            throw std::runtime_error(error);
-        ::setenv("CV_TEST_GAME_DIR", base.c_str(), 1);
-    }
-    loadGameDataForTests();
+    loadBenchGameData("objects-bench");
     ResourceManager::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
     loadTilesets();
     initColors();

@@ -18,13 +18,6 @@ namespace {
 
 typedef TGameMap::TLayer::TCell TCell;
 
-// The object of an id as the editor draws it; null for an object that is
-// not an editor object (drawn as nothing).
-const TGUIGameObject *guiObject(const TGameMap::TLayer &layer, TMapLayerObjectID id)
-{
-    return dynamic_cast<const TGUIGameObject *>(&layer.getObject(id));
-}
-
 // The rectangle of the picture a repaint may touch: right and bottom
 // limited to the picture, an odd width losing its last column.
 CRect clampToPicture(const TMapPicture &picture, CRect rect)
@@ -169,51 +162,34 @@ void drawMapRect(TMapPicture &picture, const TMapPaintView &view, CRect rect)
     auto anchorX = [&](int x) { return (x - origin.x + 1) * z - 1; };
     auto anchorY = [&](int y) { return (y - origin.y + 1) * z - 1; };
 
-    // Underlays: the cell's leading underlay objects.
-    for (int y = cells.top; y < cells.bottom; ++y)
-        for (int x = cells.left; x < cells.right; ++x) {
-            const unsigned int n = layer.getNumObjectIDsAtCell(x, y);
-            for (unsigned int i = 0; i < n; ++i) {
-                const TMapLayerObjectID id = layer.getObjectIDAtCell(x, y, i);
-                const TGameObject &obj = layer.getObject(id);
-                if (!obj.getBUnderlay())
-                    break;
-                const TGUIGameObject *gui = dynamic_cast<const TGUIGameObject *>(&obj);
-                if (gui == nullptr)
-                    continue;
-                const TTilePoint loc = layer.getObjectLoc(id);
-                gui->drawCell(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y), view.zoom);
+    // One pass over the cells' objects: underlays (the cell's leading
+    // underlay objects), then shadows, then the objects standing on the
+    // cells, later ones over earlier ones. Each draws only its part on the cell.
+    enum TPass { eUnderlays, eShadows, eObjects };
+    for (TPass pass : {eUnderlays, eShadows, eObjects})
+        for (int y = cells.top; y < cells.bottom; ++y)
+            for (int x = cells.left; x < cells.right; ++x) {
+                const unsigned int n =
+                    pass == eShadows ? layer.getNumShadowIDsAtCell(x, y) : layer.getNumObjectIDsAtCell(x, y);
+                for (unsigned int i = 0; i < n; ++i) {
+                    const TMapLayerObjectID id =
+                        pass == eShadows ? layer.getShadowIDAtCell(x, y, i) : layer.getObjectIDAtCell(x, y, i);
+                    const TGameObject &obj = layer.getObject(id);
+                    if (pass == eUnderlays && !obj.getBUnderlay())
+                        break;
+                    if (pass == eObjects && obj.getBUnderlay())
+                        continue;
+                    const TGUIGameObject *gui = dynamic_cast<const TGUIGameObject *>(&obj);
+                    if (gui == nullptr)
+                        continue;
+                    const TTilePoint loc = layer.getObjectLoc(id);
+                    if (pass == eShadows)
+                        gui->drawCellShadow(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y),
+                                            view.zoom);
+                    else
+                        gui->drawCell(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y), view.zoom);
+                }
             }
-        }
-    // Shadows.
-    for (int y = cells.top; y < cells.bottom; ++y)
-        for (int x = cells.left; x < cells.right; ++x) {
-            const unsigned int n = layer.getNumShadowIDsAtCell(x, y);
-            for (unsigned int i = 0; i < n; ++i) {
-                const TMapLayerObjectID id = layer.getShadowIDAtCell(x, y, i);
-                const TGUIGameObject *gui = guiObject(layer, id);
-                if (gui == nullptr)
-                    continue;
-                const TTilePoint loc = layer.getObjectLoc(id);
-                gui->drawCellShadow(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y), view.zoom);
-            }
-        }
-    // The objects standing on the cells, later ones over earlier ones.
-    for (int y = cells.top; y < cells.bottom; ++y)
-        for (int x = cells.left; x < cells.right; ++x) {
-            const unsigned int n = layer.getNumObjectIDsAtCell(x, y);
-            for (unsigned int i = 0; i < n; ++i) {
-                const TMapLayerObjectID id = layer.getObjectIDAtCell(x, y, i);
-                const TGameObject &obj = layer.getObject(id);
-                if (obj.getBUnderlay())
-                    continue;
-                const TGUIGameObject *gui = dynamic_cast<const TGUIGameObject *>(&obj);
-                if (gui == nullptr)
-                    continue;
-                const TTilePoint loc = layer.getObjectLoc(id);
-                gui->drawCell(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y), view.zoom);
-            }
-        }
 
     if (view.bShowPassability) {
         // The first object of the cell whose footprint cell there is a
