@@ -997,5 +997,10 @@ void TMapEditWnd::OnEditPaste()
         doMessageBox(kClipboardReadError);
         return;
     }
-    _m_pController->onEditPasteObject(this, *obj, _viewRectCells());
+    // The cells offered are on the map and in the view alike.
+    CRect offered;
+    const CRect mapCells(0, 0, static_cast<int>(_m_pMap->getWidth()), static_cast<int>(_m_pMap->getHeight()));
+    if (!offered.IntersectRect(_viewRectCells(), mapCells))
+        offered = CRect(0, 0, 0, 0);
+    _m_pController->onEditPasteObject(this, *obj, offered);
 }
