@@ -17,53 +17,44 @@
 #include <string>
 #include <unistd.h>
 
+// The game folder a benchmark uses: CV_TEST_GAME_DIR when it holds the
+// archives, else a fresh generated one in the temporary folder.
+inline std::string benchGameBase(const char *benchName)
+{
+    const char *dir = std::getenv("CV_TEST_GAME_DIR");
+    if (dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod"))
+        return dir;
+    const std::string base =
+        (std::filesystem::temp_directory_path() / (std::string("cv-") + benchName + "-" + std::to_string(::getpid())))
+            .string();
+    gamegen::GameFolder f;
+    gamegen::buildGameFolder(f);
+    std::string error;
+    if (!gamegen::writeGameFolder(f, base, &error))
+        throw std::runtime_error(error);
+    return base;
+}
+
 inline std::string benchGameFolder(const char *benchName)
 {
     static std::string folder;
     if (!folder.empty())
         return folder;
-    const char *dir = std::getenv("CV_TEST_GAME_DIR");
-    std::string base;
-    if (dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod")) {
-        base = dir;
-    } else {
-        base = (std::filesystem::temp_directory_path() /
-                (std::string("cv-") + benchName + "-" + std::to_string(::getpid())))
-                   .string();
-        gamegen::GameFolder f;
-        gamegen::buildGameFolder(f);
-        std::string error;
-        if (!gamegen::writeGameFolder(f, base, &error))
-            throw std::runtime_error(error);
-    }
-    folder = base + "/data/";
+    folder = benchGameBase(benchName) + "/data/";
     ResourceManager::SetPath(folder.c_str());
     if (!ResourceManager::Open(true, true))
         throw std::runtime_error("cannot open the archives in " + folder);
     return folder;
 }
 
-// The game data of a benchmark that builds maps (tables, templates): the
-// generated test folder named by CV_TEST_GAME_DIR when it holds the
-// archives, else a fresh one in the temporary folder, loaded once as the
-// tests load it.
+// The game data of a benchmark that builds maps (tables, templates), loaded
+// once as the tests load it, from the folder above.
 inline void loadBenchGameData(const char *benchName)
 {
     static bool loaded = false;
     if (loaded)
         return;
-    const char *dir = std::getenv("CV_TEST_GAME_DIR");
-    if (!(dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod"))) {
-        const std::string base = (std::filesystem::temp_directory_path() /
-                                  (std::string("cv-") + benchName + "-" + std::to_string(::getpid())))
-                                     .string();
-        gamegen::GameFolder f;
-        gamegen::buildGameFolder(f);
-        std::string error;
-        if (!gamegen::writeGameFolder(f, base, &error))
-            throw std::runtime_error(error);
-        ::setenv("CV_TEST_GAME_DIR", base.c_str(), 1);
-    }
+    ::setenv("CV_TEST_GAME_DIR", benchGameBase(benchName).c_str(), 1);
     loadGameDataForTests();
     loaded = true;
 }
