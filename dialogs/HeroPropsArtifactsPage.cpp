@@ -1,6 +1,7 @@
 #include "HeroPropsArtifactsPage.h"
 
 #include "DialogWindows.h"
+#include "HeroPropsSheet.h"
 
 #include "Artifact.h"
 #include "Assert.h"
@@ -287,5 +288,63 @@ void on_edit_artifact_artifact_changed(GtkEditable *, gpointer)
         if (editArtifactDlg != nullptr)
             editArtifactDlg->OnSelChangeArtifactCombo();
     });
+}
+}
+
+namespace {
+
+// The artifacts page of the running hero sheet, or null.
+THeroPropsArtifactsPage *runningArtifactsPage()
+{
+    return heroPropsSheetModal != nullptr ? heroPropsSheetModal->getPArtifactsPage() : nullptr;
+}
+
+template <class F>
+void onArtifactsPage(const char *handler, F action)
+{
+    guardHandler(handler, [&] {
+        if (THeroPropsArtifactsPage *page = runningArtifactsPage())
+            action(*page);
+    });
+}
+
+} // namespace
+
+extern "C" {
+
+void on_hero_artifacts_customize_toggled(GtkToggleButton *, gpointer)
+{
+    onArtifactsPage("on_hero_artifacts_customize_toggled", [](THeroPropsArtifactsPage &p) { p.OnCustomizeCheck(); });
+}
+
+void on_hero_artifacts_has_spellbook_toggled(GtkToggleButton *, gpointer)
+{
+    // OK and every list change read the check box.
+}
+
+void on_hero_artifacts_list_select_row(GtkCList *, gint row, gint, GdkEvent *, gpointer)
+{
+    onArtifactsPage("on_hero_artifacts_list_select_row", [row](THeroPropsArtifactsPage &p) { p.OnListSelect(row); });
+}
+
+void on_hero_artifacts_add_clicked(GtkButton *, gpointer)
+{
+    onArtifactsPage("on_hero_artifacts_add_clicked", [](THeroPropsArtifactsPage &p) { p.OnAddArtifactButton(); });
+}
+
+void on_hero_artifacts_edit_clicked(GtkButton *, gpointer)
+{
+    onArtifactsPage("on_hero_artifacts_edit_clicked", [](THeroPropsArtifactsPage &p) { p.OnEditArtifactButton(); });
+}
+
+void on_hero_artifacts_remove_clicked(GtkButton *, gpointer)
+{
+    onArtifactsPage("on_hero_artifacts_remove_clicked", [](THeroPropsArtifactsPage &p) { p.OnRemoveArtifactButton(); });
+}
+
+void on_hero_artifacts_remall_clicked(GtkButton *, gpointer)
+{
+    onArtifactsPage("on_hero_artifacts_remall_clicked",
+                    [](THeroPropsArtifactsPage &p) { p.OnRemoveAllArtifactButton(); });
 }
 }

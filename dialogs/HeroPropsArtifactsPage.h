@@ -83,7 +83,15 @@ private:
 // The dialog that runs, or null.
 extern TEditArtifactDlg *editArtifactDlg;
 
+// The page's handlers act on the artifacts page of the running hero sheet.
 extern "C" {
+void on_hero_artifacts_customize_toggled(GtkToggleButton *button, gpointer data);
+void on_hero_artifacts_has_spellbook_toggled(GtkToggleButton *button, gpointer data);
+void on_hero_artifacts_list_select_row(GtkCList *list, gint row, gint column, GdkEvent *event, gpointer data);
+void on_hero_artifacts_add_clicked(GtkButton *button, gpointer data);
+void on_hero_artifacts_edit_clicked(GtkButton *button, gpointer data);
+void on_hero_artifacts_remove_clicked(GtkButton *button, gpointer data);
+void on_hero_artifacts_remall_clicked(GtkButton *button, gpointer data);
 void on_edit_artifact_ok_clicked(GtkButton *button, gpointer data);
 void on_edit_artifact_cancel_clicked(GtkButton *button, gpointer data);
 gboolean on_edit_artifact_dlg_delete_event(GtkWidget *widget, GdkEvent *event, gpointer data);

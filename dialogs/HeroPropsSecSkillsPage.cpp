@@ -1,6 +1,7 @@
 #include "HeroPropsSecSkillsPage.h"
 
 #include "DialogWindows.h"
+#include "HeroPropsSheet.h"
 
 #include "Assert.h"
 #include "MapEditorText.h"
@@ -135,4 +136,42 @@ void THeroPropsSecSkillsPage::OnCustomizeCheck()
     UpdateData();
     _m_rules.setCustom(bCustom);
     _show();
+}
+
+namespace {
+
+template <class F>
+void onSkillsPage(const char *handler, F action)
+{
+    guardHandler(handler, [&] {
+        THeroPropsSecSkillsPage *page = heroPropsSheetModal != nullptr ? heroPropsSheetModal->getPSecSkillsPage() : nullptr;
+        if (page != nullptr)
+            action(*page);
+    });
+}
+
+} // namespace
+
+extern "C" {
+
+void on_hero_secskills_customize_toggled(GtkToggleButton *, gpointer)
+{
+    onSkillsPage("on_hero_secskills_customize_toggled", [](THeroPropsSecSkillsPage &p) { p.OnCustomizeCheck(); });
+}
+
+#define CV_SKILL_ENTRY_HANDLER(n, m)                                                                                 \
+    void on_hero_secskills_type_entry_##n##_changed(GtkEditable *, gpointer)                                        \
+    {                                                                                                                \
+        onSkillsPage("on_hero_secskills_type_entry_" #n "_changed",                                                  \
+                     [](THeroPropsSecSkillsPage &p) { p.OnSelChangeSkill##m##Combo(); });                            \
+    }
+CV_SKILL_ENTRY_HANDLER(0, 1)
+CV_SKILL_ENTRY_HANDLER(1, 2)
+CV_SKILL_ENTRY_HANDLER(2, 3)
+CV_SKILL_ENTRY_HANDLER(3, 4)
+CV_SKILL_ENTRY_HANDLER(4, 5)
+CV_SKILL_ENTRY_HANDLER(5, 6)
+CV_SKILL_ENTRY_HANDLER(6, 7)
+CV_SKILL_ENTRY_HANDLER(7, 8)
+#undef CV_SKILL_ENTRY_HANDLER
 }

@@ -59,4 +59,17 @@ private:
     THeroSecSkillsRules _m_rules;
 };
 
+// Each handler acts on the secondary skills page of the running hero sheet.
+extern "C" {
+void on_hero_secskills_customize_toggled(GtkToggleButton *button, gpointer data);
+void on_hero_secskills_type_entry_0_changed(GtkEditable *editable, gpointer data);
+void on_hero_secskills_type_entry_1_changed(GtkEditable *editable, gpointer data);
+void on_hero_secskills_type_entry_2_changed(GtkEditable *editable, gpointer data);
+void on_hero_secskills_type_entry_3_changed(GtkEditable *editable, gpointer data);
+void on_hero_secskills_type_entry_4_changed(GtkEditable *editable, gpointer data);
+void on_hero_secskills_type_entry_5_changed(GtkEditable *editable, gpointer data);
+void on_hero_secskills_type_entry_6_changed(GtkEditable *editable, gpointer data);
+void on_hero_secskills_type_entry_7_changed(GtkEditable *editable, gpointer data);
+}
+
 #endif

@@ -3,7 +3,9 @@
 #include "DialogText.h"
 #include "DialogWindows.h"
 #include "HeroPropsCreaturesPage.h"
+#include "HeroPropsArtifactsPage.h"
 #include "HeroPropsGeneralPage.h"
+#include "HeroPropsSecSkillsPage.h"
 
 #include "Assert.h"
 #include "Error.h"
@@ -40,7 +42,8 @@ THeroPropsSheet::THeroPropsSheet(const char *, CWnd *, THero *pHero)
     try {
         _m_pCreaturesPage = newDialogPart<THeroPropsCreaturesPage>(static_cast<THeroPropsCreaturesPageParentSheet *>(this),
                                                              *pHero);
-        // The secondary skills and artifacts pages join here.
+        _m_pSecSkillsPage = newDialogPart<THeroPropsSecSkillsPage>(*pHero).release();
+        _m_pArtifactsPage = newDialogPart<THeroPropsArtifactsPage>(*pHero).release();
     } catch (...) {
         _deleteAllPages();
         throw;
@@ -54,7 +57,9 @@ THeroPropsSheet::~THeroPropsSheet()
 
 void THeroPropsSheet::_deleteAllPages()
 {
+    delete _m_pArtifactsPage;
     _m_pArtifactsPage = nullptr;
+    delete _m_pSecSkillsPage;
     _m_pSecSkillsPage = nullptr;
     _m_pCreaturesPage.reset();
 }
@@ -62,6 +67,8 @@ void THeroPropsSheet::_deleteAllPages()
 bool THeroPropsSheet::OnInitDialog()
 {
     _m_pCreaturesPage->OnInitDialog();
+    _m_pSecSkillsPage->OnInitDialog();
+    _m_pArtifactsPage->OnInitDialog();
     CV_ASSERT(_getPGeneralPage() != nullptr);
     _getPGeneralPage()->OnInitDialog();
     return true;
@@ -111,6 +118,8 @@ int THeroPropsSheet::DoModal()
 void THeroPropsSheet::OnOK()
 {
     _m_pCreaturesPage->OnOK();
+    _m_pSecSkillsPage->OnOK();
+    _m_pArtifactsPage->OnOK();
     _getPGeneralPage()->OnOK();
     _m_result = 1;
 }
@@ -122,7 +131,8 @@ void THeroPropsSheet::OnCancel()
 
 bool THeroPropsSheet::wasModified() const
 {
-    return _getPGeneralPage()->wasModified() || _m_pCreaturesPage->wasModified();
+    return _getPGeneralPage()->wasModified() || _m_pCreaturesPage->wasModified() || _m_pSecSkillsPage->wasModified() ||
+           _m_pArtifactsPage->wasModified();
 }
 
 std::vector<THeroPropsSheet::TPageWrite> THeroPropsSheet::pageWriteOrder(bool general, bool creatures, bool skills,
@@ -143,7 +153,8 @@ std::vector<THeroPropsSheet::TPageWrite> THeroPropsSheet::pageWriteOrder(bool ge
 void THeroPropsSheet::writeHero()
 {
     const std::vector<TPageWrite> order =
-        pageWriteOrder(_getPGeneralPage()->wasModified(), _m_pCreaturesPage->wasModified(), false, false);
+        pageWriteOrder(_getPGeneralPage()->wasModified(), _m_pCreaturesPage->wasModified(),
+                       _m_pSecSkillsPage->wasModified(), _m_pArtifactsPage->wasModified());
     for (TPageWrite step : order) {
         switch (step) {
         case eWriteGeneral:
@@ -171,13 +182,19 @@ void THeroPropsSheet::_writeCreatures()
 
 void THeroPropsSheet::_writeSkills()
 {
-    // Written once the secondary skills page exists.
+    _m_pHero->setBCustomSecondarySkills(_m_pSecSkillsPage->getBCustomSecondarySkills());
+    _m_pHero->setSecondarySkills(_m_pSecSkillsPage->getSecondarySkills());
 }
 
 void THeroPropsSheet::_writeArtifacts()
 {
-    // Written once the artifacts page exists; the artifact a hero carries in
-    // slot 16 (which the page does not show) is kept.
+    // The artifact a hero carries in slot 16 (which the page does not show)
+    // is kept.
+    const bool bCustom = _m_pArtifactsPage->getBCustomArtifacts();
+    const THeroPrototype::TArtifactContainer artifacts =
+        artifactsToWrite(*_m_pHero, bCustom, _m_pArtifactsPage->getArtifacts());
+    _m_pHero->setBCustomArtifacts(bCustom);
+    _m_pHero->setArtifacts(artifacts);
 }
 
 THeroPrototype::TArtifactContainer THeroPropsSheet::artifactsToWrite(const THero &hero, bool bCustom,
@@ -257,6 +274,8 @@ void TNonRandomHeroPropsSheet::onSetNewProtoNum(unsigned int newProtoNum)
 {
     _m_pGeneralPage->setProtoNum(newProtoNum);
     getPCreaturesPage()->setIdentity(_m_pNonRandomHero->getClass(), newProtoNum);
+    getPSecSkillsPage()->setIdentity(_m_pNonRandomHero->getClass(), newProtoNum);
+    getPArtifactsPage()->setIdentity(_m_pNonRandomHero->getClass(), newProtoNum);
 }
 
 void TNonRandomHeroPropsSheet::retrieveGeneralPageData()
@@ -297,6 +316,8 @@ void TPrisonPropsSheet::onSetNewIdentity(THeroClass newHeroClass, unsigned int n
 {
     _m_pGeneralPage->setIdentity(newHeroClass, newProtoNum);
     getPCreaturesPage()->setIdentity(newHeroClass, newProtoNum);
+    getPSecSkillsPage()->setIdentity(newHeroClass, newProtoNum);
+    getPArtifactsPage()->setIdentity(newHeroClass, newProtoNum);
 }
 
 void TPrisonPropsSheet::retrieveGeneralPageData()

@@ -31,6 +31,13 @@ const std::vector<const char *> kRequiredWidgets = {
     "hp_creature_formation_grouped", "hp_creature_formation_spread",
     // the artifact dialog of the hero sheets
     "edit_artifact_dlg", "edit_artifact_where_combo", "edit_artifact_artifact_combo", "edit_artifact_ok",
+    // the hero sheets' artifacts and secondary skills pages
+    "hero_artifacts_customize", "hero_artifacts_list", "hero_artifacts_has_spellbook", "hero_artifacts_add",
+    "hero_artifacts_edit", "hero_artifacts_remove", "hero_artifacts_remall", "hero_secskills_customize",
+    "hero_secskills_type_0", "hero_secskills_type_1", "hero_secskills_type_2", "hero_secskills_type_3",
+    "hero_secskills_type_4", "hero_secskills_type_5", "hero_secskills_type_6", "hero_secskills_type_7",
+    "hero_secskills_mastery_0", "hero_secskills_mastery_1", "hero_secskills_mastery_2", "hero_secskills_mastery_3",
+    "hero_secskills_mastery_4", "hero_secskills_mastery_5", "hero_secskills_mastery_6", "hero_secskills_mastery_7",
 };
 
 // The "value-changed" handlers of the three scroll bars join this list with
