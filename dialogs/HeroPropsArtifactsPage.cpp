@@ -2,6 +2,7 @@
 
 #include "DialogWindows.h"
 #include "HeroPropsSheet.h"
+#include "HeroPrototypeOf.h"
 
 #include "Artifact.h"
 #include "Assert.h"
@@ -25,14 +26,6 @@ const char *const kDialog = "edit_artifact_dlg";
 const char *const kWhereCombo = "edit_artifact_where_combo";
 const char *const kArtifactCombo = "edit_artifact_artifact_combo";
 const char *const kDialogOK = "edit_artifact_ok";
-
-const THeroPrototype &prototypeOf(THeroClass heroClass, unsigned int protoNum)
-{
-    CV_ASSERT(heroClass >= 0 && heroClass < THero::kNumClassTraits);
-    const THero::TClassTraits &traits = THero::s_akClassTraits[heroClass];
-    CV_ASSERT(protoNum < traits.m_numPrototypes);
-    return traits.m_aPrototypes[protoNum];
-}
 
 } // namespace
 
@@ -66,8 +59,7 @@ bool THeroPropsArtifactsPage::OnOK()
 
 void THeroPropsArtifactsPage::setIdentity(THeroClass newHeroClass, unsigned int newProtoNum)
 {
-    CV_ASSERT_TEXT(newHeroClass >= 0 && newHeroClass < kNumHeroClasses, "newHeroClass >= 0 && newHeroClass < kNumHeroClasses");
-    _m_rules.setDefaults(prototypeOf(newHeroClass, newProtoNum).getArtifacts());
+    _m_rules.setDefaults(heroPrototypeOf(newHeroClass, newProtoNum).getArtifacts());
     _m_heroClass = newHeroClass;
     _m_protoNum = newProtoNum;
     _show();

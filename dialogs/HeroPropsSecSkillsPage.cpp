@@ -2,6 +2,7 @@
 
 #include "DialogWindows.h"
 #include "HeroPropsSheet.h"
+#include "HeroPrototypeOf.h"
 
 #include "Assert.h"
 #include "MapEditorText.h"
@@ -12,14 +13,6 @@
 namespace {
 
 const char *const kCustomize = "hero_secskills_customize";
-
-const THeroPrototype &prototypeOf(THeroClass heroClass, unsigned int protoNum)
-{
-    CV_ASSERT(heroClass >= 0 && heroClass < THero::kNumClassTraits);
-    const THero::TClassTraits &traits = THero::s_akClassTraits[heroClass];
-    CV_ASSERT(protoNum < traits.m_numPrototypes);
-    return traits.m_aPrototypes[protoNum];
-}
 
 std::string slotName(const char *format, unsigned int slot)
 {
@@ -62,8 +55,7 @@ bool THeroPropsSecSkillsPage::OnOK()
 
 void THeroPropsSecSkillsPage::setIdentity(THeroClass newHeroClass, unsigned int newProtoNum)
 {
-    CV_ASSERT_TEXT(newHeroClass >= 0 && newHeroClass < kNumHeroClasses, "newHeroClass >= 0 && newHeroClass < kNumHeroClasses");
-    _m_rules.setDefaults(prototypeOf(newHeroClass, newProtoNum).getSecondarySkills());
+    _m_rules.setDefaults(heroPrototypeOf(newHeroClass, newProtoNum).getSecondarySkills());
     _show();
 }
 
