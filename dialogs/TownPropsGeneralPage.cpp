@@ -1,6 +1,7 @@
 #include "TownPropsGeneralPage.h"
 
 #include "DialogWindows.h"
+#include "HeroPropsSheet.h"
 #include "TownPropsSheet.h"
 
 #include "Assert.h"
@@ -8,6 +9,7 @@
 #include "Player.h"
 #include "cppbridge.h"
 
+#include <bitset>
 #include <vector>
 
 TSelectHeroClassDlg *selectHeroClassModal = nullptr;
@@ -83,6 +85,12 @@ void TTownPropsGeneralPage::_selectOwnerRow(TPlayer owner)
     CV_ASSERT(row < static_cast<int>(_m_aPlayerItemData.size()));
     TFillGuard guard;
     setComboSelection(kPlayerCombo, row);
+    // Called from the entry's own change (the user said No), the combo does
+    // not copy the row into its entry: do it here.
+    gtk_entry_set_text(GTK_ENTRY(GTK_COMBO(_widget(kPlayerCombo))->entry),
+                       gameTextToUtf8(row == 0 ? textOrEmpty(kSelNoneStr).c_str()
+                                               : textOrEmpty(akPlayerTraits[row - 1].m_name).c_str())
+                           .c_str());
 }
 
 void TTownPropsGeneralPage::_showHeroTexts()
@@ -207,7 +215,26 @@ void TTownPropsGeneralPage::OnVisitingEditButton()
 {
     if (!_m_rules.canEditOrRemove())
         return;
-    // The hero sheets come with the hero property sheets.
+    // The hero's owner follows the town: the sheet offers no owner.
+    const std::bitset<8> noOwners;
+    THero *pHero = _m_rules.getPVisitingHero();
+    const unsigned int oldProtoNum = pHero->getProtoNum();
+    bool bModified = false;
+    if (TNonRandomHero *pFixed = dynamic_cast<TNonRandomHero *>(pHero)) {
+        TNonRandomHeroPropsSheet sheet(this, pFixed, noOwners,
+                                       _m_rules.getPrivateMap().getAvailableHeroesInClass(pFixed->getClass()));
+        sheet.OnInitDialog();
+        sheet.DoModal();
+        bModified = sheet.wasModified();
+    } else {
+        TRandomHero *pRandom = dynamic_cast<TRandomHero *>(pHero);
+        CV_ASSERT(pRandom != nullptr);
+        TRandomHeroPropsSheet sheet(this, pRandom, noOwners);
+        sheet.OnInitDialog();
+        sheet.DoModal();
+        bModified = sheet.wasModified();
+    }
+    _m_rules.onHeroEdited(bModified, oldProtoNum);
     _showHeroTexts();
     UpdateData();
 }

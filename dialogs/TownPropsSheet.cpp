@@ -2,6 +2,7 @@
 
 #include "DialogWindows.h"
 #include "TownPropsBuildingsPage.h"
+#include "TownPropsGarrisonPage.h"
 #include "TownPropsGeneralPage.h"
 #include "TownPropsSpellsPage.h"
 #include "TownPropsTimedEventsPage.h"
@@ -53,6 +54,7 @@ TTownPropsSheet::TTownPropsSheet(GtkWidget *thisWidget, TTown *pTown, TGameMap *
     try {
         _m_pGeneralPage =
             newPage<TTownPropsGeneralPage>(__LINE__, pTown, *pMap, isMainTown(*pTown, *pMap, bSecondLayer, objID));
+        _m_pGarrisonPage = newPage<TTownPropsGarrisonPage>(__LINE__, *pTown);
         _m_pBuildingsPage = newPage<TTownPropsBuildingsPage>(__LINE__, *pTown);
         _m_pSpellsPage = newPage<TTownPropsSpellsPage>(__LINE__, *pTown);
         TPlayerMask present;
@@ -102,6 +104,13 @@ void TTownPropsSheet::_apply()
     if (_m_pGeneralPage->wasModified())
         _m_pGeneralPage->apply(_m_pTown, _m_pMap, _m_bSecondLayer, _m_objID);
 
+    _m_pGarrisonPage->OnOK();
+    if (_m_pGarrisonPage->wasModified()) {
+        _m_pTown->setBCustomGarrison(_m_pGarrisonPage->getBCustomGarrison());
+        _m_pTown->setGarrison(_m_pGarrisonPage->getGarrison());
+        _m_pTown->setBGroupedFormation(_m_pGarrisonPage->getBGroupedFormation());
+    }
+
     _m_pBuildingsPage->OnOK();
     if (_m_pBuildingsPage->wasModified()) {
         _m_pTown->setBCustomBuildings(_m_pBuildingsPage->getBCustomBuildings());
@@ -130,6 +139,7 @@ void TTownPropsSheet::OnCancel()
 bool TTownPropsSheet::wasModified() const
 {
     return (_m_pGeneralPage != nullptr && _m_pGeneralPage->wasModified()) ||
+           (_m_pGarrisonPage != nullptr && _m_pGarrisonPage->wasModified()) ||
            (_m_pBuildingsPage != nullptr && _m_pBuildingsPage->wasModified()) ||
            (_m_pSpellsPage != nullptr && _m_pSpellsPage->wasModified()) ||
            (_m_pTimedEventsPage != nullptr && _m_pTimedEventsPage->wasModified());
