@@ -1,6 +1,7 @@
 #include "EditorSeams.h"
 
 #include "Colors.h"
+#include "MapFrameWnd.h"
 #include "MapView.h"
 #include "mapeditor.h"
 #include "ObjectSpriteCache.h"
@@ -27,6 +28,9 @@ void createMapViewAndWindows(GtkAdjustment *hAdjust, GtkAdjustment *vAdjust)
     mapViewPtr = pView;
     miniMapWndPtr = pView->getMiniMapWnd();
     mapFrameWndPtr = pView->getMapFrameWnd();
+    mapEditWndPtr = mapFrameWndPtr->getMapEditWnd();
+    hRulerPtr = mapFrameWndPtr->getHRuler();
+    vRulerPtr = mapFrameWndPtr->getVRuler();
     objPaletteWndPtr = pView->getObjPaletteWnd();
 }
 

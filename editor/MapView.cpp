@@ -1,6 +1,9 @@
 #include "MapView.h"
 
 #include "GUIObjectFactory.h"
+#include "MapFrameWnd.h"
+#include "MiniMapWnd.h"
+#include "ToolkitWnd.h"
 #include "cppbridge.h"
 
 #include "Assert.h"
@@ -16,8 +19,10 @@
 #include "Town.h"
 
 // The dialogs the view opens.
+#include "ArtifactPropsSheet.h"
 #include "FindDlg.h"
 #include "FindList.h"
+#include "HeroPropsSheet.h"
 #include "MapSpecsSheet.h"
 #include "SignPropsDlg.h"
 #include "ValidationDlg.h"
@@ -40,7 +45,7 @@ std::set<TMapView *> allMapViews;
 // The objects the view creates and copies come from here; the map frees
 // what it owns with the global operator delete, the view what it owns with
 // delete.
-[[maybe_unused]] void *plainAllocator(unsigned int size)
+void *plainAllocator(unsigned int size)
 {
     return ::operator new(size, std::nothrow);
 }
@@ -141,8 +146,7 @@ const TMapDoc *TMapView::getPDocument() const
 
 TObjectPaletteWnd *TMapView::getObjPaletteWnd() const
 {
-    // The toolkit window's palette, once the toolkit window exists.
-    return nullptr;
+    return _m_pToolkitWnd != nullptr ? _m_pToolkitWnd->getObjPal() : nullptr;
 }
 
 void TMapView::setStatusUI(TStatusUI *pStatusUI)
@@ -174,47 +178,122 @@ void TMapView::OnInitialUpdate(GtkAdjustment *hadj, GtkAdjustment *vadj)
     if (_m_pMapFrameWnd == nullptr) {
         CV_ASSERT(hadj != nullptr && vadj != nullptr && hadj != vadj);
         CV_ASSERT(_m_pMiniMapWnd == nullptr && _m_pToolkitWnd == nullptr);
-        // The frame window, the mini map and the toolkit window are made
-        // here once their classes exist; then terrain mode.
+        std::unique_ptr<TMapFrameWnd> pFrame(new (std::nothrow) TMapFrameWnd(
+            nullptr, this, 14, &map, false, _s_zoom, _s_bViewGrid, _s_bViewPassability, hadj, vadj));
+        if (!pFrame)
+            throw TAllocationFailure("MapView.cpp", __LINE__);
+        std::unique_ptr<TMiniMapWnd> pMiniMap(new (std::nothrow) TMiniMapWnd(_widget("minimapwnd"), this, &map, false));
+        if (!pMiniMap)
+            throw TAllocationFailure("MapView.cpp", __LINE__);
+        std::unique_ptr<TToolkitWnd> pToolkit(new (std::nothrow) TToolkitWnd(nullptr, this));
+        if (!pToolkit)
+            throw TAllocationFailure("MapView.cpp", __LINE__);
+        _m_pMapFrameWnd = pFrame.release();
+        _m_pMiniMapWnd = pMiniMap.release();
+        _m_pToolkitWnd = pToolkit.release();
+        _setMode(_eModeTerrain);
+    } else {
+        CV_ASSERT(_m_pMiniMapWnd != nullptr && _m_pToolkitWnd != nullptr);
+        _m_pMapFrameWnd->setMapLayer(&map, false);
+        _m_pMiniMapWnd->setMapLayer(&map, false);
     }
     _m_viewOrigin = CPoint(0, 0);
 }
 
 void TMapView::OnDestroy()
 {
-    // Deletes the mini map and the frame window once they exist.
+    if (_m_pMapFrameWnd == nullptr)
+        return;
+    delete _m_pMiniMapWnd;
+    _m_pMiniMapWnd = nullptr;
+    delete _m_pMapFrameWnd;
+    _m_pMapFrameWnd = nullptr;
+    delete _m_pToolkitWnd;
+    _m_pToolkitWnd = nullptr;
 }
 
 void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
 {
-    if (hint != 0) {
-        const TMapDoc::TNotification *n = reinterpret_cast<const TMapDoc::TNotification *>(hint);
-        if (n->m_kind == TMapDoc::TNotification::kMapGoing)
-            closeMapSpecsSheet();
-        else if (n->m_kind == TMapDoc::TNotification::kMapReplaced)
-            refillMapSpecsSheet();
+    const TMapDoc::TNotification *n = reinterpret_cast<const TMapDoc::TNotification *>(hint);
+    // The modeless map specifications sheet never outlives its map and
+    // shows what undo and redo brought back.
+    if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapGoing)
+        closeMapSpecsSheet();
+    else if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapReplaced)
+        refillMapSpecsSheet();
+
+    if (_m_pMapFrameWnd == nullptr)
+        return;
+    if (n == nullptr) {
+        const TGameMap &map = _map();
+        const CRect all(0, 0, static_cast<int>(map.getWidth()), static_cast<int>(map.getHeight()));
+        _m_pMapFrameWnd->update(all);
+        _m_pMiniMapWnd->update(all);
+        return;
     }
-    // The windows follow once they exist.
+    switch (n->m_kind) {
+    case TMapDoc::TNotification::kCellsUpdated: {
+        const TMapDoc::TUpdateParams *p = static_cast<const TMapDoc::TUpdateParams *>(n->m_pUpdateParams);
+        CV_ASSERT(p != nullptr);
+        if (p->m_bSecondLayer != _m_bViewUnderground)
+            return;
+        const CRect cells(p->m_rect.left, p->m_rect.top, p->m_rect.right, p->m_rect.bottom);
+        _m_pMapFrameWnd->update(cells);
+        _m_pMiniMapWnd->update(cells);
+        break;
+    }
+    case TMapDoc::TNotification::kMapGoing:
+        _m_pMapFrameWnd->clearMap();
+        _m_pMiniMapWnd->clearMap();
+        break;
+    case TMapDoc::TNotification::kMapReplaced: {
+        if (_m_bViewUnderground && !_map().isTwoLayer())
+            _setViewUnderground(false);
+        const TGameMap &map = _map();
+        _m_pMapFrameWnd->onUndo();
+        _m_pMiniMapWnd->update(CRect(0, 0, static_cast<int>(map.getWidth()), static_cast<int>(map.getHeight())));
+        break;
+    }
+    case TMapDoc::TNotification::kObjectRemoved: {
+        const TMapDoc::TObjectRemovedParams *p =
+            static_cast<const TMapDoc::TObjectRemovedParams *>(n->m_pUpdateParams);
+        CV_ASSERT(p != nullptr);
+        if (p->m_bSecondLayer == _m_bViewUnderground)
+            _m_pMapFrameWnd->onObjectRemoved(p->m_objID);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 bool TMapView::isBusy() const
 {
-    return _m_pFloatingObj != nullptr || _m_bStroke;
+    return _m_pFloatingObj != nullptr || _m_bStroke ||
+           (_m_pMapFrameWnd != nullptr && _m_pMapFrameWnd->isGestureInProgress());
 }
 
 // ------------------------------------------------------------- controller
 
 void TMapView::_checkEditSender(TMapEditingWnd *sender) const
 {
-    CV_ASSERT(sender != nullptr && static_cast<void *>(sender) == static_cast<void *>(_m_pMapFrameWnd));
+    CV_ASSERT(sender != nullptr && sender == static_cast<TMapEditingWnd *>(_m_pMapFrameWnd));
 }
 
 void TMapView::onMoveMapViewRect(TMapViewingWnd *, const CPoint &topLeft)
 {
     _m_viewOrigin = topLeft;
+    if (_m_pMapFrameWnd != nullptr)
+        _m_pMapFrameWnd->moveViewRect(topLeft);
+    if (_m_pMiniMapWnd != nullptr)
+        _m_pMiniMapWnd->moveViewRect(topLeft);
 }
 
-void TMapView::onSizeMapViewRect(TMapViewingWnd *, const CSize &) {}
+void TMapView::onSizeMapViewRect(TMapViewingWnd *, const CSize &size)
+{
+    if (_m_pMiniMapWnd != nullptr)
+        _m_pMiniMapWnd->sizeViewRect(size);
+}
 
 void TMapView::onEditCursorTilePosChanged(TMapEditingWnd *sender, const CPoint &)
 {
@@ -230,6 +309,8 @@ void TMapView::onEditObjectSelected(TMapEditingWnd *sender, unsigned objID)
 void TMapView::onEditEditObject(TMapEditingWnd *sender, unsigned objID)
 {
     _checkEditSender(sender);
+    // The map as it was: the undo snapshot when the editor changes the
+    // object. The live map gets its own copy of the object to change.
     const TGameMap before(_map());
     TGameObject *pObj = _map().getPLayer(_m_bViewUnderground)->getPObject(objID);
     TGUIGameObject *pGUIObj = dynamic_cast<TGUIGameObject *>(pObj);
@@ -250,49 +331,267 @@ void TMapView::onEditDeleteObject(TMapEditingWnd *sender, unsigned objID)
 void TMapView::onEditGrabObject(TMapEditingWnd *sender, unsigned objID)
 {
     _checkEditSender(sender);
-    // Lifts the object off the map and floats it (with the frame window).
+    getPDocument()->backupMap();
+    TGUIGameObject *pObj = dynamic_cast<TGUIGameObject *>(_map().getPLayer(_m_bViewUnderground)->getPObject(objID));
+    CV_ASSERT(pObj != nullptr);
+    const TTilePoint loc = _map().getObjectLoc(_m_bViewUnderground, objID);
+    _m_grabX = loc.x();
+    _m_grabY = loc.y();
+    _m_pFloatingObj = pObj;
+    _m_bFloatingObjFromMap = true;
+    getPDocument()->floatObject(_m_bViewUnderground, objID);
+    _m_pMapFrameWnd->grabObject(*pObj);
 }
 
 void TMapView::onEditCopyObject(TMapEditingWnd *sender, unsigned objID)
 {
     _checkEditSender(sender);
-    // Floats a copy of the object (with the frame window).
+    const TGUIGameObject *pObj = dynamic_cast<const TGUIGameObject *>(_map().getLayer(_m_bViewUnderground).getPObject(objID));
+    CV_ASSERT(pObj != nullptr);
+    TGUIGameObject *pClone = dynamic_cast<TGUIGameObject *>(pObj->clone(plainAllocator));
+    if (pClone == nullptr)
+        throw TAllocationFailure("MapView.cpp", __LINE__);
+    _floatNewObject(pClone);
+}
+
+TMapLayerObjectID TMapView::_floatingID() const
+{
+    return _map().getLayer(_m_bViewUnderground).getFloatingObjID();
+}
+
+void TMapView::_floatNewObject(TGUIGameObject *pObj)
+{
+    // A new object or copy still floating belongs to the editing window
+    // from here on: it deletes it as it takes this one.
+    _m_pFloatingObj = pObj;
+    _m_bFloatingObjFromMap = false;
+    _m_pMapFrameWnd->grabObject(*pObj);
+}
+
+void TMapView::_showPlaceFailure(bool bGrailTooCloseToEdge)
+{
+    MessageBeep(0);
+    if (bGrailTooCloseToEdge) {
+        std::string buf(std::strlen(kGrailPlacedTooCloseToEdgeFmtStr) + 100, '\0');
+        SText::format(&buf[0], buf.size(), kGrailPlacedTooCloseToEdgeFmtStr, 9);
+        MessageBox(buf.c_str());
+    }
 }
 
 void TMapView::onEditPlaceObject(TMapEditingWnd *sender, const TGUIGameObject &obj, unsigned x, unsigned y)
 {
     _checkEditSender(sender);
     CV_ASSERT(&obj == _m_pFloatingObj);
-    // Drops the floating object with its anchor at (x, y).
+    // The view forgets the object before any message box can run a
+    // nested main loop.
+    TGUIGameObject *pObj = _m_pFloatingObj;
+    const bool bFromMap = _m_bFloatingObjFromMap;
+    _m_pFloatingObj = nullptr;
+    _m_bFloatingObjFromMap = false;
+    if (bFromMap) {
+        try {
+            getPDocument()->unfloatObject(_m_bViewUnderground, _floatingID(), x, y);
+            return;
+        } catch (const TPlaceObjFailureHolyGrailTooCloseToEdge &) {
+            _showPlaceFailure(true);
+        } catch (const TPlaceObjFailureInvalidPlacement &) {
+            _showPlaceFailure(false);
+        } catch (const TPlaceObjectFailure &) {
+        }
+        try {
+            getPDocument()->unfloatObject(_m_bViewUnderground, _floatingID(), _m_grabX, _m_grabY);
+        } catch (const TPlaceObjectFailure &) {
+            _map().removeFloatingObject(_m_bViewUnderground);
+        }
+        return;
+    }
+    std::unique_ptr<TGUIGameObject> owned(pObj);
+    getPDocument()->backupMap();
+    try {
+        _placeObjectWithExceptionHandlingImpl(*pObj, x, y);
+    } catch (const TPlaceObjFailureHolyGrailTooCloseToEdge &) {
+        _showPlaceFailure(true);
+    } catch (const TPlaceObjFailureInvalidPlacement &) {
+        _showPlaceFailure(false);
+    }
 }
 
 void TMapView::onEditDiscardObject(TMapEditingWnd *sender, const TGUIGameObject &obj)
 {
     _checkEditSender(sender);
     CV_ASSERT(&obj == _m_pFloatingObj);
-    // Drops the floating object outside the map.
+    TGUIGameObject *pObj = _m_pFloatingObj;
+    const bool bFromMap = _m_bFloatingObjFromMap;
+    _m_pFloatingObj = nullptr;
+    _m_bFloatingObjFromMap = false;
+    if (bFromMap)
+        _map().removeFloatingObject(_m_bViewUnderground);
+    else
+        delete pObj;
 }
 
-void TMapView::onEditPasteObject(TMapEditingWnd *sender, const TGameObject &, const CRect &)
+TMapLayerObjectID TMapView::_placeObjectImpl(const TGameObject &obj, unsigned x, unsigned y)
 {
-    _checkEditSender(sender);
-    // Places a copy at the first free anchor of the visible rectangle.
+    const TMapLayerObjectID id = getPDocument()->placeObject(_m_bViewUnderground, obj, x, y);
+    CV_ASSERT(id != 0);
+    _m_pMapFrameWnd->selectObject(id);
+    return id;
 }
 
-void TMapView::onEditBrushBeginDrag(TMapEditingWnd *sender, const CRect &)
+void TMapView::_showLimitMessage(int type, unsigned int cap)
 {
-    _checkEditSender(sender);
-    // Starts the stroke of the mode.
+    char buf[256];
+    const char *name = type >= 0 && type < 165 && akAdvObjectTypeTraits[type].m_name != nullptr
+                           ? akAdvObjectTypeTraits[type].m_name
+                           : "";
+    SText::format(buf, 255, kMaxObjectsOfTypeFmtStr, cap, name);
+    MessageBeep(0);
+    MessageBox(buf);
 }
 
-void TMapView::onEditBrushDrag(TMapEditingWnd *sender, const CRect &)
+void TMapView::_showMessageWithBeep(const char *text)
+{
+    MessageBeep(0);
+    MessageBox(text);
+}
+
+void TMapView::_showTooManyHeroesForPlayer()
+{
+    char buf[256];
+    SText::format(buf, 255, kMaxHeroesPerPlayerFmtStr, 8);
+    _showMessageWithBeep(buf);
+}
+
+bool TMapView::_placeObjectWithExceptionHandlingImpl(const TGameObject &obj, unsigned x, unsigned y)
+{
+    try {
+        _placeObjectImpl(obj, x, y);
+        return true;
+    } catch (const TPlaceObjFailureTooManyInstancesOfTypeOnMap &e) {
+        _showLimitMessage(e.getType(), e.getCap());
+    } catch (const TPlaceObjFailureNoAvailableHeroesInClass &) {
+        _showMessageWithBeep(kNoMoreClassHeroesStr);
+    } catch (const TPlaceObjFailureTooManyHeroesForPlayer &) {
+        _showTooManyHeroesForPlayer();
+    } catch (const TPlaceObjFailureHolyGrailAlreadyPlaced &) {
+        _showMessageWithBeep(kGrailAlreadyPlacedStr);
+    }
+    return false;
+}
+
+void TMapView::onEditPasteObject(TMapEditingWnd *sender, const TGameObject &obj, const CRect &view)
 {
     _checkEditSender(sender);
+    getPDocument()->backupMap();
+    const TGameMap &map = _map();
+    TPasteAnchors anchors(view, obj.getWidth(), obj.getHeight(), map.getWidth(), map.getHeight());
+    unsigned x, y;
+    if (anchors.next(&x, &y)) {
+        try {
+            _placeObjectWithExceptionHandlingImpl(obj, x, y);
+            return;
+        } catch (const TPlaceObjFailureInvalidPlacement &) {
+        }
+        while (anchors.next(&x, &y)) {
+            try {
+                _placeObjectImpl(obj, x, y);
+                return;
+            } catch (const TPlaceObjFailureInvalidPlacement &) {
+            }
+        }
+    }
+    _showMessageWithBeep(kNowhereToPasteStr);
+}
+
+void TMapView::onEditBrushBeginDrag(TMapEditingWnd *sender, const CRect &brush)
+{
+    _checkEditSender(sender);
+    TMapDoc *pDoc = getPDocument();
+    switch (_m_mode) {
+    case _eModeTerrain:
+        pDoc->startTerrainPlacementOp(_m_bViewUnderground, _m_terrainType);
+        _m_bStroke = true;
+        pDoc->terrainFill(brush.left, brush.top, brush.Width(), brush.Height());
+        break;
+    case _eModeRivers:
+        CV_ASSERT(brush.Width() == 1 && brush.Height() == 1);
+        pDoc->startRiverPlacementOp(_m_bViewUnderground, _m_riverType, brush.left, brush.top);
+        _m_bStroke = true;
+        break;
+    case _eModeRoads:
+        CV_ASSERT(brush.Width() == 1 && brush.Height() == 1);
+        pDoc->startRoadPlacementOp(_m_bViewUnderground, _m_roadType, brush.left, brush.top);
+        _m_bStroke = true;
+        break;
+    case _eModeErase:
+        pDoc->startEraseOp(_m_bViewUnderground);
+        _m_bStroke = true;
+        pDoc->erase(brush.left, brush.top, brush.Width(), brush.Height());
+        break;
+    default:
+        break;
+    }
+}
+
+void TMapView::onEditBrushDrag(TMapEditingWnd *sender, const CRect &brush)
+{
+    _checkEditSender(sender);
+    if (!_m_bStroke)
+        return;
+    TMapDoc *pDoc = getPDocument();
+    switch (_m_mode) {
+    case _eModeTerrain:
+        pDoc->terrainFill(brush.left, brush.top, brush.Width(), brush.Height());
+        break;
+    case _eModeRivers:
+        CV_ASSERT(brush.Width() == 1 && brush.Height() == 1);
+        pDoc->placeRiver(brush.left, brush.top);
+        break;
+    case _eModeRoads:
+        CV_ASSERT(brush.Width() == 1 && brush.Height() == 1);
+        pDoc->placeRoad(brush.left, brush.top);
+        break;
+    case _eModeErase:
+        pDoc->erase(brush.left, brush.top, brush.Width(), brush.Height());
+        break;
+    default:
+        return;
+    }
+    _m_pMiniMapWnd->paintTiles(brush);
 }
 
 void TMapView::onEditBrushEndDrag(TMapEditingWnd *sender)
 {
     _checkEditSender(sender);
+    if (!_m_bStroke)
+        return;
+    TMapDoc *pDoc = getPDocument();
+    {
+        // The stroke is over even when its end fails.
+        struct TEndStroke {
+            bool *p;
+            ~TEndStroke() { *p = false; }
+        } endStroke{&_m_bStroke};
+        switch (_m_mode) {
+        case _eModeTerrain: {
+            CWaitCursor wait;
+            pDoc->endTerrainPlacementOp();
+            break;
+        }
+        case _eModeRivers:
+            pDoc->endRiverPlacementOp();
+            break;
+        case _eModeRoads:
+            pDoc->endRoadPlacementOp();
+            break;
+        case _eModeErase:
+            pDoc->endEraseOp();
+            break;
+        default:
+            break;
+        }
+    }
+    _m_pMiniMapWnd->OnPaint();
 }
 
 void TMapView::onEditFillRectAnchor(TMapEditingWnd *sender, const CRect &)
@@ -305,10 +604,24 @@ void TMapView::onEditFillRectDrag(TMapEditingWnd *sender, const CRect &)
     _checkEditSender(sender);
 }
 
-void TMapView::onEditFillRectEndDrag(TMapEditingWnd *sender, const CRect &)
+void TMapView::onEditFillRectEndDrag(TMapEditingWnd *sender, const CRect &fill)
 {
     _checkEditSender(sender);
-    // One complete fill of the rectangle.
+    TMapDoc *pDoc = getPDocument();
+    if (_m_mode == _eModeTerrain) {
+        CWaitCursor wait;
+        pDoc->startTerrainPlacementOp(_m_bViewUnderground, _m_terrainType);
+        pDoc->terrainFill(fill.left, fill.top, fill.Width(), fill.Height());
+        pDoc->endTerrainPlacementOp();
+    } else if (_m_mode == _eModeErase) {
+        CWaitCursor wait;
+        pDoc->startEraseOp(_m_bViewUnderground);
+        pDoc->erase(fill.left, fill.top, fill.Width(), fill.Height());
+        pDoc->endEraseOp();
+    } else {
+        return;
+    }
+    _m_pMiniMapWnd->OnPaint();
 }
 
 // ---------------------------------------------------------------- toolkit
@@ -319,10 +632,35 @@ bool TMapView::onToolkitCanCreateObject(TToolkitWnd *sender, const TObjectType &
     return _map().canCreate(type, _m_curPlayer);
 }
 
-void TMapView::onToolkitGrabObject(TToolkitWnd *sender, const TObjectType &)
+void TMapView::onToolkitGrabObject(TToolkitWnd *sender, const TObjectType &type)
 {
     CV_ASSERT(sender == _m_pToolkitWnd);
-    // Creates a new object of the type and floats it.
+    TGameObject *pNew = nullptr;
+    try {
+        pNew = _map().createObject(type, _m_curPlayer, plainAllocator);
+    } catch (const TCreateObjFailureTooManyInstancesOfTypeOnMap &e) {
+        _showLimitMessage(e.getType(), e.getCap());
+        return;
+    } catch (const TCreateObjFailureNoAvailableHeroesInClass &) {
+        _showMessageWithBeep(kNoMoreClassHeroesStr);
+        return;
+    } catch (const TCreateObjFailureNoOwnerForHero &) {
+        _showMessageWithBeep(kSelectPlayerBeforePlacingHeroStr);
+        return;
+    } catch (const TCreateObjFailureTooManyHeroesForPlayer &) {
+        _showTooManyHeroesForPlayer();
+        return;
+    } catch (const TCreateObjFailureHolyGrailAlreadyPlaced &) {
+        _showMessageWithBeep(kGrailAlreadyPlacedStr);
+        return;
+    } catch (const TCreateObjectFailure &) {
+        CV_ASSERT_TEXT(false, "unknown creation failure");
+    }
+    if (pNew == nullptr)
+        throw TAllocationFailure("MapView.cpp", __LINE__);
+    TGUIGameObject *pObj = dynamic_cast<TGUIGameObject *>(pNew);
+    CV_ASSERT(pObj != nullptr);
+    _floatNewObject(pObj);
 }
 
 // ----------------------------------------------------------- edit context
@@ -349,12 +687,8 @@ bool TMapView::onEditProperties(TGameObject *pObj, unsigned int objID)
         return false;                                                                                                \
     }
 
-// Until their property sheets exist.
-CV_NO_PROPS_SHEET(TNonRandomHero)
-CV_NO_PROPS_SHEET(TRandomHero)
-CV_NO_PROPS_SHEET(TPrison)
+// Until the town's property sheet exists.
 CV_NO_PROPS_SHEET(TTown)
-CV_NO_PROPS_SHEET(TGameArtifact)
 // No property sheet at all.
 CV_NO_PROPS_SHEET(TEvent)
 CV_NO_PROPS_SHEET(TMonster)
@@ -378,6 +712,63 @@ bool TMapView::onEditProperties(TFlaggableObject *pObj, unsigned int objID)
     return false;
 }
 
+bool TMapView::onEditProperties(TNonRandomHero *pObj, unsigned int objID)
+{
+    _requireEditedObject(pObj, objID);
+    TGameMap &map = _map();
+    const TPlayer oldOwner = pObj->getOwner();
+    const THeroClass heroClass = pObj->getClass();
+    const unsigned int oldProto = pObj->getProtoNum();
+    TNonRandomHeroPropsSheet sheet(this, pObj, map.getAvailableHeroOwnersMask(), map.getAvailableHeroesInClass(heroClass));
+    sheet.OnInitDialog();
+    sheet.DoModal();
+    if (pObj->getProtoNum() != oldProto)
+        map.onHeroProtoChanged(heroClass, oldProto, pObj->getProtoNum());
+    if (pObj->getOwner() != oldOwner)
+        map.onHeroOwnerChanged(*pObj, oldOwner);
+    return sheet.wasModified();
+}
+
+bool TMapView::onEditProperties(TRandomHero *pObj, unsigned int objID)
+{
+    _requireEditedObject(pObj, objID);
+    TGameMap &map = _map();
+    const TPlayer oldOwner = pObj->getOwner();
+    TRandomHeroPropsSheet sheet(this, pObj, map.getAvailableHeroOwnersMask());
+    sheet.OnInitDialog();
+    sheet.DoModal();
+    if (pObj->getOwner() != oldOwner)
+        map.onHeroOwnerChanged(*pObj, oldOwner);
+    return sheet.wasModified();
+}
+
+bool TMapView::onEditProperties(TPrison *pObj, unsigned int objID)
+{
+    _requireEditedObject(pObj, objID);
+    TGameMap &map = _map();
+    TArray<std::set<unsigned int>, 16> available;
+    for (int c = 0; c < 16; ++c)
+        available[c] = map.getAvailableHeroesInClass(THeroClass(c));
+    const THeroClass oldClass = pObj->getClass();
+    const unsigned int oldProto = pObj->getProtoNum();
+    TPrisonPropsSheet sheet(this, pObj, available);
+    sheet.OnInitDialog();
+    sheet.DoModal();
+    if (pObj->getClass() != oldClass)
+        map.onHeroClassChanged(oldClass, oldProto, pObj->getClass(), pObj->getProtoNum());
+    else if (pObj->getProtoNum() != oldProto)
+        map.onHeroProtoChanged(oldClass, oldProto, pObj->getProtoNum());
+    return sheet.wasModified();
+}
+
+bool TMapView::onEditProperties(TGameArtifact *pObj, unsigned int objID)
+{
+    _requireEditedObject(pObj, objID);
+    TArtifactPropsSheet sheet(this, pObj);
+    sheet.DoModal();
+    return sheet.wasModified();
+}
+
 bool TMapView::onEditProperties(TSign *pObj, unsigned int objID)
 {
     _requireEditedObject(pObj, objID);
@@ -392,19 +783,56 @@ bool TMapView::onEditProperties(TSign *pObj, unsigned int objID)
 void TMapView::_setMode(_TMode mode)
 {
     CV_ASSERT(mode != _eModeStartup);
+    CV_ASSERT(_m_pToolkitWnd != nullptr && _m_pMapFrameWnd != nullptr);
     if (mode == _m_mode)
         return;
     if (_m_mode == _eModeObjects)
         _m_pStatusUI->hideObjectName();
     _m_mode = mode;
-    if (mode == _eModeObjects)
+    switch (mode) {
+    case _eModeTerrain:
+        _m_pToolkitWnd->showTerrainToolkit();
+        _realizeBrush();
+        break;
+    case _eModeRivers:
+        _m_pToolkitWnd->showRiverToolkit();
+        _m_pMapFrameWnd->brushMode(CSize(1, 1));
+        break;
+    case _eModeRoads:
+        _m_pToolkitWnd->showRoadToolkit();
+        _m_pMapFrameWnd->brushMode(CSize(1, 1));
+        break;
+    case _eModeErase:
+        _m_pToolkitWnd->showEraseToolkit();
+        _realizeBrush();
+        break;
+    case _eModeObjects:
         _m_pStatusUI->showObjectName();
-    // The toolkit and the map editing window follow once they exist.
+        _m_pToolkitWnd->showObjectPalette(_m_objectSlot);
+        _m_pMapFrameWnd->selectionMode();
+        break;
+    default:
+        break;
+    }
 }
 
 void TMapView::_realizeBrush()
 {
     CV_ASSERT(_m_mode == _eModeTerrain || _m_mode == _eModeErase);
+    switch (_m_brush) {
+    case _eBrush1x1:
+        _m_pMapFrameWnd->brushMode(CSize(1, 1));
+        break;
+    case _eBrush2x2:
+        _m_pMapFrameWnd->brushMode(CSize(2, 2));
+        break;
+    case _eBrush4x4:
+        _m_pMapFrameWnd->brushMode(CSize(4, 4));
+        break;
+    case _eBrushFill:
+        _m_pMapFrameWnd->fillMode();
+        break;
+    }
 }
 
 void TMapView::_setBrush(_TBrush brush)
@@ -419,6 +847,7 @@ void TMapView::_setBrush(_TBrush brush)
 void TMapView::_setObjectSlot(TObjectSlot slot)
 {
     _m_objectSlot = slot;
+    _m_pToolkitWnd->showObjectPalette(slot);
 }
 
 void TMapView::_setTerrainType(TTerrainType type)
@@ -439,6 +868,7 @@ void TMapView::_setRoadType(TRoadType type)
 void TMapView::_setCurrentPlayer(TPlayer player)
 {
     _m_curPlayer = player;
+    _m_pToolkitWnd->setPlayer(player);
     _m_pStatusUI->setCurPlayer(player);
 }
 
@@ -446,7 +876,13 @@ void TMapView::_setViewUnderground(bool b)
 {
     CV_ASSERT(b != _m_bViewUnderground);
     CV_ASSERT(!b || _map().isTwoLayer());
+    CV_ASSERT(_m_pMapFrameWnd != nullptr && _m_pMiniMapWnd != nullptr);
     _m_bViewUnderground = b;
+    const TGameMap &map = _map();
+    _m_pMapFrameWnd->setMapLayer(&map, b);
+    _m_pMapFrameWnd->moveViewRect(_m_viewOrigin);
+    _m_pMiniMapWnd->setMapLayer(&map, b);
+    _m_pMiniMapWnd->moveViewRect(_m_viewOrigin);
 }
 
 // -------------------------------------------------------------- commands
@@ -538,7 +974,18 @@ void TMapView::OnEditRedo()
 
 void TMapView::OnEditFind()
 {
-    // Opens the find dialog (object mode only).
+    if (_m_mode != _eModeObjects)
+        return;
+    int type = _m_lastFindType;
+    int extra = _m_lastFindExtra;
+    const unsigned int selected = _m_pMapFrameWnd->getSelectedObjectID();
+    if (selected != 0) {
+        const TGameObject &obj = _map().getLayer(_m_bViewUnderground).getObject(selected);
+        type = obj.getType();
+        extra = obj.getExtra();
+    }
+    _m_pFindDlg.reset();
+    _m_pFindDlg.reset(new TFindDlg(type, extra));
 }
 
 void TMapView::OnEditFindNext()
@@ -551,9 +998,27 @@ void TMapView::OnEditFindPrev()
     _findNext(false);
 }
 
-void TMapView::_findNext(bool)
+void TMapView::_findNext(bool bForward)
 {
-    // Searches from the selected object.
+    if (_m_pFindDlg) {
+        _m_pFindDlg->OnOK();
+        _m_lastFindType = _m_pFindDlg->getFindType();
+        _m_lastFindExtra = _m_pFindDlg->getFindExtra();
+        _m_pFindDlg.reset();
+    }
+    if (_m_mode != _eModeObjects || _m_lastFindType == 0)
+        return;
+    CV_ASSERT(_m_lastFindType > 0 && _m_lastFindType < MAX_EVENT_TYPE);
+    TFindHit hit;
+    if (!findObject(_map(), _m_lastFindType, _m_lastFindExtra, _m_bViewUnderground,
+                    _m_pMapFrameWnd->getSelectedObjectID(), bForward, &hit)) {
+        MessageBox(kObjectNotFoundStr);
+        return;
+    }
+    if (hit.m_bSecondLayer != _m_bViewUnderground)
+        _setViewUnderground(hit.m_bSecondLayer);
+    _m_pMapFrameWnd->selectObject(hit.m_objID);
+    _m_pMapFrameWnd->makeVisible(hit.m_objID);
 }
 
 void TMapView::OnToolsValidateMap()
@@ -569,13 +1034,16 @@ void TMapView::OnToolsMapSpecifications()
 void TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
 {
     const TGameMap before(_map());
+    // The sheet refills its pages when the number of levels changed, and
+    // then reports no change: a map no longer shared with the copy was
+    // written too.
     sheet.OnOK();
-    if (sheet.wasModified()) {
+    if (sheet.wasModified() || !_map()._sharesImplWith(before)) {
         getPDocument()->backupMap(before);
         getPDocument()->SetModifiedFlag();
-        if (_m_bViewUnderground && !_map().isTwoLayer())
-            _setViewUnderground(false);
     }
+    if (_m_bViewUnderground && !_map().isTwoLayer())
+        _setViewUnderground(false);
 }
 
 void TMapView::updateMapStatus()
@@ -620,11 +1088,35 @@ void TMapView::setViewPassability(bool b)
     _s_bViewPassability = b;
 }
 
-void TMapView::_animate(unsigned, bool) {}
-void TMapView::_resetAnimation() {}
-void TMapView::_setZoom(TZoom) {}
-void TMapView::_setViewGrid(bool) {}
-void TMapView::_setViewPassability(bool) {}
+void TMapView::_animate(unsigned n, bool bTerrain)
+{
+    CV_ASSERT(_m_pMapFrameWnd != nullptr);
+    _m_pMapFrameWnd->animate(n, bTerrain);
+}
+
+void TMapView::_resetAnimation()
+{
+    CV_ASSERT(_m_pMapFrameWnd != nullptr);
+    _m_pMapFrameWnd->resetAnimation();
+}
+
+void TMapView::_setZoom(TZoom zoom)
+{
+    CV_ASSERT(_m_pMapFrameWnd != nullptr);
+    _m_pMapFrameWnd->setZoom(zoom);
+}
+
+void TMapView::_setViewGrid(bool b)
+{
+    CV_ASSERT(_m_pMapFrameWnd != nullptr);
+    _m_pMapFrameWnd->showGrid(b);
+}
+
+void TMapView::_setViewPassability(bool b)
+{
+    CV_ASSERT(_m_pMapFrameWnd != nullptr);
+    _m_pMapFrameWnd->showPassability(b);
+}
 
 // ============================================================ status line
 

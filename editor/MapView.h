@@ -287,8 +287,15 @@ private:
     TGameMap &_map();
     void _requireEditedObject(const TGameObject *pObj, unsigned int objID) const;
     TMapLayerObjectID _placeObjectImpl(const TGameObject &obj, unsigned x, unsigned y);
-    TMapLayerObjectID _placeObjectWithExceptionHandlingImpl(const TGameObject &obj, unsigned x, unsigned y);
-    void _dropFloatingObject();
+    // Placed: true; a refused limit: a message and false; a spot where the
+    // object may not stand raises TPlaceObjFailureInvalidPlacement.
+    bool _placeObjectWithExceptionHandlingImpl(const TGameObject &obj, unsigned x, unsigned y);
+    void _floatNewObject(TGUIGameObject *pObj);
+    TMapLayerObjectID _floatingID() const;
+    void _showPlaceFailure(bool bGrailTooCloseToEdge);
+    void _showLimitMessage(int type, unsigned int cap);
+    void _showMessageWithBeep(const char *text);
+    void _showTooManyHeroesForPlayer();
     void _findNext(bool bForward);
 
     TMapDoc *m_pDocument;
