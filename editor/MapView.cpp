@@ -25,6 +25,7 @@
 #include "HeroPropsSheet.h"
 #include "MapSpecsSheet.h"
 #include "SignPropsDlg.h"
+#include "TownPropsSheet.h"
 #include "ValidationDlg.h"
 
 #include <glib.h>
@@ -687,8 +688,6 @@ bool TMapView::onEditProperties(TGameObject *pObj, unsigned int objID)
         return false;                                                                                                \
     }
 
-// Until the town's property sheet exists.
-CV_NO_PROPS_SHEET(TTown)
 // No property sheet at all.
 CV_NO_PROPS_SHEET(TEvent)
 CV_NO_PROPS_SHEET(TMonster)
@@ -758,6 +757,14 @@ bool TMapView::onEditProperties(TPrison *pObj, unsigned int objID)
         map.onHeroClassChanged(oldClass, oldProto, pObj->getClass(), pObj->getProtoNum());
     else if (pObj->getProtoNum() != oldProto)
         map.onHeroProtoChanged(oldClass, oldProto, pObj->getProtoNum());
+    return sheet.wasModified();
+}
+
+bool TMapView::onEditProperties(TTown *pObj, unsigned int objID)
+{
+    _requireEditedObject(pObj, objID);
+    TTownPropsSheet sheet(_widget("town_props_dlg"), pObj, &_map(), _m_bViewUnderground, objID);
+    sheet.DoModal();
     return sheet.wasModified();
 }
 
