@@ -1,6 +1,9 @@
 #include "EditorSeams.h"
 
 #include "Colors.h"
+#include "MapFrameWnd.h"
+#include "MapView.h"
+#include "mapeditor.h"
 #include "ObjectSpriteCache.h"
 #include "Tile.h"
 
@@ -17,29 +20,38 @@ void prepareObjectSprites()
     initializeObjectSprites();
 }
 
-// Until the map view exists: new TMapView(hAdjust, vAdjust) and the window
-// handles of the front-end state (mapViewPtr, miniMapWndPtr, mapFrameWndPtr,
-// mapEditWndPtr, hRulerPtr, vRulerPtr, objPaletteWndPtr) are set here. The
-// map area stays empty until then.
-void createMapViewAndWindows(GtkAdjustment *, GtkAdjustment *) {}
+// The one map view, with its document and windows; the handlers reach the
+// windows through the front-end state.
+void createMapViewAndWindows(GtkAdjustment *hAdjust, GtkAdjustment *vAdjust)
+{
+    TMapView *pView = new TMapView(hAdjust, vAdjust);
+    mapViewPtr = pView;
+    miniMapWndPtr = pView->getMiniMapWnd();
+    mapFrameWndPtr = pView->getMapFrameWnd();
+    mapEditWndPtr = mapFrameWndPtr->getMapEditWnd();
+    hRulerPtr = mapFrameWndPtr->getHRuler();
+    vRulerPtr = mapFrameWndPtr->getVRuler();
+    objPaletteWndPtr = pView->getObjPaletteWnd();
+}
 
 // Until the file commands exist: doOpen(name), which tries the name and the
 // name with ".cvm" appended.
 void openMapFromCommandLine(const char *) {}
 
-// Until the map view exists: TMapView::animate(n, true) joins the tilesets.
 void animateEverything(unsigned n)
 {
     animateTilesets(n);
+    TMapView::animate(n, true);
 }
 
-// Until the map view exists: TMapView::resetAnimation().
-void resetViewAnimation() {}
+void resetViewAnimation()
+{
+    TMapView::resetAnimation();
+}
 
-// Until the document exists there is nothing to save.
 bool currentDocumentModified()
 {
-    return false;
+    return mapViewPtr != nullptr && mapViewPtr->getPDocument()->IsModified();
 }
 
 // Until the file commands exist: save_request(currentFileName).

@@ -1,0 +1,658 @@
+// The map view in the running editor (start-up in this process): the status
+// line, the paste scan, the commands as a table of states, painting and
+// object edits reported as the map editing window reports them, the
+// commands that wait while a gesture runs, the edit context, finding, and
+// the map specifications sheet that follows the document's map.
+
+#include "MapView.h"
+#include "MapEditWnd.h"
+#include "MapFrameWnd.h"
+#include "MiniMapWnd.h"
+#include "ObjectPaletteWnd.h"
+#include "ToolkitWnd.h"
+#include "cppbridge.h"
+#include "mapeditor.h"
+
+#include "DialogWindows.h"
+#include "FindDlg.h"
+#include "FindList.h"
+#include "MapSpecsSheet.h"
+
+#include "BlackBox.h"
+#include "MapEditorText.h"
+#include "Monster.h"
+#include "ObjectSpecializations.h"
+#include "Player.h"
+
+#include "support/gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <unistd.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct TLineCase {
+    const char *object;
+    const char *player;
+    unsigned width, height;
+    bool twoLayer;
+    const char *expected;
+};
+
+TEST(StatusLineText, FormatsEveryPlaceholder)
+{
+    const TLineCase cases[] = {
+        {nullptr, nullptr, 72, 72, true, "No object selected / No player selected / 72x72 with underground"},
+        {"", "", 36, 36, false, "No object selected / No player selected / 36x36 without underground"},
+        {"Windmill", nullptr, 144, 144, true, "Windmill / No player selected / 144x144 with underground"},
+        {nullptr, "Player 3 (Teal)", 108, 108, false, "No object selected / Player 3 (Teal) / 108x108 without underground"},
+        // Texts with printf conversions are data, never formats.
+        {"%s%n", "%d", 1, 2, false, "%s%n / %d / 1x2 without underground"},
+    };
+    for (const TLineCase &c : cases)
+        EXPECT_EQ(c.expected, TStatusUIImpl::formatLine(c.object, c.player, c.width, c.height, c.twoLayer));
+    // A long name is shown whole.
+    const std::string longName(300, 'x');
+    EXPECT_EQ(longName + " / No player selected / 72x72 with underground",
+              TStatusUIImpl::formatLine(longName.c_str(), nullptr, 72, 72, true));
+}
+
+std::string shownStatus()
+{
+    GtkStatusbar *bar = GTK_STATUSBAR(testWidget("statusbar"));
+    GtkWidget *label = gtk_statusbar_get_message_area(bar);
+    GList *children = gtk_container_get_children(GTK_CONTAINER(label));
+    std::string text;
+    for (GList *l = children; l != nullptr; l = l->next)
+        if (GTK_IS_LABEL(l->data))
+            text = gtk_label_get_text(GTK_LABEL(l->data));
+    g_list_free(children);
+    return text;
+}
+
+TEST(StatusLineWidget, ShowsStartUpStateAndFollowsThePlayer)
+{
+    startEditorForTests();
+    ASSERT_NE(nullptr, mapViewPtr);
+    EXPECT_EQ("No object selected / No player selected / 72x72 with underground", shownStatus());
+
+    mapViewPtr->OnPlayersPlayer3();
+    EXPECT_EQ(TPlayer(2), mapViewPtr->getCurPlayer());
+    EXPECT_EQ(std::string("No object selected / ") + gameTextToUtf8(akPlayerTraits[2].m_name) +
+                  " / 72x72 with underground",
+              shownStatus());
+
+    mapViewPtr->OnPlayersNone();
+    EXPECT_EQ("No object selected / No player selected / 72x72 with underground", shownStatus());
+
+    // One message at a time: the line replaces the previous one.
+    mapViewPtr->OnPlayersPlayer8();
+    mapViewPtr->OnPlayersNone();
+    GtkStatusbar *bar = GTK_STATUSBAR(testWidget("statusbar"));
+    const guint context = gtk_statusbar_get_context_id(bar, "default");
+    gtk_statusbar_pop(bar, context);
+    EXPECT_EQ("", shownStatus());
+    mapViewPtr->updateMapStatus();
+    EXPECT_EQ("No object selected / No player selected / 72x72 with underground", shownStatus());
+}
+
+// ------------------------------------------------------------- paste scan
+
+typedef std::vector<std::pair<unsigned, unsigned>> TAnchors;
+
+TAnchors allAnchors(const CRect &view, unsigned w, unsigned h, unsigned mapW, unsigned mapH)
+{
+    TPasteAnchors scan(view, w, h, mapW, mapH);
+    TAnchors out;
+    unsigned x, y;
+    while (scan.next(&x, &y)) {
+        out.emplace_back(x, y);
+        if (out.size() > 100000)
+            break; // a scan that never ends
+    }
+    return out;
+}
+
+TEST(PasteAnchors, FirstCandidatesWalkTheAntiDiagonals)
+{
+    // A 1x1 object in a 3 x 3 view at (10, 20): the top-left cell, then each
+    // anti-diagonal from its top-right end.
+    const TAnchors expected = {{10, 20}, {11, 20}, {10, 21}, {12, 20}, {11, 21}, {10, 22},
+                               {12, 21}, {11, 22}, {12, 22}};
+    EXPECT_EQ(expected, allAnchors(CRect(10, 20, 13, 23), 1, 1, 72, 72));
+
+    // A 2 x 3 object: the first anchor puts its top-left cell on the view's.
+    const TAnchors two = allAnchors(CRect(0, 0, 4, 4), 2, 3, 72, 72);
+    const TAnchors expectedTwo = {{1, 2}, {2, 2}, {1, 3}, {3, 2}, {2, 3}, {3, 3}};
+    EXPECT_EQ(expectedTwo, two);
+}
+
+struct TScanCase {
+    CRect view;
+    unsigned w, h, mapW, mapH;
+};
+
+TEST(PasteAnchors, EveryAnchorInsideViewAndMapExactlyOnce)
+{
+    const TScanCase cases[] = {
+        {CRect(0, 0, 40, 32), 3, 2, 72, 72},   // a view of the map's corner
+        {CRect(60, 50, 90, 80), 4, 3, 72, 72}, // a view reaching past the map
+        {CRect(5, 5, 7, 7), 3, 3, 72, 72},     // an object larger than the view
+        {CRect(0, 0, 36, 36), 8, 6, 36, 36},   // the largest object, a small map
+        {CRect(10, 3, 30, 4), 1, 1, 72, 72},   // one row
+        {CRect(10, 3, 11, 30), 1, 1, 72, 72},  // one column
+        {CRect(0, 0, 144, 144), 2, 2, 144, 144},
+    };
+    for (const TScanCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view.left << "," << c.view.top << "-" << c.view.right << ","
+                                        << c.view.bottom << " object " << c.w << "x" << c.h);
+        const TAnchors anchors = allAnchors(c.view, c.w, c.h, c.mapW, c.mapH);
+        std::set<std::pair<unsigned, unsigned>> seen;
+        for (const auto &a : anchors) {
+            // The whole object: cells from anchor - size + 1 to the anchor.
+            EXPECT_GE(static_cast<int>(a.first) - static_cast<int>(c.w) + 1, c.view.left);
+            EXPECT_GE(static_cast<int>(a.second) - static_cast<int>(c.h) + 1, c.view.top);
+            EXPECT_LT(static_cast<int>(a.first), c.view.right);
+            EXPECT_LT(static_cast<int>(a.second), c.view.bottom);
+            EXPECT_LT(a.first, c.mapW);
+            EXPECT_LT(a.second, c.mapH);
+            EXPECT_TRUE(seen.insert(a).second) << "twice: " << a.first << "," << a.second;
+        }
+        // Every anchor that keeps the object inside both is offered.
+        int right = std::min<int>(c.view.right, static_cast<int>(c.mapW));
+        int bottom = std::min<int>(c.view.bottom, static_cast<int>(c.mapH));
+        int cols = right - c.view.left - static_cast<int>(c.w) + 1;
+        int rows = bottom - c.view.top - static_cast<int>(c.h) + 1;
+        size_t count = cols > 0 && rows > 0 ? static_cast<size_t>(cols) * static_cast<size_t>(rows) : 0;
+        EXPECT_EQ(count, anchors.size());
+    }
+}
+
+// ------------------------------------------------------------ the view
+
+// A fresh 72 x 72 two-level map whose surface is grass and whose second
+// level is dirt, painted through the view's fill; terrain mode, no player,
+// the surface shown, nothing floating and no undo step left.
+class MapViewTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { startEditorForTests(); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, mapViewPtr);
+        view = mapViewPtr;
+        frame = view->getMapFrameWnd();
+        ASSERT_NE(nullptr, frame);
+        doc = view->getPDocument();
+        doc->OnNewDocument();
+        view->OnInitialUpdate();
+        view->OnPlayersNone();
+        view->OnToolsTerrainFill();
+        view->OnToolsTerrainGrass();
+        view->onEditFillRectEndDrag(frame, CRect(0, 0, 72, 72));
+        view->OnViewUnderground();
+        view->OnToolsTerrainDirt();
+        view->onEditFillRectEndDrag(frame, CRect(0, 0, 72, 72));
+        view->OnViewUnderground();
+        view->OnToolsTerrain2x2();
+        // A fresh history: the painted map saved and opened again.
+        const std::string path = std::string(g_get_tmp_dir()) + "/cv-view-test-" + std::to_string(getpid()) + ".cvm";
+        ASSERT_TRUE(doc->saveReporting(path.c_str()));
+        ASSERT_TRUE(doc->openReporting(path.c_str()));
+        std::remove(path.c_str());
+        view->OnInitialUpdate();
+        ASSERT_EQ(0u, undoSteps());
+        ASSERT_FALSE(view->getViewUnderground());
+        ASSERT_EQ(eTerrainGrass, terrainAt(10, 10));
+    }
+
+    TGameMap &map() { return *doc->getPMap(); }
+    TTerrainType terrainAt(unsigned x, unsigned y, bool bSecond = false)
+    {
+        return map().getLayer(bSecond).getCell(x, y).getTerrainType();
+    }
+    unsigned undoSteps() const { return view->getPDocument()->getUndoQueue().size(); }
+    size_t objectCount(bool bSecond = false)
+    {
+        size_t n = 0;
+        const TGameMap::TLayer &layer = map().getLayer(bSecond);
+        for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
+            ++n;
+        return n;
+    }
+    // An object type of a palette slot whose objects are w x h cells and
+    // need no owner, or null.
+    const TObjectType *typeOfSize(TObjectSlot slot, unsigned w, unsigned h)
+    {
+        for (const TObjectType *t : objPaletteWndPtr->getSlotTypes(slot))
+            if (t->getWidth() == w && t->getHeight() == h && map().canCreate(*t, ePlayerNone) &&
+                t->getType() != HERO && t->getType() != TOWN)
+                return t;
+        return nullptr;
+    }
+    // Places a new object of the type with its anchor at (x, y) through the
+    // document; its id.
+    unsigned placeNew(const TObjectType &type, unsigned x, unsigned y, bool bSecond = false)
+    {
+        std::unique_ptr<TGameObject> obj(
+            map().createObject(type, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
+        EXPECT_TRUE(map().isValidPlacement(*obj, bSecond, x, y)) << x << "," << y;
+        return doc->placeObject(bSecond, *obj, x, y);
+    }
+
+    TMapView *view = nullptr;
+    TMapFrameWnd *frame = nullptr;
+    TMapDoc *doc = nullptr;
+};
+
+// Each command from a known state gives the view's state after it, and the
+// windows follow (the editing window's mode and brush, the palette's slot).
+TEST_F(MapViewTest, CommandsAsStateTable)
+{
+    typedef void (TMapView::*TCommand)();
+    struct TRow {
+        TCommand command;
+        TMapView::_TMode mode;
+        TMapView::_TBrush brush;
+        int terrain, river, road, slot;
+        int editMode; // 0 select, 1 brush, 2 fill
+        int brushCells;
+    };
+    const TRow rows[] = {
+        {&TMapView::OnToolsTerrain, TMapView::_eModeTerrain, TMapView::_eBrush2x2, 0, 1, 1, 0, 1, 2},
+        {&TMapView::OnToolsTerrain4x4, TMapView::_eModeTerrain, TMapView::_eBrush4x4, 0, 1, 1, 0, 1, 4},
+        {&TMapView::OnToolsTerrainLava, TMapView::_eModeTerrain, TMapView::_eBrush4x4, 7, 1, 1, 0, 1, 4},
+        {&TMapView::OnToolsRiversMuddy, TMapView::_eModeRivers, TMapView::_eBrush4x4, 7, 3, 1, 0, 1, 1},
+        {&TMapView::OnToolsBrush1x1, TMapView::_eModeRivers, TMapView::_eBrush1x1, 7, 3, 1, 0, 1, 1},
+        {&TMapView::OnToolsRoadsCobblestone, TMapView::_eModeRoads, TMapView::_eBrush1x1, 7, 3, 3, 0, 1, 1},
+        {&TMapView::OnToolsEraseFill, TMapView::_eModeErase, TMapView::_eBrushFill, 7, 3, 3, 0, 2, -1},
+        {&TMapView::OnToolsBrush2x2, TMapView::_eModeErase, TMapView::_eBrush2x2, 7, 3, 3, 0, 1, 2},
+        {&TMapView::OnToolsObjectsHeroes, TMapView::_eModeObjects, TMapView::_eBrush2x2, 7, 3, 3, 12, 0, -1},
+        {&TMapView::OnToolsBrushFill, TMapView::_eModeObjects, TMapView::_eBrushFill, 7, 3, 3, 12, 0, -1},
+        {&TMapView::OnToolsObjectsSand, TMapView::_eModeObjects, TMapView::_eBrushFill, 7, 3, 3, 1, 0, -1},
+        {&TMapView::OnToolsTerrainRock, TMapView::_eModeTerrain, TMapView::_eBrushFill, 9, 3, 3, 1, 2, -1},
+        {&TMapView::OnToolsRiversClear, TMapView::_eModeRivers, TMapView::_eBrushFill, 9, 1, 3, 1, 1, 1},
+        {&TMapView::OnToolsTerrain2x2, TMapView::_eModeTerrain, TMapView::_eBrush2x2, 9, 1, 3, 1, 1, 2},
+        {&TMapView::OnToolsRoadsDirt, TMapView::_eModeRoads, TMapView::_eBrush2x2, 9, 1, 1, 1, 1, 1},
+        {&TMapView::OnToolsTerrainDirt, TMapView::_eModeTerrain, TMapView::_eBrush2x2, 0, 1, 1, 1, 1, 2},
+    };
+    TMapEditWnd *edit = frame->getMapEditWnd();
+    view->OnToolsObjectsDirt();
+    view->OnToolsRiversClear();
+    view->OnToolsRoadsDirt();
+    view->OnToolsTerrainDirt();
+    view->OnToolsTerrain2x2();
+    for (size_t i = 0; i < sizeof(rows) / sizeof(rows[0]); ++i) {
+        const TRow &r = rows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        TMapView *v = view;
+        (v->*r.command)();
+        EXPECT_EQ(r.mode, view->getMode());
+        EXPECT_EQ(r.brush, view->getBrush());
+        EXPECT_EQ(r.terrain, view->getTerrainType());
+        EXPECT_EQ(r.river, view->getRiverType());
+        EXPECT_EQ(r.road, view->getRoadType());
+        EXPECT_EQ(r.slot, view->getObjectSlot());
+        EXPECT_EQ(r.slot, objPaletteWndPtr->getSlot());
+        EXPECT_EQ(r.editMode, static_cast<int>(edit->getMode()));
+        if (r.brushCells > 0) {
+            EXPECT_EQ(r.brushCells, edit->getBrushSize().cx);
+            EXPECT_EQ(r.brushCells, edit->getBrushSize().cy);
+        }
+    }
+
+    // Players reach the palette and the status line.
+    view->OnPlayersPlayer5();
+    EXPECT_EQ(TPlayer(4), view->getCurPlayer());
+    EXPECT_EQ(TPlayer(4), objPaletteWndPtr->getPlayer());
+    view->OnPlayersNone();
+    EXPECT_EQ(ePlayerNone, objPaletteWndPtr->getPlayer());
+}
+
+// The class-wide display settings: every view's frame follows, and a
+// toggle done twice restores the first display.
+TEST_F(MapViewTest, DisplaySettingsApplyToTheWindows)
+{
+    TMapEditWnd *edit = frame->getMapEditWnd();
+    const bool grid = TMapView::getViewGrid();
+    TMapView::setViewGrid(!TMapView::getViewGrid());
+    EXPECT_EQ(!grid, edit->isGridShown());
+    TMapView::setViewGrid(!TMapView::getViewGrid());
+    EXPECT_EQ(grid, TMapView::getViewGrid());
+    EXPECT_EQ(grid, edit->isGridShown());
+
+    TMapView::setViewPassability(true);
+    EXPECT_TRUE(edit->isPassabilityShown());
+    TMapView::setViewPassability(false);
+    EXPECT_FALSE(edit->isPassabilityShown());
+
+    for (TZoom z : {eZoom25, eZoom50, eZoom100}) {
+        TMapView::setZoom(z);
+        EXPECT_EQ(z, TMapView::getZoom());
+        EXPECT_EQ(z, edit->getZoom());
+    }
+}
+
+// Brush strokes and fills as the editing window reports them: the cells
+// painted, one undo step per stroke or fill, and the mini map repainted.
+TEST_F(MapViewTest, StrokesAndFillsPaintThroughTheDocument)
+{
+    view->OnToolsTerrainSnow();
+    view->OnToolsTerrain2x2();
+    view->onEditBrushBeginDrag(frame, CRect(10, 10, 12, 12));
+    view->onEditBrushDrag(frame, CRect(11, 10, 13, 12));
+    view->onEditBrushDrag(frame, CRect(12, 10, 14, 12));
+    EXPECT_TRUE(view->isBusy());
+    view->onEditBrushEndDrag(frame);
+    EXPECT_FALSE(view->isBusy());
+    EXPECT_EQ(1u, undoSteps());
+    for (unsigned x = 10; x < 14; ++x)
+        for (unsigned y = 10; y < 12; ++y)
+            EXPECT_EQ(eTerrainSnow, terrainAt(x, y)) << x << "," << y;
+    EXPECT_EQ(eTerrainGrass, terrainAt(14, 10));
+    EXPECT_TRUE(doc->IsModified());
+
+    // Fills: each call one complete operation; on the shown level only.
+    view->OnToolsTerrainFill();
+    view->OnToolsTerrainSand();
+    view->onEditFillRectAnchor(frame, CRect(30, 30, 31, 31));
+    view->onEditFillRectDrag(frame, CRect(30, 30, 33, 32));
+    EXPECT_EQ(1u, undoSteps());
+    view->onEditFillRectEndDrag(frame, CRect(30, 30, 33, 32));
+    view->onEditFillRectEndDrag(frame, CRect(40, 40, 41, 41));
+    EXPECT_EQ(3u, undoSteps());
+    EXPECT_EQ(eTerrainSand, terrainAt(32, 31));
+    EXPECT_EQ(eTerrainSand, terrainAt(40, 40));
+    EXPECT_EQ(eTerrainDirt, terrainAt(32, 31, true));
+
+    // River and road fills change nothing; their strokes are one cell.
+    view->OnToolsRivers();
+    view->onEditFillRectEndDrag(frame, CRect(0, 0, 5, 5));
+    EXPECT_EQ(3u, undoSteps());
+    view->onEditBrushBeginDrag(frame, CRect(20, 20, 21, 21));
+    view->onEditBrushDrag(frame, CRect(20, 21, 21, 22));
+    view->onEditBrushDrag(frame, CRect(20, 22, 21, 23));
+    view->onEditBrushEndDrag(frame);
+    EXPECT_EQ(4u, undoSteps());
+    EXPECT_NE(eRiverNone, map().getLayer(false).getCell(20, 21).getRiverType());
+
+    // The eraser removes the river it covers.
+    view->OnToolsErase1x1();
+    view->onEditBrushBeginDrag(frame, CRect(20, 21, 21, 22));
+    view->onEditBrushEndDrag(frame);
+    EXPECT_EQ(5u, undoSteps());
+    EXPECT_EQ(eRiverNone, map().getLayer(false).getCell(20, 21).getRiverType());
+
+    // Undo and redo through the view's commands.
+    view->OnEditUndo();
+    EXPECT_NE(eRiverNone, map().getLayer(false).getCell(20, 21).getRiverType());
+    view->OnEditRedo();
+    EXPECT_EQ(eRiverNone, map().getLayer(false).getCell(20, 21).getRiverType());
+    view->OnEditRedo(); // nothing to redo: nothing happens
+    EXPECT_EQ(5u, undoSteps());
+}
+
+// Undo, redo and the level change wait while a stroke runs or an object
+// floats: the stroke finishes on the map it started on.
+TEST_F(MapViewTest, CommandsWaitWhileAGestureRuns)
+{
+    view->OnToolsTerrainSwamp();
+    view->OnToolsTerrain1x1();
+    view->onEditFillRectEndDrag(frame, CRect(0, 0, 1, 1)); // brush mode: still one complete fill
+    ASSERT_TRUE(doc->canUndo());
+    view->onEditBrushBeginDrag(frame, CRect(5, 5, 6, 6));
+    view->OnEditUndo();
+    view->OnEditRedo();
+    view->OnViewUnderground();
+    EXPECT_FALSE(view->getViewUnderground());
+    view->onEditBrushDrag(frame, CRect(6, 5, 7, 6));
+    view->onEditBrushEndDrag(frame);
+    EXPECT_EQ(eTerrainSwamp, terrainAt(5, 5));
+    EXPECT_EQ(eTerrainSwamp, terrainAt(6, 5));
+    EXPECT_EQ(eTerrainSwamp, terrainAt(0, 0));
+
+    // A new object from the palette floats: the same commands wait.
+    view->OnToolsObjectsTreasures();
+    const TObjectType *type = typeOfSize(eSlotTreasures, 1, 1);
+    ASSERT_NE(nullptr, type);
+    view->onToolkitGrabObject(view->getToolkitWnd(), *type);
+    ASSERT_NE(nullptr, view->getFloatingObject());
+    EXPECT_FALSE(view->isFloatingObjectFromMap());
+    EXPECT_TRUE(view->isBusy());
+    const unsigned steps = undoSteps();
+    view->OnEditUndo();
+    view->OnViewUnderground();
+    EXPECT_EQ(steps, undoSteps());
+    EXPECT_TRUE(doc->canUndo());
+    EXPECT_FALSE(view->getViewUnderground());
+    EXPECT_EQ(eTerrainSwamp, terrainAt(5, 5));
+
+    // Dropped outside the map: discarded, nothing recorded.
+    frame->getMapEditWnd()->dropUnexpectedFloater();
+    EXPECT_EQ(nullptr, view->getFloatingObject());
+    EXPECT_FALSE(view->isBusy());
+    EXPECT_EQ(steps, undoSteps());
+    EXPECT_EQ(0u, objectCount());
+
+    view->OnViewUnderground();
+    EXPECT_TRUE(view->getViewUnderground());
+    view->OnEditUndo();
+    EXPECT_EQ(eTerrainGrass, terrainAt(5, 5));
+}
+
+// Lifting, copying, deleting and pasting as the editing window reports
+// them; the moved object's snapshot lets undo bring it back.
+TEST_F(MapViewTest, DeleteAndPasteKeepObjectsInsideTheView)
+{
+    view->OnToolsObjects();
+    const TObjectType *type = typeOfSize(eSlotTreasures, 1, 1);
+    ASSERT_NE(nullptr, type);
+    const unsigned id = placeNew(*type, 20, 20);
+    ASSERT_NE(0u, id);
+    const unsigned steps = undoSteps();
+
+    // Delete: one step, undo restores.
+    view->onEditDeleteObject(frame, id);
+    EXPECT_EQ(0u, objectCount());
+    EXPECT_EQ(steps + 1, undoSteps());
+    view->OnEditUndo();
+    EXPECT_EQ(1u, objectCount());
+
+    // Paste into a view rectangle: at its top-left corner, and while that
+    // spot is taken, at the next free anchor; never outside the rectangle.
+    std::unique_ptr<TGameObject> obj(map().createObject(*type, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
+    const CRect viewRect(40, 40, 40 + static_cast<int>(type->getWidth()) + 1, 40 + static_cast<int>(type->getHeight()));
+    view->onEditPasteObject(frame, *obj, viewRect);
+    view->onEditPasteObject(frame, *obj, viewRect);
+    EXPECT_EQ(3u, objectCount());
+    const TGameMap::TLayer &layer = map().getLayer(false);
+    std::set<std::pair<unsigned, unsigned>> anchors;
+    for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it) {
+        const TTilePoint loc = layer.getObjectLoc(*it);
+        anchors.insert({loc.x(), loc.y()});
+    }
+    const unsigned ax = 40 + type->getWidth() - 1, ay = 40 + type->getHeight() - 1;
+    EXPECT_EQ(1u, anchors.count({ax, ay}));
+    EXPECT_EQ(1u, anchors.count({ax + 1, ay}));
+    EXPECT_EQ(layer.getLastObjectID(), frame->getSelectedObjectID());
+
+    // No room left: a beep and the message; the paste's undo step stays.
+    const unsigned before = undoSteps();
+    {
+        TScheduledAnswers answers;
+        std::string shown;
+        answers.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) {
+            shown = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+        });
+        view->onEditPasteObject(frame, *obj, viewRect);
+        EXPECT_EQ(gameTextToUtf8(kNowhereToPasteStr), shown);
+    }
+    EXPECT_EQ(3u, objectCount());
+    EXPECT_EQ(before + 1, undoSteps());
+}
+
+// The edit context: objects without a property editor change nothing and
+// record nothing; a sign's Cancel records nothing, its OK after a change
+// exactly one step.
+TEST_F(MapViewTest, PropertiesRecordAStepOnlyForAChange)
+{
+    view->OnToolsObjects();
+    const TObjectType *signType = nullptr;
+    for (int slot = 0; slot < kNumObjectSlots && signType == nullptr; ++slot)
+        for (const TObjectType *t : objPaletteWndPtr->getSlotTypes(TObjectSlot(slot)))
+            if (t->getType() == SIGN && map().canCreate(*t, ePlayerNone)) {
+                signType = t;
+                break;
+            }
+    ASSERT_NE(nullptr, signType);
+    const unsigned id = placeNew(*signType, 12, 12);
+    ASSERT_NE(0u, id);
+    const unsigned steps = undoSteps();
+    {
+        TScheduledAnswers answers;
+        answers.click("sign_props_dlg", "sign_props_cancel");
+        view->onEditEditObject(frame, id);
+    }
+    EXPECT_EQ(steps, undoSteps());
+    {
+        TScheduledAnswers answers;
+        answers.run("sign_props_dlg", [] {
+            GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget("sign_props_message")));
+            gtk_text_buffer_set_text(b, "Beware of the bridge.", -1);
+        });
+        answers.click("sign_props_dlg", "sign_props_ok");
+        view->onEditEditObject(frame, id);
+    }
+    EXPECT_EQ(steps + 1, undoSteps());
+    EXPECT_EQ("Beware of the bridge.", dynamic_cast<const TSign &>(map().getLayer(false).getObject(id)).getText());
+    view->OnEditUndo();
+    EXPECT_EQ("", dynamic_cast<const TSign &>(map().getLayer(false).getObject(id)).getText());
+
+    // A treasure without an editor: a warning in the log only.
+    const TObjectType *plain = typeOfSize(eSlotTreasures, 1, 1);
+    ASSERT_NE(nullptr, plain);
+    const unsigned plainID = placeNew(*plain, 30, 30);
+    const unsigned before = undoSteps();
+    TGameObject *pPlain = map().getPLayer(false)->getPObject(plainID);
+    if (dynamic_cast<TGameResource *>(pPlain) != nullptr || dynamic_cast<TMonster *>(pPlain) != nullptr ||
+        dynamic_cast<TBlackBox *>(pPlain) != nullptr) {
+        view->onEditEditObject(frame, plainID);
+        EXPECT_EQ(before, undoSteps());
+    }
+}
+
+// Finding: forwards and backwards in placement order, across levels, the
+// only match found again, and the message when nothing matches.
+TEST_F(MapViewTest, FindWalksBothLevels)
+{
+    view->OnToolsObjects();
+    const TObjectType *type = typeOfSize(eSlotTreasures, 1, 1);
+    ASSERT_NE(nullptr, type);
+    const unsigned a = placeNew(*type, 10, 10);
+    const unsigned b = placeNew(*type, 20, 10);
+    const unsigned c = placeNew(*type, 30, 10, true);
+    ASSERT_TRUE(a != 0 && b != 0 && c != 0);
+
+    // Outside object mode nothing happens.
+    view->OnToolsTerrain();
+    view->OnEditFind();
+    EXPECT_EQ(nullptr, view->getFindDlg());
+    view->OnToolsObjects();
+
+    frame->selectObject(a);
+    view->OnEditFind();
+    ASSERT_NE(nullptr, view->getFindDlg());
+    int entry = findWhatEntryOf(type->getType(), type->getExtra());
+    if (entry < 0)
+        entry = findWhatEntryOf(type->getType(), -1);
+    ASSERT_GE(entry, 0);
+    setComboSelection("find_combo", entry);
+    view->OnEditFindNext();
+    EXPECT_EQ(nullptr, view->getFindDlg());
+    EXPECT_EQ(type->getType(), view->getLastFindType());
+    EXPECT_EQ(b, frame->getSelectedObjectID());
+    EXPECT_FALSE(view->getViewUnderground());
+    view->OnEditFindNext(); // Find Again: on to the second level
+    EXPECT_TRUE(view->getViewUnderground());
+    EXPECT_EQ(c, frame->getSelectedObjectID());
+    view->OnEditFindNext(); // and round to the first
+    EXPECT_FALSE(view->getViewUnderground());
+    EXPECT_EQ(a, frame->getSelectedObjectID());
+    view->OnEditFindPrev();
+    EXPECT_TRUE(view->getViewUnderground());
+    EXPECT_EQ(c, frame->getSelectedObjectID());
+
+    // The only match is found again; none: the message, nothing else.
+    view->OnViewUnderground();
+    view->onEditDeleteObject(frame, b);
+    view->OnViewUnderground();
+    view->onEditDeleteObject(frame, c);
+    view->OnViewUnderground();
+    frame->selectObject(a);
+    view->OnEditFindNext();
+    EXPECT_EQ(a, frame->getSelectedObjectID());
+    view->onEditDeleteObject(frame, a);
+    {
+        TScheduledAnswers answers;
+        std::string shown;
+        answers.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) {
+            shown = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+        });
+        view->OnEditFindNext();
+        EXPECT_EQ(gameTextToUtf8(kObjectNotFoundStr), shown);
+    }
+    EXPECT_EQ(type->getType(), view->getLastFindType());
+}
+
+// The modeless map specifications sheet follows the document's map: New
+// closes it, undo refills it; Apply without a change records nothing, with
+// a change exactly one step that undo takes back.
+TEST_F(MapViewTest, MapSpecificationsFollowTheDocument)
+{
+    view->OnToolsMapSpecifications();
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
+    EXPECT_EQ(&map(), mapSpecsSheetPtr->getPMap());
+    const unsigned steps = undoSteps();
+    const bool modified = doc->IsModified();
+    on_map_specs_apply_clicked(nullptr, nullptr);
+    EXPECT_EQ(steps, undoSteps());
+    EXPECT_EQ(modified, doc->IsModified());
+
+    gtk_entry_set_text(GTK_ENTRY(testWidget("mapspecs_gen_name")), "Two Rivers");
+    on_map_specs_apply_clicked(nullptr, nullptr);
+    EXPECT_EQ("Two Rivers", map().getName());
+    EXPECT_EQ(steps + 1, undoSteps());
+    EXPECT_TRUE(doc->IsModified());
+
+    // Undo: the sheet stays and shows the map's name again.
+    view->OnEditUndo();
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
+    EXPECT_EQ("", map().getName());
+    EXPECT_STREQ("", gtk_entry_get_text(GTK_ENTRY(testWidget("mapspecs_gen_name"))));
+
+    // A second level removed by Apply takes the view to the surface.
+    view->OnViewUnderground();
+    ASSERT_TRUE(view->getViewUnderground());
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("twolevelmap")), FALSE);
+    on_map_specs_apply_clicked(nullptr, nullptr);
+    ASSERT_FALSE(map().isTwoLayer());
+    EXPECT_FALSE(view->getViewUnderground());
+    view->OnEditUndo();
+    EXPECT_TRUE(map().isTwoLayer());
+    EXPECT_FALSE(view->getViewUnderground());
+
+    // New: the sheet is gone with the map it showed.
+    doc->OnNewDocument();
+    view->OnInitialUpdate();
+    EXPECT_EQ(nullptr, mapSpecsSheetPtr);
+    EXPECT_FALSE(isOnScreen(testWidget("map_specs")) && mapSpecsSheetPtr != nullptr);
+}
+
+} // namespace
