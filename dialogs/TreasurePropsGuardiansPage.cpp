@@ -1,20 +1,40 @@
 #include "TreasurePropsGuardiansPage.h"
 
+#include "ArmyDlg.h"
+#include "ArtifactPropsSheet.h"
 #include "DialogWindows.h"
 
+#include "Error.h"
 #include "ObjectSpecializations.h"
 #include "cppbridge.h"
+
+#include <new>
 
 namespace {
 
 const char *const kCustomize = "artifact_props_guardians_customize";
 
+std::unique_ptr<TArmyDlg> newArmyDlg(const TTreasure &treasure)
+{
+    TArmyDlg *p = new (std::nothrow) TArmyDlg(treasure.getGuardians(), "gd_");
+    if (p == nullptr)
+        throw TAllocationFailure(__FILE__, __LINE__);
+    return std::unique_ptr<TArmyDlg>(p);
+}
+
+// The army editor of the open artifact sheet's guardians page, or null.
+TArmyDlg *openGuardiansArmyDlg()
+{
+    if (artifactPropsSheetModal == nullptr || artifactPropsSheetModal->getGuardiansPage() == nullptr)
+        return nullptr;
+    return artifactPropsSheetModal->getGuardiansPage()->getArmyDlg();
+}
+
 } // namespace
 
 TTreasurePropsGuardiansPage::TTreasurePropsGuardiansPage(const TTreasure &treasure, unsigned int)
-    : _m_treasure(treasure), _m_rules(treasure), _m_pArmyDlg(nullptr)
+    : _m_treasure(treasure), _m_rules(treasure), _m_pArmyDlg(newArmyDlg(treasure))
 {
-    // The army dialog over the "gd_" widgets comes with the army editor.
     OnInitDialog();
 }
 
@@ -25,24 +45,30 @@ TTreasurePropsGuardiansPage::~TTreasurePropsGuardiansPage()
 bool TTreasurePropsGuardiansPage::OnInitDialog()
 {
     _m_rules.init();
-    TFillGuard guard;
-    setToggle(kCustomize, _m_rules.getBCustomize());
+    {
+        TFillGuard guard;
+        setToggle(kCustomize, _m_rules.getBCustomize());
+    }
+    _m_pArmyDlg->EnableWindow(_m_rules.getBCustomize());
     return true;
 }
 
 void TTreasurePropsGuardiansPage::OnCustomizeCheck()
 {
     _m_rules.setBCustomize(isChecked(kCustomize));
+    _m_pArmyDlg->EnableWindow(_m_rules.getBCustomize());
 }
 
 bool TTreasurePropsGuardiansPage::OnOK()
 {
-    _m_rules.read(false);
+    _m_pArmyDlg->OnOK();
+    _m_rules.read(_m_pArmyDlg->wasModified());
     return true;
 }
 
 const TArmy &TTreasurePropsGuardiansPage::getGuardians() const
 {
-    // Until the army dialog reads the stacks, they are the treasure's.
-    return _m_treasure.getGuardians();
+    return _m_pArmyDlg->getArmy();
 }
+
+CV_DEFINE_ARMY_DLG_HANDLERS(gd_, openGuardiansArmyDlg())

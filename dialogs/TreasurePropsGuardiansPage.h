@@ -10,6 +10,8 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
 class TArmyDlg;
 class TTreasure;
 
@@ -29,29 +31,15 @@ public:
     const TArmy &getGuardians() const;
     bool wasModified() const { return _m_rules.wasModified(); }
 
-    TArmyDlg *getArmyDlg() { return _m_pArmyDlg; }
+    TArmyDlg *getArmyDlg() { return _m_pArmyDlg.get(); }
 
 private:
     const TTreasure &_m_treasure;
     TTreasureGuardiansRules _m_rules;
-    TArmyDlg *_m_pArmyDlg; // owned
+    std::unique_ptr<TArmyDlg> _m_pArmyDlg;
 };
 
-extern "C" {
-void gd_on_creature_slot0_type_entry_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot1_type_entry_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot2_type_entry_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot3_type_entry_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot4_type_entry_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot5_type_entry_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot6_type_entry_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot0_quantity_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot1_quantity_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot2_quantity_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot3_quantity_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot4_quantity_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot5_quantity_changed(GtkEditable *editable, gpointer data);
-void gd_on_creature_slot6_quantity_changed(GtkEditable *editable, gpointer data);
-}
+// The fourteen "gd_" handlers of the army editor (ArmyDlg.h) reach the open
+// artifact sheet's guardians page.
 
 #endif

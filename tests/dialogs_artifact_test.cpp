@@ -53,6 +53,11 @@ protected:
         gtk_text_buffer_get_end_iter(b, &end);
         gtk_text_buffer_insert(b, &end, text, -1);
     }
+    static const char *quantityText(int stack)
+    {
+        std::string name = "gd_creature_slot" + std::to_string(stack) + "_quantity";
+        return gtk_entry_get_text(GTK_ENTRY(testWidget(name.c_str())));
+    }
     static void setCustomize(bool on)
     {
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("artifact_props_guardians_customize")), on);
@@ -140,7 +145,16 @@ TEST_F(ArtifactSheetTest, CustomiseOffStoresTheFlagOffAndKeepsTheStacks)
 {
     const TArmy guardians = artifact.getGuardians();
     TArtifactPropsSheet sheet(nullptr, &artifact);
-    EXPECT_EQ(1, run(sheet, [] { setCustomize(false); }, "artifact_props_ok"));
+    EXPECT_EQ(1, run(
+                     sheet,
+                     [] {
+                         EXPECT_STREQ("12", quantityText(1));
+                         setCustomize(false);
+                         // Off: the stacks show none, and are kept.
+                         EXPECT_STREQ("", quantityText(1));
+                         EXPECT_FALSE(GTK_WIDGET_IS_SENSITIVE(testWidget("gd_creature_slot1_type")));
+                     },
+                     "artifact_props_ok"));
     EXPECT_TRUE(sheet.wasModified());
     EXPECT_FALSE(artifact.getBCustomGuardians());
     EXPECT_TRUE(guardians == artifact.getGuardians());
@@ -148,9 +162,35 @@ TEST_F(ArtifactSheetTest, CustomiseOffStoresTheFlagOffAndKeepsTheStacks)
 
     // And on again: the stacks come back as they were.
     TArtifactPropsSheet again(nullptr, &artifact);
-    EXPECT_EQ(1, run(again, [] { setCustomize(true); }, "artifact_props_ok"));
+    EXPECT_EQ(1, run(
+                     again,
+                     [] {
+                         EXPECT_STREQ("", quantityText(1));
+                         setCustomize(true);
+                         EXPECT_STREQ("12", quantityText(1));
+                     },
+                     "artifact_props_ok"));
     EXPECT_TRUE(artifact.getBCustomGuardians());
     EXPECT_TRUE(guardians == artifact.getGuardians());
+}
+
+TEST_F(ArtifactSheetTest, AStackChosenInTheGuardiansIsStored)
+{
+    TArtifactPropsSheet sheet(nullptr, &artifact);
+    EXPECT_EQ(1, run(
+                     sheet,
+                     [] {
+                         // Row 0 is none, row c + 1 creature c.
+                         GtkCombo *combo = GTK_COMBO(testWidget("gd_creature_slot0_type"));
+                         gtk_list_select_item(GTK_LIST(combo->list), 3);
+                         EXPECT_STREQ("1", quantityText(0));
+                         gtk_entry_set_text(GTK_ENTRY(testWidget("gd_creature_slot0_quantity")), "250");
+                     },
+                     "artifact_props_ok"));
+    EXPECT_TRUE(sheet.wasModified());
+    EXPECT_EQ(TCreatureType(2), artifact.getGuardians()[0].getCreatureType());
+    EXPECT_EQ(250u, artifact.getGuardians()[0].getQuantity());
+    EXPECT_EQ(12u, artifact.getGuardians()[1].getQuantity());
 }
 
 } // namespace
