@@ -1,5 +1,6 @@
 #include "ArtifactPropsSheet.h"
 
+#include "DialogText.h"
 #include "DialogWindows.h"
 #include "TreasurePropsGuardiansPage.h"
 
@@ -23,15 +24,6 @@ TGameArtifact &checkedArtifact(TGameArtifact *pArtifact)
 {
     CV_ASSERT(pArtifact != nullptr);
     return *pArtifact;
-}
-
-template <class T, class... A>
-std::unique_ptr<T> newPage(A &&...args)
-{
-    T *p = new (std::nothrow) T(std::forward<A>(args)...);
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    return std::unique_ptr<T>(p);
 }
 
 } // namespace
@@ -74,8 +66,8 @@ TArtifactPropsSheet::TArtifactPropsSheet(void *, TGameArtifact *pArtifact) : _m_
 {
     TGameArtifact &artifact = checkedArtifact(pArtifact);
     // A failure of the second page deletes the first (unique_ptr member).
-    _m_pGeneralPage = newPage<TArtifactPropsGeneralPage>(artifact);
-    _m_pGuardiansPage = newPage<TTreasurePropsGuardiansPage>(artifact, 0u);
+    _m_pGeneralPage = newDialogPart<TArtifactPropsGeneralPage>(artifact);
+    _m_pGuardiansPage = newDialogPart<TTreasurePropsGuardiansPage>(artifact, 0u);
 }
 
 TArtifactPropsSheet::~TArtifactPropsSheet()

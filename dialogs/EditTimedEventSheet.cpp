@@ -1,5 +1,6 @@
 #include "EditTimedEventSheet.h"
 
+#include "DialogText.h"
 #include "DialogWindows.h"
 
 #include "Assert.h"
@@ -29,15 +30,6 @@ std::string widgetName(const char *fmt, int i)
     char buf[50];
     std::snprintf(buf, sizeof buf, fmt, i);
     return buf;
-}
-
-template <class T, class... A>
-std::unique_ptr<T> newPage(A &&...args)
-{
-    T *p = new (std::nothrow) T(std::forward<A>(args)...);
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    return std::unique_ptr<T>(p);
 }
 
 } // namespace
@@ -164,7 +156,7 @@ bool TResourceQuantitiesDlg::OnOK()
 }
 
 TEditTimedEventResourcesPage::TEditTimedEventResourcesPage(const TTimedEvent &event)
-    : _m_pDlg(newPage<TResourceQuantitiesDlg>(event.getResourceQuantities()))
+    : _m_pDlg(newDialogPart<TResourceQuantitiesDlg>(event.getResourceQuantities()))
 {
 }
 
@@ -177,8 +169,8 @@ TEditTimedEventResourcesPage::~TEditTimedEventResourcesPage()
 TEditTimedEventSheet::TEditTimedEventSheet(const TPlayerMask &presentPlayers, const TTimedEvent &event)
     : _m_event(event), _m_result(0)
 {
-    _m_pGeneralPage = newPage<TEditTimedEventGeneralPage>(this, _m_event, presentPlayers);
-    _m_pResourcesPage = newPage<TEditTimedEventResourcesPage>(_m_event);
+    _m_pGeneralPage = newDialogPart<TEditTimedEventGeneralPage>(this, _m_event, presentPlayers);
+    _m_pResourcesPage = newDialogPart<TEditTimedEventResourcesPage>(_m_event);
 }
 
 TEditTimedEventSheet::~TEditTimedEventSheet()

@@ -24,15 +24,6 @@ const char *const kOK = "timed_event_ok";
 // the high ones.
 const std::uintptr_t kBuildFlag = 0x10000;
 
-template <class T, class... A>
-std::unique_ptr<T> newPage(A &&...args)
-{
-    T *p = new (std::nothrow) T(std::forward<A>(args)...);
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    return std::unique_ptr<T>(p);
-}
-
 TTownType checkedTownType(TTownType townType)
 {
     CV_ASSERT(townType >= 0 && townType < TTown::kNumTypeTraits);
@@ -187,10 +178,10 @@ TEditTownEventSheet::TEditTownEventSheet(GtkWidget *, const TPlayerMask &present
 {
     checkedTownType(townType);
     // A failure part way deletes the pages already made (unique_ptr members).
-    _m_pGeneralPage = newPage<TEditTimedEventGeneralPage>(this, _m_event, presentPlayers);
-    _m_pResourcesPage = newPage<TEditTimedEventResourcesPage>(_m_event);
-    _m_pBuildingsPage = newPage<TEditTownEventBuildingsPage>(_m_event, townType);
-    _m_pCreaturesPage = newPage<TEditTownEventCreaturesPage>(_m_event, townType);
+    _m_pGeneralPage = newDialogPart<TEditTimedEventGeneralPage>(this, _m_event, presentPlayers);
+    _m_pResourcesPage = newDialogPart<TEditTimedEventResourcesPage>(_m_event);
+    _m_pBuildingsPage = newDialogPart<TEditTownEventBuildingsPage>(_m_event, townType);
+    _m_pCreaturesPage = newDialogPart<TEditTownEventCreaturesPage>(_m_event, townType);
 }
 
 TEditTownEventSheet::~TEditTownEventSheet()

@@ -1,13 +1,12 @@
 #include "TownPropsTimedEventsPage.h"
 
+#include "DialogText.h"
 #include "DialogWindows.h"
 #include "EditTownEventSheet.h"
 
 #include "Assert.h"
-#include "Error.h"
 #include "cppbridge.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
@@ -86,11 +85,8 @@ void TTownPropsTimedEventsPage::OnSelCancelEventList()
 
 bool TTownPropsTimedEventsPage::_runEventSheet(TTown::TTimedEvent *pEvent)
 {
-    TEditTownEventSheet *p = new (std::nothrow)
-        TEditTownEventSheet(nullptr, _m_presentPlayers, _m_town.getTownType(), *pEvent);
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    std::unique_ptr<TEditTownEventSheet> pSheet(p);
+    std::unique_ptr<TEditTownEventSheet> pSheet = newDialogPart<TEditTownEventSheet>(
+        nullptr, _m_presentPlayers, _m_town.getTownType(), *pEvent);
     if (pSheet->DoModal() != 1)
         return false;
     *pEvent = pSheet->getEvent();

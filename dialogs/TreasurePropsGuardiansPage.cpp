@@ -2,25 +2,16 @@
 
 #include "ArmyDlg.h"
 #include "ArtifactPropsSheet.h"
+#include "DialogText.h"
 #include "DialogWindows.h"
 
-#include "Error.h"
 #include "ObjectSpecializations.h"
 #include "cppbridge.h"
 
-#include <new>
 
 namespace {
 
 const char *const kCustomize = "artifact_props_guardians_customize";
-
-std::unique_ptr<TArmyDlg> newArmyDlg(const TTreasure &treasure)
-{
-    TArmyDlg *p = new (std::nothrow) TArmyDlg(treasure.getGuardians(), "gd_");
-    if (p == nullptr)
-        throw TAllocationFailure(__FILE__, __LINE__);
-    return std::unique_ptr<TArmyDlg>(p);
-}
 
 // The army editor of the open artifact sheet's guardians page, or null.
 TArmyDlg *openGuardiansArmyDlg()
@@ -33,7 +24,7 @@ TArmyDlg *openGuardiansArmyDlg()
 } // namespace
 
 TTreasurePropsGuardiansPage::TTreasurePropsGuardiansPage(const TTreasure &treasure, unsigned int)
-    : _m_treasure(treasure), _m_rules(treasure), _m_pArmyDlg(newArmyDlg(treasure))
+    : _m_treasure(treasure), _m_rules(treasure), _m_pArmyDlg(newDialogPart<TArmyDlg>(treasure.getGuardians(), "gd_"))
 {
     OnInitDialog();
 }
