@@ -3,6 +3,7 @@
 #include "DialogText.h"
 #include "DialogWindows.h"
 #include "EditTownEventSheet.h"
+#include "TownPropsSheet.h"
 
 #include "Assert.h"
 #include "cppbridge.h"
@@ -148,4 +149,60 @@ void TTownPropsTimedEventsPage::OnMoveDownButton()
         return;
     _m_rules.moveDown();
     _show();
+}
+
+namespace {
+
+// Runs a page operation on the open town sheet's timed events page.
+void onTimedEventsPage(const char *handler, void (TTownPropsTimedEventsPage::*operation)())
+{
+    if (TFillGuard::isFilling())
+        return;
+    guardHandler(handler, [operation] {
+        if (townPropsSheetModal == nullptr || townPropsSheetModal->getTimedEventsPage() == nullptr)
+            return;
+        (townPropsSheetModal->getTimedEventsPage()->*operation)();
+    });
+}
+
+} // namespace
+
+extern "C" {
+
+void on_town_props_timed_list_selection_changed(GtkList *list, gpointer)
+{
+    onTimedEventsPage("on_town_props_timed_list_selection_changed",
+                      list != nullptr && list->selection != nullptr ? &TTownPropsTimedEventsPage::OnSelChangeEventList
+                                                                    : &TTownPropsTimedEventsPage::OnSelCancelEventList);
+}
+
+void on_town_props_timed_add_clicked(GtkButton *, gpointer)
+{
+    onTimedEventsPage("on_town_props_timed_add_clicked", &TTownPropsTimedEventsPage::OnAddEventButton);
+}
+
+void on_town_props_timed_edit_clicked(GtkButton *, gpointer)
+{
+    onTimedEventsPage("on_town_props_timed_edit_clicked", &TTownPropsTimedEventsPage::OnEditEventButton);
+}
+
+void on_town_props_timed_remove_clicked(GtkButton *, gpointer)
+{
+    onTimedEventsPage("on_town_props_timed_remove_clicked", &TTownPropsTimedEventsPage::OnRemoveEventButton);
+}
+
+void on_town_props_timed_remall_clicked(GtkButton *, gpointer)
+{
+    onTimedEventsPage("on_town_props_timed_remall_clicked", &TTownPropsTimedEventsPage::OnRemoveAllEventButton);
+}
+
+void on_town_props_timed_moveup_clicked(GtkButton *, gpointer)
+{
+    onTimedEventsPage("on_town_props_timed_moveup_clicked", &TTownPropsTimedEventsPage::OnMoveUpButton);
+}
+
+void on_town_props_timed_movedown_clicked(GtkButton *, gpointer)
+{
+    onTimedEventsPage("on_town_props_timed_movedown_clicked", &TTownPropsTimedEventsPage::OnMoveDownButton);
+}
 }

@@ -6,8 +6,12 @@
 
 #include "EditTownEventSheet.h"
 #include "TownEventRules.h"
+#include "TownPropsTimedEventsPage.h"
+
+#include "DialogWindows.h"
 
 #include "Town.h"
+#include "support/TestObjectFactory.h"
 #include "support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +401,66 @@ TEST_F(TownEventSheetWindowTest, BuildsAChainAndAddsCreaturesOnOKAndCancelKeepsT
     });
     answers.click("timed_event_dlg", "timed_event_cancel");
     EXPECT_EQ(2, mapSheet.DoModal());
+}
+
+TEST_F(TownEventSheetWindowTest, TimedEventsPageListsByDayAddsMovesAndRemoves)
+{
+    TTestObject<TTown> town(makeTestTemplate(TOWN, 0), TPlayer(0));
+    town.setTimedEvents(townEvents({5, 2, 5}));
+    TTownPropsTimedEventsPage page(town, TPlayerMask(0x01));
+    auto rows = [] {
+        std::vector<std::string> out;
+        GList *children = gtk_container_get_children(GTK_CONTAINER(testWidget("town_props_timed_list")));
+        for (GList *c = children; c != nullptr; c = c->next)
+            out.push_back(gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(c->data)))));
+        g_list_free(children);
+        return out;
+    };
+    auto select = [&page](int row) {
+        setListSelection("town_props_timed_list", row);
+        page.OnSelChangeEventList();
+    };
+    EXPECT_EQ((TNames{"Day 3: e1", "Day 6: e0", "Day 6: e2"}), rows());
+    const struct {
+        const char *button;
+        bool on;
+    } fresh[] = {{"town_props_timed_add", true},     {"town_props_timed_remall", true},
+                 {"town_props_timed_edit", false},   {"town_props_timed_remove", false},
+                 {"town_props_timed_moveup", false}, {"town_props_timed_movedown", false}};
+    for (const auto &f : fresh)
+        EXPECT_EQ(f.on, sensitive(f.button)) << f.button;
+
+    select(2);
+    EXPECT_TRUE(sensitive("town_props_timed_moveup"));
+    EXPECT_FALSE(sensitive("town_props_timed_movedown"));
+    page.OnMoveUpButton();
+    EXPECT_EQ((TNames{"Day 3: e1", "Day 6: e2", "Day 6: e0"}), rows());
+    EXPECT_EQ(1, getListSelection("town_props_timed_list"));
+
+    // Added through the town event sheet: day 1 goes first and is selected.
+    {
+        TScheduledAnswers answers;
+        answers.run("timed_event_dlg", [] {
+            gtk_entry_set_text(GTK_ENTRY(testWidget("timed_event_name")), "New");
+            gtk_spin_button_set_value(GTK_SPIN_BUTTON(testWidget("event_day_spin")), 1);
+        });
+        answers.click("timed_event_dlg", "timed_event_ok");
+        page.OnAddEventButton();
+    }
+    EXPECT_EQ((TNames{"Day 1: New", "Day 3: e1", "Day 6: e2", "Day 6: e0"}), rows());
+    EXPECT_EQ(0, getListSelection("town_props_timed_list"));
+    EXPECT_TRUE(sensitive("town_props_timed_edit"));
+
+    page.OnRemoveAllEventButton();
+    EXPECT_TRUE(rows().empty());
+    for (const char *button : {"town_props_timed_edit", "town_props_timed_remove", "town_props_timed_remall",
+                               "town_props_timed_moveup", "town_props_timed_movedown"})
+        EXPECT_FALSE(sensitive(button)) << button;
+    EXPECT_TRUE(sensitive("town_props_timed_add"));
+    page.OnOK();
+    EXPECT_TRUE(page.wasModified());
+    EXPECT_TRUE(page.getTimedEvents().empty());
+    EXPECT_EQ(3u, town.getTimedEvents().size()); // the sheet writes it, not the page
 }
 
 } // namespace
