@@ -4,11 +4,21 @@
 //   lists it), the program ended by closing the window; as a ratio to exec
 //   of a program that only initialises GTK and ends ("--help", which ends
 //   right after the display is opened and the options are read).
+// - Exec with a map: the same with a maximal map named on the command line
+//   (144 x 144 cells on two levels, about 2,000 objects from the seeded map
+//   builder), so the time includes opening it; as a ratio to the start-up
+//   on a new map.
 // - the steps of the start-up in this process, each on its own: opening the
 //   display, building the interface tree from the description, opening the
 //   archives, the interface texts, and the rules tables; where the time of
 //   the exec goes.
+#include "support/MapBodyBuilder.h"
+#include "support/MapBuilder.h"
+#include "support/TestMapFactory.h"
 #include "support/gui/GuiTest.h"
+
+#include "GzBuf.h"
+#include "RawStream.h"
 
 #include "GameRules.h"
 #include "MapEditorText.h"
@@ -22,6 +32,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -43,6 +55,25 @@ TProgramSpec editorSpec(std::vector<std::string> args)
 }
 
 double helpSeconds = 0;
+double newMapSeconds = 0;
+
+double execToShown(benchmark::State &state, const std::vector<std::string> &args)
+{
+    double shown = 0;
+    TProgramSpec spec = editorSpec(args);
+    spec.timeoutMs = 60000;
+    const auto t0 = std::chrono::steady_clock::now();
+    spec.meanwhile = [&](int pid) {
+        unsigned long w = waitForTopLevel(pid, "Corvanth Map Editor", 50000);
+        shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (w)
+            sendDeleteWindow(w);
+    };
+    TProgramRun run = runProgram(spec);
+    if (!run.exited || run.status != 0)
+        state.SkipWithError("the editor did not start and end");
+    return shown;
+}
 
 void BM_ExecHelpOnly(benchmark::State &state)
 {
@@ -62,25 +93,71 @@ void BM_ExecToShownMainWindow(benchmark::State &state)
 {
     double total = 0;
     for (auto _ : state) {
-        double shown = 0;
-        TProgramSpec spec = editorSpec({"--no-splash"});
-        const auto t0 = std::chrono::steady_clock::now();
-        spec.meanwhile = [&](int pid) {
-            unsigned long w = waitForTopLevel(pid, "Corvanth Map Editor", 30000);
-            shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (w)
-                sendDeleteWindow(w);
-        };
-        TProgramRun run = runProgram(spec);
-        if (!run.exited || run.status != 0)
-            state.SkipWithError("the editor did not start and end");
+        const double shown = execToShown(state, {"--no-splash"});
         total += shown;
         state.SetIterationTime(shown);
     }
+    newMapSeconds = total / static_cast<double>(state.iterations());
     if (helpSeconds > 0)
-        state.counters["x_help_exec"] = total / static_cast<double>(state.iterations()) / helpSeconds;
+        state.counters["x_help_exec"] = newMapSeconds / helpSeconds;
 }
 BENCHMARK(BM_ExecToShownMainWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The maximal map, written once as a map file in the temporary folder.
+std::string maximalMapFile()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    ResourceManager::SetPath((gameFolder() + "data/").c_str());
+    if (!ResourceManager::Open(true, true))
+        return path;
+    ResourceManager::SetPixelFormat(0x7c00, 0x3e0, 0x1f);
+    SText::initialize();
+    loadGameRules();
+    TRecordingMapClient client;
+    TTestMapObjectFactory factory;
+    TGameMap map = buildSeededMap(&client, &factory, 3, true, 2000, 7);
+    customiseMapObjects(&map, 7);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("cv-startup-bench-" + std::to_string(getpid()) + ".cvm")).string();
+    std::filebuf out;
+    if (!out.open(file, std::ios::out | std::ios::binary | std::ios::trunc))
+        return path;
+    {
+        TGzDeflateBuf gz(&out);
+        TRawOStream raw(&gz);
+        raw << static_cast<int32_t>(14);
+        map.save(&gz);
+        if (!gz.finish())
+            return path;
+    }
+    out.close();
+    path = file;
+    return path;
+}
+
+void BM_ExecWithMaximalMapToShownMainWindow(benchmark::State &state)
+{
+    const std::string file = maximalMapFile();
+    if (file.empty()) {
+        state.SkipWithError("the maximal map could not be written");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const double shown = execToShown(state, {"--no-splash", file});
+        total += shown;
+        state.SetIterationTime(shown);
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    if (newMapSeconds > 0)
+        state.counters["x_new_map_start"] = mean / newMapSeconds;
+    if (helpSeconds > 0)
+        state.counters["x_help_exec"] = mean / helpSeconds;
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ExecWithMaximalMapToShownMainWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_StepInterfaceTree(benchmark::State &state)
 {

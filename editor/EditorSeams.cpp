@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "MapFrameWnd.h"
 #include "MapView.h"
+#include "FileCommands.h"
 #include "mapeditor.h"
 #include "ObjectSpriteCache.h"
 #include "Tile.h"
@@ -34,9 +35,11 @@ void createMapViewAndWindows(GtkAdjustment *hAdjust, GtkAdjustment *vAdjust)
     objPaletteWndPtr = pView->getObjPaletteWnd();
 }
 
-// Until the file commands exist: doOpen(name), which tries the name and the
-// name with ".cvm" appended.
-void openMapFromCommandLine(const char *) {}
+// Tries the name and the name with ".cvm" appended.
+void openMapFromCommandLine(const char *name)
+{
+    doOpen(name);
+}
 
 void animateEverything(unsigned n)
 {
@@ -54,8 +57,8 @@ bool currentDocumentModified()
     return mapViewPtr != nullptr && mapViewPtr->getPDocument()->IsModified();
 }
 
-// Until the file commands exist: save_request(currentFileName).
+// Asks for a name when the map has none.
 bool saveCurrentMap()
 {
-    return true;
+    return save_request(currentFileName);
 }

@@ -38,12 +38,15 @@ const std::vector<const char *> kRequiredWidgets = {
     "hero_secskills_type_4", "hero_secskills_type_5", "hero_secskills_type_6", "hero_secskills_type_7",
     "hero_secskills_mastery_0", "hero_secskills_mastery_1", "hero_secskills_mastery_2", "hero_secskills_mastery_3",
     "hero_secskills_mastery_4", "hero_secskills_mastery_5", "hero_secskills_mastery_6", "hero_secskills_mastery_7",
+    // the file commands' and the main window's own dialogs
+    "open_map_dlg", "save_map_dlg", "import_text_dlg", "export_text_dlg", "new_map_dlg", "new_map_36x36",
+    "new_map_72x72", "new_map_108x108", "new_map_144x144", "new_map_two_level", "options_dlg", "repaint_map",
+    "tile_freq_scale", "about_dlg",
 };
 
-// The "value-changed" handlers of the three scroll bars join this list with
-// the main window's handlers (on_mapvscroll_value_changed,
-// on_maphscroll_value_changed, on_objpalvscroll_value_changed).
+// The "value-changed" handlers of the three scroll bars.
 const std::vector<const char *> kCodeConnectedHandlers = {
+    "on_mapvscroll_value_changed", "on_maphscroll_value_changed", "on_objpalvscroll_value_changed",
 };
 
 GModule *self()

@@ -13,6 +13,7 @@
 bool msgBoxDone = false;
 bool yesNoDone = false;
 bool yesNoAnswer = false;
+bool yesNoClosed = false;
 
 GtkWidget *_widget(const char *name)
 {
@@ -99,6 +100,7 @@ bool askYesNoQuestion(const char *text)
     GtkWidget *dlg = _widget("yesno_dlg");
     gtk_widget_show(dlg);
     yesNoDone = false;
+    yesNoClosed = false;
     while (!yesNoDone)
         gtk_main_iteration();
     gtk_widget_hide(dlg);
@@ -138,6 +140,7 @@ void on_yesno_no_button_clicked(GtkButton *, gpointer)
 gboolean on_yesno_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
 {
     yesNoAnswer = false;
+    yesNoClosed = true;
     yesNoDone = true;
     return TRUE;
 }

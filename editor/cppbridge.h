@@ -109,6 +109,9 @@ void guardHandler(const char *handler, F body)
 extern bool msgBoxDone;
 extern bool yesNoDone;
 extern bool yesNoAnswer;
+// The question's window was closed without an answer (yesNoAnswer is then
+// false); commands that would drop the map take that as cancel.
+extern bool yesNoClosed;
 
 extern "C" {
 void on_ok_msgbox_button_clicked(GtkButton *button, gpointer data);

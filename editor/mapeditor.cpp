@@ -1,6 +1,7 @@
 #include "mapeditor.h"
 
 #include "EditorSeams.h"
+#include "FileCommands.h"
 #include "GameRules.h"
 #include "InterfaceCheck.h"
 #include "MapEditorText.h"
@@ -449,7 +450,8 @@ void shutdown_objects() {}
 
 void terminate_mapeditor()
 {
-    if (doSaveConfirm() && !saveCurrentMap())
+    // Asks about unsaved changes; closing the question keeps the editor.
+    if (!mayDropCurrentMap())
         return;
     shutdown_objects();
     _exit(0);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Set-up of a fresh Debian 12 machine.
-#   tools/setup.sh run    install what is missing, build, write the demo game
-#                         folder and start the editor on it
+#   tools/setup.sh run [MAP]  install what is missing, build, write the demo
+#                         game folder and open the editor on a new map in it
+#                         (or on the map file MAP)
 #   tools/setup.sh test   install what is missing, build with AddressSanitizer
 #                         and UndefinedBehaviorSanitizer, run every test
 set -euo pipefail
@@ -30,7 +31,12 @@ run)
     cmake --build build -j"$JOBS"
     ./build/tools/corvanth-gamegen demo-game
     if [ -x build/editor/corvanth-editor ]; then
-        cd editor && PATH="$PWD/../demo-game:$PATH" exec ../build/editor/corvanth-editor "${@:2}"
+        # The editor runs in editor/: a map file named here is made absolute.
+        args=()
+        for a in "${@:2}"; do
+            case "$a" in -*) args+=("$a") ;; *) args+=("$(realpath -m -- "$a")") ;; esac
+        done
+        cd editor && PATH="$PWD/../demo-game:$PATH" exec ../build/editor/corvanth-editor "${args[@]}"
     fi
     ;;
 test)

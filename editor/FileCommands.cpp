@@ -1,0 +1,417 @@
+#include "FileCommands.h"
+
+#include "AsciiCase.h"
+#include "Assert.h"
+#include "EditorSeams.h"
+#include "MainWindow.h"
+#include "MapDoc.h"
+#include "MapEditWnd.h"
+#include "MapView.h"
+#include "MiniMapWnd.h"
+#include "SafeFile.h"
+#include "cppbridge.h"
+#include "mapeditor.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+bool saveDlgDone = false;
+bool saveDlgResult = false;
+
+namespace {
+
+TMapDoc *document()
+{
+    CV_ASSERT(mapViewPtr != nullptr);
+    return mapViewPtr->getPDocument();
+}
+
+void setCurrentFileName(const char *name)
+{
+    g_free(currentFileName);
+    currentFileName = name ? g_strdup(name) : nullptr;
+}
+
+// A file that opens for reading: a regular file the user may read.
+bool opensForReading(const std::string &path)
+{
+    TFileInBuf file;
+    if (!file.open(path))
+        return false;
+    file.close();
+    return true;
+}
+
+std::string fileSelectionName(const char *dialog)
+{
+    const gchar *name = gtk_file_selection_get_filename(GTK_FILE_SELECTION(_widget(dialog)));
+    CV_ASSERT_TEXT(name != nullptr, "filename != __null");
+    return name;
+}
+
+// A name the user can mean as a file: not empty and not a folder.
+bool namesAFile(const std::string &name)
+{
+    if (name.empty() || name.back() == '/')
+        return false;
+    struct stat st;
+    return stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+void showFileSelection(const char *dialog)
+{
+    GtkWidget *w = _widget(dialog);
+    gtk_file_selection_set_filename(GTK_FILE_SELECTION(w), "");
+    gtk_window_present(GTK_WINDOW(w));
+}
+
+void hide(const char *name)
+{
+    gtk_widget_hide(_widget(name));
+}
+
+// The map view shows the new map from its first level, and the map editing
+// window learns its size again.
+void showNewMap(bool twoLevels)
+{
+    showSurfaceLevel();
+    enableWidget("underground_button", twoLevels);
+    mapViewPtr->OnInitialUpdate();
+    resizeMapEditWnd(0);
+}
+
+} // namespace
+
+std::string nameWithExtension(const char *name, const char *extension)
+{
+    const char *dot = std::strrchr(name, '.');
+    if (dot && asciiCaseEqual(dot, extension))
+        return name;
+    return std::string(name) + extension;
+}
+
+bool canWriteMapFile(const char *path)
+{
+    std::string target = path;
+    struct stat st;
+    if (stat(path, &st) == 0) {
+        if (!S_ISREG(st.st_mode) || access(path, W_OK) != 0)
+            return false;
+        // A link is written through: the new file goes beside its target.
+        if (char *resolved = realpath(path, nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void resizeMapEditWnd(unsigned type)
+{
+    if (!mapEditWndPtr)
+        return;
+    GtkAllocation a;
+    gtk_widget_get_allocation(_widget("mapeditwnd"), &a);
+    mapEditWndPtr->OnSize(type, a.width, a.height);
+}
+
+// ---------------------------------------------------------------- save
+
+bool doSave(const char *path)
+{
+    CV_ASSERT_TEXT(path != nullptr, "filename != __null");
+    if (!canWriteMapFile(path)) {
+        std::string text = std::string("Couldn't open \"") + path + "\"!";
+        doMessageBox(text.c_str());
+        return false;
+    }
+    return document()->saveReporting(path);
+}
+
+bool save_request(const char *path)
+{
+    if (path)
+        return doSave(path);
+    GtkWidget *dlg = _widget("save_map_dlg");
+    gtk_file_selection_set_filename(GTK_FILE_SELECTION(dlg), "");
+    saveDlgDone = false;
+    saveDlgResult = false;
+    gtk_window_present(GTK_WINDOW(dlg));
+    while (!saveDlgDone)
+        gtk_main_iteration();
+    gtk_widget_hide(dlg);
+    return saveDlgResult;
+}
+
+extern "C" void on_save_map_ok_clicked(GtkButton *, gpointer)
+{
+    guardHandler("on_save_map_ok_clicked", [] {
+        const std::string chosen = fileSelectionName("save_map_dlg");
+        if (!namesAFile(chosen))
+            return;
+        const std::string name = nameWithExtension(chosen.c_str(), ".cvm");
+        if (opensForReading(name) && !askYesNoQuestion("File Exists! Overwrite?"))
+            return;
+        // The name is remembered only for a map that reached it.
+        saveDlgResult = doSave(name.c_str());
+        if (saveDlgResult)
+            setCurrentFileName(name.c_str());
+        saveDlgDone = true;
+    });
+}
+
+extern "C" void on_save_map_cancel_clicked(GtkButton *, gpointer)
+{
+    saveDlgResult = false;
+    saveDlgDone = true;
+}
+
+extern "C" gboolean on_save_map_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    on_save_map_cancel_clicked(nullptr, nullptr);
+    return TRUE;
+}
+
+bool mayDropCurrentMap()
+{
+    if (!currentDocumentModified())
+        return true;
+    const bool yes = askYesNoQuestion("Save current map?");
+    if (yesNoClosed)
+        return false;
+    return !yes || save_request(currentFileName);
+}
+
+// ---------------------------------------------------------------- open
+
+bool doOpen(const char *path)
+{
+    CV_ASSERT_TEXT(path != nullptr, "filename != __null");
+    std::string name = path;
+    if (!opensForReading(name)) {
+        name += ".cvm";
+        if (!opensForReading(name)) {
+            std::string text = std::string("Couldn't open \"") + path + "\" or \"" + name + "\"!";
+            doMessageBox(text.c_str());
+            return false;
+        }
+    }
+    showSurfaceLevel();
+    // A refused file leaves the open map, its name and its history alone.
+    if (!document()->openReporting(name.c_str()))
+        return false;
+    setCurrentFileName(name.c_str());
+    showNewMap(document()->getPMap()->isTwoLayer());
+    return true;
+}
+
+void open_request()
+{
+    if (mapViewPtr->isBusy() || !mayDropCurrentMap())
+        return;
+    showFileSelection("open_map_dlg");
+}
+
+extern "C" void on_open_map_ok_clicked(GtkButton *, gpointer)
+{
+    guardHandler("on_open_map_ok_clicked", [] {
+        const std::string name = fileSelectionName("open_map_dlg");
+        if (!namesAFile(name))
+            return;
+        hide("open_map_dlg");
+        doOpen(name.c_str());
+    });
+}
+
+extern "C" void on_open_map_cancel_clicked(GtkButton *, gpointer)
+{
+    hide("open_map_dlg");
+}
+
+extern "C" gboolean on_open_map_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    hide("open_map_dlg");
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- new
+
+namespace {
+
+const char *const kNewMapSizeButtons[TGameMap::s_kNumSizes] = {"new_map_36x36", "new_map_72x72", "new_map_108x108",
+                                                                "new_map_144x144"};
+
+} // namespace
+
+void new_request()
+{
+    if (mapViewPtr->isBusy() || !mayDropCurrentMap())
+        return;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(_widget("new_map_72x72")), TRUE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(_widget("new_map_two_level")), TRUE);
+    gtk_window_present(GTK_WINDOW(_widget("new_map_dlg")));
+}
+
+extern "C" void on_new_map_ok_clicked(GtkButton *, gpointer)
+{
+    guardHandler("on_new_map_ok_clicked", [] {
+        TGameMap::TSize size = TGameMap::s_kNumSizes;
+        for (TGameMap::TSize s = 0; s < TGameMap::s_kNumSizes && size == TGameMap::s_kNumSizes; ++s)
+            if (isChecked(kNewMapSizeButtons[s]))
+                size = s;
+        CV_ASSERT_TEXT(size < TGameMap::s_kNumSizes, "0");
+        const bool twoLevels = isChecked("new_map_two_level");
+        hide("new_map_dlg");
+        TMapDoc *doc = document();
+        showSurfaceLevel();
+        doc->setNewMapParams(size, twoLevels);
+        doc->OnNewDocument();
+        setCurrentFileName(nullptr);
+        showNewMap(twoLevels);
+    });
+}
+
+extern "C" void on_new_map_cancel_clicked(GtkButton *, gpointer)
+{
+    hide("new_map_dlg");
+}
+
+extern "C" gboolean on_new_map_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    hide("new_map_dlg");
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- texts
+
+void showImportTextDialog()
+{
+    showFileSelection("import_text_dlg");
+}
+
+void showExportTextDialog()
+{
+    showFileSelection("export_text_dlg");
+}
+
+extern "C" void on_import_text_ok_clicked(GtkButton *, gpointer)
+{
+    guardHandler("on_import_text_ok_clicked", [] {
+        const std::string name = fileSelectionName("import_text_dlg");
+        if (!namesAFile(name))
+            return;
+        hide("import_text_dlg");
+        document()->OnFileImportText(name.c_str());
+    });
+}
+
+extern "C" void on_import_text_cancel_clicked(GtkButton *, gpointer)
+{
+    hide("import_text_dlg");
+}
+
+extern "C" gboolean on_import_text_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    hide("import_text_dlg");
+    return TRUE;
+}
+
+extern "C" void on_export_text_ok_clicked(GtkButton *, gpointer)
+{
+    guardHandler("on_export_text_ok_clicked", [] {
+        const std::string chosen = fileSelectionName("export_text_dlg");
+        if (!namesAFile(chosen))
+            return;
+        const std::string name = nameWithExtension(chosen.c_str(), ".txt");
+        hide("export_text_dlg");
+        document()->OnFileExportText(name.c_str());
+    });
+}
+
+extern "C" void on_export_text_cancel_clicked(GtkButton *, gpointer)
+{
+    hide("export_text_dlg");
+}
+
+extern "C" gboolean on_export_text_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    hide("export_text_dlg");
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- options
+
+void showOptionsDialog()
+{
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(_widget("repaint_map")), FALSE);
+    GtkAdjustment *a = gtk_range_get_adjustment(GTK_RANGE(_widget("tile_freq_scale")));
+    a->lower = 0;
+    a->upper = TMapDoc::s_kMaxSpecialTileFrequency;
+    a->step_increment = 1;
+    a->page_increment = 1;
+    a->page_size = 0;
+    a->value = TMapDoc::getSpecialTileFrequency();
+    gtk_adjustment_changed(a);
+    gtk_adjustment_value_changed(a);
+    gtk_window_present(GTK_WINDOW(_widget("options_dlg")));
+}
+
+extern "C" void on_options_apply_clicked(GtkButton *, gpointer)
+{
+    guardHandler("on_options_apply_clicked", [] {
+        const double value = gtk_range_get_value(GTK_RANGE(_widget("tile_freq_scale")));
+        const double whole = std::trunc(value);
+        const unsigned frequency = whole <= 0 ? 0u
+                                   : whole >= TMapDoc::s_kMaxSpecialTileFrequency
+                                       ? TMapDoc::s_kMaxSpecialTileFrequency
+                                       : static_cast<unsigned>(whole);
+        TMapDoc::setSpecialTileFrequency(frequency);
+        if (isChecked("repaint_map")) {
+            document()->OnToolsRepaintMap();
+            if (mapEditWndPtr)
+                mapEditWndPtr->OnPaint();
+            if (miniMapWndPtr)
+                miniMapWndPtr->OnPaint();
+        }
+    });
+}
+
+extern "C" void on_options_ok_clicked(GtkButton *, gpointer)
+{
+    on_options_apply_clicked(nullptr, nullptr);
+    hide("options_dlg");
+}
+
+extern "C" void on_options_cancel_clicked(GtkButton *, gpointer)
+{
+    hide("options_dlg");
+}
+
+extern "C" gboolean on_options_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    hide("options_dlg");
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- about
+
+void showAboutDialog()
+{
+    gtk_window_present(GTK_WINDOW(_widget("about_dlg")));
+}
+
+extern "C" void on_about_ok_clicked(GtkButton *, gpointer)
+{
+    hide("about_dlg");
+}
+
+extern "C" gboolean on_about_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
+{
+    hide("about_dlg");
+    return TRUE;
+}

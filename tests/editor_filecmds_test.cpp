@@ -1,0 +1,604 @@
+// The file commands and the main window's own dialogs, in a running editor:
+// new maps of every size, open (the name, then the name with ".cvm"; a
+// refused file keeps the map), save and save as (through the document's
+// safe save, asking before an existing file is replaced; a failed save
+// keeps the map modified), text export and import, the options, and the
+// question before unsaved work is dropped by New, Open, Exit, the abort
+// button and closing the main window. Dialogs are answered from scheduled
+// timeouts; the endings of the program run in death-test children.
+#include "support/DocTestSupport.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+#include "support/gui/FileSelectionAnswers.h"
+#include "support/gui/GuiTest.h"
+
+#include "FileCommands.h"
+#include "MainWindow.h"
+#include "MapDoc.h"
+#include "MapView.h"
+#include "SafeFile.h"
+#include "cppbridge.h"
+#include "mapeditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TMapDoc *doc()
+{
+    return mapViewPtr->getPDocument();
+}
+
+const TGameMap &map()
+{
+    return *doc()->getPMap();
+}
+
+// A change the user made: the map's name, with an undo snapshot.
+void rename(const char *name)
+{
+    doc()->backupMap();
+    doc()->getPMap()->setName(name);
+    doc()->SetModifiedFlag();
+}
+
+// A fresh unmodified new map of 72 x 72 cells on two levels, surface shown,
+// no file name; every dialog of the file commands hidden.
+void freshMap()
+{
+    showSurfaceLevel();
+    doc()->setNewMapParams(1, true);
+    doc()->OnNewDocument();
+    mapViewPtr->OnInitialUpdate();
+    g_free(currentFileName);
+    currentFileName = nullptr;
+    enableWidget("underground_button", true);
+    for (const char *w : {"open_map_dlg", "save_map_dlg", "import_text_dlg", "export_text_dlg", "new_map_dlg",
+                          "options_dlg", "about_dlg"})
+        gtk_widget_hide(testWidget(w));
+    pumpPending();
+}
+
+std::string fileName()
+{
+    return currentFileName ? currentFileName : "";
+}
+
+// The name of the map in a file, read by a document of its own (the
+// editor's document keeps the message box for its messages).
+std::string nameInFile(const fs::path &file)
+{
+    TMapDocPrompter *editorPrompter = TMapDoc::getPrompter();
+    std::string name = "<refused>";
+    {
+        TTestDoc other;
+        if (other->openReporting(file.c_str()))
+            name = other.map().getName();
+    }
+    TMapDoc::setPrompter(editorPrompter);
+    return name;
+}
+
+
+// Schedules the message box's OK, keeping its text.
+void acknowledge(TScheduledAnswers &answers, std::string *text)
+{
+    answers.click("ok_msgbox", "ok_msgbox_button", [text](GtkWidget *) {
+        if (text)
+            *text = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+    });
+}
+
+class FileCommandsTest : public TTempFolderTest {
+protected:
+    FileCommandsTest() : TTempFolderTest("cv-filecmds") {}
+    static void SetUpTestSuite()
+    {
+        requireDisplay();
+        startEditorForTests();
+    }
+    void SetUp() override
+    {
+        TTempFolderTest::SetUp();
+        freshMap();
+    }
+    void TearDown() override
+    {
+        setSafeWriteFaultHook(nullptr);
+        freshMap();
+        TTempFolderTest::TearDown();
+    }
+};
+
+// ---------------------------------------------------------------- names
+
+TEST(FileNameRules, ExtensionIsAppendedUnlessTheLastPartHasIt)
+{
+    const struct {
+        const char *name, *extension, *expected;
+    } cases[] = {
+        {"map", ".cvm", "map.cvm"},
+        {"/tmp/my.maps/first", ".cvm", "/tmp/my.maps/first.cvm"},
+        {"first.cvm", ".cvm", "first.cvm"},
+        {"FIRST.CvM", ".cvm", "FIRST.CvM"},
+        {"first.cvm.bak", ".cvm", "first.cvm.bak.cvm"},
+        {"first.", ".cvm", "first..cvm"},
+        {"texts", ".txt", "texts.txt"},
+        {"texts.TXT", ".txt", "texts.TXT"},
+        {"texts.cvm", ".txt", "texts.cvm.txt"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.expected, nameWithExtension(c.name, c.extension)) << c.name << " + " << c.extension;
+}
+
+TEST_F(FileCommandsTest, WritableMapFileNames)
+{
+    writeFileBytes(dir / "old.cvm", "old");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "old.cvm", dir / "link.cvm");
+    EXPECT_TRUE(canWriteMapFile((dir / "new.cvm").c_str()));
+    EXPECT_TRUE(canWriteMapFile((dir / "old.cvm").c_str()));
+    EXPECT_TRUE(canWriteMapFile((dir / "link.cvm").c_str()));
+    EXPECT_FALSE(canWriteMapFile((dir / "sub").c_str()));
+    EXPECT_FALSE(canWriteMapFile((dir / "missing" / "new.cvm").c_str()));
+    // Asking never touches the file.
+    EXPECT_EQ("old", readFileBytes(dir / "old.cvm"));
+}
+
+// ---------------------------------------------------------------- new
+
+TEST_F(FileCommandsTest, NewMapOfEachSizeWithOneAndTwoLevels)
+{
+    const char *const buttons[] = {"new_map_36x36", "new_map_72x72", "new_map_108x108", "new_map_144x144"};
+    const unsigned dims[] = {36, 72, 108, 144};
+    for (unsigned size = 0; size < 4; ++size) {
+        for (bool two : {false, true}) {
+            SCOPED_TRACE(std::string(buttons[size]) + (two ? " two levels" : " one level"));
+            writeFileBytes(dir / "named.cvm", "");
+            currentFileName = g_strdup((dir / "named.cvm").c_str());
+            new_request();
+            ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("new_map_dlg")); }));
+            // The dialog offers the medium two-level map each time.
+            EXPECT_TRUE(isChecked("new_map_72x72"));
+            EXPECT_TRUE(isChecked("new_map_two_level"));
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget(buttons[size])), TRUE);
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("new_map_two_level")), two);
+            xtestClick(testWidget("new_map_ok"));
+            ASSERT_TRUE(pumpUntil([] { return !gtk_widget_get_visible(testWidget("new_map_dlg")); }));
+            EXPECT_EQ(size, map().getSize());
+            EXPECT_EQ(dims[size], TGameMap::getDimension(map().getSize()));
+            EXPECT_EQ(two, map().isTwoLayer());
+            EXPECT_EQ(two, gtk_widget_get_sensitive(testWidget("underground_button")) != FALSE);
+            EXPECT_FALSE(doc()->IsModified());
+            EXPECT_EQ(nullptr, currentFileName);  // the next Save asks for a name
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, NewMapWhileTheSecondLevelIsShownShowsTheSurface)
+{
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("underground_button")), TRUE);
+    pumpPending();
+    ASSERT_TRUE(mapViewPtr->getViewUnderground());
+    new_request();
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("new_map_two_level")), FALSE);
+    gtk_button_clicked(GTK_BUTTON(testWidget("new_map_ok")));
+    EXPECT_FALSE(mapViewPtr->getViewUnderground());
+    EXPECT_FALSE(isChecked("underground_button"));
+    EXPECT_FALSE(gtk_widget_get_sensitive(testWidget("underground_button")));
+}
+
+TEST_F(FileCommandsTest, NewMapDialogCancelAndCloseKeepTheMap)
+{
+    rename("Kept");
+    const TGameMap *before = doc()->getPMap();
+    for (bool close : {false, true}) {
+        TScheduledAnswers answers;
+        answers.click("yesno_dlg", "yesno_no_button");
+        new_request();
+        ASSERT_TRUE(isOnScreen(testWidget("new_map_dlg")) || pumpUntil([] { return isOnScreen(testWidget("new_map_dlg")); }));
+        if (close)
+            on_new_map_dlg_delete_event(testWidget("new_map_dlg"), nullptr, nullptr);
+        else
+            xtestClick(testWidget("new_map_cancel"));
+        ASSERT_TRUE(pumpUntil([] { return !gtk_widget_get_visible(testWidget("new_map_dlg")); }));
+        EXPECT_EQ(before, doc()->getPMap());
+        EXPECT_EQ("Kept", map().getName());
+    }
+}
+
+// ---------------------------------------------------------------- save
+
+TEST_F(FileCommandsTest, SaveAsAsksForANameAndAppendsTheExtension)
+{
+    rename("First");
+    TScheduledAnswers answers;
+    typeFileName(answers, "save_map_dlg", "save_map_ok", (dir / "first").string());
+    EXPECT_TRUE(save_request(nullptr));
+    EXPECT_EQ(0u, answers.pending());
+    EXPECT_FALSE(gtk_widget_get_visible(testWidget("save_map_dlg")));
+    EXPECT_EQ((dir / "first.cvm").string(), fileName());
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_TRUE(fs::exists(dir / "first.cvm"));
+    EXPECT_EQ("First", nameInFile(dir / "first.cvm"));
+}
+
+TEST_F(FileCommandsTest, SaveWithARememberedNameWritesWithoutAsking)
+{
+    rename("Second");
+    writeFileBytes(dir / "second.cvm", "old bytes");
+    currentFileName = g_strdup((dir / "second.cvm").c_str());
+    // Nothing is scheduled: a question or a dialog would wait for ever.
+    on_save_button_clicked(nullptr, nullptr);
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_EQ("Second", nameInFile(dir / "second.cvm"));
+}
+
+TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst)
+{
+    rename("Third");
+    writeFileBytes(dir / "third.cvm", "old bytes");
+    const std::string target = (dir / "THIRD").string() + ".CVM";
+    fs::rename(dir / "third.cvm", target);
+    struct Case {
+        const char *answer;  // to "File Exists! Overwrite?"
+        bool saved;
+    } cases[] = {{"yesno_no_button", false}, {"yesno_yes_button", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        TScheduledAnswers answers;
+        std::string asked;
+        typeFileName(answers, "save_map_dlg", "save_map_ok", target);
+        answers.click("yesno_dlg", c.answer,
+                      [&](GtkWidget *) { asked = gtk_label_get_text(GTK_LABEL(testWidget("yesno_label"))); });
+        // No keeps the dialog open and waiting; then Cancel.
+        bool stillOpen = false;
+        std::function<void()> cancelOnceAnswered = [&] {
+            if (isOnScreen(testWidget("yesno_dlg"))) {
+                answers.run("save_map_dlg", cancelOnceAnswered);
+                return;
+            }
+            stillOpen = isOnScreen(testWidget("save_map_dlg"));
+            xtestClick(testWidget("save_map_cancel"));
+        };
+        if (!c.saved)
+            answers.run("save_map_dlg", cancelOnceAnswered);
+        EXPECT_EQ(c.saved, save_request(nullptr));
+        EXPECT_EQ(0u, answers.pending());
+        EXPECT_EQ("File Exists! Overwrite?", asked);
+        if (c.saved) {
+            EXPECT_EQ(target, fileName());
+            EXPECT_EQ("Third", nameInFile(target));
+        } else {
+            EXPECT_TRUE(stillOpen);
+            EXPECT_EQ("old bytes", readFileBytes(target));
+            EXPECT_TRUE(doc()->IsModified());
+            EXPECT_EQ(nullptr, currentFileName);
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, SaveDialogCancelAndCloseSaveNothing)
+{
+    rename("Unsaved");
+    for (bool close : {false, true}) {
+        TScheduledAnswers answers;
+        if (close)
+            answers.close("save_map_dlg");
+        else
+            answers.click("save_map_dlg", "save_map_cancel");
+        EXPECT_FALSE(save_request(nullptr));
+        EXPECT_EQ(0u, answers.pending());
+        EXPECT_TRUE(doc()->IsModified());
+        EXPECT_EQ(nullptr, currentFileName);
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+bool failSync(TSafeWriteStep step)
+{
+    return step == TSafeWriteStep::kSync;
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileAndTheMapModified)
+{
+    rename("Failing");
+    writeFileBytes(dir / "kept.cvm", "old bytes");
+    // A file that cannot be made at all: the editor's own message.
+    {
+        TScheduledAnswers answers;
+        std::string shown;
+        acknowledge(answers, &shown);
+        const std::string missing = (dir / "no-folder" / "x.cvm").string();
+        EXPECT_FALSE(save_request(missing.c_str()));
+        EXPECT_EQ("Couldn't open \"" + missing + "\"!", shown);
+    }
+    // A write that fails on the way: the document's message; the old file
+    // keeps every byte and no name is taken.
+    {
+        setSafeWriteFaultHook(failSync);
+        TScheduledAnswers answers;
+        std::string shown;
+        typeFileName(answers, "save_map_dlg", "save_map_ok", (dir / "kept.cvm").string());
+        answers.click("yesno_dlg", "yesno_yes_button");
+        acknowledge(answers, &shown);
+        EXPECT_FALSE(save_request(nullptr));
+        EXPECT_EQ(0u, answers.pending());
+        EXPECT_NE(std::string::npos, shown.find("kept.cvm")) << shown;
+        setSafeWriteFaultHook(nullptr);
+    }
+    EXPECT_EQ("old bytes", readFileBytes(dir / "kept.cvm"));
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(nullptr, currentFileName);
+    EXPECT_EQ("Failing", map().getName());
+}
+
+// ---------------------------------------------------------------- open
+
+TEST_F(FileCommandsTest, OpenTriesTheNameThenTheNameWithTheExtension)
+{
+    rename("On disk");
+    ASSERT_TRUE(save_request((dir / "disk.cvm").c_str()));
+    freshMap();
+    TScheduledAnswers answers;
+    typeFileName(answers, "open_map_dlg", "open_map_ok", (dir / "disk").string());
+    open_request();
+    ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("open_map_dlg")); }));
+    EXPECT_EQ("On disk", map().getName());
+    EXPECT_EQ((dir / "disk.cvm").string(), fileName());
+    EXPECT_FALSE(doc()->IsModified());
+    // A later Save writes to the file that opened.
+    rename("Again");
+    EXPECT_TRUE(save_request(currentFileName));
+    EXPECT_EQ("Again", nameInFile(dir / "disk.cvm"));
+}
+
+TEST_F(FileCommandsTest, FailedOpenKeepsTheMapAndItsName)
+{
+    writeFileBytes(dir / "damaged.cvm", "not a map");
+    rename("Mine");
+    currentFileName = g_strdup((dir / "mine.cvm").c_str());
+    const TGameMap *before = doc()->getPMap();
+    struct Case {
+        std::string path;
+        std::string message;  // "" : the document's own message
+    } cases[] = {
+        {(dir / "nothing").string(),
+         "Couldn't open \"" + (dir / "nothing").string() + "\" or \"" + (dir / "nothing").string() + ".cvm\"!"},
+        {(dir / "damaged").string(), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        TScheduledAnswers answers;
+        std::string shown;
+        acknowledge(answers, &shown);
+        EXPECT_FALSE(doOpen(c.path.c_str()));
+        EXPECT_EQ(0u, answers.pending());
+        if (!c.message.empty())
+            EXPECT_EQ(c.message, shown);
+        else
+            EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(before, doc()->getPMap());
+        EXPECT_EQ("Mine", map().getName());
+        EXPECT_TRUE(doc()->IsModified());
+        EXPECT_EQ((dir / "mine.cvm").string(), fileName());
+    }
+}
+
+TEST_F(FileCommandsTest, OpeningAOneLevelMapWhileTheSecondLevelIsShown)
+{
+    doc()->setNewMapParams(0, false);
+    doc()->OnNewDocument();
+    ASSERT_TRUE(save_request((dir / "flat.cvm").c_str()));
+    freshMap();
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("underground_button")), TRUE);
+    pumpPending();
+    ASSERT_TRUE(mapViewPtr->getViewUnderground());
+    ASSERT_TRUE(doOpen((dir / "flat.cvm").c_str()));
+    EXPECT_FALSE(map().isTwoLayer());
+    EXPECT_FALSE(mapViewPtr->getViewUnderground());
+    EXPECT_FALSE(isChecked("underground_button"));
+    EXPECT_FALSE(gtk_widget_get_sensitive(testWidget("underground_button")));
+}
+
+// ---------------------------------------------------------------- the question
+
+// New and Open with a modified map: each answer to "Save current map?".
+TEST_F(FileCommandsTest, NewAndOpenAskBeforeDroppingChanges)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TScheduledAnswers &, const fs::path &)> answer;
+        bool goesOn;     // the command's dialog comes up
+        bool savedFile;  // the map was written first
+    };
+    const Case cases[] = {
+        {"no", [](TScheduledAnswers &a, const fs::path &) { a.click("yesno_dlg", "yesno_no_button"); }, true, false},
+        {"closed", [](TScheduledAnswers &a, const fs::path &) { a.close("yesno_dlg"); }, false, false},
+        {"yes, saved",
+         [](TScheduledAnswers &a, const fs::path &d) {
+             a.click("yesno_dlg", "yesno_yes_button");
+             typeFileName(a, "save_map_dlg", "save_map_ok", (d / "asked").string());
+         },
+         true, true},
+        {"yes, save cancelled",
+         [](TScheduledAnswers &a, const fs::path &) {
+             a.click("yesno_dlg", "yesno_yes_button");
+             a.click("save_map_dlg", "save_map_cancel");
+         },
+         false, false},
+    };
+    for (const char *dialog : {"new_map_dlg", "open_map_dlg"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(dialog) + ": " + c.name);
+            freshMap();
+            fs::remove(dir / "asked.cvm");
+            rename("Changed");
+            TScheduledAnswers answers;
+            std::string asked;
+            answers.run("yesno_dlg", [&] { asked = gtk_label_get_text(GTK_LABEL(testWidget("yesno_label"))); });
+            c.answer(answers, dir);
+            if (std::string(dialog) == "new_map_dlg")
+                on_new_button_clicked(nullptr, nullptr);
+            else
+                on_open_button_clicked(nullptr, nullptr);
+            EXPECT_EQ(0u, answers.pending());
+            EXPECT_EQ("Save current map?", asked);
+            EXPECT_EQ(c.goesOn, gtk_widget_get_visible(testWidget(dialog)) != FALSE);
+            EXPECT_EQ(c.savedFile, fs::exists(dir / "asked.cvm"));
+            EXPECT_EQ("Changed", map().getName());
+        }
+    }
+}
+
+// Exit, the abort button and closing the main window, where the editor
+// keeps running: closing the question, or yes with the save not done.
+TEST_F(FileCommandsTest, EndingKeepsRunningWhenTheQuestionIsClosedOrTheSaveDoesNotHappen)
+{
+    const std::function<void()> enders[] = {
+        [] { on_menuitem_file_exit_activate(nullptr, nullptr); },
+        [] { on_abort_button_clicked(nullptr, nullptr); },
+        [] { on_MainWindow_delete_event(testWidget("MainWindow"), nullptr, nullptr); },
+    };
+    for (const auto &end : enders) {
+        rename("Unsaved work");
+        {
+            TScheduledAnswers answers;
+            answers.close("yesno_dlg");
+            end();
+            EXPECT_EQ(0u, answers.pending());
+        }
+        {
+            TScheduledAnswers answers;
+            answers.click("yesno_dlg", "yesno_yes_button");
+            answers.click("save_map_dlg", "save_map_cancel");
+            end();
+            EXPECT_EQ(0u, answers.pending());
+        }
+        // Still here, map untouched.
+        EXPECT_TRUE(doc()->IsModified());
+        EXPECT_EQ("Unsaved work", map().getName());
+        EXPECT_TRUE(isOnScreen(testWidget("MainWindow")));
+    }
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST_F(FileCommandsTest, ExportAndImportTexts)
+{
+    rename("Exported name");
+    {
+        TScheduledAnswers answers;
+        typeFileName(answers, "export_text_dlg", "export_text_ok", (dir / "texts").string());
+        on_menuitem_file_exporttext_activate(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && fs::exists(dir / "texts.txt"); }));
+    }
+    EXPECT_FALSE(gtk_widget_get_visible(testWidget("export_text_dlg")));
+    EXPECT_EQ(0600u, static_cast<unsigned>(fs::status(dir / "texts.txt").permissions()) & 0777u);
+    rename("Another name");
+    doc()->SetModifiedFlag(false);
+    {
+        TScheduledAnswers answers;
+        std::string shown;
+        typeFileName(answers, "import_text_dlg", "import_text_ok", (dir / "texts.txt").string());
+        acknowledge(answers, &shown);
+        on_menuitem_file_importtext_activate(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0; }));
+        pumpUntil([] { return !isOnScreen(testWidget("ok_msgbox")); });
+        EXPECT_FALSE(shown.empty());
+    }
+    EXPECT_EQ("Exported name", map().getName());
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_TRUE(doc()->canUndo());
+}
+
+// ---------------------------------------------------------------- options
+
+TEST_F(FileCommandsTest, OptionsSetTheSpecialTileFrequencyAndRepaintOnRequest)
+{
+    TMapDoc::setSpecialTileFrequency(3);
+    showOptionsDialog();
+    GtkRange *scale = GTK_RANGE(testWidget("tile_freq_scale"));
+    GtkAdjustment *a = gtk_range_get_adjustment(scale);
+    EXPECT_EQ(3.0, gtk_range_get_value(scale));
+    EXPECT_EQ(0.0, a->lower);
+    EXPECT_EQ(8.0, a->upper);
+    EXPECT_EQ(0.0, a->page_size);  // so that 8 can be chosen
+    EXPECT_FALSE(isChecked("repaint_map"));
+    // The slider's top end, and a value between steps cut to a whole one.
+    gtk_range_set_value(scale, 8);
+    EXPECT_EQ(8.0, gtk_range_get_value(scale));
+    gtk_range_set_value(scale, 5.7);
+    xtestClick(testWidget("options_apply"));
+    ASSERT_TRUE(pumpUntil([] { return TMapDoc::getSpecialTileFrequency() == 5; }));
+    EXPECT_FALSE(doc()->IsModified());  // without "repaint_map" only the frequency
+    EXPECT_TRUE(isOnScreen(testWidget("options_dlg")));
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("repaint_map")), TRUE);
+    gtk_range_set_value(scale, 0);
+    xtestClick(testWidget("options_ok"));
+    ASSERT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("options_dlg")); }));
+    EXPECT_EQ(0u, TMapDoc::getSpecialTileFrequency());
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_TRUE(doc()->canUndo());
+    // Cancel changes nothing.
+    showOptionsDialog();
+    gtk_range_set_value(scale, 6);
+    xtestClick(testWidget("options_cancel"));
+    ASSERT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("options_dlg")); }));
+    EXPECT_EQ(0u, TMapDoc::getSpecialTileFrequency());
+}
+
+// ---------------------------------------------------------------- endings
+
+// Children that end the process (death tests: a fresh run of this program
+// up to the statement). The status tells what happened.
+[[noreturn]] void endAndReport(const std::function<void(TScheduledAnswers &)> &schedule,
+                               const std::function<void()> &end)
+{
+    TScheduledAnswers answers;
+    schedule(answers);
+    end();
+    std::_Exit(7);  // the editor kept running
+}
+
+TEST_F(FileCommandsTest, EndingWithoutChangesOrAfterNoOrAfterASave)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The children are fresh runs of this test with folders of their own:
+    // the parent's folder reaches them through the environment.
+    if (!std::getenv("CV_FILECMDS_EXIT_DIR"))
+        setenv("CV_FILECMDS_EXIT_DIR", dir.c_str(), 1);
+    const std::string saved = std::string(std::getenv("CV_FILECMDS_EXIT_DIR")) + "/at-exit.cvm";
+    // No changes: ends at once, nothing asked.
+    EXPECT_EXIT(endAndReport([](TScheduledAnswers &) {}, [] { on_menuitem_file_exit_activate(nullptr, nullptr); }),
+                testing::ExitedWithCode(0), "");
+    // Changes, No: ends without saving.
+    EXPECT_EXIT(endAndReport([](TScheduledAnswers &a) { a.click("yesno_dlg", "yesno_no_button"); },
+                             [] {
+                                 rename("Dropped");
+                                 on_abort_button_clicked(nullptr, nullptr);
+                             }),
+                testing::ExitedWithCode(0), "");
+    // Changes, Yes, a name: saved, then ends.
+    EXPECT_EXIT(endAndReport(
+                    [saved](TScheduledAnswers &a) {
+                        a.click("yesno_dlg", "yesno_yes_button");
+                        typeFileName(a, "save_map_dlg", "save_map_ok", saved);
+                    },
+                    [] {
+                        rename("Kept at exit");
+                        on_MainWindow_delete_event(testWidget("MainWindow"), nullptr, nullptr);
+                    }),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EQ("Kept at exit", nameInFile(saved));
+    unsetenv("CV_FILECMDS_EXIT_DIR");
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// corvanth-screenshot OUT.png TITLE [SECONDS]: waits (up to SECONDS, 60 by
+// default) until a top-level window of that title is shown on the display
+// of $DISPLAY and has been quiet for a moment, then writes its pixels as a
+// PNG picture. Status 0 when written, 1 otherwise.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The first mapped window below root (depth first) whose name is title.
+Window findWindow(Display *dpy, Window w, const char *title)
+{
+    char *name = nullptr;
+    if (XFetchName(dpy, w, &name) && name) {
+        const bool same = std::strcmp(name, title) == 0;
+        XFree(name);
+        XWindowAttributes a;
+        if (same && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable)
+            return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+        return 0;
+    Window hit = 0;
+    for (unsigned i = 0; i < n && !hit; ++i)
+        hit = findWindow(dpy, children[i], title);
+    if (children)
+        XFree(children);
+    return hit;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "USAGE: %s OUT.png TITLE [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    gdk_init(&argc, &argv);
+    Display *dpy = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const int seconds = argc == 4 ? std::atoi(argv[3]) : 60;
+    Window w = 0;
+    for (int i = 0; i < seconds * 10 && !w; ++i) {
+        w = findWindow(dpy, DefaultRootWindow(dpy), argv[2]);
+        if (!w)
+            usleep(100000);
+    }
+    if (!w) {
+        std::fprintf(stderr, "%s: no window \"%s\"\n", argv[0], argv[2]);
+        return 1;
+    }
+    // Let the program finish drawing its windows.
+    sleep(2);
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy, w, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    GdkWindow *root = gdk_get_default_root_window();
+    GdkPixbuf *picture = gdk_pixbuf_get_from_drawable(nullptr, root, gdk_drawable_get_colormap(root), x, y, 0, 0,
+                                                      a.width, a.height);
+    GError *error = nullptr;
+    if (!picture || !gdk_pixbuf_save(picture, argv[1], "png", &error, nullptr)) {
+        std::fprintf(stderr, "%s: cannot write %s%s%s\n", argv[0], argv[1], error ? ": " : "",
+                     error ? error->message : "");
+        return 1;
+    }
+    g_object_unref(picture);
+    return 0;
+}
