@@ -77,8 +77,26 @@ public:
     // (the last blocking ownable object, else the last blocking object).
     static TColor cellColor(const TGameMap &map, bool bSecondLayer, unsigned int x, unsigned int y);
 
+    // The picture as last sent (RGB565, widget width by height, rows
+    // packed), outline included; empty before the first resize.
+    const std::vector<uint16_t> &getPicture() const { return _m_shown; }
+    int getPictureWidth() const { return _m_width; }
+    int getPictureHeight() const { return _m_height; }
+
 private:
     void _processDrag(const CPoint &point);
+    // Cells to pixels and back (integer scaling, see above).
+    CRect _cellsToPixels(const CRect &cells) const;
+    // The outline's rectangle in pixels (right and bottom inclusive), or
+    // false when the view has no size.
+    bool _outlinePixels(CRect *r) const;
+    // The shown picture: the cells' colours with the outline over them;
+    // false when there is nothing to show on (no window, picture or map).
+    bool _compose();
+    // A rectangle of the shown picture to the window, in one call.
+    void _draw(const CRect &pixels);
+    void _drawOutline();
+    void _drawNoMap();
 
     TMapViewingWnd::TController *_m_pController;
     const TGameMap *_m_pMap;
@@ -86,6 +104,10 @@ private:
     CPoint _m_viewOrigin;
     CSize _m_viewSize;
     bool _m_bDragging;
+    int _m_width, _m_height;
+    // The cells' colours, and that picture with the outline over it.
+    std::vector<uint16_t> _m_cells;
+    std::vector<uint16_t> _m_shown;
 };
 
 #endif

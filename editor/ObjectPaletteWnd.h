@@ -65,6 +65,15 @@ public:
     // outside the tables that name it).
     static std::string templateName(const TObjectType &type);
 
+    // The picture as last painted (RGB565, 198 x getPictureHeight(), rows
+    // packed); empty before the first resize.
+    const std::vector<uint16_t> &getPicture() const { return _m_picture; }
+    int getPictureHeight() const { return _m_height; }
+
+    // Fits a picture of w x h pixels into a cell less one pixel on each
+    // side (64 x 64), keeping its proportions: the size it is shown at.
+    static CSize fitPicture(int w, int h);
+
 private:
     struct _TSlotInfo {
         int m_scrollPos = 0;
@@ -72,6 +81,10 @@ private:
     };
 
     void _setupTools(int height);
+    // The client height: the window's, at least one cell.
+    int _clientHeight() const;
+    void _resetAdjustment(int height);
+    void _drawCell(int index, int left, int top);
     void _removeAllTools();
     int _computeRows() const;
 
@@ -82,7 +95,13 @@ private:
     int _m_firstTool;
     int _m_endTool;
     std::vector<bool> _m_abCanCreate;
-    GdkPixmap *_m_pPixmap;
+    // The palette's picture (RGB565, 198 pixels wide and as high as the
+    // window, at least 66), made anew for the painted rows and sent to the
+    // window in one call; empty before the first resize. The scratch area
+    // of the same size takes each template's picture before it is scaled.
+    int _m_height;
+    std::vector<uint16_t> _m_picture;
+    std::vector<uint16_t> _m_scratch;
     TObjectSlot _m_slot;
     TArray<_TSlotInfo, kNumObjectSlots> _m_aSlotInfo;
     TPlayer _m_player;
