@@ -13,6 +13,7 @@
 #include "support/GameData.h"
 #include "support/MapPainting.h"
 #include "support/TestMapFactory.h"
+#include "support/HeroCounts.h"
 #include "support/TestObjectFactory.h"
 
 #include <gtest/gtest.h>
@@ -446,19 +447,7 @@ TEST_F(TownGeneralRulesTest, EveryClassUsedUpLeavesNoClass)
 {
     // Every prototype of every class is taken (by prisons) and the map holds
     // its most heroes: nothing can be added although the owner has none.
-    unsigned int heroes = 0;
-    for (int c = 0; c < kNumHeroClasses; ++c)
-        for (unsigned int p : map.getAvailableHeroesInClass(THeroClass(c))) {
-            TTestObject<TPrison> prison(makeTestTemplate(PRISON), THeroClass(c), p);
-            map.onHeroAdded(prison);
-            ++heroes;
-        }
-    for (int player = 1; player < kNumPlayers && heroes < 128; ++player)
-        while (heroes < 128 && (map.getAvailableHeroOwnersMask() & (1u << player)) != 0) {
-            TTestObject<TRandomHero> h(THero::s_akClassTraits[kNumHeroClasses].m_objType, TPlayer(player));
-            map.onHeroAdded(h);
-            ++heroes;
-        }
+    const unsigned int heroes = useUpEveryHeroClass(map);
     ASSERT_EQ(128u, heroes);
     TTownGeneralRules rules(town(), map, false);
     ASSERT_TRUE(rules.canAdd()); // player 0 may take a hero...

@@ -15,6 +15,7 @@
 #include "cppbridge.h"
 #include "support/MapPainting.h"
 #include "support/TestMapFactory.h"
+#include "support/HeroCounts.h"
 #include "support/TestObjectFactory.h"
 #include "support/gui/GuiTest.h"
 
@@ -198,19 +199,7 @@ TEST_F(TownSheetTest, MainTownNeverOffersAdd)
 
 TEST_F(TownSheetTest, AddingWhenEveryClassIsUsedUpBeepsAndSaysSo)
 {
-    unsigned int heroes = 0;
-    for (int c = 0; c < kNumHeroClasses; ++c)
-        for (unsigned int p : map.getAvailableHeroesInClass(THeroClass(c))) {
-            TTestObject<TPrison> prison(makeTestTemplate(PRISON), THeroClass(c), p);
-            map.onHeroAdded(prison);
-            ++heroes;
-        }
-    for (int player = 1; player < kNumPlayers && heroes < 128; ++player)
-        while (heroes < 128 && (map.getAvailableHeroOwnersMask() & (1u << player)) != 0) {
-            TTestObject<TRandomHero> h(THero::s_akClassTraits[kNumHeroClasses].m_objType, TPlayer(player));
-            map.onHeroAdded(h);
-            ++heroes;
-        }
+    ASSERT_EQ(128u, useUpEveryHeroClass(map));
     const std::string before = state();
     TScheduledAnswers answers;
     answers.run("town_props_dlg", [] {
