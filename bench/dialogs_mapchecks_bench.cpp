@@ -3,7 +3,7 @@
 // as the map allows) asking for
 // artifacts that lie nowhere), against one plain walk over every object of
 // the map with a class test (counter "ratio_vs_object_walk"); and the map
-// specifications' second level switched on (painted with rock) and off
+// settings' second level switched on (painted with rock) and off
 // again on a 144 x 144 map, against copying the bytes of the level's cells
 // (counter "ratio_vs_memcpy").
 

@@ -1,7 +1,7 @@
 #ifndef CV_DIALOGS_MAPSPECSPAGES_H
 #define CV_DIALOGS_MAPSPECSPAGES_H
 
-// The pages of the map specifications sheet: each moves values between its
+// The pages of the map settings sheet: each moves values between its
 // widgets and its rules (MapSpecsRules.h). OnInitDialog fills the rules from
 // the map and shows them; the handlers give the rules the designer's change
 // and show the rules again; OnOK reads what only the widgets hold.

@@ -1,7 +1,7 @@
 #ifndef CV_DIALOGS_MAPSPECSRULES_H
 #define CV_DIALOGS_MAPSPECSRULES_H
 
-// The rules of the map specifications sheet's pages without their widgets:
+// The rules of the map settings sheet's pages without their widgets:
 // each page fills from the map, answers what its widgets show and which of
 // them are sensitive, takes the designer's changes, and on OK or Apply
 // produces its result with a sticky modified flag. The sheet applies the

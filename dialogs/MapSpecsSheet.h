@@ -1,7 +1,7 @@
 #ifndef CV_DIALOGS_MAPSPECSSHEET_H
 #define CV_DIALOGS_MAPSPECSSHEET_H
 
-// The map specifications sheet: the modeless window "map_specs" with its
+// The map settings sheet: the modeless window "map_specs" with its
 // pages (general, players, teams, rumours, timed events, loss condition)
 // over the document's current map. Apply and OK write the modified pages
 // into the map through the sheet's client (the map view, which takes the

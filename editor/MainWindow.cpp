@@ -404,7 +404,7 @@ CV_OBJECTS_PAGE_HANDLER(on_treasures_button_clicked, OnToolsObjectsTreasures)
 
 void on_menuitem_tools_mapspecifications_activate(GtkMenuItem *, gpointer)
 {
-    run("on_menuitem_tools_mapspecifications_activate", [] { mapViewPtr->OnToolsMapSpecifications(); });
+    run("on_menuitem_tools_mapspecifications_activate", [] { mapViewPtr->OnToolsMapSettings(); });
 }
 void on_menuitem_tools_validatemap_activate(GtkMenuItem *, gpointer)
 {

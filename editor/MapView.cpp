@@ -69,7 +69,7 @@ void warnNoPropsSheet()
 } // namespace
 
 // The view answers the find dialog's Next and Previous and the map
-// specifications sheet's Apply; the dialogs know it only through these.
+// settings sheet's Apply; the dialogs know it only through these.
 class TMapView::TDialogClients : public TFindDlgClient, public TMapSpecsSheetClient {
 public:
     explicit TDialogClients(TMapView *pView) : _m_pView(pView) {}
@@ -216,7 +216,7 @@ void TMapView::OnDestroy()
 void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
 {
     const TMapDoc::TNotification *n = reinterpret_cast<const TMapDoc::TNotification *>(hint);
-    // The modeless map specifications sheet never outlives its map and
+    // The modeless map settings sheet never outlives its map and
     // shows what undo and redo brought back.
     if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapGoing)
         closeMapSpecsSheet();
@@ -1033,7 +1033,7 @@ void TMapView::OnToolsValidateMap()
     showMapValidation(_map());
 }
 
-void TMapView::OnToolsMapSpecifications()
+void TMapView::OnToolsMapSettings()
 {
     openMapSpecsSheet(&_map(), _m_pDialogClients.get(), TMapDoc::getSpecialTileFrequency());
 }

@@ -240,9 +240,9 @@ public:
     // Fills "validation_text" with the map's validation report and shows
     // "validation_dlg".
     void OnToolsValidateMap();
-    // Opens the modeless map specifications sheet on the document's map
+    // Opens the modeless map settings sheet on the document's map
     // with this view receiving its Apply and OK.
-    void OnToolsMapSpecifications();
+    void OnToolsMapSettings();
     // The sheet's Apply: its pages written into the map with the map from
     // before as the undo snapshot (none when nothing changed).
     void OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet);

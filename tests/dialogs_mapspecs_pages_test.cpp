@@ -1,4 +1,4 @@
-// The map specifications sheet's player, teams and timed events pages
+// The map settings sheet's player, teams and timed events pages
 // driven through their widgets on the display: real clicks on the checks,
 // radios and buttons, choices in the combos and lists, and the timed-event
 // window answered from scheduled timeouts; what OK writes is read back from

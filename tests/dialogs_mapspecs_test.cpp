@@ -1,4 +1,4 @@
-// The map specifications pages' rules over a map, and the find search.
+// The map settings pages' rules over a map, and the find search.
 
 #include "FindList.h"
 #include "MapSpecsRules.h"

@@ -2,7 +2,7 @@
 // line, the paste scan, the commands as a table of states, painting and
 // object edits reported as the map editing window reports them, the
 // commands that wait while a gesture runs, the edit context, finding, and
-// the map specifications sheet that follows the document's map.
+// the map settings sheet that follows the document's map.
 
 #include "MapView.h"
 #include "MapEditWnd.h"
@@ -611,12 +611,12 @@ TEST_F(MapViewTest, FindWalksBothLevels)
     EXPECT_EQ(type->getType(), view->getLastFindType());
 }
 
-// The modeless map specifications sheet follows the document's map: New
+// The modeless map settings sheet follows the document's map: New
 // closes it, undo refills it; Apply without a change records nothing, with
 // a change exactly one step that undo takes back.
-TEST_F(MapViewTest, MapSpecificationsFollowTheDocument)
+TEST_F(MapViewTest, MapSettingsFollowTheDocument)
 {
-    view->OnToolsMapSpecifications();
+    view->OnToolsMapSettings();
     ASSERT_NE(nullptr, mapSpecsSheetPtr);
     EXPECT_EQ(&map(), mapSpecsSheetPtr->getPMap());
     const unsigned steps = undoSteps();
