@@ -439,7 +439,11 @@ TRow textsRow(bool import)
                     if (import)
                         answers.click("ok_msgbox", "ok_msgbox_button");
                     activate(import ? "menuitem_file_importtext" : "menuitem_file_exporttext");
-                    pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("ok_msgbox")); });
+                    // The answer only sends the click: wait until the dialog has taken it.
+                    const char *dialog = import ? "import_text_dlg" : "export_text_dlg";
+                    pumpUntil([&] {
+                        return answers.pending() == 0 && !shown(dialog) && !isOnScreen(testWidget("ok_msgbox"));
+                    });
                     return import ? expect(doc()->getPMap()->getName() == "Texts", "not imported")
                                   : expect(fs::exists(dir / "texts.txt"), "not exported");
                 });
@@ -968,10 +972,12 @@ TEST_F(MainWindowTest, EveryHandlerOfTheDescriptionIsReachedByARow)
     }
     const std::vector<THandlerUse> uses = mainWindowHandlers();
     ASSERT_GT(uses.size(), 150u);
-    for (const THandlerUse &u : uses)
-        if (!isDrawingAreaEvent(u.widget, u.signal))
+    for (const THandlerUse &u : uses) {
+        if (!isDrawingAreaEvent(u.widget, u.signal)) {
             EXPECT_TRUE(covered.count({u.widget, u.signal})) << u.handler << " (" << u.widget << ", " << u.signal
                                                          << ") has no row";
+        }
+    }
 }
 
 } // namespace
