@@ -12,6 +12,14 @@
 //   display, building the interface tree from the description, opening the
 //   archives, the interface texts, and the rules tables; where the time of
 //   the exec goes.
+//
+// The game folder is $CV_BENCH_GAME_DIR, else the generated test folder,
+// else one written now by the generator; it is made absolute, since the
+// editor runs in its source folder and finds the game along PATH. A child
+// that shows any other window than its main window (the question for the
+// game folder, a message box) is ended at once and the case fails with that
+// window's title instead of waiting for a window that never comes.
+#include "BenchGameFolder.h"
 #include "support/MapBodyBuilder.h"
 #include "support/MapBuilder.h"
 #include "support/TestMapFactory.h"
@@ -28,20 +36,46 @@
 #include "resource.h"
 
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
-std::string gameFolder()
+const char kMainWindowTitle[] = "Corvanth Map Editor";
+
+// The game folder, absolute, with a trailing '/'; empty (with the reason in
+// *error) when the folder named by CV_BENCH_GAME_DIR lacks the archives.
+std::string gameFolder(std::string *error = nullptr)
 {
-    const char *env = std::getenv("CV_BENCH_GAME_DIR");
-    return env && *env ? std::string(env) + "/" : std::string(CV_TEST_GAME_DIR) + "/";
+    static std::string folder, why;
+    if (folder.empty() && why.empty()) {
+        const char *env = std::getenv("CV_BENCH_GAME_DIR");
+        std::string base;
+        if (env && *env) {
+            base = env;
+            if (!std::filesystem::exists(base + "/corvanth") || !std::filesystem::exists(base + "/data/cvbitmap.lod") ||
+                !std::filesystem::exists(base + "/data/cvsprite.lod"))
+                why = "CV_BENCH_GAME_DIR=" + base + " holds no game folder (corvanth, data/*.lod)";
+        } else {
+            if (!std::getenv("CV_TEST_GAME_DIR"))
+                ::setenv("CV_TEST_GAME_DIR", CV_TEST_GAME_DIR, 1);
+            base = benchGameBase("editor_startup_bench");
+        }
+        if (why.empty())
+            folder = std::filesystem::absolute(base).lexically_normal().string() + "/";
+    }
+    if (error)
+        *error = why;
+    return folder;
 }
 
 TProgramSpec editorSpec(std::vector<std::string> args)
@@ -57,21 +91,59 @@ TProgramSpec editorSpec(std::vector<std::string> args)
 double helpSeconds = 0;
 double newMapSeconds = 0;
 
+// Waits until the program shows its main window (its X id) or any other
+// window first (0, with that window's title in *other), or the time is up
+// (0, *other empty).
+unsigned long waitForMainWindow(int pid, std::string *other, unsigned timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::vector<std::string> titles = topLevelWindows(pid);
+        if (std::find(titles.begin(), titles.end(), kMainWindowTitle) != titles.end())
+            return waitForTopLevel(pid, kMainWindowTitle, 1000);
+        if (!titles.empty()) {
+            *other = titles.front();
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+}
+
+// Seconds from exec to the shown main window; the program is then closed
+// and must end by itself with status 0. On failure the case is skipped
+// with the reason and 0 returned.
 double execToShown(benchmark::State &state, const std::vector<std::string> &args)
 {
+    std::string error;
+    if (gameFolder(&error).empty()) {
+        state.SkipWithError(error.c_str());
+        return 0;
+    }
     double shown = 0;
+    std::string other;
     TProgramSpec spec = editorSpec(args);
-    spec.timeoutMs = 60000;
+    spec.timeoutMs = 30000;
     const auto t0 = std::chrono::steady_clock::now();
     spec.meanwhile = [&](int pid) {
-        unsigned long w = waitForTopLevel(pid, "Corvanth Map Editor", 50000);
+        const unsigned long w = waitForMainWindow(pid, &other, 20000);
         shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (w)
             sendDeleteWindow(w);
+        else
+            ::kill(pid, SIGKILL);  // it waits for an answer that no one gives
     };
-    TProgramRun run = runProgram(spec);
-    if (!run.exited || run.status != 0)
-        state.SkipWithError("the editor did not start and end");
+    const TProgramRun run = runProgram(spec);
+    if (!other.empty())
+        error = "the editor showed \"" + other + "\" instead of its main window";
+    else if (run.timedOut || !run.exited)
+        error = "the editor did not show its main window and end";
+    else if (run.status != 0)
+        error = "the editor ended with status " + std::to_string(run.status) + ": " + run.err;
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return 0;
+    }
     return shown;
 }
 
@@ -81,8 +153,10 @@ void BM_ExecHelpOnly(benchmark::State &state)
         const auto t0 = std::chrono::steady_clock::now();
         TProgramRun run = runProgram(editorSpec({"--help"}));
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!run.exited || run.status != 0)
+        if (!run.exited || run.status != 0) {
             state.SkipWithError("--help failed");
+            break;  // a skipped case leaves its loop only by a break
+        }
         helpSeconds = s;
         state.SetIterationTime(s);
     }
@@ -94,6 +168,8 @@ void BM_ExecToShownMainWindow(benchmark::State &state)
     double total = 0;
     for (auto _ : state) {
         const double shown = execToShown(state, {"--no-splash"});
+        if (state.error_occurred())
+            return;
         total += shown;
         state.SetIterationTime(shown);
     }
@@ -147,6 +223,10 @@ void BM_ExecWithMaximalMapToShownMainWindow(benchmark::State &state)
     double total = 0;
     for (auto _ : state) {
         const double shown = execToShown(state, {"--no-splash", file});
+        if (state.error_occurred()) {
+            std::filesystem::remove(file);
+            return;
+        }
         total += shown;
         state.SetIterationTime(shown);
     }
@@ -167,8 +247,10 @@ void BM_StepInterfaceTree(benchmark::State &state)
     for (auto _ : state) {
         std::string error;
         GladeXML *xml = grabWidgetTree(kGladeFileName, nullptr, &error);
-        if (!xml)
+        if (!xml) {
             state.SkipWithError(error.c_str());
+            break;
+        }
         state.PauseTiming();
         gtk_widget_destroy(glade_xml_get_widget(xml, "MainWindow"));
         g_object_unref(xml);
@@ -183,8 +265,10 @@ void BM_StepOpenArchives(benchmark::State &state)
     for (auto _ : state) {
         ResourceManager::Close();
         ResourceManager::SetPath(data.c_str());
-        if (!ResourceManager::Open(true, true))
-            state.SkipWithError("archives");
+        if (!ResourceManager::Open(true, true)) {
+            state.SkipWithError(("cannot open the archives in " + data).c_str());
+            break;
+        }
     }
     ResourceManager::SetPixelFormat(0x7c00, 0x3e0, 0x1f);
 }
