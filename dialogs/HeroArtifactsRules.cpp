@@ -81,7 +81,7 @@ THeroArtifactsRules::TRow THeroArtifactsRules::decodeRowData(int data)
 }
 
 THeroArtifactsRules::THeroArtifactsRules()
-    : _m_bCustom(false), _m_bSpellbook(false), _m_bShownSpellbook(false), _m_currentRow(-1),
+    : _m_bSpellbook(false), _m_bShownSpellbook(false), _m_currentRow(-1),
       _m_unusedSlots(allListedSlots()), _m_backpackSize(0), _m_bResultCustom(false), _m_bModified(false)
 {
 }
@@ -91,31 +91,12 @@ void THeroArtifactsRules::init(bool bCustom, const TContainer &custom, const TCo
     _m_bModified = false;
     _m_bResultCustom = bCustom;
     _m_result = custom;
-    _m_bCustom = bCustom;
-    _m_working = custom;
-    _m_defaults = defaults;
-    _show(_m_bCustom ? _m_working : _m_defaults);
+    _fill(bCustom, custom, defaults);
 }
 
 void THeroArtifactsRules::setDefaults(const TContainer &defaults)
 {
-    _m_defaults = defaults;
-    if (!_m_bCustom)
-        _show(_m_defaults);
-}
-
-void THeroArtifactsRules::setCustom(bool bCustom)
-{
-    if (bCustom == _m_bCustom)
-        return;
-    if (bCustom) {
-        _m_bCustom = true;
-        _show(_m_working);
-    } else {
-        _m_working = retrieve();
-        _m_bCustom = false;
-        _show(_m_defaults);
-    }
+    _replaceDefaults(defaults);
 }
 
 void THeroArtifactsRules::_show(const TContainer &artifacts)

@@ -16,6 +16,7 @@
 // set whose rows and spell book were not edited is written back exactly as
 // it came.
 
+#include "CustomisedSet.h"
 #include "Hero.h"
 
 #include <set>
@@ -31,7 +32,9 @@ const int kNumListedSlots = 16;
 // The name of a place (a slot's name, or the backpack's text).
 const char *artifactPlaceName(int place);
 
-class THeroArtifactsRules {
+class THeroArtifactsRules : public TCustomisedSet<THeroArtifactsRules, THeroPrototype::TArtifactContainer> {
+    friend class TCustomisedSet<THeroArtifactsRules, THeroPrototype::TArtifactContainer>;
+
 public:
     typedef THeroPrototype::TArtifactContainer TContainer;
 
@@ -57,11 +60,6 @@ public:
     // Another prototype (a new identity): its set is shown while the
     // artifacts are not customised.
     void setDefaults(const TContainer &defaults);
-
-    bool isCustom() const { return _m_bCustom; }
-    // Switching on shows the working set; switching off keeps the shown set
-    // as the working set and shows the prototype's.
-    void setCustom(bool bCustom);
 
     // What the list shows, in list order: slots 0..15 ascending, then the
     // backpack in order (then what was added or moved, at the end).
@@ -108,9 +106,6 @@ private:
     void _takePlace(int place);
     void _givePlace(int place);
 
-    bool _m_bCustom;
-    TContainer _m_working;
-    TContainer _m_defaults;
     std::vector<TRow> _m_rows;
     bool _m_bSpellbook;
     // What the working set showed when it was last put into the list.

@@ -10,6 +10,7 @@ namespace {
 
 typedef THeroSecSkillsRules::TSkillArray TSkillArray;
 typedef THeroSecSkillsRules::TSkillMap TSkillMap;
+typedef THeroSecSkillsRules::TSkillData TSkillData;
 
 bool isSkill(int skill)
 {
@@ -24,9 +25,9 @@ bool isMastery(int mastery)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// TSkillArray
+// TSkillSlots
 
-THeroSecSkillsRules::TSkillArray::TSkillArray(const TSkillMap &skills)
+TSkillSlots::TSkillSlots(const THeroPrototype::TSecondarySkills &skills)
 {
     unsigned int slot = 0;
     for (const auto &entry : skills) {
@@ -40,7 +41,7 @@ THeroSecSkillsRules::TSkillArray::TSkillArray(const TSkillMap &skills)
     }
 }
 
-TSkillMap THeroSecSkillsRules::TSkillArray::toMap() const
+THeroPrototype::TSecondarySkills TSkillSlots::toMap() const
 {
     TSkillMap skills;
     for (const TSkillData &data : *this) {
@@ -55,40 +56,21 @@ TSkillMap THeroSecSkillsRules::TSkillArray::toMap() const
 // ---------------------------------------------------------------------------
 // THeroSecSkillsRules
 
-THeroSecSkillsRules::THeroSecSkillsRules() : _m_bCustom(false), _m_bResultCustom(false), _m_bModified(false) {}
+THeroSecSkillsRules::THeroSecSkillsRules() : _m_bResultCustom(false), _m_bModified(false) {}
 
 void THeroSecSkillsRules::init(bool bCustom, const TSkillMap &custom, const TSkillMap &defaults)
 {
     _m_bModified = false;
     _m_bResultCustom = bCustom;
     _m_result = custom;
-    _m_bCustom = bCustom;
     _m_stored = custom;
     _m_storedShown = TSkillArray(custom);
-    _m_working = _m_storedShown;
-    _m_defaults = TSkillArray(defaults);
-    _show(_m_bCustom ? _m_working : _m_defaults);
+    _fill(bCustom, _m_storedShown, TSkillArray(defaults));
 }
 
 void THeroSecSkillsRules::setDefaults(const TSkillMap &defaults)
 {
-    _m_defaults = TSkillArray(defaults);
-    if (!_m_bCustom)
-        _show(_m_defaults);
-}
-
-void THeroSecSkillsRules::setCustom(bool bCustom)
-{
-    if (bCustom == _m_bCustom)
-        return;
-    if (bCustom) {
-        _m_bCustom = true;
-        _show(_m_working);
-    } else {
-        _m_working = retrieve();
-        _m_bCustom = false;
-        _show(_m_defaults);
-    }
+    _replaceDefaults(TSkillArray(defaults));
 }
 
 void THeroSecSkillsRules::_show(const TSkillArray &skills)

@@ -13,6 +13,7 @@
 // skill or mastery out of range) is shown as far as it goes and written
 // back exactly as it came unless the slots are edited.
 
+#include "CustomisedSet.h"
 #include "Hero.h"
 
 #include "CoreTypes.h"
@@ -23,30 +24,34 @@
 const TSecondarySkill kNoSkill = TSecondarySkill(kNumSecSkills);
 const unsigned int kNumSkillSlots = 8;
 
-class THeroSecSkillsRules {
+// One slot's content.
+struct TSkillSlotData {
+    TSecondarySkill m_skill; // kNoSkill for none
+    TSkillMastery m_mastery;
+    TSkillSlotData() : m_skill(kNoSkill), m_mastery(eMasteryBasic) {}
+    TSkillSlotData(TSecondarySkill skill, TSkillMastery mastery) : m_skill(skill), m_mastery(mastery) {}
+    friend bool operator==(const TSkillSlotData &a, const TSkillSlotData &b)
+    {
+        return a.m_skill == b.m_skill && a.m_mastery == b.m_mastery;
+    }
+};
+
+// The eight slots: from a map, filled in skill order (what the slots cannot
+// show is left out); back to a map, empty slots left out.
+class TSkillSlots : public TArray<TSkillSlotData, kNumSkillSlots> {
+public:
+    TSkillSlots() {}
+    explicit TSkillSlots(const THeroPrototype::TSecondarySkills &skills);
+    THeroPrototype::TSecondarySkills toMap() const;
+};
+
+class THeroSecSkillsRules : public TCustomisedSet<THeroSecSkillsRules, TSkillSlots> {
+    friend class TCustomisedSet<THeroSecSkillsRules, TSkillSlots>;
+
 public:
     typedef THeroPrototype::TSecondarySkills TSkillMap;
-
-    // One slot's content.
-    struct TSkillData {
-        TSecondarySkill m_skill; // kNoSkill for none
-        TSkillMastery m_mastery;
-        TSkillData() : m_skill(kNoSkill), m_mastery(eMasteryBasic) {}
-        TSkillData(TSecondarySkill skill, TSkillMastery mastery) : m_skill(skill), m_mastery(mastery) {}
-        friend bool operator==(const TSkillData &a, const TSkillData &b)
-        {
-            return a.m_skill == b.m_skill && a.m_mastery == b.m_mastery;
-        }
-    };
-
-    // The eight slots: from a map, filled in skill order (what the slots
-    // cannot show is left out); back to a map, empty slots left out.
-    class TSkillArray : public TArray<TSkillData, kNumSkillSlots> {
-    public:
-        TSkillArray() {}
-        explicit TSkillArray(const TSkillMap &skills);
-        TSkillMap toMap() const;
-    };
+    typedef TSkillSlotData TSkillData;
+    typedef TSkillSlots TSkillArray;
 
     THeroSecSkillsRules();
 
@@ -55,11 +60,6 @@ public:
     void init(bool bCustom, const TSkillMap &custom, const TSkillMap &defaults);
     // Another prototype: its skills are shown while not customised.
     void setDefaults(const TSkillMap &defaults);
-
-    bool isCustom() const { return _m_bCustom; }
-    // Switching on shows the working set; switching off keeps the shown
-    // slots as the working set and shows the prototype's.
-    void setCustom(bool bCustom);
 
     TSecondarySkill getSlotSkill(unsigned int slot) const;
     // The mastery row of a slot (0..2 for basic..expert), -1 without a skill.
@@ -90,11 +90,8 @@ public:
 private:
     void _show(const TSkillArray &skills);
 
-    bool _m_bCustom;
     TSkillMap _m_stored;
     TSkillArray _m_storedShown;
-    TSkillArray _m_working;
-    TSkillArray _m_defaults;
     TSkillArray _m_slots;
     bool _m_bResultCustom;
     TSkillMap _m_result;
