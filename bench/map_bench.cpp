@@ -12,6 +12,7 @@
 // - The spot test of an 8 x 6 object dragged over the densest area:
 //   "time_ratio_vs_memcpy" of one test over a memcpy of the 48 cells it reads.
 
+#include "BenchGameFolder.h"
 #include "GameMapImpl.h"
 
 #include "GameGen.h"
@@ -83,22 +84,7 @@ const unsigned int kSnapshots = 32;
 
 void loadGameData()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    const char *dir = std::getenv("CV_TEST_GAME_DIR");
-    if (!(dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod"))) {
-        std::string base =
-            (std::filesystem::temp_directory_path() / ("cv-map-bench-" + std::to_string(::getpid()))).string();
-        gamegen::GameFolder f;
-        gamegen::buildGameFolder(f);
-        std::string error;
-        if (!gamegen::writeGameFolder(f, base, &error))
-            throw std::runtime_error(error);
-        ::setenv("CV_TEST_GAME_DIR", base.c_str(), 1);
-    }
-    loadGameDataForTests();
-    loaded = true;
+    loadBenchGameData("map-bench");
 }
 
 TRecordingMapClient g_client;

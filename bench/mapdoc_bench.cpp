@@ -9,6 +9,7 @@
 // - undo and redo through all 32 snapshots.
 // Game data: CV_TEST_GAME_DIR, else a folder generated for the run.
 
+#include "BenchGameFolder.h"
 #include "GameGen.h"
 #include "GzBuf.h"
 #include "MapDoc.h"
@@ -82,22 +83,7 @@ TNullView s_view;
 
 void loadGameData()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    const char *dir = std::getenv("CV_TEST_GAME_DIR");
-    if (!(dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod"))) {
-        std::string base =
-            (std::filesystem::temp_directory_path() / ("cv-mapdoc-bench-" + std::to_string(::getpid()))).string();
-        gamegen::GameFolder f;
-        gamegen::buildGameFolder(f);
-        std::string error;
-        if (!gamegen::writeGameFolder(f, base, &error))
-            throw std::runtime_error(error);
-        setenv("CV_TEST_GAME_DIR", base.c_str(), 1);
-    }
-    loadGameDataForTests();
-    loaded = true;
+    loadBenchGameData("mapdoc-bench");
 }
 
 // A document holding the largest seeded map.
