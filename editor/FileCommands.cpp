@@ -73,6 +73,22 @@ void hide(const char *name)
     gtk_widget_hide(_widget(name));
 }
 
+// OK in a file window that opens or writes at once: a name that means a
+// file (given the extension when one is asked for) hides the window and is
+// used; any other name leaves the window up.
+template <class F>
+void useChosenFile(const char *handler, const char *dialog, const char *extension, F use)
+{
+    guardHandler(handler, [dialog, extension, &use] {
+        const std::string chosen = fileSelectionName(dialog);
+        if (!namesAFile(chosen))
+            return;
+        const std::string name = extension ? nameWithExtension(chosen.c_str(), extension) : chosen;
+        hide(dialog);
+        use(name.c_str());
+    });
+}
+
 // The map view shows the new map from its first level, and the map editing
 // window learns its size again.
 void showNewMap(bool twoLevels)
@@ -219,13 +235,7 @@ void open_request()
 
 extern "C" void on_open_map_ok_clicked(GtkButton *, gpointer)
 {
-    guardHandler("on_open_map_ok_clicked", [] {
-        const std::string name = fileSelectionName("open_map_dlg");
-        if (!namesAFile(name))
-            return;
-        hide("open_map_dlg");
-        doOpen(name.c_str());
-    });
+    useChosenFile("on_open_map_ok_clicked", "open_map_dlg", nullptr, [](const char *name) { doOpen(name); });
 }
 
 extern "C" void on_open_map_cancel_clicked(GtkButton *, gpointer)
@@ -301,13 +311,8 @@ void showExportTextDialog()
 
 extern "C" void on_import_text_ok_clicked(GtkButton *, gpointer)
 {
-    guardHandler("on_import_text_ok_clicked", [] {
-        const std::string name = fileSelectionName("import_text_dlg");
-        if (!namesAFile(name))
-            return;
-        hide("import_text_dlg");
-        document()->OnFileImportText(name.c_str());
-    });
+    useChosenFile("on_import_text_ok_clicked", "import_text_dlg", nullptr,
+                  [](const char *name) { document()->OnFileImportText(name); });
 }
 
 extern "C" void on_import_text_cancel_clicked(GtkButton *, gpointer)
@@ -323,14 +328,8 @@ extern "C" gboolean on_import_text_dlg_delete_event(GtkWidget *, GdkEvent *, gpo
 
 extern "C" void on_export_text_ok_clicked(GtkButton *, gpointer)
 {
-    guardHandler("on_export_text_ok_clicked", [] {
-        const std::string chosen = fileSelectionName("export_text_dlg");
-        if (!namesAFile(chosen))
-            return;
-        const std::string name = nameWithExtension(chosen.c_str(), ".txt");
-        hide("export_text_dlg");
-        document()->OnFileExportText(name.c_str());
-    });
+    useChosenFile("on_export_text_ok_clicked", "export_text_dlg", ".txt",
+                  [](const char *name) { document()->OnFileExportText(name); });
 }
 
 extern "C" void on_export_text_cancel_clicked(GtkButton *, gpointer)
