@@ -35,16 +35,6 @@ protected:
         artifact.setGuardians(guardians);
     }
 
-    static std::string textOf(const char *textView)
-    {
-        GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget(textView)));
-        GtkTextIter s, e;
-        gtk_text_buffer_get_bounds(b, &s, &e);
-        gchar *t = gtk_text_buffer_get_text(b, &s, &e, FALSE);
-        std::string r = t;
-        g_free(t);
-        return r;
-    }
     // Inserts at the end as a paste does (one insertion).
     static void paste(const char *text)
     {
@@ -97,7 +87,7 @@ TEST_F(ArtifactSheetTest, CancelAndClosingChangeNothing)
         int result = run(
             sheet,
             [] {
-                EXPECT_EQ("Guarded well.", textOf("artifact_props_general_message"));
+                EXPECT_EQ("Guarded well.", textViewText("artifact_props_general_message"));
                 EXPECT_TRUE(gtk_toggle_button_get_active(
                     GTK_TOGGLE_BUTTON(testWidget("artifact_props_guardians_customize"))));
                 paste(" Not kept.");
@@ -134,7 +124,7 @@ TEST_F(ArtifactSheetTest, APasteBeyondTheLimitIsCutAndLosesItsTabs)
                      [] {
                          paste("\tpasted"); // one below the limit: the paste goes in whole
                          paste("typed");    // at the limit: refused
-                         EXPECT_EQ(299u + 7u, textOf("artifact_props_general_message").size());
+                         EXPECT_EQ(299u + 7u, textViewText("artifact_props_general_message").size());
                      },
                      "artifact_props_ok"));
     EXPECT_TRUE(sheet.wasModified());

@@ -13,6 +13,7 @@
 #include "support/GameData.h"
 #include "support/MapPainting.h"
 #include "support/TestMapFactory.h"
+#include "support/TownTestMap.h"
 #include "support/HeroCounts.h"
 #include "support/TestObjectFactory.h"
 
@@ -247,8 +248,9 @@ TEST_F(TownRulesTest, BuildingsTheTypeLacksAreNeitherShownNorStoredAndDamagedSta
 
     TTownBuildingsRules rules(town);
     EXPECT_FALSE(rules.getTree().isInTree(lacked));
-    if (dependent >= 0)
+    if (dependent >= 0) {
         EXPECT_FALSE(rules.getTree().isInTree(dependent));
+    }
     rules.ok();
     EXPECT_FALSE(rules.wasModified()); // opened and written back unchanged
 
@@ -257,8 +259,9 @@ TEST_F(TownRulesTest, BuildingsTheTypeLacksAreNeitherShownNorStoredAndDamagedSta
     ASSERT_TRUE(rules.wasModified());
     EXPECT_FALSE(rules.getBuildingStates()[lacked].getBBuilt());
     EXPECT_FALSE(rules.getBuildingStates()[lacked].getBDisabled());
-    if (dependent >= 0)
+    if (dependent >= 0) {
         EXPECT_FALSE(rules.getBuildingStates()[dependent].getBBuilt());
+    }
     town.setBuildingStates(rules.getBuildingStates()); // the town takes them
 }
 
@@ -329,19 +332,8 @@ TEST_F(TownRulesTest, SpellsNotListedKeepTheTownsBits)
 
 // ------------------------------------------------------------ general page
 
-class TownGeneralRulesTest : public TownRulesTest {
+class TownGeneralRulesTest : public TownRulesTest, protected TTownTestMap {
 protected:
-    TRecordingMapClient client;
-    TTestMapObjectFactory factory;
-    TGameMap map{&client, &factory, 0, false};
-    TMapLayerObjectID townID = 0;
-
-    void SetUp() override
-    {
-        paintTestLevel(&map, false, eTerrainGrass);
-        townID = placeTestObject(&map, makeFootprintTemplate(TOWN, 0, {"BBB", "BBT"}), 10, 10, TPlayer(0));
-    }
-    TTown &town() { return dynamic_cast<TTown &>(*map.getPLayer(false)->getPObject(townID)); }
     static const TObjectType &classType(int c) { return THero::s_akClassTraits[c].m_objType; }
     // Bookkeeping seen from outside: free prototypes of every class and
     // which players may take a hero.

@@ -15,6 +15,7 @@
 #include "cppbridge.h"
 #include "support/MapPainting.h"
 #include "support/TestMapFactory.h"
+#include "support/TownTestMap.h"
 #include "support/HeroCounts.h"
 #include "support/TestObjectFactory.h"
 #include "support/gui/GuiTest.h"
@@ -28,26 +29,13 @@
 
 namespace {
 
-class TownSheetTest : public ::testing::Test {
+class TownSheetTest : public ::testing::Test, protected TTownTestMap {
 protected:
     static void SetUpTestSuite()
     {
         requireDisplay();
         startEditorForTests();
     }
-
-    TRecordingMapClient client;
-    TTestMapObjectFactory factory;
-    TGameMap map{&client, &factory, 0, false};
-    TMapLayerObjectID townID = 0;
-
-    void SetUp() override
-    {
-        paintTestLevel(&map, false, eTerrainGrass);
-        townID = placeTestObject(&map, makeFootprintTemplate(TOWN, 0, {"BBB", "BBT"}), 10, 10, TPlayer(0));
-    }
-
-    TTown &town() { return dynamic_cast<TTown &>(*map.getPLayer(false)->getPObject(townID)); }
 
     // The town's record and the map's hero bookkeeping, to compare before and
     // after a run.

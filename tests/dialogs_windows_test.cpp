@@ -30,16 +30,6 @@ protected:
         startEditorForTests();
     }
 
-    static std::string textOf(const char *textView)
-    {
-        GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget(textView)));
-        GtkTextIter s, e;
-        gtk_text_buffer_get_bounds(b, &s, &e);
-        gchar *t = gtk_text_buffer_get_text(b, &s, &e, FALSE);
-        std::string r = t;
-        g_free(t);
-        return r;
-    }
     static void typeInto(const char *textView, const char *text)
     {
         GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget(textView)));
@@ -57,7 +47,7 @@ TEST_F(DialogWindowsTest, SignDialogEditsAndCancels)
     {
         TScheduledAnswers answers;
         answers.run("sign_props_dlg", [] {
-            EXPECT_EQ(std::string(149, 'a'), textOf("sign_props_message"));
+            EXPECT_EQ(std::string(149, 'a'), textViewText("sign_props_message"));
             typeInto("sign_props_message", "\tbcdef"); // one below the limit: goes in whole, tab as a blank
             typeInto("sign_props_message", "x");       // at the limit: refused
         });
@@ -73,7 +63,7 @@ TEST_F(DialogWindowsTest, SignDialogEditsAndCancels)
     {
         TScheduledAnswers answers;
         answers.run("sign_props_dlg", [] {
-            EXPECT_EQ(150u, textOf("sign_props_message").size()); // freshly filled, nothing left over
+            EXPECT_EQ(150u, textViewText("sign_props_message").size()); // freshly filled, nothing left over
             typeInto("sign_props_message", "zzz");
         });
         answers.close("sign_props_dlg");
@@ -163,7 +153,7 @@ TEST_F(DialogWindowsTest, ValidationWindowShowsTheNotes)
     std::string expected = gameTextToUtf8((std::string(kThereAreNoPlayersOnMapStr) + "\n" + kMapHasNoNameStr + "\n" +
                                            kMapHasNoDescStr + "\n")
                                               .c_str());
-    EXPECT_EQ(expected, textOf("validation_text"));
+    EXPECT_EQ(expected, textViewText("validation_text"));
     xtestClick(testWidget("validation_ok"));
     EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("validation_dlg")); }));
 }

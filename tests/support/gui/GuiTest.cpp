@@ -109,6 +109,17 @@ GtkWidget *testWidget(const char *name)
     return w;
 }
 
+std::string textViewText(const char *textView)
+{
+    GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget(textView)));
+    GtkTextIter s, e;
+    gtk_text_buffer_get_bounds(b, &s, &e);
+    gchar *t = gtk_text_buffer_get_text(b, &s, &e, FALSE);
+    std::string r = t;
+    g_free(t);
+    return r;
+}
+
 bool isOnScreen(GtkWidget *w)
 {
     return w && gtk_widget_get_mapped(w) && gtk_widget_get_window(w) && gdk_window_is_viewable(gtk_widget_get_window(w));

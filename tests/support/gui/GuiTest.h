@@ -53,6 +53,8 @@ void startEditorForTests();
 
 // A widget of the loaded interface description (a test failure when missing).
 GtkWidget *testWidget(const char *name);
+// The whole text of a text view of the interface description.
+std::string textViewText(const char *textView);
 // Whether the widget is mapped and viewable on the screen.
 bool isOnScreen(GtkWidget *w);
 
