@@ -9,6 +9,7 @@
 #include "VictoryCondition.h"
 #include "support/GameData.h"
 #include "support/MapPainting.h"
+#include "support/SmallTestMap.h"
 #include "support/TestMapFactory.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +19,11 @@
 
 namespace {
 
-class MapSpecsTest : public ::testing::Test {
+class MapSpecsTest : public ::testing::Test, protected TSmallTestMap {
 protected:
     static void SetUpTestSuite() { loadGameDataForTests(); }
 
-    MapSpecsTest() : map(&client, &factory, 0, false) { paintLevel(false, eTerrainGrass); }
-
-    void paintLevel(bool bSecond, TTerrainType t) { paintTestLevel(&map, bSecond, t); }
-
-    TMapLayerObjectID place(const TObjectType &type, unsigned x, unsigned y, TPlayer owner = ePlayerNone,
-                            bool bSecond = false)
-    {
-        return placeTestObject(&map, type, x, y, owner, bSecond);
-    }
-    TMapLayerObjectID placeTown(unsigned x, unsigned y, TPlayer owner, bool bSecond = false)
-    {
-        return place(makeFootprintTemplate(TOWN, 0, {"BBB", "BTB"}), x, y, owner, bSecond);
-    }
-    TMapLayerObjectID placeHero(unsigned x, unsigned y, TPlayer owner)
-    {
-        return place(THero::s_akClassTraits[0].m_objType, x, y, owner);
-    }
+    MapSpecsTest() { paintLevel(false, eTerrainGrass); }
 
     // Players 0..n-1 each with a town, player 0 human.
     void townsFor(int n)
@@ -46,10 +31,6 @@ protected:
         for (int p = 0; p < n; ++p)
             placeTown(3 + 4 * p, 5, TPlayer(p));
     }
-
-    TRecordingMapClient client;
-    TTestMapObjectFactory factory;
-    TGameMap map;
 };
 
 TEST_F(MapSpecsTest, OKWithoutChangeWritesNothing)

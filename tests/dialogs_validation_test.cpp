@@ -11,6 +11,7 @@
 #include "VictoryCondition.h"
 #include "support/GameData.h"
 #include "support/MapPainting.h"
+#include "support/SmallTestMap.h"
 #include "support/TestMapFactory.h"
 
 #include <gtest/gtest.h>
@@ -42,39 +43,13 @@ std::string fmt(const char *const &text, A... args)
     return buf;
 }
 
-class ValidationTest : public ::testing::Test {
+class ValidationTest : public ::testing::Test, protected TSmallTestMap {
 protected:
     static void SetUpTestSuite() { loadGameDataForTests(); }
 
-    ValidationTest() : map(&client, &factory, 0, false) {}
-
-    void paintLevel(bool bSecond, TTerrainType t) { paintTestLevel(&map, bSecond, t); }
     void paint(unsigned x, unsigned y, TTerrainType t, bool bSecond = false)
     {
         map.getPLayer(bSecond)->getPCell(x, y)->setTerrainType(t);
-    }
-
-    TMapLayerObjectID place(const TObjectType &type, unsigned x, unsigned y, TPlayer owner = ePlayerNone,
-                            bool bSecond = false)
-    {
-        return placeTestObject(&map, type, x, y, owner, bSecond);
-    }
-
-    // A town of type 0 with a one-cell trigger above its anchor.
-    TMapLayerObjectID placeTown(unsigned x, unsigned y, TPlayer owner, bool bSecond = false)
-    {
-        return place(makeFootprintTemplate(TOWN, 0, {"BBB", "BTB"}), x, y, owner, bSecond);
-    }
-
-    TMapLayerObjectID placeHero(unsigned x, unsigned y, TPlayer owner)
-    {
-        return place(THero::s_akClassTraits[0].m_objType, x, y, owner);
-    }
-
-    template <class T>
-    T *object(TMapLayerObjectID id, bool bSecond = false)
-    {
-        return dynamic_cast<T *>(map.getPLayer(bSecond)->getPObject(id));
     }
 
     std::string validate()
@@ -100,9 +75,6 @@ protected:
         return TMapValidationFunc::_createTownStr(town, TTilePoint(loc.x() - 1, loc.y() - 0), false);
     }
 
-    TRecordingMapClient client;
-    TTestMapObjectFactory factory;
-    TGameMap map;
     TMapLayerObjectID town0 = 0, town1 = 0;
 };
 
