@@ -6,6 +6,7 @@
 #include "HeroSecSkillsRules.h"
 
 #include "Artifact.h"
+#include "support/ArtifactsAllowed.h"
 #include "support/GameData.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,10 @@ protected:
     static void SetUpTestSuite() { loadGameDataForTests(); }
 };
 
-// The artifacts (2..126, the ones the dialog offers) allowed in a slot.
-std::vector<TArtifact> allowedIn(int slot)
-{
-    std::vector<TArtifact> allowed;
-    for (int a = 2; a < kNumArtifacts; ++a)
-        if (artifactAllowedInSlot(TArtifact(a), TArtifactSlot(slot)))
-            allowed.push_back(TArtifact(a));
-    return allowed;
-}
 
 TArtifact firstIn(int slot)
 {
-    std::vector<TArtifact> allowed = allowedIn(slot);
+    std::vector<TArtifact> allowed = artifactsAllowedIn(slot);
     EXPECT_FALSE(allowed.empty()) << "slot " << slot;
     return allowed.empty() ? TArtifact(2) : allowed.front();
 }
@@ -45,7 +37,7 @@ TArtifact firstIn(int slot)
 // An artifact allowed in slot a but not in slot b.
 TArtifact onlyInFirstOf(int a, int b)
 {
-    for (TArtifact artifact : allowedIn(a))
+    for (TArtifact artifact : artifactsAllowedIn(a))
         if (!artifactAllowedInSlot(artifact, TArtifactSlot(b)))
             return artifact;
     ADD_FAILURE() << "no artifact allowed in " << a << " but not in " << b;

@@ -12,6 +12,7 @@
 #include "Hero.h"
 #include "MapEditorText.h"
 #include "cppbridge.h"
+#include "support/ArtifactsAllowed.h"
 #include "support/TestObjectFactory.h"
 #include "support/gui/GuiTest.h"
 
@@ -106,19 +107,11 @@ protected:
     static std::string utf8(const char *gameText) { return gameTextToUtf8(gameText); }
 };
 
-std::vector<TArtifact> allowedIn(int slot)
-{
-    std::vector<TArtifact> allowed;
-    for (int a = 2; a < kNumArtifacts; ++a)
-        if (artifactAllowedInSlot(TArtifact(a), TArtifactSlot(slot)))
-            allowed.push_back(TArtifact(a));
-    return allowed;
-}
 
 TEST_F(HeroPagesTest, ArtifactsPageEditsThroughTheArtifactDialogAndKeepsSlot16)
 {
-    const TArtifact engine = allowedIn(16).front();
-    const TArtifact boots = allowedIn(8).front();
+    const TArtifact engine = artifactsAllowedIn(16).front();
+    const TArtifact boots = artifactsAllowedIn(8).front();
     TTestObject<TNonRandomHero> hero(makeTestTemplate(HERO, 3), TPlayer(1), 2u);
     TContainer stored;
     stored.setSlot(TArtifactSlot(16), engine);
@@ -130,7 +123,7 @@ TEST_F(HeroPagesTest, ArtifactsPageEditsThroughTheArtifactDialogAndKeepsSlot16)
     // A refused artifact: the backpack's first offer, which slot 5 refuses.
     const TArtifact firstOffered = TArtifact(2);
     ASSERT_FALSE(artifactAllowedInSlot(firstOffered, TArtifactSlot(5)));
-    const TArtifact forSlot5 = allowedIn(5).front();
+    const TArtifact forSlot5 = artifactsAllowedIn(5).front();
 
     TScheduledAnswers answers;
     answers.run("hero_props_dlg", [&] {
@@ -158,7 +151,7 @@ TEST_F(HeroPagesTest, ArtifactsPageEditsThroughTheArtifactDialogAndKeepsSlot16)
         pickText("edit_artifact_where_combo", utf8(akArtifactSlotTraits[5].m_name));
         EXPECT_FALSE(sensitive("edit_artifact_ok"));
         EXPECT_EQ("", entryText("edit_artifact_artifact_combo"));
-        EXPECT_EQ(allowedIn(5).size(), comboTexts("edit_artifact_artifact_combo").size());
+        EXPECT_EQ(artifactsAllowedIn(5).size(), comboTexts("edit_artifact_artifact_combo").size());
         pickText("edit_artifact_artifact_combo", utf8(akArtifactTraits[forSlot5].m_name));
         EXPECT_TRUE(sensitive("edit_artifact_ok"));
         xtestClick(testWidget("edit_artifact_ok"));
@@ -198,7 +191,7 @@ TEST_F(HeroPagesTest, UneditedPagesWriteTheHeroBackByteForByte)
 {
     TTestObject<TNonRandomHero> hero(makeTestTemplate(HERO, 5), TPlayer(2), 1u);
     TContainer stored;
-    stored.setSlot(TArtifactSlot(16), allowedIn(16).front());
+    stored.setSlot(TArtifactSlot(16), artifactsAllowedIn(16).front());
     stored.setSlot(eArtifactSlotSpellbook, eArtifactSpellbook);
     stored.setBackpack({TArtifact(1), TArtifact(0)}); // never offered by the dialog
     hero.setBCustomArtifacts(true);
