@@ -40,7 +40,7 @@ public:
     // The editor is its own client (it ignores the notifications).
     TArmyDlg(const TArmy &army, const char *prefix);
     TArmyDlg(TArmyDlgClient *pClient, const TArmy &army, const char *prefix);
-    ~TArmyDlg();
+    virtual ~TArmyDlg();
     TArmyDlg(const TArmyDlg &) = delete;
     TArmyDlg &operator=(const TArmyDlg &) = delete;
 

@@ -32,7 +32,7 @@ public:
     virtual void OnEditFindPrev() = 0;
 
 protected:
-    ~TFindDlgClient() = default;
+    virtual ~TFindDlgClient() = default;
 };
 
 void setFindDlgClient(TFindDlgClient *client);

@@ -533,7 +533,7 @@ bool TMapSpecsLossCondPage::OnOK()
 // ================================================================== sheet
 
 TMapSpecsSheet::TMapSpecsSheet(GtkWidget *window, TGameMap *map)
-    : _m_hWnd(window), _m_pMap(map), _m_specialTileFrequency(0)
+    : _m_pMap(map), _m_specialTileFrequency(0)
 {
     CV_ASSERT(window != nullptr);
     CV_ASSERT(map != nullptr);

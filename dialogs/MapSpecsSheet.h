@@ -27,7 +27,7 @@ public:
     virtual void onMapSpecsApply(TMapSpecsSheet &sheet) = 0;
 
 protected:
-    ~TMapSpecsSheetClient() = default;
+    virtual ~TMapSpecsSheetClient() = default;
 };
 
 class TMapSpecsGeneralPage;
@@ -64,7 +64,6 @@ private:
     void _deleteAllPages();
     TMapSpecsPages _pages();
 
-    GtkWidget *_m_hWnd;
     TGameMap *_m_pMap;
     std::unique_ptr<TMapSpecsGeneralPage> _m_pGeneralPage;
     std::unique_ptr<TMapSpecsPlayerSpecsPage> _m_pPlayerSpecsPage;

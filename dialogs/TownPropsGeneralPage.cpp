@@ -256,7 +256,7 @@ void TTownPropsGeneralPage::OnOK()
 // ---------------------------------------------------------------------------
 
 TSelectHeroClassDlg::TSelectHeroClassDlg(GtkWidget *thisWidget, const THeroClassMask &mask)
-    : _m_hWnd(thisWidget), _m_mask(mask), _m_heroClass(kNumHeroClasses), _m_numRows(0), _m_result(0)
+    : _m_mask(mask), _m_heroClass(kNumHeroClasses), _m_numRows(0), _m_result(0)
 {
     CV_ASSERT(thisWidget != nullptr);
     _m_aClassItemData.fill(-1);

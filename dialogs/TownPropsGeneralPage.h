@@ -20,7 +20,7 @@
 class TTownPropsGeneralPage : public CWnd {
 public:
     TTownPropsGeneralPage(TTown *pTown, const TGameMap &map, bool bIsMainTown);
-    ~TTownPropsGeneralPage();
+    ~TTownPropsGeneralPage() override;
 
     virtual void OnOK();
     virtual bool OnInitDialog();
@@ -87,7 +87,6 @@ public:
     int getHeroClass() const { return _m_heroClass; }
 
 private:
-    GtkWidget *_m_hWnd;
     THeroClassMask _m_mask;
     int _m_heroClass;
     // The class of each row of the list.

@@ -42,7 +42,7 @@ bool isMainTown(const TTown &town, const TGameMap &map, bool bSecondLayer, unsig
 
 TTownPropsSheet::TTownPropsSheet(GtkWidget *thisWidget, TTown *pTown, TGameMap *pMap, bool bSecondLayer,
                                  unsigned objID)
-    : _m_hWnd(thisWidget), _m_pTown(pTown), _m_pMap(pMap), _m_bSecondLayer(bSecondLayer), _m_objID(objID),
+    : _m_pTown(pTown), _m_pMap(pMap), _m_bSecondLayer(bSecondLayer), _m_objID(objID),
       _m_pGeneralPage(nullptr), _m_pGarrisonPage(nullptr), _m_pBuildingsPage(nullptr), _m_pSpellsPage(nullptr),
       _m_pTimedEventsPage(nullptr), _m_result(0)
 {

@@ -55,7 +55,6 @@ private:
     void _deleteAllPages();
     void _apply();
 
-    GtkWidget *_m_hWnd;
     TTown *_m_pTown;
     TGameMap *_m_pMap;
     bool _m_bSecondLayer;

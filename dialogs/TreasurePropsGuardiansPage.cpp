@@ -24,7 +24,7 @@ TArmyDlg *openGuardiansArmyDlg()
 } // namespace
 
 TTreasurePropsGuardiansPage::TTreasurePropsGuardiansPage(const TTreasure &treasure, unsigned int)
-    : _m_treasure(treasure), _m_rules(treasure), _m_pArmyDlg(newDialogPart<TArmyDlg>(treasure.getGuardians(), "gd_"))
+    : _m_rules(treasure), _m_pArmyDlg(newDialogPart<TArmyDlg>(treasure.getGuardians(), "gd_"))
 {
     OnInitDialog();
 }

@@ -34,7 +34,6 @@ public:
     TArmyDlg *getArmyDlg() { return _m_pArmyDlg.get(); }
 
 private:
-    const TTreasure &_m_treasure;
     TTreasureGuardiansRules _m_rules;
     std::unique_ptr<TArmyDlg> _m_pArmyDlg;
 };

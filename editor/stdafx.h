@@ -85,6 +85,7 @@ public:
 class CWnd {
 public:
     CWnd() : _m_hWnd(nullptr), _m_bCaptured(false) {}
+    virtual ~CWnd() = default;
 
     virtual void OnCaptureChanged(GtkWidget *newCapture) {}
 
