@@ -188,9 +188,11 @@ void expectBookkeepingMatches(const TGameMap &map, const std::string &where)
         for (unsigned int p = 0; p < THero::s_akClassTraits[c].m_numPrototypes; ++p)
             EXPECT_EQ(b.m_aabHeroAvailable[c].test(p), r.protosInUse.count(std::make_pair(c, p)) == 0)
                 << where << " class " << c << " proto " << p;
-    for (int t = 0; t <= MAX_EVENT_TYPE; ++t)
-        if (const TImpl::TCappedObjectTypeInfo *pCapped = TImpl::findCappedType(t))
+    for (int t = 0; t <= MAX_EVENT_TYPE; ++t) {
+        if (const TImpl::TCappedObjectTypeInfo *pCapped = TImpl::findCappedType(t)) {
             EXPECT_EQ(b.m_aNumObjsOfCappedType[pCapped->m_ordinal], r.capped[t]) << where << " type " << t;
+        }
+    }
     unsigned int present = 0;
     bool human = false;
     for (int p = 0; p < kNumPlayers; ++p) {
@@ -1089,7 +1091,7 @@ TEST_F(MapTest, BookkeepingMatchesARecountAfterRandomEdits)
                 }
                 break;
             case 6:
-                if (const TPrison *p = dynamic_cast<const TPrison *>(&obj)) {
+                if (dynamic_cast<const TPrison *>(&obj) != nullptr) {
                     THeroClass to = THeroClass(rng() % kNumHeroClasses);
                     std::set<unsigned int> free = map.getAvailableHeroesInClass(to);
                     if (!free.empty()) {
