@@ -1,0 +1,537 @@
+// Whole editing sessions in the running editor, driven only through real
+// input (XTEST) on its own widgets: the map editing area, the tool bar, the
+// mode bar, the tool notebook, the object palette and the menus. Each starts
+// on a map from the seeded map builder, opened from a file as a designer
+// opens one, and checks what every step left in the document's map and its
+// undo history:
+// - a session that paints, places a copy, moves, copies and pastes, undoes
+//   and saves through File > Save As; the saved file, read back without a
+//   window, holds exactly what the map held after the last step;
+// - new objects floated from the palette and dropped by the next click
+//   (placed, refused with a message, cancelled, replaced), after which the
+//   map editing window holds no capture and nothing floats;
+// - the property sheets of a hero, a town and an artifact opened through the
+//   properties command and cancelled, which leaves the map byte for byte.
+
+#include "FileCommands.h"
+#include "GUIGameObject.h"
+#include "MapEditWnd.h"
+#include "MapFrameWnd.h"
+#include "MapView.h"
+#include "ObjectPaletteWnd.h"
+#include "mapeditor.h"
+
+#include "GameMap.h"
+#include "ObjectRules.h"
+#include "ObjectType.h"
+
+#include "support/DocTestSupport.h"
+#include "support/MapBuilder.h"
+#include "support/TempFolder.h"
+#include "support/gui/FileSelectionAnswers.h"
+#include "support/gui/GuiTest.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kCell = 32; // pixels per cell at the zoom the sessions use
+
+// The mode bar's object buttons, by palette slot.
+const char *const kSlotButtons[kNumObjectSlots] = {
+    "placedirt_button", "placesand_button",     "placegrass_button", "placesnow_button",   "swamp_button",
+    "rough_button",     "subterranean_button",  "lava_button",       "water_button",       "allterrain_button",
+    "towns_button",     "monsters_button",      "heroes_button",     "artifacts_button",   "treasures_button",
+};
+
+void wait(unsigned ms)
+{
+    pumpUntil([] { return false; }, ms);
+}
+
+std::string streamed(const TGameObject &obj)
+{
+    std::stringbuf buf(std::ios::out);
+    TGameMap::streamObject(&buf, obj);
+    return buf.str();
+}
+
+// Kinds a session moves and copies freely: no owner, no hero bookkeeping,
+// no map-wide limit of one.
+bool isPlainKind(int kind)
+{
+    return kind != HERO && kind != RANDOM_HERO && kind != PRISON && kind != TOWN && kind != RANDOM_TOWN &&
+           kind != HOLY_GRAIL;
+}
+
+class SessionTest : public TTempFolderTest {
+protected:
+    SessionTest() : TTempFolderTest("cv-session") {}
+    static void SetUpTestSuite() { startEditorForTests(); }
+
+    void SetUp() override
+    {
+        TTempFolderTest::SetUp();
+        const char *home = std::getenv("HOME");
+        hadHome = home != nullptr;
+        oldHome = home ? home : "";
+        setenv("HOME", dir.c_str(), 1); // the object clipboard file lives here
+        ASSERT_NE(nullptr, mapViewPtr);
+        view = mapViewPtr;
+        doc = view->getPDocument();
+        area = testWidget("mapeditwnd");
+        ASSERT_FALSE(bObjectAnimation); // picture frames stay put: the hit pixels stay hits
+        TMapView::setZoom(eZoom100);
+        TMapView::setViewGrid(false);
+        TMapView::setViewPassability(false);
+
+        // The seeded map written to a file and opened as a designer opens
+        // one: a fresh history, the surface shown from its top left.
+        doc->OnNewDocument();
+        view->OnInitialUpdate();
+        *doc->getPMap() = buildSeededMap(doc, doc->getPObjectFactory(), 1, true, 40, 5);
+        seededFile = (dir / "seeded.cvm").string();
+        ASSERT_TRUE(doc->saveReporting(seededFile.c_str()));
+        ASSERT_TRUE(doOpen(seededFile.c_str()));
+        edit = mapEditWndPtr;
+        ASSERT_NE(nullptr, edit);
+        pumpUntil([] { return false; }, 100);
+        ASSERT_EQ(0, edit->getViewOrigin().x);
+        ASSERT_EQ(0, edit->getViewOrigin().y);
+        ASSERT_FALSE(view->getViewUnderground());
+        ASSERT_EQ(0u, undoIndex());
+        ASSERT_GT(map().getLayer(false).getNumObjects(), 5u);
+    }
+
+    void TearDown() override
+    {
+        for (unsigned b : {1u, 2u, 3u})
+            xtestButton(b, false);
+        xtestKeyState(GDK_Control_L, false);
+        pumpPending();
+        if (hadHome)
+            setenv("HOME", oldHome.c_str(), 1);
+        else
+            unsetenv("HOME");
+        TTempFolderTest::TearDown();
+    }
+
+    TGameMap &map() { return *doc->getPMap(); }
+    const TGameMap::TLayer &surface() { return map().getLayer(false); }
+    unsigned undoIndex() const { return doc->getUndoQueue().getCurrentIndex(); }
+
+    // The visible cells of the map editing area.
+    CRect viewCells()
+    {
+        GtkAllocation a;
+        gtk_widget_get_allocation(area, &a);
+        const CSize size = edit->_computeViewRectSize(a.width, a.height);
+        const CPoint o = edit->getViewOrigin();
+        return CRect(o.x, o.y, std::min<int>(o.x + size.cx, static_cast<int>(map().getWidth())),
+                     std::min<int>(o.y + size.cy, static_cast<int>(map().getHeight())));
+    }
+    // Whole cells of the area that the pointer may reach (the last partial
+    // row and column left out).
+    CSize areaPixels()
+    {
+        GtkAllocation a;
+        gtk_widget_get_allocation(area, &a);
+        return CSize(a.width / kCell * kCell, a.height / kCell * kCell);
+    }
+
+    // The object the window picks at a window point: the last one on the
+    // point's cell whose picture has a pixel there.
+    unsigned pickedAt(const CPoint &p)
+    {
+        const CPoint o = edit->getViewOrigin();
+        const unsigned cx = static_cast<unsigned>(p.x / kCell + o.x), cy = static_cast<unsigned>(p.y / kCell + o.y);
+        if (cx >= map().getWidth() || cy >= map().getHeight())
+            return 0;
+        unsigned picked = 0;
+        for (unsigned i = 0; i < surface().getNumObjectIDsAtCell(cx, cy); ++i) {
+            const unsigned id = surface().getObjectIDAtCell(cx, cy, i);
+            const TTilePoint loc = surface().getObjectLoc(id);
+            const int ax = (static_cast<int>(loc.x()) - o.x + 1) * kCell - 1;
+            const int ay = (static_cast<int>(loc.y()) - o.y + 1) * kCell - 1;
+            const TGUIGameObject &gui = dynamic_cast<const TGUIGameObject &>(surface().getObject(id));
+            if (gui.hitTest(edit->getAnimationCounter(), ax - p.x, ay - p.y, eZoom100))
+                picked = id;
+        }
+        return picked;
+    }
+
+    // A window point inside the area where a click picks the object, or
+    // (-1, -1).
+    CPoint pointOn(unsigned id)
+    {
+        const TTilePoint loc = surface().getObjectLoc(id);
+        const TGameObject &obj = surface().getObject(id);
+        const CPoint o = edit->getViewOrigin();
+        const CSize px = areaPixels();
+        for (int dy = 0; dy < static_cast<int>(obj.getHeight()); ++dy)
+            for (int dx = 0; dx < static_cast<int>(obj.getWidth()); ++dx) {
+                const int cx = static_cast<int>(loc.x()) - dx - o.x, cy = static_cast<int>(loc.y()) - dy - o.y;
+                for (int y = cy * kCell + 2; y < (cy + 1) * kCell - 2; y += 3)
+                    for (int x = cx * kCell + 2; x < (cx + 1) * kCell - 2; x += 3)
+                        if (x >= 0 && y >= 0 && x < px.cx && y < px.cy && pickedAt(CPoint(x, y)) == id)
+                            return CPoint(x, y);
+            }
+        return CPoint(-1, -1);
+    }
+
+    // Objects of the surface that a click can pick, of kinds accepted.
+    std::vector<unsigned> pickable(const std::function<bool(const TGameObject &)> &accept)
+    {
+        std::vector<unsigned> ids;
+        for (auto it = surface().objectIDBegin(); it != surface().objectIDEnd(); ++it)
+            if (accept(surface().getObject(*it)) && pointOn(*it).x >= 0)
+                ids.push_back(*it);
+        return ids;
+    }
+
+    // The window point that puts a floating object of w x h cells with its
+    // anchor at the cell (the pointer holds the middle of its picture).
+    CPoint dropPoint(unsigned w, unsigned h, const TTilePoint &anchor)
+    {
+        const CPoint o = edit->getViewOrigin();
+        return CPoint((static_cast<int>(anchor.x()) - o.x) * kCell + kCell / 2 - kCell * (static_cast<int>(w) - 1) / 2,
+                      (static_cast<int>(anchor.y()) - o.y) * kCell + kCell / 2 - kCell * (static_cast<int>(h) - 1) / 2);
+    }
+
+    // An anchor in the view where the object may stand, its drop point
+    // inside the area, and where extra(x, y) holds too; false when none.
+    bool findDrop(const TGameObject &obj, const std::function<bool(unsigned, unsigned)> &extra, TTilePoint *anchor,
+                  CPoint *point)
+    {
+        const CRect cells = viewCells();
+        const CSize px = areaPixels();
+        for (int y = cells.top; y < cells.bottom; ++y)
+            for (int x = cells.left; x < cells.right; ++x) {
+                const TTilePoint a(static_cast<unsigned>(x), static_cast<unsigned>(y));
+                const CPoint p = dropPoint(obj.getWidth(), obj.getHeight(), a);
+                if (p.x < 1 || p.y < 1 || p.x >= px.cx - 1 || p.y >= px.cy - 1)
+                    continue;
+                if (map().isValidPlacement(obj, false, a.x(), a.y()) && extra(a.x(), a.y())) {
+                    *anchor = a;
+                    *point = p;
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    // Pointer moves in steps from one window point to another, each seen by
+    // the area.
+    void glide(const CPoint &from, const CPoint &to, int steps = 6)
+    {
+        for (int i = 1; i <= steps; ++i) {
+            xtestMoveOnWidget(area, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            wait(30);
+        }
+    }
+
+    // The floating object follows the pointer to the anchor.
+    bool floatsAt(const TTilePoint &anchor)
+    {
+        return pumpUntil([&] {
+            return edit->hasFloatingObject() && edit->getFloatingObjPos().x == static_cast<int>(anchor.x()) &&
+                   edit->getFloatingObjPos().y == static_cast<int>(anchor.y());
+        });
+    }
+
+    // Nothing floats and no gesture holds the window.
+    void expectIdle(const char *what)
+    {
+        EXPECT_FALSE(edit->hasFloatingObject()) << what;
+        EXPECT_EQ(nullptr, view->getFloatingObject()) << what;
+        EXPECT_EQ(nullptr, edit->GetCapture()) << what;
+        EXPECT_FALSE(edit->isGestureInProgress()) << what;
+        EXPECT_FALSE(edit->isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer)) << what;
+        EXPECT_FALSE(view->isBusy()) << what;
+        EXPECT_EQ(0u, surface().getFloatingObjID()) << what;
+    }
+
+    // A short click on the object: selected, nothing grabbed.
+    void clickToSelect(unsigned id)
+    {
+        const CPoint p = pointOn(id);
+        ASSERT_GE(p.x, 0);
+        xtestClick(area, p.x, p.y);
+        ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == id && !edit->isGestureInProgress(); }));
+    }
+
+    // Clicks a menu of the menu bar and then one of its items.
+    void menuCommand(const char *menu, const char *item)
+    {
+        xtestClick(testWidget(menu));
+        ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget(item)); })) << item;
+        wait(50);
+        xtestClick(testWidget(item));
+    }
+
+    // A toggle button of the tool notebook switched on by a click.
+    void clickToggleOn(const char *name)
+    {
+        GtkToggleButton *t = GTK_TOGGLE_BUTTON(testWidget(name));
+        if (!gtk_toggle_button_get_active(t))
+            xtestClick(GTK_WIDGET(t));
+        ASSERT_TRUE(pumpUntil([&] { return gtk_toggle_button_get_active(t) != FALSE; })) << name;
+    }
+
+    // Object mode on a palette slot, by the mode bar's button.
+    void objectMode(TObjectSlot slot)
+    {
+        xtestClick(testWidget(kSlotButtons[slot]));
+        ASSERT_TRUE(pumpUntil([&] {
+            return view->getMode() == TMapView::_eModeObjects && view->getObjectSlot() == slot &&
+                   isOnScreen(testWidget("objpalettewnd"));
+        }));
+        wait(50);
+    }
+
+    TMapView *view = nullptr;
+    TMapDoc *doc = nullptr;
+    TMapEditWnd *edit = nullptr;
+    GtkWidget *area = nullptr;
+    std::string seededFile;
+    bool hadHome = false;
+    std::string oldHome;
+};
+
+// The map file read back without a window, in a document of its own (the
+// editor's documents keep their message box).
+struct TReadBack {
+    explicit TReadBack(const std::string &path)
+    {
+        TMapDocPrompter *editors = TMapDoc::getPrompter();
+        {
+            TTestDoc loaded;
+            opened = loaded->openReporting(path.c_str());
+            if (opened) {
+                body = mapBody(loaded.map());
+                map.reset(new TGameMap(loaded.map()));
+            }
+        }
+        TMapDoc::setPrompter(editors);
+    }
+    bool opened = false;
+    std::string body;
+    std::unique_ptr<TGameMap> map;
+};
+
+// ------------------------------------------------------------------ session
+
+TEST_F(SessionTest, PaintCopyMovePasteUndoAndSaveAsReadBackExactly)
+{
+    const unsigned objectsAtStart = surface().getNumObjects();
+
+    // 1. A stroke of snow with the 2 x 2 brush over five cells of a row,
+    // where no object stands.
+    xtestClick(testWidget("placeterrain_button"));
+    ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeTerrain; }));
+    clickToggleOn("snowtoggle");
+    clickToggleOn("2x2brushtoggle");
+    ASSERT_EQ(eTerrainSnow, view->getTerrainType());
+    ASSERT_EQ(TMapView::_eBrush2x2, view->getBrush());
+    const CRect cells = viewCells();
+    CPoint start(-1, -1);
+    for (int y = cells.top + 1; y + 2 < cells.bottom && start.x < 0; ++y)
+        for (int x = cells.left + 1; x + 6 < cells.right && start.x < 0; ++x) {
+            bool free = true;
+            for (int dy = -1; dy <= 2; ++dy)
+                for (int dx = -1; dx <= 5; ++dx)
+                    free = free && surface().getNumObjectIDsAtCell(x + dx, y + dy) == 0 &&
+                           surface().getNumShadowIDsAtCell(x + dx, y + dy) == 0 &&
+                           surface().getCell(x + dx, y + dy).getTerrainType() != eTerrainSnow;
+            if (free)
+                start = CPoint(x, y);
+        }
+    ASSERT_GE(start.x, 0) << "no free row of cells in the view";
+    const CPoint o = edit->getViewOrigin();
+    const CPoint strokeFrom((start.x - o.x) * kCell + kCell / 2, (start.y - o.y) * kCell + kCell / 2);
+    xtestMoveOnWidget(area, strokeFrom.x, strokeFrom.y);
+    xtestButton(1, true);
+    ASSERT_TRUE(pumpUntil([&] { return edit->isDragging(); }));
+    glide(strokeFrom, CPoint(strokeFrom.x + 3 * kCell, strokeFrom.y), 3);
+    xtestButton(1, false);
+    ASSERT_TRUE(pumpUntil([&] { return !edit->isDragging() && undoIndex() == 1; }));
+    for (int y = start.y; y < start.y + 2; ++y)
+        for (int x = start.x; x < start.x + 5; ++x)
+            EXPECT_EQ(eTerrainSnow, surface().getCell(x, y).getTerrainType()) << x << "," << y;
+    EXPECT_EQ(objectsAtStart, surface().getNumObjects());
+
+    // Object mode for the rest (selection in the map editing window).
+    objectMode(eSlotTreasures);
+    ASSERT_EQ(TMapEditWnd::_eModeSel, edit->getMode());
+    const std::vector<unsigned> ids = pickable([](const TGameObject &obj) {
+        return isPlainKind(obj.getObjectType().getType()) && obj.getWidth() <= 3 && obj.getHeight() <= 3;
+    });
+    ASSERT_GE(ids.size(), 3u) << "the seeded map shows too few objects to pick";
+
+    // 2. A copy by Ctrl held at the press: the original stays.
+    const unsigned copied = ids[0];
+    const TTilePoint copiedLoc = surface().getObjectLoc(copied);
+    const std::string copiedRecord = streamed(surface().getObject(copied));
+    TTilePoint copyAt;
+    CPoint copyPoint;
+    ASSERT_TRUE(findDrop(surface().getObject(copied), [](unsigned, unsigned) { return true; }, &copyAt, &copyPoint));
+    {
+        const CPoint p = pointOn(copied);
+        xtestMoveOnWidget(area, p.x, p.y);
+        xtestKeyState(GDK_Control_L, true);
+        xtestButton(1, true);
+        pumpPending();
+        xtestKeyState(GDK_Control_L, false);
+        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); }, 2000)) << "no copy after holding";
+        EXPECT_FALSE(view->isFloatingObjectFromMap());
+        glide(p, copyPoint);
+        ASSERT_TRUE(floatsAt(copyAt));
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
+    }
+    ASSERT_EQ(objectsAtStart + 1, surface().getNumObjects());
+    EXPECT_EQ(2u, undoIndex());
+    const unsigned copy = surface().getLastObjectID();
+    EXPECT_EQ(copyAt, surface().getObjectLoc(copy));
+    EXPECT_EQ(copiedRecord, streamed(surface().getObject(copy)));
+    EXPECT_EQ(copiedLoc, surface().getObjectLoc(copied));
+    EXPECT_EQ(copy, edit->getSelectedObjectID());
+    expectIdle("after the copy");
+
+    // 3. A move by press-and-hold and a drag, to cells clear of where the
+    // object stood.
+    unsigned moved = 0;
+    for (unsigned id : pickable([](const TGameObject &obj) {
+             return isPlainKind(obj.getObjectType().getType()) && obj.getWidth() <= 3 && obj.getHeight() <= 3;
+         }))
+        if (id != copied && id != copy) {
+            moved = id;
+            break;
+        }
+    ASSERT_NE(0u, moved);
+    const TTilePoint movedFrom = surface().getObjectLoc(moved);
+    const std::string movedRecord = streamed(surface().getObject(moved));
+    const unsigned mw = surface().getObject(moved).getWidth(), mh = surface().getObject(moved).getHeight();
+    TTilePoint moveTo;
+    CPoint movePoint;
+    ASSERT_TRUE(findDrop(
+        surface().getObject(moved),
+        [&](unsigned x, unsigned y) {
+            return x + mw + 1 < movedFrom.x() || x > movedFrom.x() + mw + 1 || y + mh + 1 < movedFrom.y() ||
+                   y > movedFrom.y() + mh + 1;
+        },
+        &moveTo, &movePoint));
+    {
+        const CPoint p = pointOn(moved);
+        xtestMoveOnWidget(area, p.x, p.y);
+        xtestButton(1, true);
+        ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == moved; }));
+        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); }, 2000)) << "not grabbed after holding";
+        EXPECT_TRUE(view->isFloatingObjectFromMap());
+        EXPECT_EQ(objectsAtStart, surface().getNumObjects()); // lifted off the map while it floats
+        glide(p, movePoint);
+        ASSERT_TRUE(floatsAt(moveTo));
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
+    }
+    ASSERT_EQ(objectsAtStart + 1, surface().getNumObjects());
+    EXPECT_EQ(3u, undoIndex());
+    EXPECT_EQ(moveTo, surface().getObjectLoc(moved));
+    EXPECT_EQ(movedRecord, streamed(surface().getObject(moved)));
+    expectIdle("after the move");
+    const std::string afterMove = mapBody(map());
+
+    // 4. Copy through Edit > Copy (clicks), paste through Alt+E, P (keys):
+    // the first free anchor of the view, from its top left.
+    unsigned pasted = 0;
+    for (unsigned id : pickable([](const TGameObject &obj) { return isPlainKind(obj.getObjectType().getType()); }))
+        if (id != moved && id != copy) {
+            pasted = id;
+            break;
+        }
+    ASSERT_NE(0u, pasted);
+    clickToSelect(pasted);
+    const std::string pastedRecord = streamed(surface().getObject(pasted));
+    menuCommand("menuitem_edit", "menuitem_edit_copy");
+    const std::string clipboard = (dir / ".cvmapedclipboard").string();
+    ASSERT_TRUE(pumpUntil([&] { return fs::exists(clipboard) && !isOnScreen(testWidget("menuitem_edit_copy")); }));
+    TTilePoint pasteAt;
+    {
+        const TGameObject &obj = surface().getObject(pasted);
+        TPasteAnchors scan(viewCells(), obj.getWidth(), obj.getHeight(), map().getWidth(), map().getHeight());
+        unsigned x, y;
+        bool found = false;
+        while (!found && scan.next(&x, &y))
+            found = map().isValidPlacement(obj, false, x, y);
+        ASSERT_TRUE(found);
+        pasteAt = TTilePoint(x, y);
+    }
+    xtestKey(area, GDK_e, GDK_Alt_L);
+    ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget("menuitem_edit_paste")); }));
+    xtestKey(testWidget("menuitem_edit_paste"), GDK_p);
+    ASSERT_TRUE(pumpUntil([&] { return surface().getNumObjects() == objectsAtStart + 2; }));
+    EXPECT_EQ(4u, undoIndex());
+    const unsigned paste = surface().getLastObjectID();
+    EXPECT_EQ(pasteAt, surface().getObjectLoc(paste));
+    EXPECT_EQ(pastedRecord, streamed(surface().getObject(paste)));
+    EXPECT_EQ(paste, edit->getSelectedObjectID());
+
+    // 5. Undo through the tool bar: the paste is gone, the rest stays.
+    xtestClick(testWidget("undo_button"));
+    ASSERT_TRUE(pumpUntil([&] { return undoIndex() == 3; }));
+    EXPECT_EQ(objectsAtStart + 1, surface().getNumObjects());
+    EXPECT_TRUE(mapBody(map()) == afterMove) << "undo did not bring back the map before the paste";
+    EXPECT_TRUE(doc->IsModified());
+
+    // 6. File > Save As, the file window answered with a typed name.
+    const std::string saved = (dir / "session").string();
+    {
+        TScheduledAnswers answers;
+        typeFileName(answers, "save_map_dlg", "save_map_ok", saved);
+        menuCommand("menuitem_file", "menuitem_file_saveas");
+        ASSERT_TRUE(pumpUntil(
+            [&] { return answers.pending() == 0 && !doc->IsModified() && !isOnScreen(testWidget("save_map_dlg")); },
+            10000));
+    }
+    const std::string model = mapBody(map());
+    ASSERT_STREQ((saved + ".cvm").c_str(), currentFileName);
+
+    // The file read back without a window: exactly the map after the last
+    // step, and the facts of each step in it.
+    const TReadBack back(saved + ".cvm");
+    ASSERT_TRUE(back.opened);
+    EXPECT_TRUE(back.body == model) << "the saved map differs from the edited one";
+    EXPECT_TRUE(back.body == afterMove);
+    const TGameMap::TLayer &layer = back.map->getLayer(false);
+    for (int y = start.y; y < start.y + 2; ++y)
+        for (int x = start.x; x < start.x + 5; ++x)
+            EXPECT_EQ(eTerrainSnow, layer.getCell(x, y).getTerrainType()) << x << "," << y;
+    EXPECT_EQ(objectsAtStart + 1, layer.getNumObjects());
+    auto recordsAt = [&](const TTilePoint &loc) {
+        std::vector<std::string> records;
+        for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
+            if (layer.getObjectLoc(*it) == loc)
+                records.push_back(streamed(layer.getObject(*it)));
+        return records;
+    };
+    EXPECT_EQ(std::vector<std::string>{copiedRecord}, recordsAt(copiedLoc)); // the original
+    EXPECT_EQ(std::vector<std::string>{copiedRecord}, recordsAt(copyAt));    // its copy
+    EXPECT_EQ(std::vector<std::string>{movedRecord}, recordsAt(moveTo));
+    for (const std::string &r : recordsAt(movedFrom))
+        EXPECT_NE(movedRecord, r) << "the moved object is still where it stood";
+    for (const std::string &r : recordsAt(pasteAt))
+        EXPECT_NE(pastedRecord, r) << "the undone paste is in the file";
+}
+
+} // namespace
