@@ -219,6 +219,7 @@ void xtestKey(GtkWidget *w, unsigned keysym, unsigned modifierKeysym)
 struct TScheduledAnswers::TAnswer {
     std::string window;
     std::function<void(GtkWidget *)> act;
+    std::function<bool()> ready; // null: the window being on the screen is enough
 };
 
 TScheduledAnswers::TScheduledAnswers() : _m_answers(new std::vector<TAnswer>), _m_source(0)
@@ -244,7 +245,8 @@ void TScheduledAnswers::click(const char *window, const char *button, std::funct
                                if (check)
                                    check(w);
                                xtestClick(testWidget(buttonName.c_str()));
-                           }});
+                           },
+                           nullptr});
 }
 
 void TScheduledAnswers::close(const char *window, std::function<void(GtkWidget *)> check)
@@ -257,12 +259,18 @@ void TScheduledAnswers::close(const char *window, std::function<void(GtkWidget *
                                e->any.send_event = TRUE;
                                gtk_main_do_event(e);
                                gdk_event_free(e);
-                           }});
+                           },
+                           nullptr});
 }
 
 void TScheduledAnswers::run(const char *window, std::function<void()> action)
 {
-    _m_answers->push_back({window ? window : "", [action](GtkWidget *) { action(); }});
+    _m_answers->push_back({window ? window : "", [action](GtkWidget *) { action(); }, nullptr});
+}
+
+void TScheduledAnswers::when(std::function<bool()> ready, std::function<void()> action)
+{
+    _m_answers->push_back({"", [action](GtkWidget *) { action(); }, std::move(ready)});
 }
 
 gboolean TScheduledAnswers::_tick(gpointer self)
@@ -277,6 +285,8 @@ gboolean TScheduledAnswers::_tick(gpointer self)
         if (!isOnScreen(window))
             return TRUE;  // not yet
     }
+    if (answer.ready && !answer.ready())
+        return TRUE;
     s->_m_answers->erase(s->_m_answers->begin());
     answer.act(window);
     return TRUE;

@@ -101,6 +101,9 @@ public:
     // Runs an action once the window is on the screen (window may be null:
     // at once).
     void run(const char *window, std::function<void()> action);
+    // Runs an action once ready() holds: the way to wait for the effect of
+    // the previous answer's click before the next step.
+    void when(std::function<bool()> ready, std::function<void()> action);
 
     // Answers that have not run yet.
     size_t pending() const;

@@ -1,0 +1,488 @@
+// A town edited in the running editor as a map designer edits one, through
+// real input (XTEST) only: the town chosen on the map with a click and its
+// property sheet opened from Edit > Properties; a visiting hero added (its
+// class chosen in the class window), a chain of buildings built in the
+// buildings page's tree, a timed event added in the town event window (its
+// name typed, its day set with the spin button's arrow, a building to build
+// flagged in its tree), OK, and the map saved from the tool bar. The saved
+// file, read back without a window, holds all of it.
+
+#include "GUIGameObject.h"
+#include "MapEditWnd.h"
+#include "MapView.h"
+#include "ObjectPaletteWnd.h"
+#include "FileCommands.h"
+#include "cppbridge.h"
+#include "mapeditor.h"
+
+#include "EditTownEventSheet.h"
+#include "TownBuildingTree.h"
+#include "TownPropsBuildingsPage.h"
+#include "TownPropsSheet.h"
+
+#include "GameMap.h"
+#include "Hero.h"
+#include "MapEditorText.h"
+#include "ObjectType.h"
+#include "Town.h"
+
+#include "support/DocTestSupport.h"
+#include "support/MapBuilder.h"
+#include "support/TempFolder.h"
+#include "support/gui/GuiTest.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kCell = 32; // pixels per cell at the zoom the session uses
+
+std::string streamed(const TGameObject &obj)
+{
+    std::stringbuf buf(std::ios::out);
+    TGameMap::streamObject(&buf, obj);
+    return buf.str();
+}
+
+// Types the text into the entry (the pointer on it, so its window has the
+// keyboard): letters, capitals and blanks.
+void typeText(GtkWidget *entry, const std::string &text)
+{
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            xtestKey(entry, GDK_a + static_cast<unsigned>(c - 'A'), GDK_Shift_L);
+        else if (c == ' ')
+            xtestKey(entry, GDK_space);
+        else
+            xtestKey(entry, static_cast<unsigned char>(c)); // small letters and digits are their own keys
+    }
+}
+
+// Clicks the row of a tree node on its column (the row scrolled into sight
+// first, as with the scroll bar), away from the expander.
+void clickTreeRow(GtkCTree *tree, GtkCTreeNode *node)
+{
+    GtkCList *clist = GTK_CLIST(tree);
+    if (gtk_ctree_node_is_visible(tree, node) != GTK_VISIBILITY_FULL)
+        gtk_ctree_node_moveto(tree, node, 0, 0.5f, 0.0f);
+    const int row = g_list_position(clist->row_list, reinterpret_cast<GList *>(node));
+    ASSERT_GE(row, 0);
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    gdk_window_get_position(clist->clist_window, &wx, &wy);
+    gdk_drawable_get_size(clist->clist_window, &ww, &wh);
+    const int y = row * (clist->row_height + 1) + 1 + clist->voffset + clist->row_height / 2;
+    const int x = std::max(2, std::min(clist->column[0].area.x + clist->hoffset + clist->column[0].area.width - 4, ww - 4));
+    gint hitRow = -1, hitColumn = -1;
+    ASSERT_TRUE(gtk_clist_get_selection_info(clist, x, y, &hitRow, &hitColumn));
+    ASSERT_EQ(row, hitRow);
+    ASSERT_TRUE(y >= 0 && y < wh) << y;
+    xtestClick(GTK_WIDGET(tree), wx + x, wy + y);
+}
+
+// The tree widget's selected node, or null.
+GtkCTreeNode *selectedNode(const char *tree)
+{
+    GList *selection = GTK_CLIST(testWidget(tree))->selection;
+    return selection != nullptr ? GTK_CTREE_NODE(selection->data) : nullptr;
+}
+
+// The spin button's upper arrow clicked once.
+void clickSpinUp(GtkWidget *spin)
+{
+    GtkAllocation a;
+    gtk_widget_get_allocation(spin, &a);
+    xtestClick(spin, a.width - 5, a.height / 4);
+}
+
+bool sensitive(const char *name)
+{
+    return GTK_WIDGET_IS_SENSITIVE(testWidget(name)) != FALSE;
+}
+
+bool active(const char *name)
+{
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget(name))) != FALSE;
+}
+
+int notebookPage(const char *name)
+{
+    return gtk_notebook_get_current_page(GTK_NOTEBOOK(testWidget(name)));
+}
+
+std::string labelText(const char *name)
+{
+    return gtk_label_get_text(GTK_LABEL(testWidget(name)));
+}
+
+int listRows(const char *name)
+{
+    GList *children = gtk_container_get_children(GTK_CONTAINER(testWidget(name)));
+    const int n = static_cast<int>(g_list_length(children));
+    g_list_free(children);
+    return n;
+}
+
+// Should a step never come, the windows still open are cancelled (the
+// innermost first), so that the modal loops end and the test reports its
+// failures instead of hanging.
+class TWatchdog {
+public:
+    explicit TWatchdog(unsigned ms) : _m_source(g_timeout_add(ms, &_fire, this)) {}
+    ~TWatchdog() { g_source_remove(_m_source); }
+    bool fired() const { return _m_bFired; }
+
+private:
+    static gboolean _fire(gpointer self)
+    {
+        static_cast<TWatchdog *>(self)->_m_bFired = true;
+        const char *const windows[][2] = {{"select_hero_dlg", "select_hero_cancel"},
+                                          {"timed_event_dlg", "timed_event_cancel"},
+                                          {"town_props_dlg", "town_props_cancel"}};
+        for (const auto &w : windows)
+            if (isOnScreen(testWidget(w[0]))) {
+                gtk_button_clicked(GTK_BUTTON(testWidget(w[1])));
+                break;
+            }
+        return TRUE; // again, for the window below
+    }
+    bool _m_bFired = false;
+    guint _m_source;
+};
+
+class TownSessionTest : public TTempFolderTest {
+protected:
+    TownSessionTest() : TTempFolderTest("cv-town-session") {}
+    static void SetUpTestSuite() { startEditorForTests(); }
+
+    void SetUp() override
+    {
+        TTempFolderTest::SetUp();
+        ASSERT_NE(nullptr, mapViewPtr);
+        view = mapViewPtr;
+        doc = view->getPDocument();
+        area = testWidget("mapeditwnd");
+        ASSERT_FALSE(bObjectAnimation); // pictures stay put: the hit pixels stay hits
+        TMapView::setZoom(eZoom100);
+
+        // A seeded map with a town of the first player near the top left,
+        // on cells no other object covers; written to a file and opened as
+        // a designer opens one.
+        doc->OnNewDocument();
+        view->OnInitialUpdate();
+        *doc->getPMap() = buildSeededMap(doc, doc->getPObjectFactory(), 0, true, 20, 11);
+        ASSERT_TRUE(placeTown());
+        file = (dir / "town.cvm").string();
+        ASSERT_TRUE(doc->saveReporting(file.c_str()));
+        ASSERT_TRUE(doOpen(file.c_str()));
+        edit = mapEditWndPtr;
+        ASSERT_NE(nullptr, edit);
+        pumpUntil([] { return false; }, 100);
+        ASSERT_EQ(0, edit->getViewOrigin().x);
+        ASSERT_EQ(0, edit->getViewOrigin().y);
+        ASSERT_FALSE(view->getViewUnderground());
+        townID = findTown(map());
+        ASSERT_NE(0u, townID);
+    }
+
+    void TearDown() override
+    {
+        xtestButton(1, false);
+        pumpPending();
+        TTempFolderTest::TearDown();
+    }
+
+    TGameMap &map() { return *doc->getPMap(); }
+    const TGameMap::TLayer &surface() { return map().getLayer(false); }
+    TTown &town() { return dynamic_cast<TTown &>(*map().getPLayer(false)->getPObject(townID)); }
+    unsigned undoIndex() const { return doc->getUndoQueue().getCurrentIndex(); }
+
+    // A fixed-type town of the first player placed through the document
+    // with its anchor at a free spot of the first screen.
+    bool placeTown()
+    {
+        const TObjectType *type = nullptr;
+        for (const TObjectType *t : objPaletteWndPtr->getSlotTypes(eSlotTowns))
+            if (t->getType() == TOWN && map().canCreate(*t, TPlayer(0))) {
+                type = t;
+                break;
+            }
+        EXPECT_NE(nullptr, type);
+        if (type == nullptr)
+            return false;
+        std::unique_ptr<TGameObject> obj(
+            map().createObject(*type, TPlayer(0), [](unsigned n) { return ::operator new(n); }));
+        // The first screen at the session's zoom: the whole town in sight.
+        GtkAllocation a;
+        gtk_widget_get_allocation(area, &a);
+        const unsigned cols = std::min<unsigned>(static_cast<unsigned>(a.width / kCell), map().getWidth());
+        const unsigned rows = std::min<unsigned>(static_cast<unsigned>(a.height / kCell), map().getHeight());
+        const unsigned w = type->getWidth(), h = type->getHeight();
+        for (unsigned y = h; y < rows; ++y)
+            for (unsigned x = w; x < cols; ++x) {
+                bool free = map().isValidPlacement(*obj, false, x, y);
+                for (unsigned cy = y + 1 - h; free && cy <= y; ++cy)
+                    for (unsigned cx = x + 1 - w; free && cx <= x; ++cx)
+                        free = surface().getNumObjectIDsAtCell(cx, cy) == 0;
+                if (free) {
+                    townLoc = TTilePoint(x, y);
+                    return doc->placeObject(false, *obj, x, y) != 0;
+                }
+            }
+        ADD_FAILURE() << "no room for the town in " << cols << "x" << rows;
+        return false;
+    }
+
+    // The town of the first level at townLoc, or 0.
+    TMapLayerObjectID findTown(const TGameMap &m) const
+    {
+        const TGameMap::TLayer &layer = m.getLayer(false);
+        for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
+            if (layer.getObjectLoc(*it) == townLoc && dynamic_cast<const TTown *>(&layer.getObject(*it)) != nullptr)
+                return *it;
+        return 0;
+    }
+
+    // A point of the map editing area where a click picks the town: one of
+    // its picture's pixels (no other object shares its cells).
+    CPoint pointOnTown()
+    {
+        const TGameObject &obj = surface().getObject(townID);
+        const TGUIGameObject &gui = dynamic_cast<const TGUIGameObject &>(obj);
+        const CPoint o = edit->getViewOrigin();
+        const int ax = (static_cast<int>(townLoc.x()) - o.x + 1) * kCell - 1;
+        const int ay = (static_cast<int>(townLoc.y()) - o.y + 1) * kCell - 1;
+        for (int y = ay; y > ay - static_cast<int>(obj.getHeight()) * kCell; y -= 3)
+            for (int x = ax; x > ax - static_cast<int>(obj.getWidth()) * kCell; x -= 3)
+                if (x >= 0 && y >= 0 && gui.hitTest(edit->getAnimationCounter(), ax - x, ay - y, eZoom100))
+                    return CPoint(x, y);
+        return CPoint(-1, -1);
+    }
+
+    TMapView *view = nullptr;
+    TMapDoc *doc = nullptr;
+    TMapEditWnd *edit = nullptr;
+    GtkWidget *area = nullptr;
+    std::string file;
+    TTilePoint townLoc{0, 0};
+    TMapLayerObjectID townID = 0;
+};
+
+TEST_F(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
+{
+    ASSERT_EQ(nullptr, town().getPVisitingHero());
+    ASSERT_TRUE(town().getTimedEvents().empty());
+    ASSERT_FALSE(town().getBCustomBuildings());
+    const std::string original = streamed(town());
+    const std::string originalBody = mapBody(map());
+
+    // Object mode from the mode bar, then the town chosen with a click.
+    xtestClick(testWidget("towns_button"));
+    ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeObjects; }));
+    const CPoint p = pointOnTown();
+    ASSERT_GE(p.x, 0);
+    xtestClick(area, p.x, p.y);
+    ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == townID; }));
+    pumpUntil([] { return false; }, 600); // past the press-and-hold time: nothing floats
+    ASSERT_EQ(nullptr, view->getFloatingObject());
+    const unsigned steps = undoIndex();
+
+    // What the session chose, filled in as it goes.
+    std::string className;
+    int building = -1;
+    std::vector<int> eventBuildings;
+    int dayShown = -1;
+    const std::string eventName = "Harvest Fair";
+
+    TScheduledAnswers answers;
+    // General page: a visiting hero of the second class offered.
+    answers.run("town_props_dlg", [] {
+        EXPECT_EQ(0, notebookPage("town_props_notebook"));
+        EXPECT_TRUE(sensitive("town_props_general_add"));
+        xtestClick(testWidget("town_props_general_add"));
+    });
+    answers.run("select_hero_dlg", [&className] {
+        GList *rows = gtk_container_get_children(GTK_CONTAINER(testWidget("select_hero_list")));
+        ASSERT_GE(g_list_length(rows), 2u);
+        GtkWidget *row = GTK_WIDGET(g_list_nth_data(rows, 1));
+        g_list_free(rows);
+        className = gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(row))));
+        xtestClick(row);
+    });
+    answers.when([] { return sensitive("select_hero_ok"); }, [] { xtestClick(testWidget("select_hero_ok")); });
+    // Buildings page: customised, the deepest building not yet built.
+    answers.when(
+        [] { return !isOnScreen(testWidget("select_hero_dlg")) && labelText("town_props_general_visiting_class") != ""; },
+        [] { xtestClick(testWidget("town_props_buildings_tab")); });
+    answers.when([] { return notebookPage("town_props_notebook") == 2; },
+                 [] { xtestClick(testWidget("town_props_buildings_customize")); });
+    answers.when([] { return active("town_props_buildings_customize") && sensitive("town_props_buildings_tree"); },
+                 [&building] {
+                     TTownPropsBuildingsPage &page = *townPropsSheetModal->getBuildingsPage();
+                     const TTownBuildingTree &tree = page.getRules().getTree();
+                     unsigned int bestDepth = 0;
+                     for (int b : tree.getRows()) {
+                         unsigned int depth = 0;
+                         for (int q = b; tree.getParent(q) != TTown::eBuildingNone; q = tree.getParent(q))
+                             ++depth;
+                         if (depth > bestDepth && !tree.isBuilt(b)) {
+                             bestDepth = depth;
+                             building = b;
+                         }
+                     }
+                     ASSERT_GT(bestDepth, 0u);
+                     clickTreeRow(GTK_CTREE(testWidget("town_props_buildings_tree")), page.getNode(building));
+                 });
+    answers.when(
+        [&building] {
+            return building >= 0 && selectedNode("town_props_buildings_tree") ==
+                                        townPropsSheetModal->getBuildingsPage()->getNode(building) &&
+                   sensitive("town_props_buildings_built");
+        },
+        [] { xtestClick(testWidget("town_props_buildings_built")); });
+    // Timed events page: one event added in the town event window.
+    answers.when([&building] { return townPropsSheetModal->getBuildingsPage()->getRules().getTree().isBuilt(building); },
+                 [] { xtestClick(testWidget("town_props_timed_tab")); });
+    answers.when([] { return notebookPage("town_props_notebook") == 4; },
+                 [] { xtestClick(testWidget("town_props_timed_add")); });
+    answers.run("timed_event_dlg", [] { xtestClick(testWidget("timed_event_name")); });
+    answers.when([] { return gtk_widget_has_focus(testWidget("timed_event_name")) != FALSE; },
+                 [&eventName] {
+                     GtkWidget *entry = testWidget("timed_event_name");
+                     xtestKey(entry, GDK_a, GDK_Control_L); // whatever stands there is replaced
+                     typeText(entry, eventName);
+                 });
+    answers.when([&eventName] { return gtk_entry_get_text(GTK_ENTRY(testWidget("timed_event_name"))) == eventName; },
+                 [&dayShown] {
+                     GtkSpinButton *spin = GTK_SPIN_BUTTON(testWidget("event_day_spin"));
+                     dayShown = gtk_spin_button_get_value_as_int(spin) + 2;
+                     clickSpinUp(GTK_WIDGET(spin));
+                 });
+    answers.when(
+        [&dayShown] { return gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(testWidget("event_day_spin"))) == dayShown - 1; },
+        [] { clickSpinUp(testWidget("event_day_spin")); });
+    answers.when(
+        [&dayShown] { return gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(testWidget("event_day_spin"))) == dayShown; },
+        [] { xtestClick(testWidget("timed_event_buildings_tab")); });
+    // The event builds the deepest building of its tree, with what it needs.
+    answers.when([] { return notebookPage("edit_timed_event_notebook") == 2; }, [&eventBuildings] {
+        const TTownEventBuildTree &tree = editTownEventSheetModal->getBuildingsPage()->getTree();
+        const std::vector<TTownEventBuildTree::TNode> &nodes = tree.getNodes();
+        int deepest = -1;
+        size_t bestDepth = 0;
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            size_t depth = 0;
+            for (int q = static_cast<int>(n); nodes[q].m_parent >= 0; q = nodes[q].m_parent)
+                ++depth;
+            if (depth > bestDepth) {
+                bestDepth = depth;
+                deepest = static_cast<int>(n);
+            }
+        }
+        ASSERT_GT(bestDepth, 0u);
+        for (int q = deepest; q >= 0; q = nodes[q].m_parent)
+            eventBuildings.push_back(nodes[q].m_building);
+        clickTreeRow(GTK_CTREE(testWidget("edit_town_event_buildings_tree")),
+                     gtk_ctree_node_nth(GTK_CTREE(testWidget("edit_town_event_buildings_tree")), deepest));
+    });
+    auto eventNode = [&eventBuildings] {
+        const int n = editTownEventSheetModal->getBuildingsPage()->getTree().findNode(eventBuildings.front());
+        return gtk_ctree_node_nth(GTK_CTREE(testWidget("edit_town_event_buildings_tree")), static_cast<guint>(n));
+    };
+    answers.when(
+        [&eventBuildings, eventNode] {
+            return !eventBuildings.empty() && selectedNode("edit_town_event_buildings_tree") == eventNode();
+        },
+        [] { xtestClick(testWidget("edit_town_event_buildings_build")); });
+    answers.when([] { return active("edit_town_event_buildings_build") && sensitive("timed_event_ok"); },
+                 [] { xtestClick(testWidget("timed_event_ok")); });
+    // Back in the town's sheet: the event listed, then OK.
+    answers.when([] { return !isOnScreen(testWidget("timed_event_dlg")) && listRows("town_props_timed_list") == 1; },
+                 [] { xtestClick(testWidget("town_props_ok")); });
+
+    {
+        TWatchdog watchdog(60000);
+        // Edit > Properties from the menu bar.
+        xtestClick(testWidget("menuitem_edit"));
+        ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_edit_properties")); }));
+        xtestClick(testWidget("menuitem_edit_properties"));
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return !isOnScreen(testWidget("town_props_dlg")) &&
+                       (watchdog.fired() || (answers.pending() == 0 && undoIndex() != steps));
+            },
+            90000));
+        EXPECT_FALSE(watchdog.fired()) << answers.pending() << " steps did not come";
+    }
+    ASSERT_EQ(0u, answers.pending());
+
+    // The live map: one undo step, and the town holds the session's work.
+    EXPECT_EQ(steps + 1, undoIndex());
+    EXPECT_TRUE(doc->IsModified());
+    const TTown &edited = town();
+    const THero *hero = edited.getPVisitingHero();
+    ASSERT_NE(nullptr, hero);
+    const THeroClass heroClass = hero->getClass();
+    const unsigned heroProto = hero->getProtoNum();
+    EXPECT_EQ(className, gameTextToUtf8(THero::s_akClassTraits[hero->getClass()].m_name));
+    EXPECT_EQ(edited.getOwner(), hero->getOwner());
+    EXPECT_TRUE(edited.getBCustomBuildings());
+    const TTown::TTypeTraits &traits = edited.getTownTypeTraits();
+    ASSERT_GE(building, 0);
+    int chain = 0;
+    for (int b = building; b != TTown::eBuildingNone; b = traits.getBuildingTraits(b).getRequiredBuilding(), ++chain)
+        EXPECT_TRUE(edited.getBuildingStates()[b].getBBuilt()) << b;
+    EXPECT_GE(chain, 2);
+    ASSERT_EQ(1u, edited.getTimedEvents().size());
+    const TTown::TTimedEvent &event = edited.getTimedEvents()[0];
+    EXPECT_EQ(eventName, event.getName());
+    EXPECT_EQ(static_cast<unsigned>(dayShown - 1), event.getFirstOccurence());
+    TTown::TBuildMask mask;
+    for (int b : eventBuildings)
+        mask.set(static_cast<size_t>(b));
+    EXPECT_GE(eventBuildings.size(), 2u);
+    EXPECT_EQ(mask, event.getBuildMask());
+    EXPECT_EQ(0u, map().getAvailableHeroesInClass(hero->getClass()).count(hero->getProtoNum()));
+
+    // Saved from the tool bar into the file it came from.
+    xtestClick(testWidget("save_button"));
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+
+    // Read back without a window: the town exactly as the map held it.
+    TTestDoc loaded;
+    ASSERT_TRUE(loaded->openReporting(file.c_str()));
+    const TMapLayerObjectID loadedID = findTown(loaded.map());
+    ASSERT_NE(0u, loadedID);
+    const TTown &read = dynamic_cast<const TTown &>(loaded.map().getLayer(false).getObject(loadedID));
+    EXPECT_EQ(streamed(edited), streamed(read));
+    ASSERT_NE(nullptr, read.getPVisitingHero());
+    EXPECT_EQ(hero->getClass(), read.getPVisitingHero()->getClass());
+    EXPECT_EQ(hero->getProtoNum(), read.getPVisitingHero()->getProtoNum());
+    for (int b = building; b != TTown::eBuildingNone; b = traits.getBuildingTraits(b).getRequiredBuilding())
+        EXPECT_TRUE(read.getBuildingStates()[b].getBBuilt()) << b;
+    ASSERT_EQ(1u, read.getTimedEvents().size());
+    EXPECT_EQ(event, read.getTimedEvents()[0]);
+    EXPECT_EQ(0u, loaded.map().getAvailableHeroesInClass(hero->getClass()).count(hero->getProtoNum()));
+    EXPECT_EQ(mapBody(map()), mapBody(loaded.map()));
+
+    // Undo from the tool bar: the town as it was, its hero's class offered
+    // again; redo brings the session's work back.
+    const std::string edits = mapBody(map());
+    xtestClick(testWidget("undo_button"));
+    ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps; }));
+    EXPECT_EQ(original, streamed(town()));
+    EXPECT_EQ(originalBody, mapBody(map()));
+    EXPECT_EQ(1u, map().getAvailableHeroesInClass(heroClass).count(heroProto));
+    xtestClick(testWidget("redo_button"));
+    ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps + 1; }));
+    EXPECT_EQ(edits, mapBody(map()));
+    EXPECT_EQ(0u, map().getAvailableHeroesInClass(heroClass).count(heroProto));
+}
+
+} // namespace
