@@ -1,11 +1,14 @@
 // A town edited in the running editor as a map designer edits one, through
-// real input (XTEST) only: the town chosen on the map with a click and its
-// property sheet opened from Edit > Properties; a visiting hero added (its
-// class chosen in the class window), a chain of buildings built in the
-// buildings page's tree, a timed event added in the town event window (its
-// name typed, its day set with the spin button's arrow, a building to build
-// flagged in its tree), OK, and the map saved from the tool bar. The saved
-// file, read back without a window, holds all of it.
+// real input (XTEST) only, on the surface and on the second level: the town
+// chosen on the map with a click and its property sheet opened from Edit >
+// Properties; a visiting hero added (its class chosen in the class window),
+// a chain of buildings built in the buildings page's tree, a timed event
+// added in the town event window (its name typed, its day set with the spin
+// button's arrow, a building to build flagged in its tree), OK, and the map
+// saved from the tool bar. The saved file, read back without a window,
+// holds all of it; undo and redo from the tool bar swap the town whole; and
+// the file opened again shows the same in the sheet, whose Cancel leaves
+// the map as it came.
 
 #include "GUIGameObject.h"
 #include "MapEditWnd.h"
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -156,7 +160,7 @@ private:
     guint _m_source;
 };
 
-class TownSessionTest : public TTempFolderTest {
+class TownSessionTest : public TTempFolderTest, public testing::WithParamInterface<bool> {
 protected:
     TownSessionTest() : TTempFolderTest("cv-town-session") {}
     static void SetUpTestSuite() { startEditorForTests(); }
@@ -171,15 +175,21 @@ protected:
         ASSERT_FALSE(bObjectAnimation); // pictures stay put: the hit pixels stay hits
         TMapView::setZoom(eZoom100);
 
-        // A seeded map with a town of the first player near the top left,
-        // on cells no other object covers; written to a file and opened as
-        // a designer opens one.
+        // A seeded map with a town of the first player near the top left
+        // of the level the test runs on, on cells no other object covers;
+        // written to a file and opened as a designer opens one.
         doc->OnNewDocument();
         view->OnInitialUpdate();
         *doc->getPMap() = buildSeededMap(doc, doc->getPObjectFactory(), 0, true, 20, 11);
         ASSERT_TRUE(placeTown());
         file = (dir / "town.cvm").string();
         ASSERT_TRUE(doc->saveReporting(file.c_str()));
+        ASSERT_NO_FATAL_FAILURE(openFile());
+    }
+
+    // Opens the file; the surface shows from its top left.
+    void openFile()
+    {
         ASSERT_TRUE(doOpen(file.c_str()));
         edit = mapEditWndPtr;
         ASSERT_NE(nullptr, edit);
@@ -191,6 +201,36 @@ protected:
         ASSERT_NE(0u, townID);
     }
 
+    // Shows the town's level, chooses the town with a click in object
+    // mode, and gives Edit > Properties from the menu bar; the answers act
+    // while the sheet runs. Returns once the sheet is gone and the answers
+    // are done, or (a failure) once the watchdog had to close the windows.
+    void editTownProperties(TScheduledAnswers &answers, const std::function<bool()> &done)
+    {
+        if (level() != view->getViewUnderground()) {
+            xtestClick(testWidget("underground_button"));
+            ASSERT_TRUE(pumpUntil([&] { return view->getViewUnderground() == level(); }));
+        }
+        xtestClick(testWidget("towns_button"));
+        ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeObjects; }));
+        const CPoint p = pointOnTown();
+        ASSERT_GE(p.x, 0);
+        xtestClick(area, p.x, p.y);
+        ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == townID; }));
+        pumpUntil([] { return false; }, 600); // past the press-and-hold time: nothing floats
+        ASSERT_EQ(nullptr, view->getFloatingObject());
+
+        TWatchdog watchdog(60000);
+        xtestClick(testWidget("menuitem_edit"));
+        ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_edit_properties")); }));
+        xtestClick(testWidget("menuitem_edit_properties"));
+        EXPECT_TRUE(pumpUntil(
+            [&] { return !isOnScreen(testWidget("town_props_dlg")) && (watchdog.fired() || (answers.pending() == 0 && done())); },
+            90000));
+        EXPECT_FALSE(watchdog.fired()) << answers.pending() << " steps did not come";
+        ASSERT_EQ(0u, answers.pending());
+    }
+
     void TearDown() override
     {
         xtestButton(1, false);
@@ -199,8 +239,10 @@ protected:
     }
 
     TGameMap &map() { return *doc->getPMap(); }
-    const TGameMap::TLayer &surface() { return map().getLayer(false); }
-    TTown &town() { return dynamic_cast<TTown &>(*map().getPLayer(false)->getPObject(townID)); }
+    // The level of the town: the surface, or the second level.
+    static bool level() { return GetParam(); }
+    const TGameMap::TLayer &layer() { return map().getLayer(level()); }
+    TTown &town() { return dynamic_cast<TTown &>(*map().getPLayer(level())->getPObject(townID)); }
     unsigned undoIndex() const { return doc->getUndoQueue().getCurrentIndex(); }
 
     // A fixed-type town of the first player placed through the document
@@ -226,23 +268,23 @@ protected:
         const unsigned w = type->getWidth(), h = type->getHeight();
         for (unsigned y = h; y < rows; ++y)
             for (unsigned x = w; x < cols; ++x) {
-                bool free = map().isValidPlacement(*obj, false, x, y);
+                bool free = map().isValidPlacement(*obj, level(), x, y);
                 for (unsigned cy = y + 1 - h; free && cy <= y; ++cy)
                     for (unsigned cx = x + 1 - w; free && cx <= x; ++cx)
-                        free = surface().getNumObjectIDsAtCell(cx, cy) == 0;
+                        free = layer().getNumObjectIDsAtCell(cx, cy) == 0;
                 if (free) {
                     townLoc = TTilePoint(x, y);
-                    return doc->placeObject(false, *obj, x, y) != 0;
+                    return doc->placeObject(level(), *obj, x, y) != 0;
                 }
             }
         ADD_FAILURE() << "no room for the town in " << cols << "x" << rows;
         return false;
     }
 
-    // The town of the first level at townLoc, or 0.
+    // The town of the level at townLoc, or 0.
     TMapLayerObjectID findTown(const TGameMap &m) const
     {
-        const TGameMap::TLayer &layer = m.getLayer(false);
+        const TGameMap::TLayer &layer = m.getLayer(level());
         for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
             if (layer.getObjectLoc(*it) == townLoc && dynamic_cast<const TTown *>(&layer.getObject(*it)) != nullptr)
                 return *it;
@@ -253,7 +295,7 @@ protected:
     // its picture's pixels (no other object shares its cells).
     CPoint pointOnTown()
     {
-        const TGameObject &obj = surface().getObject(townID);
+        const TGameObject &obj = layer().getObject(townID);
         const TGUIGameObject &gui = dynamic_cast<const TGUIGameObject &>(obj);
         const CPoint o = edit->getViewOrigin();
         const int ax = (static_cast<int>(townLoc.x()) - o.x + 1) * kCell - 1;
@@ -274,7 +316,7 @@ protected:
     TMapLayerObjectID townID = 0;
 };
 
-TEST_F(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
+TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
 {
     ASSERT_EQ(nullptr, town().getPVisitingHero());
     ASSERT_TRUE(town().getTimedEvents().empty());
@@ -282,15 +324,6 @@ TEST_F(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
     const std::string original = streamed(town());
     const std::string originalBody = mapBody(map());
 
-    // Object mode from the mode bar, then the town chosen with a click.
-    xtestClick(testWidget("towns_button"));
-    ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeObjects; }));
-    const CPoint p = pointOnTown();
-    ASSERT_GE(p.x, 0);
-    xtestClick(area, p.x, p.y);
-    ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == townID; }));
-    pumpUntil([] { return false; }, 600); // past the press-and-hold time: nothing floats
-    ASSERT_EQ(nullptr, view->getFloatingObject());
     const unsigned steps = undoIndex();
 
     // What the session chose, filled in as it goes.
@@ -406,21 +439,7 @@ TEST_F(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
     answers.when([] { return !isOnScreen(testWidget("timed_event_dlg")) && listRows("town_props_timed_list") == 1; },
                  [] { xtestClick(testWidget("town_props_ok")); });
 
-    {
-        TWatchdog watchdog(60000);
-        // Edit > Properties from the menu bar.
-        xtestClick(testWidget("menuitem_edit"));
-        ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_edit_properties")); }));
-        xtestClick(testWidget("menuitem_edit_properties"));
-        EXPECT_TRUE(pumpUntil(
-            [&] {
-                return !isOnScreen(testWidget("town_props_dlg")) &&
-                       (watchdog.fired() || (answers.pending() == 0 && undoIndex() != steps));
-            },
-            90000));
-        EXPECT_FALSE(watchdog.fired()) << answers.pending() << " steps did not come";
-    }
-    ASSERT_EQ(0u, answers.pending());
+    ASSERT_NO_FATAL_FAILURE(editTownProperties(answers, [&] { return undoIndex() != steps; }));
 
     // The live map: one undo step, and the town holds the session's work.
     EXPECT_EQ(steps + 1, undoIndex());
@@ -459,7 +478,7 @@ TEST_F(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
     ASSERT_TRUE(loaded->openReporting(file.c_str()));
     const TMapLayerObjectID loadedID = findTown(loaded.map());
     ASSERT_NE(0u, loadedID);
-    const TTown &read = dynamic_cast<const TTown &>(loaded.map().getLayer(false).getObject(loadedID));
+    const TTown &read = dynamic_cast<const TTown &>(loaded.map().getLayer(level()).getObject(loadedID));
     EXPECT_EQ(streamed(edited), streamed(read));
     ASSERT_NE(nullptr, read.getPVisitingHero());
     EXPECT_EQ(hero->getClass(), read.getPVisitingHero()->getClass());
@@ -483,6 +502,52 @@ TEST_F(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
     ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps + 1; }));
     EXPECT_EQ(edits, mapBody(map()));
     EXPECT_EQ(0u, map().getAvailableHeroesInClass(heroClass).count(heroProto));
+
+    // The saved file opened again: the sheet shows what was saved, and
+    // Cancel leaves the map as it came.
+    ASSERT_NO_FATAL_FAILURE(openFile());
+    const std::string reopened = mapBody(map());
+    const unsigned reopenedSteps = undoIndex();
+    const TTown::TBuilding top = [&] {
+        TTown::TBuilding b = building;
+        while (traits.getBuildingTraits(b).getRequiredBuilding() != TTown::eBuildingNone)
+            b = traits.getBuildingTraits(b).getRequiredBuilding();
+        return b;
+    }();
+    TScheduledAnswers again;
+    again.run("town_props_dlg", [&className] {
+        EXPECT_EQ(className, labelText("town_props_general_visiting_class"));
+        EXPECT_NE("", labelText("town_props_general_visiting_name"));
+        EXPECT_FALSE(sensitive("town_props_general_add"));
+        EXPECT_TRUE(sensitive("town_props_general_edit"));
+        xtestClick(testWidget("town_props_buildings_tab"));
+    });
+    again.when([] { return notebookPage("town_props_notebook") == 2; }, [building, top] {
+        EXPECT_TRUE(active("town_props_buildings_customize"));
+        TTownPropsBuildingsPage &page = *townPropsSheetModal->getBuildingsPage();
+        GtkCTree *tree = GTK_CTREE(testWidget("town_props_buildings_tree"));
+        for (int b : {building, static_cast<int>(top)}) {
+            const unsigned data = GPOINTER_TO_UINT(gtk_ctree_node_get_row_data(tree, page.getNode(b)));
+            EXPECT_EQ(static_cast<unsigned>(b), data & 0xFFFF);
+            EXPECT_EQ(unsigned(TTownBuildingTree::kBuiltFlag), data >> 16) << b;
+        }
+        xtestClick(testWidget("town_props_timed_tab"));
+    });
+    again.when([] { return notebookPage("town_props_notebook") == 4; }, [&eventName, dayShown] {
+        GList *rows = gtk_container_get_children(GTK_CONTAINER(testWidget("town_props_timed_list")));
+        ASSERT_EQ(1u, g_list_length(rows));
+        EXPECT_EQ("Day " + std::to_string(dayShown) + ": " + eventName,
+                  gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(rows->data)))));
+        g_list_free(rows);
+        xtestClick(testWidget("town_props_cancel"));
+    });
+    ASSERT_NO_FATAL_FAILURE(editTownProperties(again, [] { return true; }));
+    EXPECT_EQ(reopenedSteps, undoIndex());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(reopened, mapBody(map()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, TownSessionTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "Underground" : "Surface"; });
 
 } // namespace
