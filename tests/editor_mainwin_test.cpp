@@ -11,12 +11,16 @@
 #include "support/gui/GuiTest.h"
 
 #include "FileCommands.h"
+#include "GUIGameObject.h"
 #include "MainWindow.h"
 #include "MapDoc.h"
 #include "MapEditWnd.h"
 #include "MapView.h"
+#include "MiniMapWnd.h"
+#include "ObjectPaletteWnd.h"
 #include "ObjectRules.h"
 #include "ObjectType.h"
+#include "TileRuler.h"
 #include "cppbridge.h"
 #include "mapeditor.h"
 
@@ -25,6 +29,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -84,6 +90,7 @@ void resetMainWindow()
         doc()->setNewMapParams(1, true);
         doc()->OnNewDocument();
         mapViewPtr->OnInitialUpdate();
+        resizeMapEditWnd(0);  // as File > New does
     }
     enableWidget("underground_button", true);
     g_free(currentFileName);
@@ -680,6 +687,549 @@ TRow mapPressRow(const char *signal)
             }};
 }
 
+// ---------------------------------------------------------------- the drawing areas
+
+// The palette shows the treasures; the slot's templates.
+const std::vector<const TObjectType *> &paletteTypes()
+{
+    activate("menuitem_tools_objects_treasures");
+    pumpUntil([] { return isOnScreen(testWidget("objpalettewnd")); }, 2000);
+    return objPaletteWndPtr->getSlotTypes(objPaletteWndPtr->getSlot());
+}
+
+// The pointer first away from the area, so that it sees the pointer arrive.
+void pointerAway()
+{
+    xtestMoveTo(0, 0);
+    pumpUntil([] { return false; }, 50);
+}
+
+GtkAllocation allocationOf(GtkWidget *area)
+{
+    GtkAllocation a;
+    gtk_widget_get_allocation(area, &a);
+    return a;
+}
+
+// Paints over the area's window behind GTK's back, so that only a repaint
+// through the area's expose handler can bring its picture back.
+void scribbleOver(GtkWidget *area)
+{
+    GdkWindow *window = gtk_widget_get_window(area);
+    const GtkAllocation a = allocationOf(area);
+    GdkGC *gc = gdk_gc_new(GDK_DRAWABLE(window));
+    GdkColor magenta = {0, 0xffff, 0x1000, 0xffff};
+    gdk_gc_set_rgb_fg_color(gc, &magenta);
+    gdk_draw_rectangle(GDK_DRAWABLE(window), gc, TRUE, 0, 0, a.width, a.height);
+    g_object_unref(gc);
+    gdk_flush();
+}
+
+// The whole window of the area invalidated and its expose handled, as after
+// another window uncovered it.
+void exposeWhole(GtkWidget *area)
+{
+    GdkWindow *window = gtk_widget_get_window(area);
+    gdk_window_invalidate_rect(window, nullptr, FALSE);
+    gdk_window_process_updates(window, FALSE);
+    gdk_flush();
+    pumpPending();
+}
+
+// A 16-bit picture's rectangle (0, 0, width, height) as the screen shows it.
+std::vector<uint32_t> widened(const uint16_t *pixels, int stride, int width, int height)
+{
+    std::vector<uint32_t> out;
+    out.reserve(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.push_back(widen565(pixels[static_cast<size_t>(y) * stride + x]));
+    return out;
+}
+
+std::string firstDifference(const std::vector<uint32_t> &got, const std::vector<uint32_t> &want, int width)
+{
+    if (got.size() != want.size())
+        return "read back " + std::to_string(got.size()) + " pixels for " + std::to_string(want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i]) {
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel %d,%d shows %06x for %06x", static_cast<int>(i % width),
+                          static_cast<int>(i / width), got[i], want[i]);
+            return text;
+        }
+    return "";
+}
+
+// What an area should show after a whole repaint: its pixels (0xRRGGBB)
+// from the top-left corner, width by height.
+struct TShown {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+};
+
+// In object mode, where no brush outline lies over the picture.
+TShown mapEditShown()
+{
+    if (mapViewPtr->getMode() != TMapView::_eModeObjects)
+        activate("menuitem_tools_objects_treasures");
+    const TMapPicture &p = mapEditWndPtr->getPicture();
+    const GtkAllocation a = allocationOf(testWidget("mapeditwnd"));
+    TShown s;
+    // The window paints pairs of pixels: an odd last column stays unpainted.
+    s.width = std::min(a.width & ~1, p.width());
+    s.height = std::min(a.height, p.height());
+    s.pixels = widened(p.data(), p.width(), s.width, s.height);
+    return s;
+}
+
+TShown miniMapShown()
+{
+    TShown s;
+    s.width = miniMapWndPtr->getPictureWidth();
+    s.height = miniMapWndPtr->getPictureHeight();
+    s.pixels = widened(miniMapWndPtr->getPicture().data(), s.width, s.width, s.height);
+    return s;
+}
+
+TShown paletteShown()
+{
+    paletteTypes();  // its page in front
+    TShown s;
+    s.width = std::min(198, allocationOf(testWidget("objpalettewnd")).width);
+    s.height = objPaletteWndPtr->getPictureHeight();
+    s.pixels = widened(objPaletteWndPtr->getPicture().data(), 198, s.width, s.height);
+    return s;
+}
+
+// A ruler shows its off-screen picture, which holds its numbers: more than
+// one colour.
+std::function<TShown()> rulerShown(std::function<const TTileRuler *()> ruler)
+{
+    return [ruler] {
+        TShown s;
+        GdkPixmap *pixmap = ruler()->getPixmap();
+        if (!pixmap)
+            return s;
+        gdk_drawable_get_size(GDK_DRAWABLE(pixmap), &s.width, &s.height);
+        s.pixels = readBackRgb(GDK_DRAWABLE(pixmap), 0, 0, s.width, s.height);
+        if (std::all_of(s.pixels.begin(), s.pixels.end(), [&](uint32_t p) { return p == s.pixels.front(); }))
+            s.pixels.clear();  // no numbers drawn
+        return s;
+    };
+}
+
+// The area's window scribbled over, then exposed: it shows its picture again.
+TRow exposeRow(const char *area, std::function<TShown()> shown)
+{
+    return {area, "expose_event", [=](const char *w) {
+                GtkWidget *a = testWidget(w);
+                pointerAway();  // no brush outline over the map
+                shown();        // the area's page in front, where it has one
+                if (!pumpUntil([a] { return isOnScreen(a); }, 2000))
+                    return std::string("not on the screen");
+                exposeWhole(a);
+                const TShown before = shown();
+                if (before.pixels.empty())
+                    return std::string("nothing to show");
+                scribbleOver(a);
+                const bool scribbled = readBackRgb(a, 0, 0, before.width, before.height) != before.pixels;
+                exposeWhole(a);
+                const TShown after = shown();
+                const std::vector<uint32_t> back = readBackRgb(a, 0, 0, after.width, after.height);
+                return expect(scribbled, "the scribble did not show") +
+                       expect(after.pixels == before.pixels, "the picture changed") +
+                       firstDifference(back, after.pixels, after.width);
+            }};
+}
+
+// Sends the area a configure event of its present size, as the X server
+// does after a resize.
+void sendConfigure(GtkWidget *area)
+{
+    const GtkAllocation a = allocationOf(area);
+    GdkEvent *e = gdk_event_new(GDK_CONFIGURE);
+    e->configure.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+    e->configure.send_event = TRUE;
+    e->configure.x = a.x;
+    e->configure.y = a.y;
+    e->configure.width = a.width;
+    e->configure.height = a.height;
+    gtk_widget_event(area, e);
+    gdk_event_free(e);
+    pumpPending();
+}
+
+// The window object told of a smaller size than its area has; the area's
+// configure event gives it the area's size again. state() describes the
+// sizes the window object keeps.
+TRow configureRow(const char *area, std::function<void()> shrink, std::function<std::string()> state)
+{
+    return {area, "configure_event", [=](const char *w) {
+                const std::string before = state();
+                shrink();
+                const std::string shrunk = state();
+                sendConfigure(testWidget(w));
+                const std::string after = state();
+                exposeWhole(testWidget(w));
+                return expect(shrunk != before, "not shrunk: " + shrunk) +
+                       expect(after == before, "size " + after + " after the event, " + before + " before");
+            }};
+}
+
+std::string sizeText(int width, int height)
+{
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string rulerState(const TTileRuler *ruler)
+{
+    int w = 0, h = 0;
+    if (ruler->getPixmap())
+        gdk_drawable_get_size(GDK_DRAWABLE(ruler->getPixmap()), &w, &h);
+    return sizeText(w, h);
+}
+
+// The map editing window: its picture and the view rectangle it reports
+// (the mini map shows it).
+std::string mapEditState()
+{
+    const TMapPicture &p = mapEditWndPtr->getPicture();
+    const CSize &view = miniMapWndPtr->getViewSize();
+    return sizeText(p.width(), p.height()) + " view " + sizeText(view.cx, view.cy);
+}
+
+// The pointer moved onto a point of the area, the last pixel from its left
+// (as a hand moves it: the area sees it arrive, then move).
+void hoverOn(GtkWidget *area, const CPoint &p)
+{
+    xtestMoveOnWidget(area, p.x - 1, p.y);
+    xtestMoveOnWidget(area, p.x, p.y);
+}
+
+// The cell under a point of the map editing window.
+CPoint cellUnder(const CPoint &p)
+{
+    const CPoint &origin = mapEditWndPtr->getViewOrigin();
+    return CPoint(origin.x + p.x / 32, origin.y + p.y / 32);
+}
+
+bool rulersHighlight(const CPoint &cell)
+{
+    return hRulerPtr->getHighlight() == static_cast<unsigned>(cell.x) &&
+           vRulerPtr->getHighlight() == static_cast<unsigned>(cell.y);
+}
+
+bool rulersHighlightNothing()
+{
+    return hRulerPtr->getHighlight() == hRulerPtr->getRange() && vRulerPtr->getHighlight() == vRulerPtr->getRange();
+}
+
+// The pointer moved over the map editing window: the rulers highlight the
+// cell under it, cell after cell.
+TRow mapMotionRow()
+{
+    return {"mapeditwnd", "motion_notify_event", [](const char *w) {
+                pointerAway();
+                std::string wrong;
+                for (const CPoint p : {CPoint(5 * 32 + 3, 3 * 32 + 30), CPoint(7 * 32 + 16, 4 * 32 + 1)}) {
+                    hoverOn(testWidget(w), p);
+                    const CPoint cell = cellUnder(p);
+                    pumpUntil([&] { return rulersHighlight(cell); }, 2000);
+                    wrong += expect(rulersHighlight(cell), "rulers show " + std::to_string(hRulerPtr->getHighlight()) +
+                                                               "," + std::to_string(vRulerPtr->getHighlight()));
+                }
+                return wrong;
+            }};
+}
+
+// The pointer leaving the map editing window: no cell highlighted.
+TRow mapLeaveRow()
+{
+    return {"mapeditwnd", "leave_notify_event", [](const char *w) {
+                pointerAway();
+                const CPoint p(2 * 32 + 8, 2 * 32 + 8);
+                hoverOn(testWidget(w), p);
+                const bool inside = pumpUntil([&] { return rulersHighlight(cellUnder(p)); }, 2000);
+                pointerAway();
+                pumpUntil(rulersHighlightNothing, 2000);
+                return expect(inside, "no cell highlighted") + expect(rulersHighlightNothing(), "still highlighted");
+            }};
+}
+
+// A stroke dragged out of the map editing window scrolls by itself until
+// the pointer comes back in, the button still held; the stroke goes on.
+TRow mapEnterRow()
+{
+    return {"mapeditwnd", "enter_notify_event", [](const char *w) {
+                GtkWidget *area = testWidget(w);
+                activate("menuitem_tools_terrain_sand");
+                activate("menuitem_tools_terrain_1x1");
+                pointerAway();
+                xtestMoveOnWidget(area, 3 * 32 + 8, 3 * 32 + 8);
+                xtestButton(1, true);
+                const bool stroke = pumpUntil([] { return mapEditWndPtr->isDragging(); }, 2000);
+                xtestMoveOnWidget(area, -40, 3 * 32 + 8);  // left of the map, over the row ruler
+                const bool scrolling = pumpUntil([] { return mapEditWndPtr->isAutoScrolling(); }, 2000);
+                hoverOn(area, CPoint(5 * 32 + 8, 3 * 32 + 8));
+                const bool back = pumpUntil([] { return !mapEditWndPtr->isAutoScrolling(); }, 2000);
+                const bool stillStroke = mapEditWndPtr->isDragging();
+                xtestButton(1, false);
+                pumpUntil([] { return !mapEditWndPtr->isGestureInProgress(); }, 2000);
+                const CPoint cell = cellUnder(CPoint(5 * 32 + 8, 3 * 32 + 8));
+                const bool painted =
+                    doc()->getPMap()->getLayer(false).getCell(cell.x, cell.y).getTerrainType() == eTerrainSand;
+                return expect(stroke, "no stroke") + expect(scrolling, "no scrolling outside") +
+                       expect(back, "still scrolling inside") + expect(stillStroke, "the stroke ended") +
+                       expect(painted, "the stroke did not go on") +
+                       expect(!mapEditWndPtr->isGestureInProgress(), "the stroke did not end");
+            }};
+}
+
+// Where a press on the mini map puts the view's top-left cell: the pressed
+// cell in the middle, kept inside the map.
+CPoint centredOn(const CPoint &pixel)
+{
+    const int w = static_cast<int>(doc()->getPMap()->getWidth()), h = static_cast<int>(doc()->getPMap()->getHeight());
+    const CSize &view = miniMapWndPtr->getViewSize();
+    const int cx = pixel.x * w / 144, cy = pixel.y * h / 144;
+    return CPoint(std::max(0, std::min(cx - view.cx / 2, w - view.cx)),
+                  std::max(0, std::min(cy - view.cy / 2, h - view.cy)));
+}
+
+// The view, the map editing window and the mini map's outline all start at
+// that cell.
+std::string viewAt(const CPoint &origin)
+{
+    const CPoint &v = mapViewPtr->getViewOrigin();
+    return expect(v == origin && mapEditWndPtr->getViewOrigin() == origin && miniMapWndPtr->getViewOrigin() == origin,
+                  "view at " + std::to_string(v.x) + "," + std::to_string(v.y) + " for " + std::to_string(origin.x) +
+                      "," + std::to_string(origin.y));
+}
+
+bool waitForView(const CPoint &origin)
+{
+    return pumpUntil([&] { return mapViewPtr->getViewOrigin() == origin; }, 2000);
+}
+
+TRow miniMapPressRow()
+{
+    return {"minimapwnd", "button_press_event", [](const char *w) {
+                std::string wrong;
+                // Inside, then near the bottom-right corner (kept inside the map).
+                for (const CPoint p : {CPoint(100, 40), CPoint(140, 141)}) {
+                    pointerAway();
+                    xtestClick(testWidget(w), p.x, p.y);
+                    waitForView(centredOn(p));
+                    wrong += viewAt(centredOn(p));
+                }
+                return wrong;
+            }};
+}
+
+// The press starts a drag, the release ends it: moving afterwards leaves the
+// view alone.
+TRow miniMapReleaseRow()
+{
+    return {"minimapwnd", "button_release_event", [](const char *w) {
+                GtkWidget *area = testWidget(w);
+                pointerAway();
+                xtestMoveOnWidget(area, 30, 30);
+                xtestButton(1, true);
+                const bool dragging = pumpUntil([] { return miniMapWndPtr->getBDragging(); }, 2000);
+                xtestButton(1, false);
+                const bool ended = pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
+                xtestMoveOnWidget(area, 120, 110);
+                pumpUntil([] { return false; }, 100);
+                return expect(dragging, "no drag") + expect(ended, "the drag did not end") + viewAt(centredOn(CPoint(30, 30)));
+            }};
+}
+
+// Dragging over the mini map keeps centring the view under the pointer.
+TRow miniMapMotionRow()
+{
+    return {"minimapwnd", "motion_notify_event", [](const char *w) {
+                GtkWidget *area = testWidget(w);
+                pointerAway();
+                xtestMoveOnWidget(area, 30, 30);
+                xtestButton(1, true);
+                pumpUntil([] { return miniMapWndPtr->getBDragging(); }, 2000);
+                std::string wrong;
+                for (const CPoint p : {CPoint(80, 60), CPoint(120, 110)}) {
+                    xtestMoveOnWidget(area, p.x, p.y);
+                    waitForView(centredOn(p));
+                    wrong += viewAt(centredOn(p));
+                }
+                xtestButton(1, false);
+                pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
+                return wrong;
+            }};
+}
+
+// A drag whose release went elsewhere ends when the pointer comes back with
+// the button up: moving over the mini map then leaves the view alone.
+TRow miniMapEnterRow()
+{
+    return {"minimapwnd", "enter_notify_event", [](const char *w) {
+                pointerAway();
+                miniMapWndPtr->OnLButtonDown(0, CPoint(30, 30));
+                const bool dragging = miniMapWndPtr->getBDragging();
+                const CPoint origin = mapViewPtr->getViewOrigin();
+                hoverOn(testWidget(w), CPoint(120, 110));
+                pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
+                pumpUntil([] { return false; }, 100);
+                return expect(dragging, "no drag") + expect(!miniMapWndPtr->getBDragging(), "still dragging") +
+                       viewAt(origin);
+            }};
+}
+
+// A window point in the middle of the palette's cell.
+CPoint paletteCell(int index)
+{
+    return CPoint((index % 3) * 66 + 33, (index / 3) * 66 + 33);
+}
+
+bool floats(const TObjectType &type)
+{
+    const TGUIGameObject *obj = mapEditWndPtr->getFloatingObject();
+    return obj && obj->getObjectType().getType() == type.getType() &&
+           obj->getObjectType().getExtra() == type.getExtra();
+}
+
+// A click on a template floats a new object of it; the next click on the
+// map places it there.
+TRow palettePressRow()
+{
+    return {"objpalettewnd", "button_press_event", [](const char *w) {
+                const std::vector<const TObjectType *> &types = paletteTypes();
+                if (types.size() < 2)
+                    return std::string("too few templates");
+                const CPoint p(6 * 32 + 16, 6 * 32 + 16);
+                const CPoint cell = cellUnder(p);
+                doc()->startTerrainPlacementOp(false, eTerrainGrass);
+                doc()->terrainFill(cell.x - 5, cell.y - 5, cell.x + 5, cell.y + 5);
+                doc()->endTerrainPlacementOp();
+                const unsigned before = objectsOnMap();
+                pointerAway();
+                xtestClick(testWidget(w), paletteCell(1).x, paletteCell(1).y);
+                const bool floating = pumpUntil([&] { return floats(*types[1]); }, 2000);
+                xtestClick(testWidget("mapeditwnd"), p.x, p.y);
+                pumpUntil([] { return !mapEditWndPtr->hasFloatingObject(); }, 2000);
+                pumpPending();
+                return expect(floating, "no object of the template floats") +
+                       expect(!mapEditWndPtr->hasFloatingObject(), "still floating") +
+                       expect(objectsOnMap() == before + 1, "not placed");
+            }};
+}
+
+// Letting the button go over the palette leaves the new object floating and
+// the map as it was.
+TRow paletteReleaseRow()
+{
+    return {"objpalettewnd", "button_release_event", [](const char *w) {
+                const std::vector<const TObjectType *> &types = paletteTypes();
+                if (types.empty())
+                    return std::string("no templates");
+                const unsigned before = objectsOnMap();
+                pointerAway();
+                xtestMoveOnWidget(testWidget(w), paletteCell(0).x, paletteCell(0).y);
+                xtestButton(1, true);
+                const bool floating = pumpUntil([&] { return floats(*types[0]); }, 2000);
+                xtestButton(1, false);
+                pumpUntil([] { return false; }, 150);
+                const bool stillFloating = floats(*types[0]);
+                const bool unchanged = objectsOnMap() == before && !doc()->IsModified();
+                mapEditWndPtr->dropUnexpectedFloater();
+                pumpPending();
+                return expect(floating, "nothing floats") + expect(stillFloating, "dropped on the release") +
+                       expect(unchanged, "the map changed");
+            }};
+}
+
+std::string paletteLabel()
+{
+    return gtk_label_get_text(GTK_LABEL(testWidget("objnamelabel")));
+}
+
+std::string shownName(const TObjectType &type)
+{
+    return gameTextToUtf8(TObjectPaletteWnd::templateName(type).c_str());
+}
+
+// Hovering over a template shows its name, cell after cell.
+TRow paletteMotionRow()
+{
+    return {"objpalettewnd", "motion_notify_event", [](const char *w) {
+                const std::vector<const TObjectType *> &types = paletteTypes();
+                if (types.size() < 3)
+                    return std::string("too few templates");
+                pointerAway();
+                std::string wrong;
+                for (int index : {2, 0}) {
+                    hoverOn(testWidget(w), paletteCell(index));
+                    const std::string name = shownName(*types[index]);
+                    pumpUntil([&] { return paletteLabel() == name; }, 2000);
+                    wrong += expect(paletteLabel() == name && objPaletteWndPtr->getHoverTool() == index,
+                                    "shows \"" + paletteLabel() + "\" for \"" + name + "\"");
+                }
+                return wrong;
+            }};
+}
+
+// Leaving the palette empties the name.
+TRow paletteLeaveRow()
+{
+    return {"objpalettewnd", "leave_notify_event", [](const char *w) {
+                const std::vector<const TObjectType *> &types = paletteTypes();
+                if (types.empty())
+                    return std::string("no templates");
+                pointerAway();
+                hoverOn(testWidget(w), paletteCell(0));
+                const bool named = pumpUntil([&] { return paletteLabel() == shownName(*types[0]); }, 2000);
+                pointerAway();
+                pumpUntil([] { return paletteLabel().empty(); }, 2000);
+                return expect(named, "no name shown") +
+                       expect(paletteLabel().empty() && objPaletteWndPtr->getHoverTool() == -1,
+                              "still shows \"" + paletteLabel() + "\"");
+            }};
+}
+
+// The events of the drawing areas: the map editing window, the mini map,
+// the object palette and the tile rulers.
+std::vector<TRow> drawingAreaRows()
+{
+    std::vector<TRow> rows;
+    std::vector<TRow> *r = &rows;
+    r->push_back(mapMotionRow());
+    r->push_back(mapEnterRow());
+    r->push_back(mapLeaveRow());
+    r->push_back(configureRow("mapeditwnd", [] { mapEditWndPtr->OnSize(0, 64, 64); }, mapEditState));
+    r->push_back(exposeRow("mapeditwnd", mapEditShown));
+    r->push_back(miniMapPressRow());
+    r->push_back(miniMapReleaseRow());
+    r->push_back(miniMapMotionRow());
+    r->push_back(miniMapEnterRow());
+    r->push_back(configureRow("minimapwnd", [] { miniMapWndPtr->OnSize(0, 20, 30); }, [] {
+        return sizeText(miniMapWndPtr->getPictureWidth(), miniMapWndPtr->getPictureHeight());
+    }));
+    r->push_back(exposeRow("minimapwnd", miniMapShown));
+    r->push_back(palettePressRow());
+    r->push_back(paletteReleaseRow());
+    r->push_back(paletteMotionRow());
+    r->push_back(paletteLeaveRow());
+    r->push_back(configureRow("objpalettewnd", [] { objPaletteWndPtr->OnSize(0, 198, 70); }, [] {
+        paletteTypes();
+        return sizeText(198, objPaletteWndPtr->getPictureHeight()) + " cells " +
+               std::to_string(objPaletteWndPtr->getEndTool() - objPaletteWndPtr->getFirstTool());
+    }));
+    r->push_back(exposeRow("objpalettewnd", paletteShown));
+    r->push_back(configureRow("hruler", [] { hRulerPtr->OnSize(0, 50, 10); }, [] { return rulerState(hRulerPtr); }));
+    r->push_back(exposeRow("hruler", rulerShown([]() -> const TTileRuler * { return hRulerPtr; })));
+    r->push_back(configureRow("vruler", [] { vRulerPtr->OnSize(0, 10, 50); }, [] { return rulerState(vRulerPtr); }));
+    r->push_back(exposeRow("vruler", rulerShown([]() -> const TTileRuler * { return vRulerPtr; })));
+    return rows;
+}
+
 // Names made up from parts, kept for the whole run.
 const char *keep(const std::string &name)
 {
@@ -893,16 +1443,6 @@ std::vector<THandlerUse> mainWindowHandlers()
     return out;
 }
 
-// The drawing areas' events but the map editing window's button presses
-// and releases have no rows yet: they are driven by those windows' own tests
-// on the display and by the test of the whole program.
-bool isDrawingAreaEvent(const std::string &widget, const std::string &signal)
-{
-    if (widget == "mapeditwnd")
-        return signal != "button_press_event" && signal != "button_release_event";
-    return widget == "minimapwnd" || widget == "objpalettewnd" || widget == "hruler" || widget == "vruler";
-}
-
 class MainWindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -917,14 +1457,24 @@ protected:
     void TearDown() override { resetMainWindow(); }
 };
 
-TEST_F(MainWindowTest, EveryRowChangesTheStateItNames)
+void runRows(const std::vector<TRow> &table)
 {
-    for (const TRow &row : rows()) {
+    for (const TRow &row : table) {
         SCOPED_TRACE(row.widget);
         resetMainWindow();
         const std::string wrong = row.run(row.widget);
-        EXPECT_EQ("", wrong) << row.widget;
+        EXPECT_EQ("", wrong) << row.widget << (row.signal ? std::string(" ") + row.signal : std::string());
     }
+}
+
+TEST_F(MainWindowTest, EveryRowChangesTheStateItNames)
+{
+    runRows(rows());
+}
+
+TEST_F(MainWindowTest, EveryDrawingAreaEventChangesTheStateItNames)
+{
+    runRows(drawingAreaRows());
 }
 
 // A button left pressed in one group while the current button of its pair
@@ -962,7 +1512,10 @@ TEST_F(MainWindowTest, GroupButtonsKeepOneCurrentButton)
 TEST_F(MainWindowTest, EveryHandlerOfTheDescriptionIsReachedByARow)
 {
     std::set<std::pair<std::string, std::string>> covered;
-    for (const TRow &row : rows()) {
+    std::vector<TRow> all = rows();
+    for (TRow &row : drawingAreaRows())
+        all.push_back(std::move(row));
+    for (const TRow &row : all) {
         GtkWidget *w = testWidget(row.widget);
         std::string signal = row.signal ? row.signal
                              : GTK_IS_MENU_ITEM(w)  ? "activate"
@@ -972,12 +1525,9 @@ TEST_F(MainWindowTest, EveryHandlerOfTheDescriptionIsReachedByARow)
     }
     const std::vector<THandlerUse> uses = mainWindowHandlers();
     ASSERT_GT(uses.size(), 150u);
-    for (const THandlerUse &u : uses) {
-        if (!isDrawingAreaEvent(u.widget, u.signal)) {
-            EXPECT_TRUE(covered.count({u.widget, u.signal})) << u.handler << " (" << u.widget << ", " << u.signal
+    for (const THandlerUse &u : uses)
+        EXPECT_TRUE(covered.count({u.widget, u.signal})) << u.handler << " (" << u.widget << ", " << u.signal
                                                          << ") has no row";
-        }
-    }
 }
 
 } // namespace

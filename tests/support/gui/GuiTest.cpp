@@ -296,11 +296,31 @@ gboolean TScheduledAnswers::_tick(gpointer self)
 
 std::vector<uint32_t> readBackRgb(GtkWidget *w, int x, int y, int width, int height)
 {
+    // A window that GDK keeps on the client side (a drawing area inside the
+    // main window) has no X window of its own, and GDK reads such a window
+    // from its X ancestor without adding its offset there: read the
+    // ancestor at the offset.
+    GdkWindow *window = gtk_widget_get_window(w);
+    while (window && !gdk_window_has_native(window) && gdk_window_get_parent(window)) {
+        int px = 0, py = 0;
+        gdk_window_get_position(window, &px, &py);
+        x += px;
+        y += py;
+        window = gdk_window_get_parent(window);
+    }
+    return readBackRgb(GDK_DRAWABLE(window), x, y, width, height);
+}
+
+std::vector<uint32_t> readBackRgb(GdkDrawable *d, int x, int y, int width, int height)
+{
     std::vector<uint32_t> out;
-    GdkImage *image = gdk_drawable_get_image(gtk_widget_get_window(w), x, y, width, height);
+    GdkImage *image = gdk_drawable_get_image(d, x, y, width, height);
     if (!image)
         return out;
-    GdkVisual *v = gdk_drawable_get_visual(gtk_widget_get_window(w));
+    // A pixmap made without a colormap has the display's own visual.
+    GdkVisual *v = gdk_drawable_get_visual(d);
+    if (!v)
+        v = gdk_visual_get_system();
     auto channel = [](guint32 pixel, guint32 mask, int shift, int prec) -> uint32_t {
         const uint32_t c = (pixel & mask) >> shift;
         // Widened as the editor widens (low bits zero) rather than scaled.

@@ -120,6 +120,9 @@ private:
 // The widget's window pixels (x, y, w, h in widget pixels) as 0xRRGGBB,
 // row by row, at whatever depth the display has.
 std::vector<uint32_t> readBackRgb(GtkWidget *w, int x, int y, int width, int height);
+// The same of any drawable (a window, an off-screen pixmap of the display's
+// depth).
+std::vector<uint32_t> readBackRgb(GdkDrawable *d, int x, int y, int width, int height);
 // A 565 pixel widened as the editor draws on a 24-bit display.
 inline uint32_t widen565(uint16_t p)
 {
