@@ -307,6 +307,30 @@ protected:
         return CPoint(-1, -1);
     }
 
+    // Answers that add a visiting hero on the sheet's general page: Add, the
+    // class of that row of the class window, OK; they end once the sheet
+    // shows the hero. *pClassName: the row's text.
+    static void addVisitingHero(TScheduledAnswers &answers, unsigned row, std::string *pClassName)
+    {
+        answers.run("town_props_dlg", [] {
+            EXPECT_EQ(0, notebookPage("town_props_notebook"));
+            EXPECT_TRUE(sensitive("town_props_general_add"));
+            xtestClick(testWidget("town_props_general_add"));
+        });
+        answers.run("select_hero_dlg", [row, pClassName] {
+            GList *rows = gtk_container_get_children(GTK_CONTAINER(testWidget("select_hero_list")));
+            ASSERT_GT(g_list_length(rows), row);
+            GtkWidget *item = GTK_WIDGET(g_list_nth_data(rows, row));
+            g_list_free(rows);
+            *pClassName = gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item))));
+            xtestClick(item);
+        });
+        answers.when([] { return sensitive("select_hero_ok"); }, [] { xtestClick(testWidget("select_hero_ok")); });
+        answers.when(
+            [] { return !isOnScreen(testWidget("select_hero_dlg")) && labelText("town_props_general_visiting_class") != ""; },
+            [] {});
+    }
+
     TMapView *view = nullptr;
     TMapDoc *doc = nullptr;
     TMapEditWnd *edit = nullptr;
@@ -335,24 +359,9 @@ TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
 
     TScheduledAnswers answers;
     // General page: a visiting hero of the second class offered.
-    answers.run("town_props_dlg", [] {
-        EXPECT_EQ(0, notebookPage("town_props_notebook"));
-        EXPECT_TRUE(sensitive("town_props_general_add"));
-        xtestClick(testWidget("town_props_general_add"));
-    });
-    answers.run("select_hero_dlg", [&className] {
-        GList *rows = gtk_container_get_children(GTK_CONTAINER(testWidget("select_hero_list")));
-        ASSERT_GE(g_list_length(rows), 2u);
-        GtkWidget *row = GTK_WIDGET(g_list_nth_data(rows, 1));
-        g_list_free(rows);
-        className = gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(row))));
-        xtestClick(row);
-    });
-    answers.when([] { return sensitive("select_hero_ok"); }, [] { xtestClick(testWidget("select_hero_ok")); });
+    addVisitingHero(answers, 1, &className);
     // Buildings page: customised, the deepest building not yet built.
-    answers.when(
-        [] { return !isOnScreen(testWidget("select_hero_dlg")) && labelText("town_props_general_visiting_class") != ""; },
-        [] { xtestClick(testWidget("town_props_buildings_tab")); });
+    answers.when([] { return true; }, [] { xtestClick(testWidget("town_props_buildings_tab")); });
     answers.when([] { return notebookPage("town_props_notebook") == 2; },
                  [] { xtestClick(testWidget("town_props_buildings_customize")); });
     answers.when([] { return active("town_props_buildings_customize") && sensitive("town_props_buildings_tree"); },
@@ -545,6 +554,74 @@ TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
     EXPECT_EQ(reopenedSteps, undoIndex());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(reopened, mapBody(map()));
+}
+
+// The hero added in the sheet edited there in its own sheet (a name typed),
+// and the town given to another player from the owner list: the hero goes
+// with the town, and the file saved from File > Save holds both.
+TEST_P(TownSessionTest, AHeroEditedInsideTheSheetAndANewOwnerReachTheFile)
+{
+    const unsigned steps = undoIndex();
+    const std::string heroName = "Brannoc";
+    std::string className;
+    TScheduledAnswers answers;
+    addVisitingHero(answers, 0, &className);
+    answers.when([] { return sensitive("town_props_general_edit"); },
+                 [] { xtestClick(testWidget("town_props_general_edit")); });
+    answers.run("hero_props_dlg", [] { xtestClick(testWidget("hero_name_customize")); });
+    answers.when([] { return sensitive("hero_name"); }, [] { xtestClick(testWidget("hero_name")); });
+    answers.when([] { return gtk_widget_has_focus(testWidget("hero_name")) != FALSE; }, [heroName] {
+        xtestKey(testWidget("hero_name"), GDK_a, GDK_Control_L);
+        typeText(testWidget("hero_name"), heroName);
+    });
+    answers.when([heroName] { return gtk_entry_get_text(GTK_ENTRY(testWidget("hero_name"))) == heroName; },
+                 [] { xtestClick(testWidget("hero_props_ok")); });
+    // The owner list: the fourth row (the third player).
+    answers.when(
+        [heroName] {
+            return !isOnScreen(testWidget("hero_props_dlg")) && labelText("town_props_general_visiting_name") == heroName;
+        },
+        [] { xtestClick(GTK_COMBO(testWidget("town_props_general_player_combo"))->button); });
+    answers.when([] { return isOnScreen(GTK_COMBO(testWidget("town_props_general_player_combo"))->popwin); }, [] {
+        GList *rows = gtk_container_get_children(GTK_CONTAINER(GTK_COMBO(testWidget("town_props_general_player_combo"))->list));
+        ASSERT_GT(g_list_length(rows), 3u);
+        xtestClick(GTK_WIDGET(g_list_nth_data(rows, 3)));
+        g_list_free(rows);
+    });
+    answers.when(
+        [] {
+            return !isOnScreen(GTK_COMBO(testWidget("town_props_general_player_combo"))->popwin) &&
+                   getCurrentSelection(GTK_LIST(GTK_COMBO(testWidget("town_props_general_player_combo"))->list)) == 3;
+        },
+        [] { xtestClick(testWidget("town_props_ok")); });
+    ASSERT_NO_FATAL_FAILURE(editTownProperties(answers, [&] { return undoIndex() != steps; }));
+
+    EXPECT_EQ(steps + 1, undoIndex());
+    const TTown &edited = town();
+    EXPECT_EQ(TPlayer(2), edited.getOwner());
+    const THero *hero = edited.getPVisitingHero();
+    ASSERT_NE(nullptr, hero);
+    EXPECT_EQ(TPlayer(2), hero->getOwner());
+    EXPECT_EQ(className, gameTextToUtf8(THero::s_akClassTraits[hero->getClass()].m_name));
+    EXPECT_TRUE(hero->getBCustomName());
+    EXPECT_EQ(heroName, hero->getName());
+
+    // File > Save from the menu bar.
+    xtestClick(testWidget("menuitem_file"));
+    ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_file_save")); }));
+    xtestClick(testWidget("menuitem_file_save"));
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+
+    TTestDoc loaded;
+    ASSERT_TRUE(loaded->openReporting(file.c_str()));
+    const TMapLayerObjectID loadedID = findTown(loaded.map());
+    ASSERT_NE(0u, loadedID);
+    const TTown &read = dynamic_cast<const TTown &>(loaded.map().getLayer(level()).getObject(loadedID));
+    EXPECT_EQ(streamed(edited), streamed(read));
+    EXPECT_EQ(TPlayer(2), read.getOwner());
+    ASSERT_NE(nullptr, read.getPVisitingHero());
+    EXPECT_EQ(heroName, read.getPVisitingHero()->getName());
+    EXPECT_EQ(mapBody(map()), mapBody(loaded.map()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TownSessionTest, testing::Values(false, true),
