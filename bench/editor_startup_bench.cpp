@@ -165,6 +165,11 @@ BENCHMARK(BM_ExecHelpOnly)->UseManualTime()->Iterations(5)->Unit(benchmark::kMil
 
 void BM_ExecToShownMainWindow(benchmark::State &state)
 {
+    // One start untimed first: the first exec of the editor also reads its
+    // program and libraries from the disk.
+    execToShown(state, {"--no-splash"});
+    if (state.error_occurred())
+        return;
     double total = 0;
     for (auto _ : state) {
         const double shown = execToShown(state, {"--no-splash"});
