@@ -1027,18 +1027,30 @@ TRow miniMapPressRow()
             }};
 }
 
+// The first button held down on a point of the mini map (true once its drag
+// has started), and let go again (true once the drag has ended).
+bool holdOnMiniMap(GtkWidget *area, const CPoint &p)
+{
+    pointerAway();
+    xtestMoveOnWidget(area, p.x, p.y);
+    xtestButton(1, true);
+    return pumpUntil([] { return miniMapWndPtr->getBDragging(); }, 2000);
+}
+
+bool letGoOfMiniMap()
+{
+    xtestButton(1, false);
+    return pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
+}
+
 // The press starts a drag, the release ends it: moving afterwards leaves the
 // view alone.
 TRow miniMapReleaseRow()
 {
     return {"minimapwnd", "button_release_event", [](const char *w) {
                 GtkWidget *area = testWidget(w);
-                pointerAway();
-                xtestMoveOnWidget(area, 30, 30);
-                xtestButton(1, true);
-                const bool dragging = pumpUntil([] { return miniMapWndPtr->getBDragging(); }, 2000);
-                xtestButton(1, false);
-                const bool ended = pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
+                const bool dragging = holdOnMiniMap(area, CPoint(30, 30));
+                const bool ended = letGoOfMiniMap();
                 xtestMoveOnWidget(area, 120, 110);
                 pumpUntil([] { return false; }, 100);
                 return expect(dragging, "no drag") + expect(ended, "the drag did not end") + viewAt(centredOn(CPoint(30, 30)));
@@ -1050,18 +1062,14 @@ TRow miniMapMotionRow()
 {
     return {"minimapwnd", "motion_notify_event", [](const char *w) {
                 GtkWidget *area = testWidget(w);
-                pointerAway();
-                xtestMoveOnWidget(area, 30, 30);
-                xtestButton(1, true);
-                pumpUntil([] { return miniMapWndPtr->getBDragging(); }, 2000);
+                holdOnMiniMap(area, CPoint(30, 30));
                 std::string wrong;
                 for (const CPoint p : {CPoint(80, 60), CPoint(120, 110)}) {
                     xtestMoveOnWidget(area, p.x, p.y);
                     waitForView(centredOn(p));
                     wrong += viewAt(centredOn(p));
                 }
-                xtestButton(1, false);
-                pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
+                letGoOfMiniMap();
                 return wrong;
             }};
 }
@@ -1198,36 +1206,35 @@ TRow paletteLeaveRow()
 // the object palette and the tile rulers.
 std::vector<TRow> drawingAreaRows()
 {
-    std::vector<TRow> rows;
-    std::vector<TRow> *r = &rows;
-    r->push_back(mapMotionRow());
-    r->push_back(mapEnterRow());
-    r->push_back(mapLeaveRow());
-    r->push_back(configureRow("mapeditwnd", [] { mapEditWndPtr->OnSize(0, 64, 64); }, mapEditState));
-    r->push_back(exposeRow("mapeditwnd", mapEditShown));
-    r->push_back(miniMapPressRow());
-    r->push_back(miniMapReleaseRow());
-    r->push_back(miniMapMotionRow());
-    r->push_back(miniMapEnterRow());
-    r->push_back(configureRow("minimapwnd", [] { miniMapWndPtr->OnSize(0, 20, 30); }, [] {
-        return sizeText(miniMapWndPtr->getPictureWidth(), miniMapWndPtr->getPictureHeight());
-    }));
-    r->push_back(exposeRow("minimapwnd", miniMapShown));
-    r->push_back(palettePressRow());
-    r->push_back(paletteReleaseRow());
-    r->push_back(paletteMotionRow());
-    r->push_back(paletteLeaveRow());
-    r->push_back(configureRow("objpalettewnd", [] { objPaletteWndPtr->OnSize(0, 198, 70); }, [] {
-        paletteTypes();
-        return sizeText(198, objPaletteWndPtr->getPictureHeight()) + " cells " +
-               std::to_string(objPaletteWndPtr->getEndTool() - objPaletteWndPtr->getFirstTool());
-    }));
-    r->push_back(exposeRow("objpalettewnd", paletteShown));
-    r->push_back(configureRow("hruler", [] { hRulerPtr->OnSize(0, 50, 10); }, [] { return rulerState(hRulerPtr); }));
-    r->push_back(exposeRow("hruler", rulerShown([]() -> const TTileRuler * { return hRulerPtr; })));
-    r->push_back(configureRow("vruler", [] { vRulerPtr->OnSize(0, 10, 50); }, [] { return rulerState(vRulerPtr); }));
-    r->push_back(exposeRow("vruler", rulerShown([]() -> const TTileRuler * { return vRulerPtr; })));
-    return rows;
+    return {
+        mapMotionRow(),
+        mapEnterRow(),
+        mapLeaveRow(),
+        configureRow("mapeditwnd", [] { mapEditWndPtr->OnSize(0, 64, 64); }, mapEditState),
+        exposeRow("mapeditwnd", mapEditShown),
+        miniMapPressRow(),
+        miniMapReleaseRow(),
+        miniMapMotionRow(),
+        miniMapEnterRow(),
+        configureRow("minimapwnd", [] { miniMapWndPtr->OnSize(0, 20, 30); },
+                     [] { return sizeText(miniMapWndPtr->getPictureWidth(), miniMapWndPtr->getPictureHeight()); }),
+        exposeRow("minimapwnd", miniMapShown),
+        palettePressRow(),
+        paletteReleaseRow(),
+        paletteMotionRow(),
+        paletteLeaveRow(),
+        configureRow("objpalettewnd", [] { objPaletteWndPtr->OnSize(0, 198, 70); },
+                     [] {
+                         paletteTypes();
+                         return sizeText(198, objPaletteWndPtr->getPictureHeight()) + " cells " +
+                                std::to_string(objPaletteWndPtr->getEndTool() - objPaletteWndPtr->getFirstTool());
+                     }),
+        exposeRow("objpalettewnd", paletteShown),
+        configureRow("hruler", [] { hRulerPtr->OnSize(0, 50, 10); }, [] { return rulerState(hRulerPtr); }),
+        exposeRow("hruler", rulerShown([]() -> const TTileRuler * { return hRulerPtr; })),
+        configureRow("vruler", [] { vRulerPtr->OnSize(0, 10, 50); }, [] { return rulerState(vRulerPtr); }),
+        exposeRow("vruler", rulerShown([]() -> const TTileRuler * { return vRulerPtr; })),
+    };
 }
 
 // Names made up from parts, kept for the whole run.
