@@ -184,10 +184,21 @@ void BM_ExecToShownMainWindow(benchmark::State &state)
 }
 BENCHMARK(BM_ExecToShownMainWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The maximal map, written once as a map file in the temporary folder.
+// The maximal map, written once as a map file in the temporary folder and
+// removed when the program ends (every repetition of a case opens it).
+struct TMaximalMapFile {
+    std::string path;
+    ~TMaximalMapFile()
+    {
+        if (!path.empty())
+            std::filesystem::remove(path);
+    }
+};
+
 std::string maximalMapFile()
 {
-    static std::string path;
+    static TMaximalMapFile made;
+    std::string &path = made.path;
     if (!path.empty())
         return path;
     ResourceManager::SetPath((gameFolder() + "data/").c_str());
@@ -228,10 +239,8 @@ void BM_ExecWithMaximalMapToShownMainWindow(benchmark::State &state)
     double total = 0;
     for (auto _ : state) {
         const double shown = execToShown(state, {"--no-splash", file});
-        if (state.error_occurred()) {
-            std::filesystem::remove(file);
+        if (state.error_occurred())
             return;
-        }
         total += shown;
         state.SetIterationTime(shown);
     }
@@ -240,7 +249,6 @@ void BM_ExecWithMaximalMapToShownMainWindow(benchmark::State &state)
         state.counters["x_new_map_start"] = mean / newMapSeconds;
     if (helpSeconds > 0)
         state.counters["x_help_exec"] = mean / helpSeconds;
-    std::filesystem::remove(file);
 }
 BENCHMARK(BM_ExecWithMaximalMapToShownMainWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
