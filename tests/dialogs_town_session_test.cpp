@@ -32,6 +32,7 @@
 #include "support/DocTestSupport.h"
 #include "support/MapBuilder.h"
 #include "support/TempFolder.h"
+#include "support/TownBuildingChain.h"
 #include "support/gui/GuiTest.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -291,6 +292,21 @@ protected:
         return 0;
     }
 
+    // The saved file read without a window into loaded: its map equals
+    // the document's byte for byte; its town, or null (a failure).
+    const TTown *readBack(TTestDoc &loaded)
+    {
+        EXPECT_TRUE(loaded->openReporting(file.c_str()));
+        EXPECT_EQ(mapBody(map()), mapBody(loaded.map()));
+        const TMapLayerObjectID id = findTown(loaded.map());
+        EXPECT_NE(0u, id);
+        if (id == 0)
+            return nullptr;
+        const TTown &read = dynamic_cast<const TTown &>(loaded.map().getLayer(level()).getObject(id));
+        EXPECT_EQ(streamed(town()), streamed(read));
+        return &read;
+    }
+
     // A point of the map editing area where a click picks the town: one of
     // its picture's pixels (no other object shares its cells).
     CPoint pointOnTown()
@@ -367,18 +383,8 @@ TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
     answers.when([] { return active("town_props_buildings_customize") && sensitive("town_props_buildings_tree"); },
                  [&building] {
                      TTownPropsBuildingsPage &page = *townPropsSheetModal->getBuildingsPage();
-                     const TTownBuildingTree &tree = page.getRules().getTree();
-                     unsigned int bestDepth = 0;
-                     for (int b : tree.getRows()) {
-                         unsigned int depth = 0;
-                         for (int q = b; tree.getParent(q) != TTown::eBuildingNone; q = tree.getParent(q))
-                             ++depth;
-                         if (depth > bestDepth && !tree.isBuilt(b)) {
-                             bestDepth = depth;
-                             building = b;
-                         }
-                     }
-                     ASSERT_GT(bestDepth, 0u);
+                     building = deepestUnbuiltBuilding(page.getRules().getTree());
+                     ASSERT_GE(building, 0);
                      clickTreeRow(GTK_CTREE(testWidget("town_props_buildings_tree")), page.getNode(building));
                  });
     answers.when(
@@ -458,7 +464,7 @@ TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
     ASSERT_NE(nullptr, hero);
     const THeroClass heroClass = hero->getClass();
     const unsigned heroProto = hero->getProtoNum();
-    EXPECT_EQ(className, gameTextToUtf8(THero::s_akClassTraits[hero->getClass()].m_name));
+    EXPECT_EQ(className, gameTextToUtf8(THero::s_akClassTraits[heroClass].m_name));
     EXPECT_EQ(edited.getOwner(), hero->getOwner());
     EXPECT_TRUE(edited.getBCustomBuildings());
     const TTown::TTypeTraits &traits = edited.getTownTypeTraits();
@@ -476,7 +482,7 @@ TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
         mask.set(static_cast<size_t>(b));
     EXPECT_GE(eventBuildings.size(), 2u);
     EXPECT_EQ(mask, event.getBuildMask());
-    EXPECT_EQ(0u, map().getAvailableHeroesInClass(hero->getClass()).count(hero->getProtoNum()));
+    EXPECT_EQ(0u, map().getAvailableHeroesInClass(heroClass).count(heroProto));
 
     // Saved from the tool bar into the file it came from.
     xtestClick(testWidget("save_button"));
@@ -484,20 +490,17 @@ TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
 
     // Read back without a window: the town exactly as the map held it.
     TTestDoc loaded;
-    ASSERT_TRUE(loaded->openReporting(file.c_str()));
-    const TMapLayerObjectID loadedID = findTown(loaded.map());
-    ASSERT_NE(0u, loadedID);
-    const TTown &read = dynamic_cast<const TTown &>(loaded.map().getLayer(level()).getObject(loadedID));
-    EXPECT_EQ(streamed(edited), streamed(read));
+    const TTown *pRead = readBack(loaded);
+    ASSERT_NE(nullptr, pRead);
+    const TTown &read = *pRead;
     ASSERT_NE(nullptr, read.getPVisitingHero());
-    EXPECT_EQ(hero->getClass(), read.getPVisitingHero()->getClass());
-    EXPECT_EQ(hero->getProtoNum(), read.getPVisitingHero()->getProtoNum());
+    EXPECT_EQ(heroClass, read.getPVisitingHero()->getClass());
+    EXPECT_EQ(heroProto, read.getPVisitingHero()->getProtoNum());
     for (int b = building; b != TTown::eBuildingNone; b = traits.getBuildingTraits(b).getRequiredBuilding())
         EXPECT_TRUE(read.getBuildingStates()[b].getBBuilt()) << b;
     ASSERT_EQ(1u, read.getTimedEvents().size());
     EXPECT_EQ(event, read.getTimedEvents()[0]);
-    EXPECT_EQ(0u, loaded.map().getAvailableHeroesInClass(hero->getClass()).count(hero->getProtoNum()));
-    EXPECT_EQ(mapBody(map()), mapBody(loaded.map()));
+    EXPECT_EQ(0u, loaded.map().getAvailableHeroesInClass(heroClass).count(heroProto));
 
     // Undo from the tool bar: the town as it was, its hero's class offered
     // again; redo brings the session's work back.
@@ -613,15 +616,11 @@ TEST_P(TownSessionTest, AHeroEditedInsideTheSheetAndANewOwnerReachTheFile)
     ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
 
     TTestDoc loaded;
-    ASSERT_TRUE(loaded->openReporting(file.c_str()));
-    const TMapLayerObjectID loadedID = findTown(loaded.map());
-    ASSERT_NE(0u, loadedID);
-    const TTown &read = dynamic_cast<const TTown &>(loaded.map().getLayer(level()).getObject(loadedID));
-    EXPECT_EQ(streamed(edited), streamed(read));
-    EXPECT_EQ(TPlayer(2), read.getOwner());
-    ASSERT_NE(nullptr, read.getPVisitingHero());
-    EXPECT_EQ(heroName, read.getPVisitingHero()->getName());
-    EXPECT_EQ(mapBody(map()), mapBody(loaded.map()));
+    const TTown *read = readBack(loaded);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(TPlayer(2), read->getOwner());
+    ASSERT_NE(nullptr, read->getPVisitingHero());
+    EXPECT_EQ(heroName, read->getPVisitingHero()->getName());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TownSessionTest, testing::Values(false, true),

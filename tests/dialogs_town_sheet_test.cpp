@@ -17,6 +17,7 @@
 #include "support/TestMapFactory.h"
 #include "support/TownTestMap.h"
 #include "support/HeroCounts.h"
+#include "support/TownBuildingChain.h"
 #include "support/TestObjectFactory.h"
 #include "support/gui/GuiTest.h"
 
@@ -226,16 +227,7 @@ TEST_F(TownSheetTest, AddedHeroBuiltChainAndDisallowedSpellReachTheTownOnOK)
         EXPECT_FALSE(sensitive("town_props_buildings_has_fort"));
         TTownPropsBuildingsPage &page = *sheet().getBuildingsPage();
         const TTownBuildingTree &tree = page.getRules().getTree();
-        unsigned int bestDepth = 0;
-        for (int b : tree.getRows()) {
-            unsigned int depth = 0;
-            for (int p = b; tree.getParent(p) != TTown::eBuildingNone; p = tree.getParent(p))
-                ++depth;
-            if (depth > bestDepth && !tree.isBuilt(b)) {
-                bestDepth = depth;
-                wanted = b;
-            }
-        }
+        wanted = deepestUnbuiltBuilding(tree);
         ASSERT_GE(wanted, 0);
         GtkCTree *ctree = GTK_CTREE(testWidget("town_props_buildings_tree"));
         gtk_ctree_select(ctree, page.getNode(wanted));
