@@ -1,14 +1,14 @@
 // A town edited in the running editor as a map designer edits one, through
-// real input (XTEST) only, on the surface and on the second level: the town
-// chosen on the map with a click and its property sheet opened from Edit >
-// Properties; a visiting hero added (its class chosen in the class window),
-// a chain of buildings built in the buildings page's tree, a timed event
-// added in the town event window (its name typed, its day set with the spin
-// button's arrow, a building to build flagged in its tree), OK, and the map
-// saved from the tool bar. The saved file, read back without a window,
-// holds all of it; undo and redo from the tool bar swap the town whole; and
-// the file opened again shows the same in the sheet, whose Cancel leaves
-// the map as it came.
+// real input (XTEST) only; a fixed town on the surface and on the second
+// level, and a random town. The town is chosen on the map with a click and
+// its property sheet opened from Edit > Properties; a visiting hero added
+// (its class chosen in the class window), a chain of buildings built in the
+// buildings page's tree, a timed event added in the town event window (its
+// name typed, its day set with the spin button's arrow, a building to build
+// flagged in its tree), OK, and the map saved from the tool bar. The saved
+// file, read back without a window, holds all of it; undo and redo from the
+// tool bar swap the town whole; and the file opened again shows the same in
+// the sheet, whose Cancel leaves the map as it came.
 
 #include "GUIGameObject.h"
 #include "MapEditWnd.h"
@@ -26,6 +26,7 @@
 #include "GameMap.h"
 #include "Hero.h"
 #include "MapEditorText.h"
+#include "ObjectRules.h"
 #include "ObjectType.h"
 #include "Town.h"
 
@@ -161,7 +162,14 @@ private:
     guint _m_source;
 };
 
-class TownSessionTest : public TTempFolderTest, public testing::WithParamInterface<bool> {
+// Where the session's town stands and of which kind it is.
+struct TTownCase {
+    const char *name;
+    bool bSecondLevel;
+    int kind; // TOWN or RANDOM_TOWN
+};
+
+class TownSessionTest : public TTempFolderTest, public testing::WithParamInterface<TTownCase> {
 protected:
     TownSessionTest() : TTempFolderTest("cv-town-session") {}
     static void SetUpTestSuite() { startEditorForTests(); }
@@ -241,18 +249,18 @@ protected:
 
     TGameMap &map() { return *doc->getPMap(); }
     // The level of the town: the surface, or the second level.
-    static bool level() { return GetParam(); }
+    static bool level() { return GetParam().bSecondLevel; }
     const TGameMap::TLayer &layer() { return map().getLayer(level()); }
     TTown &town() { return dynamic_cast<TTown &>(*map().getPLayer(level())->getPObject(townID)); }
     unsigned undoIndex() const { return doc->getUndoQueue().getCurrentIndex(); }
 
-    // A fixed-type town of the first player placed through the document
+    // A town of the case's kind of the first player placed through the document
     // with its anchor at a free spot of the first screen.
     bool placeTown()
     {
         const TObjectType *type = nullptr;
         for (const TObjectType *t : objPaletteWndPtr->getSlotTypes(eSlotTowns))
-            if (t->getType() == TOWN && map().canCreate(*t, TPlayer(0))) {
+            if (t->getType() == GetParam().kind && map().canCreate(*t, TPlayer(0))) {
                 type = t;
                 break;
             }
@@ -623,7 +631,9 @@ TEST_P(TownSessionTest, AHeroEditedInsideTheSheetAndANewOwnerReachTheFile)
     EXPECT_EQ(heroName, read->getPVisitingHero()->getName());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TownSessionTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "Underground" : "Surface"; });
+INSTANTIATE_TEST_SUITE_P(Towns, TownSessionTest,
+                         testing::Values(TTownCase{"Surface", false, TOWN}, TTownCase{"Underground", true, TOWN},
+                                         TTownCase{"RandomTown", false, RANDOM_TOWN}),
+                         [](const testing::TestParamInfo<TTownCase> &info) { return std::string(info.param.name); });
 
 } // namespace
