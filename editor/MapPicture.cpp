@@ -107,6 +107,62 @@ void drawCellHatchedRect(TMapPicture &picture, const CPoint &topLeft, uint16_t c
               CRect(0, 0, picture.width(), picture.height()));
 }
 
+namespace {
+
+typedef TGameMap::TLayer::_TObjectCellInfo TObjectCellInfo;
+
+// What a repaint learns of an object at the first cell that shows it.
+struct TPaintObject {
+    unsigned int generation;    // the repaint that filled the entry
+    const TGameObject *pObj;
+    const TGUIGameObject *pGui; // null: not an editor object, not drawn
+    int locX, locY;
+    bool bUnderlay;
+};
+
+// Kept from one repaint to the next, so that a repaint allocates nothing
+// once these have grown to the level's objects and the window's cells.
+struct TPaintScratch {
+    unsigned int generation = 0;
+    std::vector<TPaintObject> objects; // by object id; valid where generation matches
+    std::vector<const TCell *> cells;  // the repaint's cells, row after row
+};
+
+TPaintScratch &paintScratch()
+{
+    thread_local TPaintScratch s_scratch;
+    return s_scratch;
+}
+
+// Starts a repaint: every entry of the object table is out of date.
+void nextGeneration(TPaintScratch &s)
+{
+    if (++s.generation == 0) {
+        for (TPaintObject &o : s.objects)
+            o.generation = 0;
+        s.generation = 1;
+    }
+}
+
+const TPaintObject &paintObject(TPaintScratch &s, const TGameMap::TLayer &layer, TMapLayerObjectID id)
+{
+    if (id >= s.objects.size())
+        s.objects.resize(static_cast<size_t>(id) + 1, TPaintObject{0, nullptr, nullptr, 0, 0, false});
+    TPaintObject &o = s.objects[id];
+    if (o.generation != s.generation) {
+        o.generation = s.generation;
+        o.pObj = &layer.getObject(id);
+        o.pGui = dynamic_cast<const TGUIGameObject *>(o.pObj);
+        const TTilePoint loc = layer.getObjectLoc(id);
+        o.locX = static_cast<int>(loc.x());
+        o.locY = static_cast<int>(loc.y());
+        o.bUnderlay = o.pObj->getBUnderlay();
+    }
+    return o;
+}
+
+} // namespace
+
 void drawMapRect(TMapPicture &picture, const TMapPaintView &view, CRect rect)
 {
     CV_ASSERT(view.pLayer != nullptr);
@@ -120,7 +176,23 @@ void drawMapRect(TMapPicture &picture, const TMapPaintView &view, CRect rect)
     const CRect cells = cellsUnderPixels(view, rect);
     const CPoint origin = view.origin;
 
-    // Tiles go into the rectangle alone, placed relative to its top-left pixel.
+    // The cells are looked up once: the rows of the rectangle and the one
+    // above it, whose roads reach half a cell down into it.
+    TPaintScratch &scratch = paintScratch();
+    nextGeneration(scratch);
+    const int firstRow = std::max(cells.top - 1, 0);
+    const int numCols = cells.Width();
+    scratch.cells.clear();
+    for (int y = firstRow; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x)
+            scratch.cells.push_back(&layer.getCell(x, y));
+    auto cellAt = [&](int x, int y) -> const TCell & {
+        return *scratch.cells[static_cast<size_t>(y - firstRow) * numCols + (x - cells.left)];
+    };
+
+    // Tiles go into the rectangle alone, placed relative to its top-left
+    // pixel. Ground and river tiles cover their own cell exactly; roads,
+    // half a cell lower, go over both rows they straddle.
     unsigned short *pDest = picture.row(rect.top) + rect.left;
     const unsigned int tw = static_cast<unsigned int>(rect.Width()), th = static_cast<unsigned int>(rect.Height());
     const unsigned int pitch = static_cast<unsigned int>(picture.pitch());
@@ -129,25 +201,19 @@ void drawMapRect(TMapPicture &picture, const TMapPaintView &view, CRect rect)
 
     for (int y = cells.top; y < cells.bottom; ++y)
         for (int x = cells.left; x < cells.right; ++x) {
-            const TCell &c = layer.getCell(x, y);
+            const TCell &c = cellAt(x, y);
             const TTerrainType terrain = c.getTerrainType();
             if (terrain >= 0 && terrain < kNumTerrainTypes)
                 traits.m_pfnDrawTile(akGroundTilesetTraits[terrain].m_pSprite, c.getTileNum(), cellX(x), cellY(y),
                                      pDest, tw, th, pitch, c.getBHFlipped(), c.getBVFlipped());
-        }
-    for (int y = cells.top; y < cells.bottom; ++y)
-        for (int x = cells.left; x < cells.right; ++x) {
-            const TCell &c = layer.getCell(x, y);
             const unsigned int river = c.getRiverType();
             if (river >= 1 && river <= static_cast<unsigned int>(kNumRiverTilesets))
                 traits.m_pfnDrawTile(akRiverTilesetTraits[river - 1].m_pSprite, c.getRiverTileNum(), cellX(x),
                                      cellY(y), pDest, tw, th, pitch, c.getBRiverHFlipped(), c.getBRiverVFlipped());
         }
-    // Roads straddle the cell borders, half a cell lower: the row above the
-    // range reaches into it.
-    for (int y = std::max(cells.top - 1, 0); y < cells.bottom; ++y)
+    for (int y = firstRow; y < cells.bottom; ++y)
         for (int x = cells.left; x < cells.right; ++x) {
-            const TCell &c = layer.getCell(x, y);
+            const TCell &c = cellAt(x, y);
             const unsigned int road = c.getRoadType();
             if (road >= 1 && road <= static_cast<unsigned int>(kNumRoadTilesets))
                 traits.m_pfnDrawTile(akRoadTilesetTraits[road - 1].m_pSprite, c.getRoadTileNum(), cellX(x),
@@ -158,58 +224,58 @@ void drawMapRect(TMapPicture &picture, const TMapPaintView &view, CRect rect)
     TObjectDrawTarget target(picture.data(), picture.width(), picture.height(), picture.pitch());
     target.setClip(rect.left, rect.top, rect.right, rect.bottom);
     const unsigned int counter = view.animationCounter;
-    // The bottom-right pixel of a cell.
-    auto anchorX = [&](int x) { return (x - origin.x + 1) * z - 1; };
-    auto anchorY = [&](int y) { return (y - origin.y + 1) * z - 1; };
 
-    // One pass over the cells' objects: underlays (the cell's leading
-    // underlay objects), then shadows, then the objects standing on the
-    // cells, later ones over earlier ones. Each draws only its part on the cell.
-    enum TPass { eUnderlays, eShadows, eObjects };
-    for (TPass pass : {eUnderlays, eShadows, eObjects})
-        for (int y = cells.top; y < cells.bottom; ++y)
-            for (int x = cells.left; x < cells.right; ++x) {
-                const unsigned int n =
-                    pass == eShadows ? layer.getNumShadowIDsAtCell(x, y) : layer.getNumObjectIDsAtCell(x, y);
-                for (unsigned int i = 0; i < n; ++i) {
-                    const TMapLayerObjectID id =
-                        pass == eShadows ? layer.getShadowIDAtCell(x, y, i) : layer.getObjectIDAtCell(x, y, i);
-                    const TGameObject &obj = layer.getObject(id);
-                    if (pass == eUnderlays && !obj.getBUnderlay())
+    // Each cell's objects, each drawing only its part on the cell: the
+    // cell's leading underlay objects, then the shadows falling on it, then
+    // the objects standing on it, later ones over earlier ones; then the
+    // passability hatching, where the first object of the cell whose
+    // footprint cell there is a trigger or blocked decides.
+    for (int y = cells.top; y < cells.bottom; ++y) {
+        for (int x = cells.left; x < cells.right; ++x) {
+            const TCell &c = cellAt(x, y);
+            const std::vector<TObjectCellInfo> *pObjects = c._getObjInfo().getConst();
+            const std::vector<TMapLayerObjectID> *pShadows = c._getShadows().getConst();
+            if (pObjects == nullptr && pShadows == nullptr)
+                continue;
+            // The bottom-right pixel of the cell.
+            const int ax = (x - origin.x + 1) * z - 1, ay = (y - origin.y + 1) * z - 1;
+            if (pObjects != nullptr)
+                for (const TObjectCellInfo &info : *pObjects) {
+                    const TPaintObject &o = paintObject(scratch, layer, info.m_id);
+                    if (!o.bUnderlay)
                         break;
-                    if (pass == eObjects && obj.getBUnderlay())
-                        continue;
-                    const TGUIGameObject *gui = dynamic_cast<const TGUIGameObject *>(&obj);
-                    if (gui == nullptr)
-                        continue;
-                    const TTilePoint loc = layer.getObjectLoc(id);
-                    if (pass == eShadows)
-                        gui->drawCellShadow(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y),
-                                            view.zoom);
-                    else
-                        gui->drawCell(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y), view.zoom);
+                    if (o.pGui != nullptr)
+                        o.pGui->drawCell(counter, static_cast<unsigned int>(o.locX - x),
+                                         static_cast<unsigned int>(o.locY - y), target, ax, ay, view.zoom);
                 }
-            }
-
-    if (view.bShowPassability) {
-        // The first object of the cell whose footprint cell there is a
-        // trigger or blocked decides.
-        for (int y = cells.top; y < cells.bottom; ++y)
-            for (int x = cells.left; x < cells.right; ++x) {
-                const unsigned int n = layer.getNumObjectIDsAtCell(x, y);
-                for (unsigned int i = 0; i < n; ++i) {
-                    const TMapLayerObjectID id = layer.getObjectIDAtCell(x, y, i);
-                    const TGameObject &obj = layer.getObject(id);
-                    const TTilePoint loc = layer.getObjectLoc(id);
-                    const unsigned int fx = loc.x() - x, fy = loc.y() - y;
-                    const bool trigger = obj.getBCellTrigger(fx, fy);
-                    if (!trigger && obj.getBCellPassable(fx, fy))
-                        continue;
-                    hatchCell(picture, CPoint((x - origin.x) * z, (y - origin.y) * z),
-                              trigger ? kMapTrigger : kMapBlocked, z, rect);
-                    break;
+            if (pShadows != nullptr)
+                for (const TMapLayerObjectID id : *pShadows) {
+                    const TPaintObject &o = paintObject(scratch, layer, id);
+                    if (o.pGui != nullptr)
+                        o.pGui->drawCellShadow(counter, static_cast<unsigned int>(o.locX - x),
+                                               static_cast<unsigned int>(o.locY - y), target, ax, ay, view.zoom);
                 }
+            if (pObjects == nullptr)
+                continue;
+            for (const TObjectCellInfo &info : *pObjects) {
+                const TPaintObject &o = paintObject(scratch, layer, info.m_id);
+                if (!o.bUnderlay && o.pGui != nullptr)
+                    o.pGui->drawCell(counter, static_cast<unsigned int>(o.locX - x),
+                                     static_cast<unsigned int>(o.locY - y), target, ax, ay, view.zoom);
             }
+            if (!view.bShowPassability)
+                continue;
+            for (const TObjectCellInfo &info : *pObjects) {
+                const TPaintObject &o = paintObject(scratch, layer, info.m_id);
+                const unsigned int fx = static_cast<unsigned int>(o.locX - x), fy = static_cast<unsigned int>(o.locY - y);
+                const bool trigger = o.pObj->getBCellTrigger(fx, fy);
+                if (!trigger && o.pObj->getBCellPassable(fx, fy))
+                    continue;
+                hatchCell(picture, CPoint((x - origin.x) * z, (y - origin.y) * z), trigger ? kMapTrigger : kMapBlocked,
+                          z, rect);
+                break;
+            }
+        }
     }
 
     if (view.bShowGrid) {

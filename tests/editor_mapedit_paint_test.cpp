@@ -169,6 +169,171 @@ TMapPicture referencePicture(const TGameMap &map, const TMapPaintView &v, int wi
     return pic;
 }
 
+// The hatching of one cell, only inside clip.
+void hatchClipped(TMapPicture &picture, const CPoint &topLeft, uint16_t colour, TZoom zoom, const CRect &clip)
+{
+    const int z = static_cast<int>(akZoomTraits[zoom].m_tileSize);
+    TMapPicture square;
+    square.resize(z, z);
+    for (int y = 0; y < z; ++y)
+        std::fill(square.row(y), square.row(y) + z, 0x0001);
+    drawCellHatchedRect(square, CPoint(0, 0), colour, zoom);
+    for (int y = 0; y < z; ++y)
+        for (int x = 0; x < z; ++x) {
+            const int px = topLeft.x + x, py = topLeft.y + y;
+            if (square.pixel(x, y) != 0x0001 && px >= clip.left && px < clip.right && py >= clip.top &&
+                py < clip.bottom)
+                picture.row(py)[px] = square.pixel(x, y);
+        }
+}
+
+void fillClipped(TMapPicture &picture, int left, int top, int right, int bottom, uint16_t colour)
+{
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, picture.width()); ++x)
+            picture.row(y)[x] = colour;
+}
+
+// The painting as plainly as it can be said, for dense maps where objects
+// overlap: every cell looked up on the level for each layer of drawing, each
+// object asked to draw its part on the cell through its own drawCell.
+void drawCellByCell(TMapPicture &picture, const TMapPaintView &view, CRect rect)
+{
+    CV_ASSERT(view.pLayer != nullptr);
+    CV_ASSERT(view.zoom >= 0 && view.zoom < kNumZooms);
+    rect.left = std::max(rect.left, 0);
+    rect.top = std::max(rect.top, 0);
+    rect.right = std::min(rect.right, picture.width());
+    rect.bottom = std::min(rect.bottom, picture.height());
+    if (rect.Width() > 0 && (rect.Width() & 1) != 0)
+        --rect.right;
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    const TGameMap::TLayer &layer = *view.pLayer;
+    const TZoomTraits &traits = akZoomTraits[view.zoom];
+    const int z = static_cast<int>(traits.m_tileSize);
+    const CRect cells = cellsUnderPixels(view, rect);
+    const CPoint origin = view.origin;
+
+    // Tiles go into the rectangle alone, placed relative to its top-left pixel.
+    unsigned short *pDest = picture.row(rect.top) + rect.left;
+    const unsigned int tw = static_cast<unsigned int>(rect.Width()), th = static_cast<unsigned int>(rect.Height());
+    const unsigned int pitch = static_cast<unsigned int>(picture.pitch());
+    auto cellX = [&](int x) { return (x - origin.x) * z - rect.left; };
+    auto cellY = [&](int y) { return (y - origin.y) * z - rect.top; };
+
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x) {
+            const TGameMap::TLayer::TCell &c = layer.getCell(x, y);
+            const TTerrainType terrain = c.getTerrainType();
+            if (terrain >= 0 && terrain < kNumTerrainTypes)
+                traits.m_pfnDrawTile(akGroundTilesetTraits[terrain].m_pSprite, c.getTileNum(), cellX(x), cellY(y),
+                                     pDest, tw, th, pitch, c.getBHFlipped(), c.getBVFlipped());
+        }
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x) {
+            const TGameMap::TLayer::TCell &c = layer.getCell(x, y);
+            const unsigned int river = c.getRiverType();
+            if (river >= 1 && river <= static_cast<unsigned int>(kNumRiverTilesets))
+                traits.m_pfnDrawTile(akRiverTilesetTraits[river - 1].m_pSprite, c.getRiverTileNum(), cellX(x),
+                                     cellY(y), pDest, tw, th, pitch, c.getBRiverHFlipped(), c.getBRiverVFlipped());
+        }
+    // Roads straddle the cell borders, half a cell lower: the row above the
+    // range reaches into it.
+    for (int y = std::max(cells.top - 1, 0); y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x) {
+            const TGameMap::TLayer::TCell &c = layer.getCell(x, y);
+            const unsigned int road = c.getRoadType();
+            if (road >= 1 && road <= static_cast<unsigned int>(kNumRoadTilesets))
+                traits.m_pfnDrawTile(akRoadTilesetTraits[road - 1].m_pSprite, c.getRoadTileNum(), cellX(x),
+                                     cellY(y) + z / 2, pDest, tw, th, pitch, c.getBRoadHFlipped(),
+                                     c.getBRoadVFlipped());
+        }
+
+    TObjectDrawTarget target(picture.data(), picture.width(), picture.height(), picture.pitch());
+    target.setClip(rect.left, rect.top, rect.right, rect.bottom);
+    const unsigned int counter = view.animationCounter;
+    // The bottom-right pixel of a cell.
+    auto anchorX = [&](int x) { return (x - origin.x + 1) * z - 1; };
+    auto anchorY = [&](int y) { return (y - origin.y + 1) * z - 1; };
+
+    // One pass over the cells' objects: underlays (the cell's leading
+    // underlay objects), then shadows, then the objects standing on the
+    // cells, later ones over earlier ones. Each draws only its part on the cell.
+    enum TPass { eUnderlays, eShadows, eObjects };
+    for (TPass pass : {eUnderlays, eShadows, eObjects})
+        for (int y = cells.top; y < cells.bottom; ++y)
+            for (int x = cells.left; x < cells.right; ++x) {
+                const unsigned int n =
+                    pass == eShadows ? layer.getNumShadowIDsAtCell(x, y) : layer.getNumObjectIDsAtCell(x, y);
+                for (unsigned int i = 0; i < n; ++i) {
+                    const TMapLayerObjectID id =
+                        pass == eShadows ? layer.getShadowIDAtCell(x, y, i) : layer.getObjectIDAtCell(x, y, i);
+                    const TGameObject &obj = layer.getObject(id);
+                    if (pass == eUnderlays && !obj.getBUnderlay())
+                        break;
+                    if (pass == eObjects && obj.getBUnderlay())
+                        continue;
+                    const TGUIGameObject *gui = dynamic_cast<const TGUIGameObject *>(&obj);
+                    if (gui == nullptr)
+                        continue;
+                    const TTilePoint loc = layer.getObjectLoc(id);
+                    if (pass == eShadows)
+                        gui->drawCellShadow(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y),
+                                            view.zoom);
+                    else
+                        gui->drawCell(counter, loc.x() - x, loc.y() - y, target, anchorX(x), anchorY(y), view.zoom);
+                }
+            }
+
+    if (view.bShowPassability) {
+        // The first object of the cell whose footprint cell there is a
+        // trigger or blocked decides.
+        for (int y = cells.top; y < cells.bottom; ++y)
+            for (int x = cells.left; x < cells.right; ++x) {
+                const unsigned int n = layer.getNumObjectIDsAtCell(x, y);
+                for (unsigned int i = 0; i < n; ++i) {
+                    const TMapLayerObjectID id = layer.getObjectIDAtCell(x, y, i);
+                    const TGameObject &obj = layer.getObject(id);
+                    const TTilePoint loc = layer.getObjectLoc(id);
+                    const unsigned int fx = loc.x() - x, fy = loc.y() - y;
+                    const bool trigger = obj.getBCellTrigger(fx, fy);
+                    if (!trigger && obj.getBCellPassable(fx, fy))
+                        continue;
+                    hatchClipped(picture, CPoint((x - origin.x) * z, (y - origin.y) * z), trigger ? kMapTrigger : kMapBlocked,
+                                 view.zoom, rect);
+                    break;
+                }
+            }
+    }
+
+    if (view.bShowGrid) {
+        // Lines at the first and last pixel of every cell, limited to the rectangle.
+        for (int x = cells.left; x < cells.right; ++x) {
+            const int px[2] = {(x - origin.x) * z, (x - origin.x) * z + z - 1};
+            for (int p : px)
+                if (p >= rect.left && p < rect.right)
+                    for (int y = rect.top; y < rect.bottom; ++y)
+                        picture.row(y)[p] = kMapBlack;
+        }
+        for (int y = cells.top; y < cells.bottom; ++y) {
+            const int py[2] = {(y - origin.y) * z, (y - origin.y) * z + z - 1};
+            for (int p : py)
+                if (p >= rect.top && p < rect.bottom)
+                    std::fill(picture.row(p) + rect.left, picture.row(p) + rect.right, kMapBlack);
+        }
+    }
+
+    // Beyond the map.
+    const int w = static_cast<int>(layer.getWidth()), h = static_cast<int>(layer.getHeight());
+    if (w < (rect.right + z - 1) / z + origin.x)
+        fillClipped(picture, std::max(rect.left, (w - origin.x) * z), rect.top, rect.right, rect.bottom,
+                        kMapBlack);
+    if (h < (rect.bottom + z - 1) / z + origin.y)
+        fillClipped(picture, rect.left, std::max(rect.top, (h - origin.y) * z), rect.right, rect.bottom,
+                        kMapBlack);
+}
+
 // The first differing pixel, for the failure message.
 ::testing::AssertionResult samePicture(const TMapPicture &a, const TMapPicture &b, int width, int height)
 {
@@ -235,6 +400,47 @@ TEST_F(MapPictureTest, RepaintsOfPiecesEqualOneWholeRepaint)
         for (int x = 0; x < 322; x += 46)
             drawMapRect(pieces, v, CRect(x, 0, std::min(322, x + 46), 250));
         EXPECT_TRUE(samePicture(whole, pieces, 322, 250)) << "zoom " << zoom;
+    }
+}
+
+TEST_F(MapPictureTest, ADenseMapEqualsTheCellByCellDrawingOnBothLevels)
+{
+    // Objects overlap, shadows fall on other objects' cells, heroes carry
+    // flags: whatever the painting keeps between cells, each cell must show
+    // what its own objects draw there, in the cell's order.
+    TGameMap map = buildSeededMap(&s_client, &s_factory, 1, true, 4000, 17);
+    paintSeededLines(&map, false, 17);
+    paintSeededLines(&map, true, 18);
+    std::mt19937 rng(23);
+    struct Case {
+        bool second;
+        TZoom zoom;
+        CPoint origin;
+        bool grid, passability;
+        unsigned int counter;
+    };
+    const Case cases[] = {
+        {false, eZoom100, CPoint(0, 0), false, false, 0},  {false, eZoom100, CPoint(31, 40), true, true, 5},
+        {true, eZoom100, CPoint(60, 62), false, true, 77}, {false, eZoom50, CPoint(0, 0), true, false, 3},
+        {true, eZoom50, CPoint(20, 9), false, false, 255}, {false, eZoom25, CPoint(0, 0), false, true, 1},
+        {true, eZoom25, CPoint(3, 30), true, true, 1000},
+    };
+    for (const Case &c : cases) {
+        TMapPaintView v = viewOf(map, c.origin, c.zoom, c.grid, c.passability, c.counter);
+        v.pLayer = &map.getLayer(c.second);
+        TMapPicture fast, plain;
+        fast.resize(410, 330);
+        plain.resize(410, 330);
+        drawMapRect(fast, v, CRect(0, 0, 410, 330));
+        drawCellByCell(plain, v, CRect(0, 0, 410, 330));
+        EXPECT_TRUE(samePicture(fast, plain, 410, 330)) << "level " << c.second << " zoom " << c.zoom;
+        for (int k = 0; k < 20; ++k) {
+            const int l = static_cast<int>(rng() % 200) - 8, t = static_cast<int>(rng() % 320) - 8;
+            const CRect piece(l, t, l + 1 + static_cast<int>(rng() % 90), t + 1 + static_cast<int>(rng() % 60));
+            drawMapRect(fast, v, piece);
+            drawCellByCell(plain, v, piece);
+        }
+        EXPECT_TRUE(samePicture(fast, plain, 410, 330)) << "pieces: level " << c.second << " zoom " << c.zoom;
     }
 }
 
