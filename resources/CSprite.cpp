@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "Assert.h"
 #include "Error.h"
+#include "SpriteFrameRender.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -88,10 +89,36 @@ struct TTileBlock {
     std::vector<unsigned short> pixels; // RGB565 where painted, else 0; then 0xFFFF where painted, else 0
 };
 
+// Likewise a map view draws each object cell by cell, thousands of small
+// pieces of adventure-object frames a repaint, each a walk through the
+// frame's runs. So each adventure-object frame of sequence 0, once drawn
+// unmirrored at a size, is kept as an image at that size: what the object
+// drawers decode for each pixel (CSpriteFrame::DecodeAdvObj) and the
+// drawing-format colours of its literal pixels, recoloured after a palette
+// change like the tile images. Frames larger than kMaxAdvObjImagePixels at
+// that size go to the frame drawers.
+const size_t kMaxAdvObjImagePixels = 256 * 256;
+
+struct TAdvObjImage {
+    const CSpriteFrame *frame = nullptr; // what it was made from (null: not yet)
+    bool usable = false;                 // false: drawn by the frame drawers
+    int w = 0, h = 0;
+    unsigned int stamp = 0;              // the palette stamp of the colours (0: none yet)
+    std::vector<unsigned short> values;  // 0x100 | index, 0x200 | code, or 0
+    std::vector<unsigned short> pixels;  // RGB565 where values hold an index, else 0
+};
+
+struct TAdvObjBlock {
+    const CSequence *seq = nullptr; // what it was made for
+    int numFrames = -1;
+    std::vector<TAdvObjImage> images; // by frame
+};
+
 } // namespace
 
 struct CSprite::TTileImages {
     TTileBlock blocks[3][2]; // by step (1, 2, 4) and mirroring
+    TAdvObjBlock objects[3]; // by step
     unsigned short pal565[256];
     unsigned int palStamp = 0; // the stamp pal565 was made at (0: never)
 };
@@ -561,6 +588,144 @@ inline void blitRows(unsigned short *d, int pitch, const unsigned short *s, cons
 
 } // namespace
 
+namespace {
+
+// The drawn part of a w x h rectangle taken from (srcX, srcY) of an image of
+// imageW x imageH pixels and drawn at (dstX, dstY) of a target of
+// targetW x targetH pixels: drawn pixels (j, i) for j0 <= j < j1 and
+// i0 <= i < i1 (the rectangle's pixel (j, i) goes to (dstX + j, dstY + i)).
+// 64-bit sums keep far-off rectangles from wrapping. False when nothing is
+// drawn.
+struct TImageSpan {
+    long long j0, j1, i0, i1;
+};
+
+bool spanOf(TImageSpan &s, int srcX, int srcY, int w, int h, int dstX, int dstY, int targetW, int targetH,
+            int imageW, int imageH)
+{
+    typedef long long ll;
+    s.j0 = std::max({0LL, -static_cast<ll>(dstX), -static_cast<ll>(srcX)});
+    s.j1 = std::min({static_cast<ll>(w), static_cast<ll>(targetW) - dstX, static_cast<ll>(imageW) - srcX});
+    s.i0 = std::max({0LL, -static_cast<ll>(dstY), -static_cast<ll>(srcY)});
+    s.i1 = std::min({static_cast<ll>(h), static_cast<ll>(targetH) - dstY, static_cast<ll>(imageH) - srcY});
+    return s.j0 < s.j1 && s.i0 < s.i1;
+}
+
+// The palette in the drawing format, as of the given stamp.
+void refreshPal565(CSprite::TTileImages &c, const TPalette16 &palette, unsigned int stamp)
+{
+    if (c.palStamp == stamp)
+        return;
+    for (int i = 0; i < 256; ++i)
+        c.pal565[i] = convert555to565(palette.m_entries[i]);
+    c.palStamp = stamp;
+}
+
+void makeAdvObjImage(TAdvObjImage &im, const CSpriteFrame *f, int step)
+{
+    im.frame = f;
+    im.stamp = 0;
+    im.w = (f->GetWidth() + step - 1) / step;
+    im.h = (f->GetHeight() + step - 1) / step;
+    const size_t n = static_cast<size_t>(std::max(im.w, 0)) * static_cast<size_t>(std::max(im.h, 0));
+    im.usable = f->GetEncodingMethod() == eEncodeAdvObjRLE && n > 0 && n <= kMaxAdvObjImagePixels;
+    if (!im.usable) {
+        std::vector<unsigned short>().swap(im.values);
+        std::vector<unsigned short>().swap(im.pixels);
+        return;
+    }
+    im.values.assign(n, 0);
+    im.pixels.assign(n, 0);
+    f->DecodeAdvObj(step, im.values.data());
+}
+
+// One row of an object image over the target: literal pixels in their
+// colours, flag pixels (code 5) in flag565 when hasFlag, the rest left.
+template <bool hasFlag>
+void objectRow(unsigned short *d, const unsigned short *v, const unsigned short *p, int n, unsigned short flag565)
+{
+    for (int k = 0; k < n; ++k) {
+        const unsigned short lit = (v[k] & 0x100) ? 0xFFFF : 0;
+        unsigned short out = static_cast<unsigned short>((d[k] & ~lit) | p[k]);
+        if (hasFlag) {
+            const unsigned short f = v[k] == (0x200 | 5) ? 0xFFFF : 0;
+            out = static_cast<unsigned short>((out & ~f) | (flag565 & f));
+        }
+        d[k] = out;
+    }
+}
+
+// One row of an object image's shadow: code 1 darkens to three quarters,
+// code 4 to one half (both worked out for every pixel, so that the loop
+// needs no branch).
+void shadowRow(unsigned short *d, const unsigned short *v, int n, const framerender::TShade &shade)
+{
+    for (int k = 0; k < n; ++k) {
+        const unsigned short p = d[k];
+        const unsigned short m34 = v[k] == (0x200 | 1) ? 0xFFFF : 0;
+        const unsigned short m12 = v[k] == (0x200 | 4) ? 0xFFFF : 0;
+        d[k] = static_cast<unsigned short>((p & ~(m34 | m12)) | (shade.darken34(p) & m34) | (shade.darken12(p) & m12));
+    }
+}
+
+} // namespace
+
+bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT,
+                               CV_SPRITE_RAW) const
+{
+    const CSequence *seq = _m_pSequences[0];
+    const CSpriteFrame *f = seq->GetFrame(frame);
+    if (f->GetEncodingMethod() != eEncodeAdvObjRLE)
+        return false;
+    if (!_m_pTileImages)
+        _m_pTileImages = new TTileImages;
+    TTileImages &c = *_m_pTileImages;
+    TAdvObjBlock &b = c.objects[stepIndex(step)];
+    if (b.seq != seq || b.numFrames != seq->GetNumFrames()) {
+        b.seq = seq;
+        b.numFrames = seq->GetNumFrames();
+        b.images.clear();
+        b.images.resize(static_cast<size_t>(b.numFrames));
+    }
+    TAdvObjImage &im = b.images[frame];
+    if (im.frame != f)
+        makeAdvObjImage(im, f, step);
+    if (!im.usable)
+        return false;
+    if (!shadow && im.stamp != _m_paletteStamp) {
+        refreshPal565(c, *_m_pPalette, _m_paletteStamp);
+        for (size_t k = 0; k < im.values.size(); ++k)
+            im.pixels[k] = (im.values[k] & 0x100) ? c.pal565[im.values[k] & 0xFF] : 0;
+        im.stamp = _m_paletteStamp;
+    }
+
+    // Drawn pixel (j, i) of the rectangle comes from (srcX + j, srcY + i) of
+    // the image.
+    TImageSpan span;
+    if (!spanOf(span, srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, im.w, im.h))
+        return true;
+    const long long j0 = span.j0, i0 = span.i0, i1 = span.i1;
+    const int n = static_cast<int>(span.j1 - j0);
+    const size_t at = static_cast<size_t>((srcY + i0) * im.w + srcX + j0);
+    const unsigned short *v = im.values.data() + at;
+    const unsigned short *p = im.pixels.data() + at;
+    unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
+    const framerender::TShade shade(CSpriteFrame::GetHalfMask(), CSpriteFrame::GetQuarterMask());
+    const unsigned short flag565 = convert555to565(flag);
+    for (long long i = i0; i < i1; ++i) {
+        if (shadow)
+            shadowRow(d, v, n, shade);
+        else if (flag != 0)
+            objectRow<true>(d, v, p, n, flag565);
+        else
+            objectRow<false>(d, v, p, n, flag565);
+        v += im.w;
+        p += im.w;
+        d = targetRow(d, pitch, 1);
+    }
+    return true;
+}
+
 bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
 {
     if (!_m_pTileImages)
@@ -574,11 +739,7 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     if (in.kind == TTileImageInfo::eNone)
         return false;
     if (b.stamp != _m_paletteStamp) {
-        if (c.palStamp != _m_paletteStamp) {
-            for (int i = 0; i < 256; ++i)
-                c.pal565[i] = convert555to565(_m_pPalette->m_entries[i]);
-            c.palStamp = _m_paletteStamp;
-        }
+        refreshPal565(c, *_m_pPalette, _m_paletteStamp);
         for (int i = 0; i < b.numFrames; ++i) {
             const unsigned short *idx = b.idx.data() + i * b.slot;
             unsigned short *px = b.pixels.data() + 2 * i * b.slot;
@@ -606,18 +767,15 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
         }
     }
 
-    // Drawn pixel (j, i) of the rectangle goes to (dstX + j, dstY + i) and
-    // comes from column srcX + j of the (mirrored) image and row srcY + i,
-    // counted from the bottom when flipped vertically; 64-bit sums keep
-    // far-off rectangles from wrapping.
+    // Drawn pixel (j, i) of the rectangle comes from column srcX + j of the
+    // (mirrored) image and row srcY + i, counted from the bottom when
+    // flipped vertically.
     typedef long long ll;
-    const ll j0 = std::max({0LL, -static_cast<ll>(dstX), -static_cast<ll>(srcX)});
-    const ll j1 = std::min({static_cast<ll>(w), static_cast<ll>(targetWidth) - dstX, static_cast<ll>(in.w) - srcX});
-    const ll i0 = std::max({0LL, -static_cast<ll>(dstY), -static_cast<ll>(srcY)});
-    const ll i1 = std::min({static_cast<ll>(h), static_cast<ll>(targetHeight) - dstY, static_cast<ll>(in.h) - srcY});
-    if (j0 >= j1 || i0 >= i1)
+    TImageSpan span;
+    if (!spanOf(span, srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, in.w, in.h))
         return true;
-    const int n = static_cast<int>(j1 - j0), rows = static_cast<int>(i1 - i0);
+    const ll j0 = span.j0, i0 = span.i0;
+    const int n = static_cast<int>(span.j1 - j0), rows = static_cast<int>(span.i1 - i0);
     const ll firstRow = flipV ? in.h - 1 - (srcY + i0) : srcY + i0;
     const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
     const size_t at = static_cast<size_t>(firstRow * in.w + srcX + j0);
@@ -687,7 +845,8 @@ void CSprite::DrawAdvObj(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) c
 void CSprite::DrawAdvObjWithFlag(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, unsigned short flag, bool flipH) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawAdvObjWithFlag(CV_RECT, CV_RAW, CV_PAL, flag, flipH);
+    if (flipH || !_drawAdvObjImage(1, frame, false, flag, CV_RECT, CV_RAW))
+        GetFrame(0, frame)->DrawAdvObjWithFlag(CV_RECT, CV_RAW, CV_PAL, flag, flipH);
 }
 void CSprite::DrawAdvObjWithFlag(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, unsigned short flag, bool flipH) const
 {
@@ -707,7 +866,8 @@ void CSprite::DrawAdvObjWithFlagAlpha(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, 
 void CSprite::DrawAdvObjShadow(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawAdvObjShadow(CV_RECT, CV_RAW, CV_PAL, flipH);
+    if (flipH || !_drawAdvObjImage(1, frame, true, 0, CV_RECT, CV_RAW))
+        GetFrame(0, frame)->DrawAdvObjShadow(CV_RECT, CV_RAW, CV_PAL, flipH);
 }
 void CSprite::DrawAdvObjShadow(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, bool flipH) const
 {
@@ -830,7 +990,8 @@ void CSprite::DrawSpellEffect(int slot, int frame, CV_SPRITE_RECT, CV_SPRITE_BMP
 void CSprite::DrawAdvObjWithFlagScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, unsigned short flag) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawAdvObjWithFlagScaled50(CV_RECT, CV_RAW, CV_PAL, flag);
+    if (!_drawAdvObjImage(2, frame, false, flag, CV_RECT, CV_RAW))
+        GetFrame(0, frame)->DrawAdvObjWithFlagScaled50(CV_RECT, CV_RAW, CV_PAL, flag);
 }
 void CSprite::DrawAdvObjWithFlagScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, unsigned short flag) const
 {
@@ -840,7 +1001,8 @@ void CSprite::DrawAdvObjWithFlagScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BM
 void CSprite::DrawAdvObjWithFlagScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, unsigned short flag) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawAdvObjWithFlagScaled25(CV_RECT, CV_RAW, CV_PAL, flag);
+    if (!_drawAdvObjImage(4, frame, false, flag, CV_RECT, CV_RAW))
+        GetFrame(0, frame)->DrawAdvObjWithFlagScaled25(CV_RECT, CV_RAW, CV_PAL, flag);
 }
 void CSprite::DrawAdvObjWithFlagScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP, unsigned short flag) const
 {
@@ -850,7 +1012,8 @@ void CSprite::DrawAdvObjWithFlagScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BM
 void CSprite::DrawAdvObjShadowScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawAdvObjShadowScaled50(CV_RECT, CV_RAW, CV_PAL);
+    if (!_drawAdvObjImage(2, frame, true, 0, CV_RECT, CV_RAW))
+        GetFrame(0, frame)->DrawAdvObjShadowScaled50(CV_RECT, CV_RAW, CV_PAL);
 }
 void CSprite::DrawAdvObjShadowScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP) const
 {
@@ -860,7 +1023,8 @@ void CSprite::DrawAdvObjShadowScaled50(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP)
 void CSprite::DrawAdvObjShadowScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_RAW) const
 {
     CV_GUARD;
-    GetFrame(0, frame)->DrawAdvObjShadowScaled25(CV_RECT, CV_RAW, CV_PAL);
+    if (!_drawAdvObjImage(4, frame, true, 0, CV_RECT, CV_RAW))
+        GetFrame(0, frame)->DrawAdvObjShadowScaled25(CV_RECT, CV_RAW, CV_PAL);
 }
 void CSprite::DrawAdvObjShadowScaled25(int frame, CV_SPRITE_RECT, CV_SPRITE_BMP) const
 {

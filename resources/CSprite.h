@@ -188,6 +188,11 @@ public:
     // and recoloured after every palette change; other frames go to the
     // frame drawers. Either way the pixels are those of the frame drawers.
     enum { kMaxTileImageSide = 64 };
+    // The object drawers (DrawAdvObjWithFlag and DrawAdvObjShadow unmirrored,
+    // and their Scaled50 and Scaled25 forms, into a raw target) draw
+    // adventure-object frames from images of the frame at that size, made on
+    // first use and recoloured after every palette change; the pixels are
+    // those of the frame drawers.
     struct TTileImages;
 
 private:
@@ -195,6 +200,7 @@ private:
     CSprite &operator=(const CSprite &) = delete;
 
     bool _drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const;
+    bool _drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT, CV_SPRITE_RAW) const;
 
     mutable TTileImages *_m_pTileImages;
     unsigned int _m_paletteStamp; // changes with every change of the palette

@@ -613,24 +613,9 @@ bool CSpriteFrame::ClipScaled25(int &srcX, int &srcY, int &w, int &h, int &dstX,
 
 namespace {
 
-struct TShade {
-    unsigned short half, quarter;
-    TShade() : half(CSpriteFrame::GetHalfMask()), quarter(CSpriteFrame::GetQuarterMask()) {}
-    unsigned short darken34(unsigned short p) const
-    {
-        unsigned short q = convert565to555(p);
-        return convert555to565(static_cast<unsigned short>(((q >> 1) & half) + ((q >> 2) & quarter)));
-    }
-    unsigned short darken12(unsigned short p) const
-    {
-        unsigned short q = convert565to555(p);
-        return convert555to565(static_cast<unsigned short>((q >> 1) & half));
-    }
-    unsigned short blend(unsigned short c555, unsigned short p) const
-    {
-        unsigned short q = convert565to555(p);
-        return convert555to565(static_cast<unsigned short>(((c555 >> 1) & half) + ((q >> 1) & half)));
-    }
+// The shading of the installed pixel format.
+struct TFrameShade : TShade {
+    TFrameShade() : TShade(CSpriteFrame::GetHalfMask(), CSpriteFrame::GetQuarterMask()) {}
 };
 
 // n literal pixels s[0], s[S], s[2S], ... through the palette.
@@ -679,6 +664,23 @@ struct TTileIndexOps {
     }
 };
 
+// Adventure-object decoding: literal pixels written as 0x100 | index, every
+// repeated code c as 0x200 | c.
+struct TAdvObjIndexOps {
+    static const bool kLiterals = true;
+    template <int Dir, int S>
+    void literals(unsigned short *d, const unsigned char *s, int n) const
+    {
+        for (int i = 0; i < n; ++i)
+            d[Dir * i] = static_cast<unsigned short>(0x100 | s[i * S]);
+    }
+    template <int Dir>
+    void codes(unsigned short *d, int c, int n) const
+    {
+        fill<Dir>(d, n, static_cast<unsigned short>(0x200 | c));
+    }
+};
+
 // Adventure objects: literal pixels painted, code 5 in the flag colour when
 // one is given, every other code transparent.
 struct TAdvObjOps {
@@ -707,7 +709,7 @@ struct TAdvObjOps {
 // quarters and code 4 to one half.
 struct TAdvShadowOps {
     static const bool kLiterals = false;
-    TShade shade;
+    TFrameShade shade;
     template <int Dir, int S>
     void literals(unsigned short *, const unsigned char *, int) const
     {
@@ -746,7 +748,7 @@ struct TTableOps {
     unsigned short colour555;
     unsigned short colour565;
     const unsigned short *pal;
-    TShade shade;
+    TFrameShade shade;
 
     TTableOps(const TPalette16 &palette, TLiteralAction lit, unsigned short colour)
         : literal(lit), colour555(colour), colour565(convert555to565(colour)), pal(palette.m_entries)
@@ -1104,29 +1106,41 @@ void CSpriteFrame::DrawAdvObjShadowScaled25(CV_FRAME_DRAW_ARGS) const
     _draw<4>(TAdvShadowOps(), CV_FRAME_PASS, false, false);
 }
 
-bool CSpriteFrame::DecodeTile(int step, unsigned short *out) const
+template <class Ops>
+bool CSpriteFrame::_decode(const Ops &o, int step, unsigned short *out) const
 {
-    if (_m_encoding != eEncodeRaw && _m_encoding != eEncodeTilesetRLE)
-        return false;
     static const TPalette16 unused;
     switch (step) {
     case 1:
-        _draw<1>(TTileIndexOps(), 0, 0, _m_width, _m_height, out, 0, 0, _m_width, _m_height, _m_width * 2, unused,
-                 false, false);
+        _draw<1>(o, 0, 0, _m_width, _m_height, out, 0, 0, _m_width, _m_height, _m_width * 2, unused, false, false);
         return true;
     case 2: {
         const int w = ceilDiv<2>(_m_width), h = ceilDiv<2>(_m_height);
-        _draw<2>(TTileIndexOps(), 0, 0, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
+        _draw<2>(o, 0, 0, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
         return true;
     }
     case 4: {
         const int w = ceilDiv<4>(_m_width), h = ceilDiv<4>(_m_height);
-        _draw<4>(TTileIndexOps(), 0, 0, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
+        _draw<4>(o, 0, 0, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
         return true;
     }
     default:
         return false;
     }
+}
+
+bool CSpriteFrame::DecodeTile(int step, unsigned short *out) const
+{
+    if (_m_encoding != eEncodeRaw && _m_encoding != eEncodeTilesetRLE)
+        return false;
+    return _decode(TTileIndexOps(), step, out);
+}
+
+bool CSpriteFrame::DecodeAdvObj(int step, unsigned short *out) const
+{
+    if (_m_encoding != eEncodeAdvObjRLE)
+        return false;
+    return _decode(TAdvObjIndexOps(), step, out);
 }
 
 void CSpriteFrame::DrawTileScaled50(CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const

@@ -49,6 +49,11 @@ public:
     // drawers paint and 0 for each they leave alone. Raw and tileset frames
     // only (false for the others, out untouched).
     bool DecodeTile(int step, unsigned short *out) const;
+    // Likewise for adventure-object frames as their drawers sample them
+    // (unmirrored): 0x100 | index for each literal pixel, 0x200 | code for
+    // each pixel of a repeated code, 0 left where nothing is stored. False
+    // for the other encodings.
+    bool DecodeAdvObj(int step, unsigned short *out) const;
 
     // True when the stored rectangle lies inside the frame and every row or
     // cell of the data decodes to exactly its width inside the data.
@@ -140,6 +145,8 @@ private:
     template <int S>
     bool _clip(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int targetWidth, int targetHeight,
                bool flipH, bool flipV) const;
+    template <class Ops>
+    bool _decode(const Ops &o, int step, unsigned short *out) const;
     template <int S, class Ops>
     void _draw(const Ops &ops, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const;
     void _setData(const unsigned char *data, int size);

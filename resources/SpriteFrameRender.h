@@ -6,6 +6,8 @@
 // clipping, and the seam between the portable row walkers
 // (CSpriteFrame.cpp) and the vector code (CSpriteFrameVector.cpp).
 
+#include "Palette.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -66,6 +68,28 @@ inline TRun readRun(const unsigned char *p)
 {
     return General ? readRunGeneral(p) : readRunByte(p);
 }
+
+// The darkenings of the shadow codes and the blend of the alpha drawers, on
+// RGB565 pixels, with the masks of the installed pixel format.
+struct TShade {
+    unsigned short half, quarter;
+    TShade(unsigned short halfMask, unsigned short quarterMask) : half(halfMask), quarter(quarterMask) {}
+    unsigned short darken34(unsigned short p) const
+    {
+        unsigned short q = convert565to555(p);
+        return convert555to565(static_cast<unsigned short>(((q >> 1) & half) + ((q >> 2) & quarter)));
+    }
+    unsigned short darken12(unsigned short p) const
+    {
+        unsigned short q = convert565to555(p);
+        return convert555to565(static_cast<unsigned short>((q >> 1) & half));
+    }
+    unsigned short blend(unsigned short c555, unsigned short p) const
+    {
+        unsigned short q = convert565to555(p);
+        return convert555to565(static_cast<unsigned short>(((c555 >> 1) & half) + ((q >> 1) & half)));
+    }
+};
 
 inline unsigned short *rowPtr(unsigned short *target, int pitch, int y)
 {

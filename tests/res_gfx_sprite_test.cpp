@@ -1,10 +1,12 @@
 // Sprites: the kind and sequence name tables, building from ".def" bytes
 // (slots in any order, shared frames, the refusals of damaged members),
 // clearing, colour cycling, full sequences, the unsupported picture-file
-// paths, and the whole-frame tile drawer staying inside its area.
+// paths, the whole-frame tile drawer staying inside its area, and the
+// object drawers, which draw from kept images, against the reference.
 
 #include "CSprite.h"
 #include "Error.h"
+#include "support/ReferenceDrawer.h"
 #include "support/SpriteFrameStore.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -363,3 +367,106 @@ TEST_F(SpriteTest, WholeFrameTileStaysInsideItsArea)
 }
 
 } // namespace
+
+namespace {
+
+// An adventure-object frame of random runs (transparent, shadow and flag
+// codes among the colours), cropped inside a frame of W x H pixels.
+std::unique_ptr<CSpriteFrame> randomObjectFrame(std::mt19937 &rng, int W, int H)
+{
+    const int cw = 1 + static_cast<int>(rng() % W), ch = 1 + static_cast<int>(rng() % H);
+    const int cx = static_cast<int>(rng() % (W - cw + 1)), cy = static_cast<int>(rng() % (H - ch + 1));
+    std::vector<unsigned char> px(static_cast<size_t>(cw) * ch);
+    int runValue = 0, runLeft = 0;
+    for (auto &p : px) {
+        if (runLeft-- <= 0) {
+            runValue = (rng() % 2) ? static_cast<int>(rng() % 6) : 10 + static_cast<int>(rng() % 246);
+            runLeft = static_cast<int>(rng() % 40);
+        }
+        p = static_cast<unsigned char>((rng() % 8 == 0) ? 10 + rng() % 246 : runValue);
+    }
+    std::unique_ptr<CSpriteFrame> f(
+        new CSpriteFrame("o", W, H, px.data(), static_cast<int>(px.size()), eEncodeRaw, cw, ch, cx, cy));
+    f->Encode(eEncodeAdvObjRLE);
+    return f;
+}
+
+} // namespace
+
+TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEveryPaletteChange)
+{
+    using namespace refdraw;
+    std::mt19937 rng(20261214);
+    const Drawer drawers[] = {dAdvObjFlag, dAdvObjShadow, dAdvFlag50, dAdvFlag25, dAdvShadow50, dAdvShadow25};
+    const int G = 8; // guard band around the target
+    for (int round = 0; round < 60; ++round) {
+        // The last frame is too large to be kept as an image at full size.
+        std::vector<std::unique_ptr<CSpriteFrame>> frames;
+        for (int i = 0; i < 3; ++i)
+            frames.push_back(randomObjectFrame(rng, 1 + static_cast<int>(rng() % 200), 1 + static_cast<int>(rng() % 90)));
+        frames.push_back(randomObjectFrame(rng, 300, 260));
+        CSprite s("o.def", 67, 300, 260);
+        s.AllocateSeq(0, static_cast<int>(frames.size()));
+        for (auto &f : frames)
+            ASSERT_GT(s.AddFrame(0, f.get()), 0);
+        TPalette16 pal;
+        for (int i = 0; i < 256; ++i)
+            pal.m_entries[i] = static_cast<unsigned short>(rng() & 0x7FFF);
+        s.SetPalette(pal);
+        for (int k = 0; k < 40; ++k) {
+            if (k % 10 == 9) // a palette change: the next drawings show it
+                for (int i = 0; i < 256; ++i)
+                    s.GetPalette()[i] = static_cast<unsigned short>(rng() & 0x7FFF);
+            const int frame = static_cast<int>(rng() % frames.size());
+            const CSpriteFrame &f = *frames[static_cast<size_t>(frame)];
+            const Drawer d = drawers[rng() % 6];
+            Args a;
+            a.tw = 1 + static_cast<int>(rng() % 90);
+            a.th = 1 + static_cast<int>(rng() % 60);
+            a.srcX = static_cast<int>(rng() % (f.GetWidth() + 20)) - 10;
+            a.srcY = static_cast<int>(rng() % (f.GetHeight() + 20)) - 10;
+            a.w = static_cast<int>(rng() % (f.GetWidth() + 20));
+            a.h = static_cast<int>(rng() % (f.GetHeight() + 20));
+            a.dstX = static_cast<int>(rng() % (a.tw + 60)) - 40;
+            a.dstY = static_cast<int>(rng() % (a.th + 50)) - 30;
+            a.flipH = false;
+            a.flipV = false;
+            a.colour = (rng() % 3) ? static_cast<unsigned short>(1 + rng() % 0x7FFF) : 0;
+            const int pitchPixels = a.tw + 2 * G;
+            std::vector<unsigned short> real(static_cast<size_t>(pitchPixels) * (a.th + 2 * G));
+            for (auto &v : real)
+                v = static_cast<unsigned short>(rng());
+            std::vector<unsigned short> want = real;
+            unsigned short *origin = real.data() + G * pitchPixels + G;
+            const int pitch = pitchPixels * 2;
+            switch (d) {
+            case dAdvObjFlag:
+                s.DrawAdvObjWithFlag(frame, a.srcX, a.srcY, a.w, a.h, origin, a.dstX, a.dstY, a.tw, a.th, pitch,
+                                     a.colour, false);
+                break;
+            case dAdvObjShadow:
+                s.DrawAdvObjShadow(frame, a.srcX, a.srcY, a.w, a.h, origin, a.dstX, a.dstY, a.tw, a.th, pitch, false);
+                break;
+            case dAdvFlag50:
+                s.DrawAdvObjWithFlagScaled50(frame, a.srcX, a.srcY, a.w, a.h, origin, a.dstX, a.dstY, a.tw, a.th,
+                                             pitch, a.colour);
+                break;
+            case dAdvFlag25:
+                s.DrawAdvObjWithFlagScaled25(frame, a.srcX, a.srcY, a.w, a.h, origin, a.dstX, a.dstY, a.tw, a.th,
+                                             pitch, a.colour);
+                break;
+            case dAdvShadow50:
+                s.DrawAdvObjShadowScaled50(frame, a.srcX, a.srcY, a.w, a.h, origin, a.dstX, a.dstY, a.tw, a.th, pitch);
+                break;
+            default:
+                s.DrawAdvObjShadowScaled25(frame, a.srcX, a.srcY, a.w, a.h, origin, a.dstX, a.dstY, a.tw, a.th, pitch);
+                break;
+            }
+            referenceDraw(f, d, a, static_cast<const CSprite &>(s).GetPalette(), want.data() + G * pitchPixels + G, pitchPixels);
+            ASSERT_EQ(real, want) << "round " << round << " drawing " << k << " drawer " << d << " frame " << frame
+                                  << " (" << f.GetWidth() << "x" << f.GetHeight() << ") src " << a.srcX << ","
+                                  << a.srcY << " " << a.w << "x" << a.h << " dst " << a.dstX << "," << a.dstY
+                                  << " target " << a.tw << "x" << a.th;
+        }
+    }
+}
