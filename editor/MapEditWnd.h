@@ -83,6 +83,9 @@ public:
     // pass nFlags 1.
     void OnLButtonDown(unsigned int nFlags, CPoint point);
     void OnLButtonUp(unsigned int nFlags, CPoint point);
+    // A double click on the selected object in select mode ends the
+    // press-and-hold its second press started and asks for the object's
+    // properties.
     void OnLButtonDblClk(unsigned int nFlags, CPoint point);
     void OnMButtonDown(unsigned int nFlags, CPoint point);
     void OnRButtonDown(unsigned int nFlags, CPoint point);
@@ -96,7 +99,9 @@ public:
     // A GTK button press of the drawing area as the event forwarder gets
     // it: only single presses start a gesture (GTK 2 reports a double click
     // as two presses and a third, double-press event, which is not a new
-    // press). Returns whether the event was passed on.
+    // press). The left button's double press is passed on as a double click;
+    // triple presses are not passed on. Returns whether the event was passed
+    // on.
     bool forwardButtonPress(GdkEventType type, unsigned int button, unsigned int state, CPoint point);
 
     // ------------------------------------------------------------ commands

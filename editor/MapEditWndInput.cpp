@@ -598,9 +598,16 @@ void TMapEditWnd::OnLButtonUp(unsigned int, CPoint)
     }
 }
 
-void TMapEditWnd::OnLButtonDblClk(unsigned int, CPoint)
+void TMapEditWnd::OnLButtonDblClk(unsigned int, CPoint point)
 {
-    OnEditProperties();
+    if (_m_mode != _eModeSel || _m_pMap == nullptr || _m_pFloatingObj != nullptr)
+        return;
+    // The second press is still held: the properties window's own loop must
+    // find no press waiting to become a move.
+    if (_m_potentialGrabID != 0)
+        ReleaseCapture();
+    if (_m_selectedObjID != 0 && _pickObject(point) == _m_selectedObjID)
+        OnEditProperties();
 }
 
 void TMapEditWnd::OnMButtonDown(unsigned int, CPoint point)
@@ -618,6 +625,10 @@ void TMapEditWnd::OnRButtonUp(unsigned int, CPoint)
 
 bool TMapEditWnd::forwardButtonPress(GdkEventType type, unsigned int button, unsigned int state, CPoint point)
 {
+    if (type == GDK_2BUTTON_PRESS && button == 1) {
+        OnLButtonDblClk(state, point);
+        return true;
+    }
     if (type != GDK_BUTTON_PRESS)
         return false;
     switch (button) {

@@ -240,7 +240,7 @@ TEST_F(GestureTest, ARightClickCancelsAFloatingObject)
     EXPECT_EQ(2u, objects());
 }
 
-TEST_F(GestureTest, ADoubleClickOnAnObjectLeavesNoTimerRunning)
+TEST_F(GestureTest, ADoubleClickOnAnObjectAsksItsPropertiesOnceAndLeavesNoTimerRunning)
 {
     const CPoint p = pointOn(first);
     xtestMoveOnWidget(h->area(), p.x, p.y);
@@ -254,9 +254,31 @@ TEST_F(GestureTest, ADoubleClickOnAnObjectLeavesNoTimerRunning)
     EXPECT_FALSE(h->wnd().isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer));
     EXPECT_EQ(0u, h->stub.count("grab"));
     EXPECT_FALSE(h->wnd().isGestureInProgress());
-    // a press the forwarder receives as a double press starts nothing
-    EXPECT_FALSE(h->wnd().forwardButtonPress(GDK_2BUTTON_PRESS, 1, 0, p));
+    EXPECT_EQ(1u, h->stub.count("edit"));
+    for (const TEditCall &c : h->stub.calls) {
+        if (c.what == "edit") {
+            EXPECT_EQ(first, c.id);
+        }
+    }
+    // a triple press starts nothing and asks nothing
     EXPECT_FALSE(h->wnd().forwardButtonPress(GDK_3BUTTON_PRESS, 1, 0, p));
+    EXPECT_EQ(1u, h->stub.count("edit"));
+}
+
+TEST_F(GestureTest, ADoubleClickBesideTheSelectedObjectOrOutsideSelectModeAsksNothing)
+{
+    const CPoint p = pointOn(first);
+    xtestMoveOnWidget(h->area(), p.x, p.y);
+    xtestButton(1, true);
+    xtestButton(1, false);
+    pumpPending();
+    ASSERT_EQ(first, h->wnd().getSelectedObjectID());
+    // a double press away from the selected object, then one in brush mode
+    h->wnd().OnLButtonDblClk(0, CPoint(1, 1));
+    h->wnd().brushMode(CSize(1, 1));
+    EXPECT_TRUE(h->wnd().forwardButtonPress(GDK_2BUTTON_PRESS, 1, 0, p));
+    EXPECT_EQ(0u, h->stub.count("edit"));
+    EXPECT_FALSE(h->wnd().isGestureInProgress());
 }
 
 TEST_F(GestureTest, BrushStrokesPaintTheCellsUnderTheBrushAtEachSize)
@@ -344,8 +366,9 @@ TEST_F(GestureTest, AutoScrollStepsFollowTheDistanceBeyondTheEdge)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.dist, TMapEditWnd::autoScrollDistance(c.pos, c.size)) << c.pos;
-        if (c.dist != 0)
+        if (c.dist != 0) {
             EXPECT_EQ(c.interval, TMapEditWnd::autoScrollInterval(c.dist)) << c.pos;
+        }
     }
 }
 
