@@ -75,6 +75,11 @@ bool isPlainKind(int kind)
            kind != HOLY_GRAIL;
 }
 
+bool sameTemplate(const TObjectType &a, const TObjectType &b)
+{
+    return a.getType() == b.getType() && a.getExtra() == b.getExtra() && a.getImageName() == b.getImageName();
+}
+
 class SessionTest : public TTempFolderTest {
 protected:
     SessionTest() : TTempFolderTest("cv-session") {}
@@ -209,9 +214,9 @@ protected:
                       (static_cast<int>(anchor.y()) - o.y) * kCell + kCell / 2 - kCell * (static_cast<int>(h) - 1) / 2);
     }
 
-    // An anchor in the view where the object may stand, its drop point
-    // inside the area, and where extra(x, y) holds too; false when none.
-    bool findDrop(const TGameObject &obj, const std::function<bool(unsigned, unsigned)> &extra, TTilePoint *anchor,
+    // An anchor in the view that the test accepts (accept(x, y)) with the
+    // drop point of the object there inside the area; false when none.
+    bool findDrop(const TGameObject &obj, const std::function<bool(unsigned, unsigned)> &accept, TTilePoint *anchor,
                   CPoint *point)
     {
         const CRect cells = viewCells();
@@ -222,13 +227,21 @@ protected:
                 const CPoint p = dropPoint(obj.getWidth(), obj.getHeight(), a);
                 if (p.x < 1 || p.y < 1 || p.x >= px.cx - 1 || p.y >= px.cy - 1)
                     continue;
-                if (map().isValidPlacement(obj, false, a.x(), a.y()) && extra(a.x(), a.y())) {
+                if (accept(a.x(), a.y())) {
                     *anchor = a;
                     *point = p;
                     return true;
                 }
             }
         return false;
+    }
+    // The same for an anchor where the object may stand.
+    bool findValidDrop(const TGameObject &obj, const std::function<bool(unsigned, unsigned)> &extra,
+                       TTilePoint *anchor, CPoint *point)
+    {
+        return findDrop(
+            obj, [&](unsigned x, unsigned y) { return map().isValidPlacement(obj, false, x, y) && extra(x, y); },
+            anchor, point);
     }
 
     // Pointer moves in steps from one window point to another, each seen by
@@ -298,6 +311,52 @@ protected:
                    isOnScreen(testWidget("objpalettewnd"));
         }));
         wait(50);
+    }
+
+    // Clicks the palette cell of the slot's template (scrolled into sight
+    // first) and waits until a new object of that template floats.
+    void floatFromPalette(TObjectSlot slot, const TObjectType &type)
+    {
+        if (view->getMode() != TMapView::_eModeObjects || view->getObjectSlot() != slot)
+            objectMode(slot);
+        const std::vector<const TObjectType *> &types = objPaletteWndPtr->getSlotTypes(slot);
+        int index = -1;
+        for (size_t i = 0; i < types.size() && index < 0; ++i)
+            if (types[i] == &type)
+                index = static_cast<int>(i);
+        ASSERT_GE(index, 0);
+        GtkWidget *palette = testWidget("objpalettewnd");
+        GtkAllocation a;
+        gtk_widget_get_allocation(palette, &a);
+        const int cell = TObjectPaletteWnd::s_kObjFrameSize.cy;
+        const int top = index / TObjectPaletteWnd::s_kNumColumns * cell;
+        GtkAdjustment *adj = gtk_range_get_adjustment(GTK_RANGE(testWidget("objpalettevscroll")));
+        if (top < gtk_adjustment_get_value(adj) || top + cell > gtk_adjustment_get_value(adj) + a.height) {
+            gtk_adjustment_set_value(adj, top);
+            pumpPending();
+        }
+        const CPoint p(index % TObjectPaletteWnd::s_kNumColumns * cell + cell / 2,
+                       top - static_cast<int>(gtk_adjustment_get_value(adj)) + cell / 2);
+        ASSERT_EQ(index, objPaletteWndPtr->hitTest(p));
+        xtestClick(palette, p.x, p.y);
+        ASSERT_TRUE(pumpUntil([&] {
+            const TGUIGameObject *f = view->getFloatingObject();
+            return edit->hasFloatingObject() && f != nullptr && !view->isFloatingObjectFromMap() &&
+                   sameTemplate(f->getObjectType(), type);
+        })) << "nothing floats after the palette click";
+    }
+
+    // The first template of the palette, slot by slot, that accept() takes
+    // and that may be created; its slot in *slot.
+    const TObjectType *paletteTemplate(const std::function<bool(const TObjectType &)> &accept, TObjectSlot *slot)
+    {
+        for (int s = 0; s < kNumObjectSlots; ++s)
+            for (const TObjectType *t : objPaletteWndPtr->getSlotTypes(TObjectSlot(s)))
+                if (accept(*t) && map().canCreate(*t, ePlayerNone)) {
+                    *slot = TObjectSlot(s);
+                    return t;
+                }
+        return nullptr;
     }
 
     TMapView *view = nullptr;
@@ -385,7 +444,8 @@ TEST_F(SessionTest, PaintCopyMovePasteUndoAndSaveAsReadBackExactly)
     const std::string copiedRecord = streamed(surface().getObject(copied));
     TTilePoint copyAt;
     CPoint copyPoint;
-    ASSERT_TRUE(findDrop(surface().getObject(copied), [](unsigned, unsigned) { return true; }, &copyAt, &copyPoint));
+    ASSERT_TRUE(
+        findValidDrop(surface().getObject(copied), [](unsigned, unsigned) { return true; }, &copyAt, &copyPoint));
     {
         const CPoint p = pointOn(copied);
         xtestMoveOnWidget(area, p.x, p.y);
@@ -425,7 +485,7 @@ TEST_F(SessionTest, PaintCopyMovePasteUndoAndSaveAsReadBackExactly)
     const unsigned mw = surface().getObject(moved).getWidth(), mh = surface().getObject(moved).getHeight();
     TTilePoint moveTo;
     CPoint movePoint;
-    ASSERT_TRUE(findDrop(
+    ASSERT_TRUE(findValidDrop(
         surface().getObject(moved),
         [&](unsigned x, unsigned y) {
             return x + mw + 1 < movedFrom.x() || x > movedFrom.x() + mw + 1 || y + mh + 1 < movedFrom.y() ||
@@ -532,6 +592,162 @@ TEST_F(SessionTest, PaintCopyMovePasteUndoAndSaveAsReadBackExactly)
         EXPECT_NE(movedRecord, r) << "the moved object is still where it stood";
     for (const std::string &r : recordsAt(pasteAt))
         EXPECT_NE(pastedRecord, r) << "the undone paste is in the file";
+}
+
+// ---------------------------------------------------------------- dropping
+
+// A palette click floats a new object and the next click in the map
+// editing area drops it: placed where it may stand; refused where it may
+// not (a beep; the grail near the edge with a message, during which nothing
+// floats any more and the window holds no capture); cancelled by a right
+// click; replaced by a second palette click. Afterwards nothing floats, the
+// window holds no capture and no timer runs, and the undo history has one
+// step for each drop that tried to place an object.
+TEST_F(SessionTest, APaletteObjectDropsWithTheNextClick)
+{
+    // The map's grail goes first, so that one can be picked.
+    for (bool second : {false, true}) {
+        std::vector<unsigned> grails;
+        const TGameMap::TLayer &layer = map().getLayer(second);
+        for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
+            if (layer.getObject(*it).getObjectType().getType() == HOLY_GRAIL)
+                grails.push_back(*it);
+        for (unsigned id : grails) {
+            doc->backupMap();
+            doc->removeObject(second, id);
+        }
+    }
+    auto small = [](const TObjectType &t) {
+        return isPlainKind(t.getType()) && t.getWidth() <= 3 && t.getHeight() <= 3 && !t.getBUnderlay();
+    };
+    TObjectSlot plainSlot = eSlotTreasures, otherSlot = eSlotTreasures, grailSlot = eSlotTreasures;
+    const TObjectType *plain = paletteTemplate(small, &plainSlot);
+    ASSERT_NE(nullptr, plain);
+    const TObjectType *other = paletteTemplate(
+        [&](const TObjectType &t) { return small(t) && &t != plain && t.getType() != plain->getType(); }, &otherSlot);
+    ASSERT_NE(nullptr, other);
+    const TObjectType *grail =
+        paletteTemplate([](const TObjectType &t) { return t.getType() == HOLY_GRAIL; }, &grailSlot);
+    ASSERT_NE(nullptr, grail);
+
+    enum TDrop { eFreeSpot, eTakenSpot, eNearTheEdge, eRightClick };
+    struct TRow {
+        const char *what;
+        const TObjectType *first, *second; // second: picked while the first floats
+        TObjectSlot firstSlot, secondSlot;
+        TDrop drop;
+        bool placed, message, step;
+    };
+    const TRow rows[] = {
+        {"placed", plain, nullptr, plainSlot, plainSlot, eFreeSpot, true, false, true},
+        {"replaced by a second pick", plain, other, plainSlot, otherSlot, eFreeSpot, true, false, true},
+        // the undo snapshot taken before the attempt stays
+        {"refused where it may not stand", plain, nullptr, plainSlot, plainSlot, eTakenSpot, false, false, true},
+        {"refused: the grail near the edge", grail, nullptr, grailSlot, grailSlot, eNearTheEdge, false, true, true},
+        {"cancelled by a right click", other, nullptr, otherSlot, otherSlot, eRightClick, false, false, false},
+    };
+    std::vector<std::string> beforeRow;
+    for (const TRow &r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string before = mapBody(map());
+        beforeRow.push_back(before);
+        const unsigned steps = undoIndex();
+        const unsigned objects = surface().getNumObjects();
+        floatFromPalette(r.firstSlot, *r.first);
+        if (r.second != nullptr)
+            floatFromPalette(r.secondSlot, *r.second);
+        const TObjectType &dropped = r.second != nullptr ? *r.second : *r.first;
+        const TGameObject &floating = *view->getFloatingObject();
+        TTilePoint at;
+        CPoint point;
+        bool found = false;
+        switch (r.drop) {
+        case eFreeSpot:
+        case eRightClick:
+            found = findValidDrop(floating, [](unsigned, unsigned) { return true; }, &at, &point);
+            break;
+        case eTakenSpot:
+            found = findDrop(
+                floating,
+                [&](unsigned x, unsigned y) {
+                    return !map().isValidPlacement(floating, false, x, y) && surface().getNumObjectIDsAtCell(x, y) > 0;
+                },
+                &at, &point);
+            break;
+        case eNearTheEdge:
+            found = findValidDrop(floating, [](unsigned x, unsigned y) { return x <= 8 || y <= 8; }, &at, &point);
+            break;
+        }
+        ASSERT_TRUE(found) << "no spot in the view";
+        const CSize px = areaPixels();
+        glide(CPoint(px.cx / 2, px.cy / 2), point);
+        ASSERT_TRUE(floatsAt(at));
+
+        TScheduledAnswers answers;
+        bool staleWhileAsked = true;
+        std::string shown;
+        if (r.message)
+            answers.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) {
+                shown = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+                staleWhileAsked = edit->hasFloatingObject() || edit->GetCapture() != nullptr ||
+                                  view->getFloatingObject() != nullptr;
+            });
+        // A click: the press drops the object (a right click: the release).
+        const unsigned button = r.drop == eRightClick ? 3 : 1;
+        xtestButton(button, true);
+        xtestButton(button, false);
+        ASSERT_TRUE(pumpUntil([&] {
+            return !edit->hasFloatingObject() && answers.pending() == 0 && !isOnScreen(testWidget("ok_msgbox"));
+        }));
+        wait(50);
+        expectIdle(r.what);
+        if (r.message) {
+            EXPECT_FALSE(staleWhileAsked) << "the object still floated while the message was shown";
+            EXPECT_FALSE(shown.empty());
+        }
+        EXPECT_EQ(steps + (r.step ? 1 : 0), undoIndex());
+        if (r.placed) {
+            ASSERT_EQ(objects + 1, surface().getNumObjects());
+            const unsigned id = surface().getLastObjectID();
+            EXPECT_EQ(at, surface().getObjectLoc(id));
+            EXPECT_TRUE(sameTemplate(dropped, surface().getObject(id).getObjectType())) << "another template was placed";
+            EXPECT_EQ(id, edit->getSelectedObjectID());
+        } else {
+            EXPECT_EQ(objects, surface().getNumObjects());
+            EXPECT_TRUE(mapBody(map()) == before) << "the map changed";
+        }
+    }
+
+    // Undo through the Edit menu: the two refusals' steps change nothing,
+    // the third takes the replacing pick's object away; redo through the
+    // tool bar brings everything back.
+    const std::string now = mapBody(map());
+    const unsigned steps = undoIndex();
+    for (unsigned k = 1; k <= 3; ++k) {
+        menuCommand("menuitem_edit", "menuitem_edit_undo");
+        ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps - k; })) << k;
+        EXPECT_EQ(k < 3, mapBody(map()) == now) << k;
+    }
+    EXPECT_TRUE(mapBody(map()) == beforeRow[1]);
+    for (unsigned k = 1; k <= 3; ++k) {
+        xtestClick(testWidget("redo_button"));
+        ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps - 3 + k; })) << k;
+    }
+    EXPECT_TRUE(mapBody(map()) == now);
+
+    // The window goes on as before: a click where no object stands clears
+    // the selection and starts nothing.
+    TTilePoint empty;
+    CPoint emptyPoint;
+    ASSERT_TRUE(findDrop(*surface().getPObject(surface().getFirstObjectID()),
+                         [&](unsigned x, unsigned y) { return surface().getNumObjectIDsAtCell(x, y) == 0; }, &empty,
+                         &emptyPoint));
+    const CPoint o = edit->getViewOrigin();
+    xtestClick(area, (static_cast<int>(empty.x()) - o.x) * kCell + kCell / 2,
+               (static_cast<int>(empty.y()) - o.y) * kCell + kCell / 2);
+    ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == 0; }));
+    wait(100);
+    expectIdle("after an empty click");
 }
 
 } // namespace
