@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -347,12 +348,13 @@ protected:
     }
 
     // The first template of the palette, slot by slot, that accept() takes
-    // and that may be created; its slot in *slot.
-    const TObjectType *paletteTemplate(const std::function<bool(const TObjectType &)> &accept, TObjectSlot *slot)
+    // and that may be created for the owner; its slot in *slot.
+    const TObjectType *paletteTemplate(const std::function<bool(const TObjectType &)> &accept, TObjectSlot *slot,
+                                       TPlayer owner = ePlayerNone)
     {
         for (int s = 0; s < kNumObjectSlots; ++s)
             for (const TObjectType *t : objPaletteWndPtr->getSlotTypes(TObjectSlot(s)))
-                if (accept(*t) && map().canCreate(*t, ePlayerNone)) {
+                if (accept(*t) && map().canCreate(*t, owner)) {
                     *slot = TObjectSlot(s);
                     return t;
                 }
@@ -748,6 +750,131 @@ TEST_F(SessionTest, APaletteObjectDropsWithTheNextClick)
     ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == 0; }));
     wait(100);
     expectIdle("after an empty click");
+}
+
+// ---------------------------------------------------------- property sheets
+
+// A hero, a town and an artifact, each selected by a click and its property
+// sheet opened through the properties command (the tool bar, the Edit menu,
+// the Edit menu's keys): the sheet of its kind is shown, edited, and
+// cancelled; the map stays byte for byte, with no undo step and the same
+// modified flag.
+TEST_F(SessionTest, PropertySheetsOfHeroTownAndArtifactOpenAndCancelLeaveTheMap)
+{
+    struct TRow {
+        const char *what;
+        int kind;
+        TPlayer owner;
+        const char *window, *cancel;
+        std::function<void()> change; // while the sheet is shown
+        enum { eToolBar, eEditMenu, eEditKeys } how;
+    };
+    const TRow rows[] = {
+        {"hero", HERO, TPlayer(0), "hero_props_dlg", "hero_props_cancel",
+         [] {
+             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("hero_name_customize")), TRUE);
+             gtk_entry_set_text(GTK_ENTRY(testWidget("hero_name")), "Quillon");
+         },
+         TRow::eToolBar},
+        {"town", TOWN, TPlayer(1), "town_props_dlg", "town_props_cancel",
+         [] {
+             GtkToggleButton *t = GTK_TOGGLE_BUTTON(testWidget("town_props_general_customize"));
+             gtk_toggle_button_set_active(t, !gtk_toggle_button_get_active(t));
+         },
+         TRow::eEditMenu},
+        {"artifact", ARTIFACT, ePlayerNone, "artifact_props_dlg", "artifact_props_cancel",
+         [] {
+             GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget("artifact_props_general_message")));
+             gtk_text_buffer_set_text(b, "Take it, if you dare.", -1);
+         },
+         TRow::eEditKeys},
+    };
+    objectMode(eSlotTreasures);
+    for (const TRow &r : rows) {
+        SCOPED_TRACE(r.what);
+        // One of its kind placed where a click reaches it.
+        TObjectSlot slot;
+        const TObjectType *type = paletteTemplate(
+            [&](const TObjectType &t) { return t.getType() == r.kind; }, &slot, r.owner);
+        ASSERT_NE(nullptr, type);
+        std::unique_ptr<TGameObject> obj(
+            map().createObject(*type, r.owner, [](unsigned n) { return ::operator new(n); }));
+        TTilePoint at;
+        CPoint unused;
+        ASSERT_TRUE(findValidDrop(
+            *obj,
+            [&](unsigned x, unsigned y) {
+                for (unsigned dy = 0; dy < obj->getHeight() + 2; ++dy)
+                    for (unsigned dx = 0; dx < obj->getWidth() + 2; ++dx)
+                        if (x + 1 < dx || y + 1 < dy || x + 1 - dx >= map().getWidth() ||
+                            y + 1 - dy >= map().getHeight() || surface().getNumObjectIDsAtCell(x + 1 - dx, y + 1 - dy) > 0)
+                            return false;
+                return true;
+            },
+            &at, &unused));
+        const unsigned id = doc->placeObject(false, *obj, at.x(), at.y());
+        ASSERT_NE(0u, id);
+        clickToSelect(id);
+
+        const std::string before = mapBody(map());
+        const unsigned steps = undoIndex();
+        const bool modified = doc->IsModified();
+        TScheduledAnswers answers;
+        bool shown = false;
+        answers.run(r.window, r.change);
+        answers.click(r.window, r.cancel, [&](GtkWidget *) { shown = true; });
+        switch (r.how) {
+        case TRow::eToolBar:
+            xtestClick(testWidget("properties_button"));
+            break;
+        case TRow::eEditMenu:
+            menuCommand("menuitem_edit", "menuitem_edit_properties");
+            break;
+        case TRow::eEditKeys:
+            xtestKey(area, GDK_e, GDK_Alt_L);
+            ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget("menuitem_edit_properties")); }));
+            xtestKey(testWidget("menuitem_edit_properties"), GDK_o);
+            break;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget(r.window)); }, 10000))
+            << "the sheet was not shown or not closed";
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(mapBody(map()) == before) << "Cancel changed the map";
+        EXPECT_EQ(steps, undoIndex());
+        EXPECT_EQ(modified, doc->IsModified());
+        EXPECT_EQ(id, edit->getSelectedObjectID());
+        expectIdle(r.what);
+    }
+}
+
+// Each menu's items have mnemonics of their own: a key shared by two items
+// of one menu only moves between them, so neither is reached from the keys.
+TEST_F(SessionTest, EveryMenuItemHasAMnemonicOfItsOwn)
+{
+    GList *widgets = glade_xml_get_widget_prefix(xml_obj, "");
+    unsigned menus = 0;
+    for (GList *l = widgets; l != nullptr; l = l->next) {
+        if (!GTK_IS_MENU_SHELL(l->data))
+            continue;
+        ++menus;
+        std::map<guint, std::string> seen;
+        GList *items = gtk_container_get_children(GTK_CONTAINER(l->data));
+        for (GList *i = items; i != nullptr; i = i->next) {
+            GtkWidget *child = GTK_IS_MENU_ITEM(i->data) ? gtk_bin_get_child(GTK_BIN(i->data)) : nullptr;
+            if (child == nullptr || !GTK_IS_LABEL(child))
+                continue;
+            const guint key = gdk_keyval_to_lower(gtk_label_get_mnemonic_keyval(GTK_LABEL(child)));
+            if (key == GDK_VoidSymbol)
+                continue;
+            const std::string name = gtk_widget_get_name(GTK_WIDGET(i->data));
+            EXPECT_TRUE(seen.emplace(key, name).second)
+                << gtk_widget_get_name(GTK_WIDGET(l->data)) << ": " << name << " and " << seen[key] << " share "
+                << gdk_keyval_name(key);
+        }
+        g_list_free(items);
+    }
+    g_list_free(widgets);
+    EXPECT_GE(menus, 5u);
 }
 
 } // namespace
