@@ -755,10 +755,11 @@ TEST_F(SessionTest, APaletteObjectDropsWithTheNextClick)
 // ---------------------------------------------------------- property sheets
 
 // A hero, a town and an artifact, each selected by a click and its property
-// sheet opened through the properties command (the tool bar, the Edit menu,
-// the Edit menu's keys): the sheet of its kind is shown, edited, and
-// cancelled; the map stays byte for byte, with no undo step and the same
-// modified flag.
+// sheet opened in each way a designer has (a double click on it, the tool
+// bar's button, the Edit menu, the Edit menu's keys): the sheet of its kind
+// is shown, edited, and cancelled; the map stays byte for byte, with no undo
+// step and the same modified flag, the object stays selected, and nothing
+// is left pressed, floating or timed.
 TEST_F(SessionTest, PropertySheetsOfHeroTownAndArtifactOpenAndCancelLeaveTheMap)
 {
     struct TRow {
@@ -767,35 +768,33 @@ TEST_F(SessionTest, PropertySheetsOfHeroTownAndArtifactOpenAndCancelLeaveTheMap)
         TPlayer owner;
         const char *window, *cancel;
         std::function<void()> change; // while the sheet is shown
-        enum { eToolBar, eEditMenu, eEditKeys } how;
     };
     const TRow rows[] = {
         {"hero", HERO, TPlayer(0), "hero_props_dlg", "hero_props_cancel",
          [] {
              gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("hero_name_customize")), TRUE);
              gtk_entry_set_text(GTK_ENTRY(testWidget("hero_name")), "Quillon");
-         },
-         TRow::eToolBar},
+         }},
         {"town", TOWN, TPlayer(1), "town_props_dlg", "town_props_cancel",
          [] {
              GtkToggleButton *t = GTK_TOGGLE_BUTTON(testWidget("town_props_general_customize"));
              gtk_toggle_button_set_active(t, !gtk_toggle_button_get_active(t));
-         },
-         TRow::eEditMenu},
+         }},
         {"artifact", ARTIFACT, ePlayerNone, "artifact_props_dlg", "artifact_props_cancel",
          [] {
              GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget("artifact_props_general_message")));
              gtk_text_buffer_set_text(b, "Take it, if you dare.", -1);
-         },
-         TRow::eEditKeys},
+         }},
     };
+    enum TWay { eDoubleClick, eToolBar, eEditMenu, eEditKeys };
+    const char *const wayNames[] = {"double click", "tool bar", "Edit menu", "Edit menu keys"};
     objectMode(eSlotTreasures);
     for (const TRow &r : rows) {
         SCOPED_TRACE(r.what);
         // One of its kind placed where a click reaches it.
         TObjectSlot slot;
-        const TObjectType *type = paletteTemplate(
-            [&](const TObjectType &t) { return t.getType() == r.kind; }, &slot, r.owner);
+        const TObjectType *type =
+            paletteTemplate([&](const TObjectType &t) { return t.getType() == r.kind; }, &slot, r.owner);
         ASSERT_NE(nullptr, type);
         std::unique_ptr<TGameObject> obj(
             map().createObject(*type, r.owner, [](unsigned n) { return ::operator new(n); }));
@@ -814,36 +813,51 @@ TEST_F(SessionTest, PropertySheetsOfHeroTownAndArtifactOpenAndCancelLeaveTheMap)
             &at, &unused));
         const unsigned id = doc->placeObject(false, *obj, at.x(), at.y());
         ASSERT_NE(0u, id);
-        clickToSelect(id);
+        const CPoint on = pointOn(id);
+        ASSERT_GE(on.x, 0);
 
-        const std::string before = mapBody(map());
-        const unsigned steps = undoIndex();
-        const bool modified = doc->IsModified();
-        TScheduledAnswers answers;
-        bool shown = false;
-        answers.run(r.window, r.change);
-        answers.click(r.window, r.cancel, [&](GtkWidget *) { shown = true; });
-        switch (r.how) {
-        case TRow::eToolBar:
-            xtestClick(testWidget("properties_button"));
-            break;
-        case TRow::eEditMenu:
-            menuCommand("menuitem_edit", "menuitem_edit_properties");
-            break;
-        case TRow::eEditKeys:
-            xtestKey(area, GDK_e, GDK_Alt_L);
-            ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget("menuitem_edit_properties")); }));
-            xtestKey(testWidget("menuitem_edit_properties"), GDK_o);
-            break;
+        clickToSelect(id);
+        wait(500); // the double click's presses are not taken with this click
+        for (TWay way : {eDoubleClick, eToolBar, eEditMenu, eEditKeys}) {
+            SCOPED_TRACE(wayNames[way]);
+            const std::string before = mapBody(map());
+            const unsigned steps = undoIndex();
+            const bool modified = doc->IsModified();
+            TScheduledAnswers answers;
+            bool shown = false;
+            answers.run(r.window, r.change);
+            answers.click(r.window, r.cancel, [&](GtkWidget *) { shown = true; });
+            switch (way) {
+            case eDoubleClick:
+                xtestMoveOnWidget(area, on.x, on.y);
+                for (int k = 0; k < 2; ++k) {
+                    xtestButton(1, true);
+                    xtestButton(1, false);
+                }
+                break;
+            case eToolBar:
+                xtestClick(testWidget("properties_button"));
+                break;
+            case eEditMenu:
+                menuCommand("menuitem_edit", "menuitem_edit_properties");
+                break;
+            case eEditKeys:
+                xtestKey(area, GDK_e, GDK_Alt_L);
+                ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget("menuitem_edit_properties")); }));
+                xtestKey(testWidget("menuitem_edit_properties"), GDK_o);
+                break;
+            }
+            ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget(r.window)); }, 10000))
+                << "the sheet was not shown or not closed";
+            if (way == eDoubleClick)
+                wait(600); // a press left waiting would have grabbed the object by now
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(mapBody(map()) == before) << "Cancel changed the map";
+            EXPECT_EQ(steps, undoIndex());
+            EXPECT_EQ(modified, doc->IsModified());
+            EXPECT_EQ(id, edit->getSelectedObjectID());
+            expectIdle(wayNames[way]);
         }
-        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget(r.window)); }, 10000))
-            << "the sheet was not shown or not closed";
-        EXPECT_TRUE(shown);
-        EXPECT_TRUE(mapBody(map()) == before) << "Cancel changed the map";
-        EXPECT_EQ(steps, undoIndex());
-        EXPECT_EQ(modified, doc->IsModified());
-        EXPECT_EQ(id, edit->getSelectedObjectID());
-        expectIdle(r.what);
     }
 }
 
