@@ -4,7 +4,10 @@
 #include "GUIGameObject.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <typeinfo>
+#include <unordered_map>
 
 void TMapPicture::resize(int width, int height)
 {
@@ -144,6 +147,28 @@ void nextGeneration(TPaintScratch &s)
     }
 }
 
+// The editor part of an object. Within objects of one class it lies at one
+// distance from the model part, so the dynamic_cast is made once per class
+// and thread and its distance kept.
+const TGUIGameObject *guiPartOf(const TGameObject &obj)
+{
+    struct TClassPart {
+        ptrdiff_t offset; // from the model part to the editor part
+        bool bGui;
+    };
+    thread_local std::unordered_map<const std::type_info *, TClassPart> s_parts;
+    const std::type_info *pClass = &typeid(obj);
+    const auto found = s_parts.find(pClass);
+    if (found != s_parts.end())
+        return found->second.bGui ? reinterpret_cast<const TGUIGameObject *>(reinterpret_cast<const char *>(&obj) +
+                                                                             found->second.offset)
+                                  : nullptr;
+    const TGUIGameObject *gui = dynamic_cast<const TGUIGameObject *>(&obj);
+    s_parts[pClass] = TClassPart{
+        gui != nullptr ? reinterpret_cast<const char *>(gui) - reinterpret_cast<const char *>(&obj) : 0, gui != nullptr};
+    return gui;
+}
+
 const TPaintObject &paintObject(TPaintScratch &s, const TGameMap::TLayer &layer, TMapLayerObjectID id)
 {
     if (id >= s.objects.size())
@@ -152,7 +177,7 @@ const TPaintObject &paintObject(TPaintScratch &s, const TGameMap::TLayer &layer,
     if (o.generation != s.generation) {
         o.generation = s.generation;
         o.pObj = &layer.getObject(id);
-        o.pGui = dynamic_cast<const TGUIGameObject *>(o.pObj);
+        o.pGui = guiPartOf(*o.pObj);
         const TTilePoint loc = layer.getObjectLoc(id);
         o.locX = static_cast<int>(loc.x());
         o.locY = static_cast<int>(loc.y());
@@ -230,7 +255,28 @@ void drawMapRect(TMapPicture &picture, const TMapPaintView &view, CRect rect)
     // the objects standing on it, later ones over earlier ones; then the
     // passability hatching, where the first object of the cell whose
     // footprint cell there is a trigger or blocked decides.
+    for (int x = cells.left; x < cells.right && cells.top + 1 < cells.bottom; ++x) {
+        __builtin_prefetch(cellAt(x, cells.top + 1)._getObjInfo().getConst());
+        __builtin_prefetch(cellAt(x, cells.top + 1)._getShadows().getConst());
+    }
     for (int y = cells.top; y < cells.bottom; ++y) {
+        // The cells' lists lie apart from the cells, their entries apart
+        // from the lists: while this row is drawn, the lists two rows on
+        // and the entries of the next row's lists are fetched.
+        if (y + 2 < cells.bottom)
+            for (int x = cells.left; x < cells.right; ++x) {
+                const TCell &c = cellAt(x, y + 2);
+                __builtin_prefetch(c._getObjInfo().getConst());
+                __builtin_prefetch(c._getShadows().getConst());
+            }
+        if (y + 1 < cells.bottom)
+            for (int x = cells.left; x < cells.right; ++x) {
+                const TCell &c = cellAt(x, y + 1);
+                if (const std::vector<TObjectCellInfo> *p = c._getObjInfo().getConst())
+                    __builtin_prefetch(p->data());
+                if (const std::vector<TMapLayerObjectID> *p = c._getShadows().getConst())
+                    __builtin_prefetch(p->data());
+            }
         for (int x = cells.left; x < cells.right; ++x) {
             const TCell &c = cellAt(x, y);
             const std::vector<TObjectCellInfo> *pObjects = c._getObjInfo().getConst();

@@ -639,33 +639,58 @@ void makeAdvObjImage(TAdvObjImage &im, const CSpriteFrame *f, int step)
     f->DecodeAdvObj(step, im.values.data());
 }
 
-// One row of an object image over the target: literal pixels in their
-// colours, flag pixels (code 5) in flag565 when hasFlag, the rest left.
-template <bool hasFlag>
-void objectRow(unsigned short *d, const unsigned short *v, const unsigned short *p, int n, unsigned short flag565)
+// Rows of an object image over the target: rows rows of n pixels (N when N
+// is not 0: the whole rows of a 32, 16 or 8 pixel cell), from v and p
+// (stride pixels apart) to d (pitch bytes apart). The object rows paint the
+// literal pixels in their colours and the flag pixels (code 5) in flag565
+// when hasFlag, leaving the rest; the shadow rows darken the pixels of code
+// 1 to three quarters and those of code 4 to one half (both worked out for
+// every pixel, so that the loops need no branch).
+template <int N, bool hasFlag>
+void objectRows(unsigned short *d, int pitch, const unsigned short *v, const unsigned short *p, ptrdiff_t stride,
+                int rows, int n, unsigned short flag565)
 {
-    for (int k = 0; k < n; ++k) {
-        const unsigned short lit = (v[k] & 0x100) ? 0xFFFF : 0;
-        unsigned short out = static_cast<unsigned short>((d[k] & ~lit) | p[k]);
-        if (hasFlag) {
-            const unsigned short f = v[k] == (0x200 | 5) ? 0xFFFF : 0;
-            out = static_cast<unsigned short>((out & ~f) | (flag565 & f));
+    if (N)
+        n = N;
+    for (int r = 0; r < rows; ++r, v += stride, p += stride, d = targetRow(d, pitch, 1))
+        for (int k = 0; k < n; ++k) {
+            const unsigned short lit = (v[k] & 0x100) ? 0xFFFF : 0;
+            unsigned short out = static_cast<unsigned short>((d[k] & ~lit) | p[k]);
+            if (hasFlag) {
+                const unsigned short f = v[k] == (0x200 | 5) ? 0xFFFF : 0;
+                out = static_cast<unsigned short>((out & ~f) | (flag565 & f));
+            }
+            d[k] = out;
         }
-        d[k] = out;
-    }
 }
 
-// One row of an object image's shadow: code 1 darkens to three quarters,
-// code 4 to one half (both worked out for every pixel, so that the loop
-// needs no branch).
-void shadowRow(unsigned short *d, const unsigned short *v, int n, const framerender::TShade &shade)
+template <int N>
+void shadowRows(unsigned short *d, int pitch, const unsigned short *v, ptrdiff_t stride, int rows, int n,
+                const framerender::TShade &shade)
 {
-    for (int k = 0; k < n; ++k) {
-        const unsigned short p = d[k];
-        const unsigned short m34 = v[k] == (0x200 | 1) ? 0xFFFF : 0;
-        const unsigned short m12 = v[k] == (0x200 | 4) ? 0xFFFF : 0;
-        d[k] = static_cast<unsigned short>((p & ~(m34 | m12)) | (shade.darken34(p) & m34) | (shade.darken12(p) & m12));
-    }
+    if (N)
+        n = N;
+    for (int r = 0; r < rows; ++r, v += stride, d = targetRow(d, pitch, 1))
+        for (int k = 0; k < n; ++k) {
+            const unsigned short px = d[k];
+            const unsigned short m34 = v[k] == (0x200 | 1) ? 0xFFFF : 0;
+            const unsigned short m12 = v[k] == (0x200 | 4) ? 0xFFFF : 0;
+            d[k] = static_cast<unsigned short>((px & ~(m34 | m12)) | (shade.darken34(px) & m34) |
+                                               (shade.darken12(px) & m12));
+        }
+}
+
+template <int N>
+void imageRows(bool shadow, unsigned short flag, unsigned short *d, int pitch, const unsigned short *v,
+               const unsigned short *p, ptrdiff_t stride, int rows, int n)
+{
+    if (shadow)
+        shadowRows<N>(d, pitch, v, stride, rows, n,
+                      framerender::TShade(CSpriteFrame::GetHalfMask(), CSpriteFrame::GetQuarterMask()));
+    else if (flag != 0)
+        objectRows<N, true>(d, pitch, v, p, stride, rows, n, convert555to565(flag));
+    else
+        objectRows<N, false>(d, pitch, v, p, stride, rows, n, 0);
 }
 
 } // namespace
@@ -704,24 +729,18 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
     TImageSpan span;
     if (!spanOf(span, srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, im.w, im.h))
         return true;
-    const long long j0 = span.j0, i0 = span.i0, i1 = span.i1;
+    const long long j0 = span.j0, i0 = span.i0;
     const int n = static_cast<int>(span.j1 - j0);
+    const int rows = static_cast<int>(span.i1 - i0);
     const size_t at = static_cast<size_t>((srcY + i0) * im.w + srcX + j0);
     const unsigned short *v = im.values.data() + at;
     const unsigned short *p = im.pixels.data() + at;
     unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
-    const framerender::TShade shade(CSpriteFrame::GetHalfMask(), CSpriteFrame::GetQuarterMask());
-    const unsigned short flag565 = convert555to565(flag);
-    for (long long i = i0; i < i1; ++i) {
-        if (shadow)
-            shadowRow(d, v, n, shade);
-        else if (flag != 0)
-            objectRow<true>(d, v, p, n, flag565);
-        else
-            objectRow<false>(d, v, p, n, flag565);
-        v += im.w;
-        p += im.w;
-        d = targetRow(d, pitch, 1);
+    switch (n) {
+    case 32: imageRows<32>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
+    case 16: imageRows<16>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
+    case 8: imageRows<8>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
+    default: imageRows<0>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
     }
     return true;
 }

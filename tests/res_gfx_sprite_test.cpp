@@ -429,6 +429,17 @@ TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEv
             a.h = static_cast<int>(rng() % (f.GetHeight() + 20));
             a.dstX = static_cast<int>(rng() % (a.tw + 60)) - 40;
             a.dstY = static_cast<int>(rng() % (a.th + 50)) - 30;
+            if (k % 3 == 0) {
+                // one map cell of the sprite at the drawer's size, whole on the target, as a map view draws it
+                const int c = 32 / scaleOf(d);
+                a.w = a.h = c;
+                a.srcX = c * static_cast<int>(rng() % (f.GetWidth() / 32 + 1));
+                a.srcY = c * static_cast<int>(rng() % (f.GetHeight() / 32 + 1));
+                a.tw = c + static_cast<int>(rng() % 40);
+                a.th = c + static_cast<int>(rng() % 40);
+                a.dstX = static_cast<int>(rng() % (a.tw - c + 1));
+                a.dstY = static_cast<int>(rng() % (a.th - c + 1));
+            }
             a.flipH = false;
             a.flipV = false;
             a.colour = (rng() % 3) ? static_cast<unsigned short>(1 + rng() % 0x7FFF) : 0;
