@@ -666,14 +666,7 @@ struct TTileIndexOps {
 
 // Adventure-object decoding: literal pixels written as 0x100 | index, every
 // repeated code c as 0x200 | c.
-struct TAdvObjIndexOps {
-    static const bool kLiterals = true;
-    template <int Dir, int S>
-    void literals(unsigned short *d, const unsigned char *s, int n) const
-    {
-        for (int i = 0; i < n; ++i)
-            d[Dir * i] = static_cast<unsigned short>(0x100 | s[i * S]);
-    }
+struct TAdvObjIndexOps : TTileIndexOps {
     template <int Dir>
     void codes(unsigned short *d, int c, int n) const
     {

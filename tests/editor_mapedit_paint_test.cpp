@@ -101,6 +101,21 @@ TMapPaintView viewOf(const TGameMap &map, CPoint origin, TZoom zoom, bool grid, 
     return v;
 }
 
+// The grid lines (when shown) and the area beyond the level, black, inside
+// rect.
+void blackenGridAndBeyond(TMapPicture &pic, const TMapPaintView &v, const CRect &rect)
+{
+    const int z = static_cast<int>(akZoomTraits[v.zoom].m_tileSize);
+    const int w = static_cast<int>(v.pLayer->getWidth()), h = static_cast<int>(v.pLayer->getHeight());
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            const int cx = x / z + v.origin.x, cy = y / z + v.origin.y;
+            const bool edge = x % z == 0 || x % z == z - 1 || y % z == 0 || y % z == z - 1;
+            if (cx >= w || cy >= h || (v.bShowGrid && edge))
+                pic.row(y)[x] = kMapBlack;
+        }
+}
+
 // What the picture must show, drawn another way: the ground and river tiles
 // of every cell through the level drawer (on a copy without roads), the road
 // tiles half a cell lower, then each object whole (underlays, then every
@@ -158,14 +173,7 @@ TMapPicture referencePicture(const TGameMap &map, const TMapPaintView &v, int wi
                                         trigger ? kMapTrigger : kMapBlocked, v.zoom);
                 }
         }
-    const int w = static_cast<int>(layer.getWidth()), h = static_cast<int>(layer.getHeight());
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x) {
-            const int cx = x / z + v.origin.x, cy = y / z + v.origin.y;
-            const bool edge = x % z == 0 || x % z == z - 1 || y % z == 0 || y % z == z - 1;
-            if (cx >= w || cy >= h || (v.bShowGrid && edge))
-                pic.row(y)[x] = kMapBlack;
-        }
+    blackenGridAndBeyond(pic, v, CRect(0, 0, pic.width(), pic.height()));
     return pic;
 }
 
@@ -185,13 +193,6 @@ void hatchClipped(TMapPicture &picture, const CPoint &topLeft, uint16_t colour, 
                 py < clip.bottom)
                 picture.row(py)[px] = square.pixel(x, y);
         }
-}
-
-void fillClipped(TMapPicture &picture, int left, int top, int right, int bottom, uint16_t colour)
-{
-    for (int y = std::max(top, 0); y < std::min(bottom, picture.height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, picture.width()); ++x)
-            picture.row(y)[x] = colour;
 }
 
 // The painting as plainly as it can be said, for dense maps where objects
@@ -307,31 +308,7 @@ void drawCellByCell(TMapPicture &picture, const TMapPaintView &view, CRect rect)
             }
     }
 
-    if (view.bShowGrid) {
-        // Lines at the first and last pixel of every cell, limited to the rectangle.
-        for (int x = cells.left; x < cells.right; ++x) {
-            const int px[2] = {(x - origin.x) * z, (x - origin.x) * z + z - 1};
-            for (int p : px)
-                if (p >= rect.left && p < rect.right)
-                    for (int y = rect.top; y < rect.bottom; ++y)
-                        picture.row(y)[p] = kMapBlack;
-        }
-        for (int y = cells.top; y < cells.bottom; ++y) {
-            const int py[2] = {(y - origin.y) * z, (y - origin.y) * z + z - 1};
-            for (int p : py)
-                if (p >= rect.top && p < rect.bottom)
-                    std::fill(picture.row(p) + rect.left, picture.row(p) + rect.right, kMapBlack);
-        }
-    }
-
-    // Beyond the map.
-    const int w = static_cast<int>(layer.getWidth()), h = static_cast<int>(layer.getHeight());
-    if (w < (rect.right + z - 1) / z + origin.x)
-        fillClipped(picture, std::max(rect.left, (w - origin.x) * z), rect.top, rect.right, rect.bottom,
-                        kMapBlack);
-    if (h < (rect.bottom + z - 1) / z + origin.y)
-        fillClipped(picture, rect.left, std::max(rect.top, (h - origin.y) * z), rect.right, rect.bottom,
-                        kMapBlack);
+    blackenGridAndBeyond(picture, view, rect);
 }
 
 // The first differing pixel, for the failure message.
