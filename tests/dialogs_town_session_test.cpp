@@ -35,6 +35,7 @@
 #include "support/TempFolder.h"
 #include "support/TownBuildingChain.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/OpenMapFile.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -199,13 +200,7 @@ protected:
     // Opens the file; the surface shows from its top left.
     void openFile()
     {
-        ASSERT_TRUE(doOpen(file.c_str()));
-        edit = mapEditWndPtr;
-        ASSERT_NE(nullptr, edit);
-        pumpUntil([] { return false; }, 100);
-        ASSERT_EQ(0, edit->getViewOrigin().x);
-        ASSERT_EQ(0, edit->getViewOrigin().y);
-        ASSERT_FALSE(view->getViewUnderground());
+        ASSERT_NO_FATAL_FAILURE(openMapFile(file, &edit));
         townID = findTown(map());
         ASSERT_NE(0u, townID);
     }

@@ -30,6 +30,7 @@
 #include "support/TempFolder.h"
 #include "support/gui/FileSelectionAnswers.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/OpenMapFile.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -109,13 +110,7 @@ protected:
         *doc->getPMap() = buildSeededMap(doc, doc->getPObjectFactory(), 1, true, 40, 5);
         seededFile = (dir / "seeded.cvm").string();
         ASSERT_TRUE(doc->saveReporting(seededFile.c_str()));
-        ASSERT_TRUE(doOpen(seededFile.c_str()));
-        edit = mapEditWndPtr;
-        ASSERT_NE(nullptr, edit);
-        pumpUntil([] { return false; }, 100);
-        ASSERT_EQ(0, edit->getViewOrigin().x);
-        ASSERT_EQ(0, edit->getViewOrigin().y);
-        ASSERT_FALSE(view->getViewUnderground());
+        ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
         ASSERT_EQ(0u, undoIndex());
         ASSERT_GT(map().getLayer(false).getNumObjects(), 5u);
     }
