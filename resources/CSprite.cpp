@@ -639,60 +639,6 @@ void makeAdvObjImage(TAdvObjImage &im, const CSpriteFrame *f, int step)
     f->DecodeAdvObj(step, im.values.data());
 }
 
-// Rows of an object image over the target: rows rows of n pixels (N when N
-// is not 0: the whole rows of a 32, 16 or 8 pixel cell), from v and p
-// (stride pixels apart) to d (pitch bytes apart). The object rows paint the
-// literal pixels in their colours and the flag pixels (code 5) in flag565
-// when hasFlag, leaving the rest; the shadow rows darken the pixels of code
-// 1 to three quarters and those of code 4 to one half (both worked out for
-// every pixel, so that the loops need no branch).
-template <int N, bool hasFlag>
-void objectRows(unsigned short *d, int pitch, const unsigned short *v, const unsigned short *p, ptrdiff_t stride,
-                int rows, int n, unsigned short flag565)
-{
-    if (N)
-        n = N;
-    for (int r = 0; r < rows; ++r, v += stride, p += stride, d = targetRow(d, pitch, 1))
-        for (int k = 0; k < n; ++k) {
-            const unsigned short lit = (v[k] & 0x100) ? 0xFFFF : 0;
-            unsigned short out = static_cast<unsigned short>((d[k] & ~lit) | p[k]);
-            if (hasFlag) {
-                const unsigned short f = v[k] == (0x200 | 5) ? 0xFFFF : 0;
-                out = static_cast<unsigned short>((out & ~f) | (flag565 & f));
-            }
-            d[k] = out;
-        }
-}
-
-template <int N>
-void shadowRows(unsigned short *d, int pitch, const unsigned short *v, ptrdiff_t stride, int rows, int n,
-                const framerender::TShade &shade)
-{
-    if (N)
-        n = N;
-    for (int r = 0; r < rows; ++r, v += stride, d = targetRow(d, pitch, 1))
-        for (int k = 0; k < n; ++k) {
-            const unsigned short px = d[k];
-            const unsigned short m34 = v[k] == (0x200 | 1) ? 0xFFFF : 0;
-            const unsigned short m12 = v[k] == (0x200 | 4) ? 0xFFFF : 0;
-            d[k] = static_cast<unsigned short>((px & ~(m34 | m12)) | (shade.darken34(px) & m34) |
-                                               (shade.darken12(px) & m12));
-        }
-}
-
-template <int N>
-void imageRows(bool shadow, unsigned short flag, unsigned short *d, int pitch, const unsigned short *v,
-               const unsigned short *p, ptrdiff_t stride, int rows, int n)
-{
-    if (shadow)
-        shadowRows<N>(d, pitch, v, stride, rows, n,
-                      framerender::TShade(CSpriteFrame::GetHalfMask(), CSpriteFrame::GetQuarterMask()));
-    else if (flag != 0)
-        objectRows<N, true>(d, pitch, v, p, stride, rows, n, convert555to565(flag));
-    else
-        objectRows<N, false>(d, pitch, v, p, stride, rows, n, 0);
-}
-
 } // namespace
 
 bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT,
@@ -736,12 +682,11 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
     const unsigned short *v = im.values.data() + at;
     const unsigned short *p = im.pixels.data() + at;
     unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
-    switch (n) {
-    case 32: imageRows<32>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
-    case 16: imageRows<16>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
-    case 8: imageRows<8>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
-    default: imageRows<0>(shadow, flag, d, pitch, v, p, im.w, rows, n); break;
-    }
+    const framerender::TImageRowsJob job = {
+        shadow, flag, d, pitch, v, p, im.w, rows, n,
+        framerender::TShade(CSpriteFrame::GetHalfMask(), CSpriteFrame::GetQuarterMask())};
+    if (!framevec::drawImageRows(job))
+        framerender::imageRowsOfAnyWidth(job);
     return true;
 }
 

@@ -649,7 +649,29 @@ bool framevec::drawAdvObj(int S, const unsigned short *pal, int encoding, bool m
     }
 }
 
+namespace {
+
+CV_VECTOR_TARGET void vecImageRows(const TImageRowsJob &j)
+{
+    imageRowsOfAnyWidth(j);
+}
+
+} // namespace
+
+bool framevec::drawImageRows(const TImageRowsJob &j)
+{
+    if (!vectorDrawingAvailable())
+        return false;
+    vecImageRows(j);
+    return true;
+}
+
 #else
+
+bool framevec::drawImageRows(const TImageRowsJob &)
+{
+    return false;
+}
 
 bool framevec::drawTile(int, const unsigned short *, int, bool, const TRenderJob &)
 {

@@ -96,6 +96,86 @@ inline unsigned short *rowPtr(unsigned short *target, int pitch, int y)
     return reinterpret_cast<unsigned short *>(reinterpret_cast<char *>(target) + static_cast<ptrdiff_t>(y) * pitch);
 }
 
+// Rows of a kept object image (CSprite's images of adventure-object frames:
+// 0x100 | index, 0x200 | code or 0 per pixel, and the colours of the literal
+// pixels) over a target: rows rows of n pixels (N when N is not 0: the whole
+// rows of a 32, 16 or 8 pixel cell), from v and p (stride pixels apart) to
+// d (pitch bytes apart). Object rows paint the literal pixels in their
+// colours and the flag pixels (code 5) in flag565 when hasFlag, leaving the
+// rest; shadow rows darken the pixels of code 1 to three quarters and those
+// of code 4 to one half. Both work out every pixel, so that the loops need
+// no branch; they are inlined where they are used, so that the vector paths
+// compile them for their instructions.
+template <int N, bool hasFlag>
+inline __attribute__((always_inline)) void objectImageRows(unsigned short *d, int pitch, const unsigned short *v,
+                                                           const unsigned short *p, ptrdiff_t stride, int rows,
+                                                           int n, unsigned short flag565)
+{
+    if (N)
+        n = N;
+    for (int r = 0; r < rows; ++r, v += stride, p += stride, d = rowPtr(d, pitch, 1))
+        for (int k = 0; k < n; ++k) {
+            const unsigned short lit = (v[k] & 0x100) ? 0xFFFF : 0;
+            unsigned short out = static_cast<unsigned short>((d[k] & ~lit) | p[k]);
+            if (hasFlag) {
+                const unsigned short f = v[k] == (0x200 | 5) ? 0xFFFF : 0;
+                out = static_cast<unsigned short>((out & ~f) | (flag565 & f));
+            }
+            d[k] = out;
+        }
+}
+
+template <int N>
+inline __attribute__((always_inline)) void shadowImageRows(unsigned short *d, int pitch, const unsigned short *v,
+                                                           ptrdiff_t stride, int rows, int n, const TShade &shade)
+{
+    if (N)
+        n = N;
+    for (int r = 0; r < rows; ++r, v += stride, d = rowPtr(d, pitch, 1))
+        for (int k = 0; k < n; ++k) {
+            const unsigned short px = d[k];
+            const unsigned short m34 = v[k] == (0x200 | 1) ? 0xFFFF : 0;
+            const unsigned short m12 = v[k] == (0x200 | 4) ? 0xFFFF : 0;
+            d[k] = static_cast<unsigned short>((px & ~(m34 | m12)) | (shade.darken34(px) & m34) |
+                                               (shade.darken12(px) & m12));
+        }
+}
+
+// One drawing of an object image's rows, as above: its shadow, or its body
+// with the flag colour flag (RGB555; 0 for none).
+struct TImageRowsJob {
+    bool shadow;
+    unsigned short flag;
+    unsigned short *d;
+    int pitch;
+    const unsigned short *v, *p;
+    ptrdiff_t stride;
+    int rows, n;
+    TShade shade;
+};
+
+template <int N>
+inline __attribute__((always_inline)) void imageRows(const TImageRowsJob &j)
+{
+    if (j.shadow)
+        shadowImageRows<N>(j.d, j.pitch, j.v, j.stride, j.rows, j.n, j.shade);
+    else if (j.flag != 0)
+        objectImageRows<N, true>(j.d, j.pitch, j.v, j.p, j.stride, j.rows, j.n, convert555to565(j.flag));
+    else
+        objectImageRows<N, false>(j.d, j.pitch, j.v, j.p, j.stride, j.rows, j.n, 0);
+}
+
+// The rows of any width, whole cell rows in fixed widths.
+inline __attribute__((always_inline)) void imageRowsOfAnyWidth(const TImageRowsJob &j)
+{
+    switch (j.n) {
+    case 32: imageRows<32>(j); break;
+    case 16: imageRows<16>(j); break;
+    case 8: imageRows<8>(j); break;
+    default: imageRows<0>(j); break;
+    }
+}
+
 // One clipped drawing: the frame's stored pixels from (srcX, srcY) relative
 // to the crop position, cols x rows drawn pixels (every S-th source pixel
 // at the smaller sizes) at (dstX, dstY) of the target.
@@ -131,6 +211,8 @@ bool drawTile(int S, const unsigned short *pal, int encoding, bool mirrored, con
 // Adventure-object frames: literal pixels, code 5 in flag565 when hasFlag.
 bool drawAdvObj(int S, const unsigned short *pal, int encoding, bool mirrored, const framerender::TRenderJob &j,
                 bool hasFlag, unsigned short flag565);
+// The rows of a kept object image.
+bool drawImageRows(const framerender::TImageRowsJob &j);
 
 } // namespace framevec
 

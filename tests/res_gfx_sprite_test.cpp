@@ -391,9 +391,9 @@ std::unique_ptr<CSpriteFrame> randomObjectFrame(std::mt19937 &rng, int W, int H)
     return f;
 }
 
-} // namespace
-
-TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEveryPaletteChange)
+// Random adventure-object frames of a sprite, each drawer of the map view
+// with random rectangles and single cells, against the reference.
+void checkObjectDrawersAgainstTheReference()
 {
     using namespace refdraw;
     std::mt19937 rng(20261214);
@@ -480,4 +480,16 @@ TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEv
                                   << " target " << a.tw << "x" << a.th;
         }
     }
+}
+
+} // namespace
+
+// With the vector paths where the processor has them, and without.
+TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEveryPaletteChange)
+{
+    const bool wasInUse = CSpriteFrame::VectorDrawingInUse();
+    checkObjectDrawersAgainstTheReference();
+    CSpriteFrame::EnableVectorDrawing(false);
+    checkObjectDrawersAgainstTheReference();
+    CSpriteFrame::EnableVectorDrawing(wasInUse);
 }
