@@ -130,6 +130,8 @@ protected:
 
     TGameMap &map() { return *doc->getPMap(); }
     const TGameMap::TLayer &surface() { return map().getLayer(false); }
+    // The level the view shows.
+    const TGameMap::TLayer &shown() { return map().getLayer(view->getViewUnderground()); }
     unsigned undoIndex() const { return doc->getUndoQueue().getCurrentIndex(); }
 
     // The visible cells of the map editing area.
@@ -152,7 +154,7 @@ protected:
     }
 
     // The object the window picks at a window point: the last one on the
-    // point's cell whose picture has a pixel there.
+    // point's cell of the shown level whose picture has a pixel there.
     unsigned pickedAt(const CPoint &p)
     {
         const CPoint o = edit->getViewOrigin();
@@ -160,12 +162,12 @@ protected:
         if (cx >= map().getWidth() || cy >= map().getHeight())
             return 0;
         unsigned picked = 0;
-        for (unsigned i = 0; i < surface().getNumObjectIDsAtCell(cx, cy); ++i) {
-            const unsigned id = surface().getObjectIDAtCell(cx, cy, i);
-            const TTilePoint loc = surface().getObjectLoc(id);
+        for (unsigned i = 0; i < shown().getNumObjectIDsAtCell(cx, cy); ++i) {
+            const unsigned id = shown().getObjectIDAtCell(cx, cy, i);
+            const TTilePoint loc = shown().getObjectLoc(id);
             const int ax = (static_cast<int>(loc.x()) - o.x + 1) * kCell - 1;
             const int ay = (static_cast<int>(loc.y()) - o.y + 1) * kCell - 1;
-            const TGUIGameObject &gui = dynamic_cast<const TGUIGameObject &>(surface().getObject(id));
+            const TGUIGameObject &gui = dynamic_cast<const TGUIGameObject &>(shown().getObject(id));
             if (gui.hitTest(edit->getAnimationCounter(), ax - p.x, ay - p.y, eZoom100))
                 picked = id;
         }
@@ -176,8 +178,8 @@ protected:
     // (-1, -1).
     CPoint pointOn(unsigned id)
     {
-        const TTilePoint loc = surface().getObjectLoc(id);
-        const TGameObject &obj = surface().getObject(id);
+        const TTilePoint loc = shown().getObjectLoc(id);
+        const TGameObject &obj = shown().getObject(id);
         const CPoint o = edit->getViewOrigin();
         const CSize px = areaPixels();
         for (int dy = 0; dy < static_cast<int>(obj.getHeight()); ++dy)
@@ -195,8 +197,8 @@ protected:
     std::vector<unsigned> pickable(const std::function<bool(const TGameObject &)> &accept)
     {
         std::vector<unsigned> ids;
-        for (auto it = surface().objectIDBegin(); it != surface().objectIDEnd(); ++it)
-            if (accept(surface().getObject(*it)) && pointOn(*it).x >= 0)
+        for (auto it = shown().objectIDBegin(); it != shown().objectIDEnd(); ++it)
+            if (accept(shown().getObject(*it)) && pointOn(*it).x >= 0)
                 ids.push_back(*it);
         return ids;
     }
@@ -236,7 +238,10 @@ protected:
                        TTilePoint *anchor, CPoint *point)
     {
         return findDrop(
-            obj, [&](unsigned x, unsigned y) { return map().isValidPlacement(obj, false, x, y) && extra(x, y); },
+            obj,
+            [&](unsigned x, unsigned y) {
+                return map().isValidPlacement(obj, view->getViewUnderground(), x, y) && extra(x, y);
+            },
             anchor, point);
     }
 
@@ -268,7 +273,7 @@ protected:
         EXPECT_FALSE(edit->isGestureInProgress()) << what;
         EXPECT_FALSE(edit->isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer)) << what;
         EXPECT_FALSE(view->isBusy()) << what;
-        EXPECT_EQ(0u, surface().getFloatingObjID()) << what;
+        EXPECT_EQ(0u, shown().getFloatingObjID()) << what;
     }
 
     // A short click on the object: selected, nothing grabbed.
@@ -884,6 +889,100 @@ TEST_F(SessionTest, EveryMenuItemHasAMnemonicOfItsOwn)
     }
     g_list_free(widgets);
     EXPECT_GE(menus, 5u);
+}
+
+// ------------------------------------------------------------ second level
+
+// The second level shown from the tool bar takes a stroke and an object from
+// the palette; File > Save from the tool bar writes the opened file again,
+// which holds both on the second level and the surface as it was.
+TEST_F(SessionTest, TheSecondLevelIsEditedAndSavedAlone)
+{
+    auto levelState = [](const TGameMap::TLayer &layer) {
+        std::string s;
+        for (unsigned y = 0; y < layer.getHeight(); ++y)
+            for (unsigned x = 0; x < layer.getWidth(); ++x)
+                s += static_cast<char>('a' + layer.getCell(x, y).getTerrainType());
+        for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
+            s += std::to_string(layer.getObjectLoc(*it).x()) + "," + std::to_string(layer.getObjectLoc(*it).y()) +
+                 ":" + streamed(layer.getObject(*it));
+        return s;
+    };
+    const std::string surfaceBefore = levelState(surface());
+    xtestClick(testWidget("underground_button"));
+    ASSERT_TRUE(pumpUntil([&] { return view->getViewUnderground(); }));
+    auto second = [&]() -> const TGameMap::TLayer & { return map().getLayer(true); };
+
+    // A stroke of lava with the 1 x 1 brush down a column of free cells.
+    xtestClick(testWidget("placeterrain_button"));
+    ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeTerrain; }));
+    clickToggleOn("lavatoggle");
+    clickToggleOn("1x1brushtoggle");
+    const CRect cells = viewCells();
+    CPoint start(-1, -1);
+    for (int x = cells.left + 1; x + 1 < cells.right && start.x < 0; ++x)
+        for (int y = cells.top + 1; y + 5 < cells.bottom && start.x < 0; ++y) {
+            bool free = true;
+            for (int dy = -1; dy <= 4; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    free = free && second().getNumObjectIDsAtCell(x + dx, y + dy) == 0 &&
+                           second().getNumShadowIDsAtCell(x + dx, y + dy) == 0 &&
+                           second().getCell(x + dx, y + dy).getTerrainType() != eTerrainLava;
+            if (free)
+                start = CPoint(x, y);
+        }
+    ASSERT_GE(start.x, 0) << "no free column of cells in the view";
+    const CPoint o = edit->getViewOrigin();
+    const CPoint from((start.x - o.x) * kCell + kCell / 2, (start.y - o.y) * kCell + kCell / 2);
+    xtestMoveOnWidget(area, from.x, from.y);
+    xtestButton(1, true);
+    ASSERT_TRUE(pumpUntil([&] { return edit->isDragging(); }));
+    glide(from, CPoint(from.x, from.y + 3 * kCell), 3);
+    xtestButton(1, false);
+    ASSERT_TRUE(pumpUntil([&] { return !edit->isDragging() && undoIndex() == 1; }));
+    for (int y = start.y; y < start.y + 4; ++y)
+        EXPECT_EQ(eTerrainLava, second().getCell(start.x, y).getTerrainType()) << start.x << "," << y;
+
+    // An object from the palette dropped on the second level.
+    TObjectSlot slot = eSlotTreasures;
+    const TObjectType *type = paletteTemplate(
+        [](const TObjectType &t) {
+            return isPlainKind(t.getType()) && t.getWidth() <= 3 && t.getHeight() <= 3 && !t.getBUnderlay();
+        },
+        &slot);
+    ASSERT_NE(nullptr, type);
+    floatFromPalette(slot, *type);
+    TTilePoint at;
+    CPoint point;
+    ASSERT_TRUE(findValidDrop(*view->getFloatingObject(), [](unsigned, unsigned) { return true; }, &at, &point));
+    const unsigned objects = second().getNumObjects();
+    glide(CPoint(areaPixels().cx / 2, areaPixels().cy / 2), point);
+    ASSERT_TRUE(floatsAt(at));
+    xtestButton(1, true);
+    xtestButton(1, false);
+    ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && second().getNumObjects() == objects + 1; }));
+    expectIdle("after the drop");
+    const unsigned placed = second().getLastObjectID();
+    EXPECT_EQ(at, second().getObjectLoc(placed));
+    const std::string placedRecord = streamed(second().getObject(placed));
+    EXPECT_EQ(surfaceBefore, levelState(surface()));
+
+    // File > Save from the tool bar: the opened file, no question.
+    xtestClick(testWidget("save_button"));
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+    EXPECT_FALSE(isOnScreen(testWidget("save_map_dlg")));
+    const TReadBack back(seededFile);
+    ASSERT_TRUE(back.opened);
+    EXPECT_TRUE(back.body == mapBody(map()));
+    EXPECT_EQ(surfaceBefore, levelState(back.map->getLayer(false)));
+    const TGameMap::TLayer &read = back.map->getLayer(true);
+    for (int y = start.y; y < start.y + 4; ++y)
+        EXPECT_EQ(eTerrainLava, read.getCell(start.x, y).getTerrainType()) << start.x << "," << y;
+    EXPECT_EQ(objects + 1, read.getNumObjects());
+    bool found = false;
+    for (auto it = read.objectIDBegin(); it != read.objectIDEnd(); ++it)
+        found = found || (read.getObjectLoc(*it) == at && streamed(read.getObject(*it)) == placedRecord);
+    EXPECT_TRUE(found) << "the dropped object is not on the second level of the file";
 }
 
 } // namespace
