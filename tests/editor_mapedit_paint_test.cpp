@@ -449,8 +449,9 @@ TEST_F(MapPictureTest, ARoadStraddlesTwoRowsAndARepaintOfTheLowerRowShowsIt)
                 upperHalfOfRow1 += differs;
             else if (y >= 48)
                 lowerHalfOfRow1 += differs;
-            if (y >= 32) // the repaint of row 1 alone shows the road's lower half
+            if (y >= 32) { // the repaint of row 1 alone shows the road's lower half
                 EXPECT_EQ(withRoad.pixel(x, y), lowerRowOnly.pixel(x, y)) << x << "," << y;
+            }
         }
     EXPECT_EQ(0, upperHalfOfRow0);
     EXPECT_EQ(0, lowerHalfOfRow1);
@@ -470,10 +471,11 @@ TEST_F(MapPictureTest, BlackBeyondASmallMapAndNothingOutsideTheRectangle)
     drawMapRect(pic, v, CRect(0, 0, 401, 330)); // odd width: the last column is left
     for (int y = 0; y < 330; ++y)
         for (int x = 0; x < 402; ++x) {
-            if (x >= 400)
+            if (x >= 400) {
                 EXPECT_EQ(0x1234, pic.pixel(x, y)) << x << "," << y;
-            else if (x >= 288 || y >= 288)
+            } else if (x >= 288 || y >= 288) {
                 EXPECT_EQ(kMapBlack, pic.pixel(x, y)) << x << "," << y;
+            }
         }
     // A piece leaves everything outside it alone.
     TMapPicture piece;
@@ -483,8 +485,9 @@ TEST_F(MapPictureTest, BlackBeyondASmallMapAndNothingOutsideTheRectangle)
     drawMapRect(piece, viewOf(map, CPoint(0, 0), eZoom100, true, true), CRect(10, 20, 30, 40));
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
-            if (x < 10 || x >= 30 || y < 20 || y >= 40)
+            if (x < 10 || x >= 30 || y < 20 || y >= 40) {
                 ASSERT_EQ(0x1234, piece.pixel(x, y)) << x << "," << y;
+            }
 }
 
 TEST_F(MapPictureTest, HatchingFallsToTheRightInAThirdOfTheSquare)
