@@ -264,6 +264,73 @@ protected:
         });
     }
 
+    // Terrain mode with that kind and brush (toggles of the tool notebook),
+    // then a stroke on the shown level from the middle of a free cell three
+    // cells in the direction step: every cell the brush covers, and a cell
+    // around them, holds no object, no shadow and not that kind. *start is
+    // the top left cell the brush covered first.
+    void strokeOverFreeCells(TTerrainType kind, const char *kindToggle, const char *brushToggle, int brush,
+                             const CPoint &step, CPoint *start)
+    {
+        xtestClick(testWidget("placeterrain_button"));
+        ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeTerrain; }));
+        ASSERT_NO_FATAL_FAILURE(clickToggleOn(kindToggle));
+        ASSERT_NO_FATAL_FAILURE(clickToggleOn(brushToggle));
+        ASSERT_EQ(kind, view->getTerrainType());
+        const int w = brush + 3 * step.x, h = brush + 3 * step.y; // the cells covered
+        const CRect cells = viewCells();
+        *start = CPoint(-1, -1);
+        for (int y = cells.top + 1; y + h < cells.bottom && start->x < 0; ++y)
+            for (int x = cells.left + 1; x + w < cells.right && start->x < 0; ++x) {
+                bool free = true;
+                for (int dy = -1; dy <= h; ++dy)
+                    for (int dx = -1; dx <= w; ++dx)
+                        free = free && shown().getNumObjectIDsAtCell(x + dx, y + dy) == 0 &&
+                               shown().getNumShadowIDsAtCell(x + dx, y + dy) == 0 &&
+                               shown().getCell(x + dx, y + dy).getTerrainType() != kind;
+                if (free)
+                    *start = CPoint(x, y);
+            }
+        ASSERT_GE(start->x, 0) << "no free cells in the view";
+        const unsigned steps = undoIndex();
+        const CPoint o = edit->getViewOrigin();
+        // the pointer holds the middle of the brush
+        const CPoint from((start->x - o.x) * kCell + (brush - 1) * kCell / 2 + kCell / 2,
+                          (start->y - o.y) * kCell + (brush - 1) * kCell / 2 + kCell / 2);
+        xtestMoveOnWidget(area, from.x, from.y);
+        xtestButton(1, true);
+        ASSERT_TRUE(pumpUntil([&] { return edit->isDragging(); }));
+        glide(from, CPoint(from.x + 3 * kCell * step.x, from.y + 3 * kCell * step.y), 3);
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->isDragging() && undoIndex() == steps + 1; }));
+    }
+
+    // Press on the object of the shown level (with Ctrl held at the press
+    // for a copy), hold until it floats, drag it until it floats with its
+    // anchor at the cell, and let go.
+    void holdAndDrag(unsigned id, bool copy, const TTilePoint &to, const CPoint &toPoint)
+    {
+        const unsigned objects = shown().getNumObjects();
+        const CPoint p = pointOn(id);
+        ASSERT_GE(p.x, 0);
+        xtestMoveOnWidget(area, p.x, p.y);
+        if (copy)
+            xtestKeyState(GDK_Control_L, true);
+        xtestButton(1, true);
+        pumpPending();
+        if (copy)
+            xtestKeyState(GDK_Control_L, false);
+        ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == id || edit->hasFloatingObject(); }));
+        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); }, 2000)) << "nothing floats after holding";
+        EXPECT_EQ(!copy, view->isFloatingObjectFromMap());
+        // a moved object is lifted off the map while it floats
+        EXPECT_EQ(copy ? objects : objects - 1, shown().getNumObjects());
+        glide(p, toPoint);
+        ASSERT_TRUE(floatsAt(to));
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
+    }
+
     // Nothing floats and no gesture holds the window.
     void expectIdle(const char *what)
     {
@@ -399,34 +466,10 @@ TEST_F(SessionTest, PaintCopyMovePasteUndoAndSaveAsReadBackExactly)
 
     // 1. A stroke of snow with the 2 x 2 brush over five cells of a row,
     // where no object stands.
-    xtestClick(testWidget("placeterrain_button"));
-    ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeTerrain; }));
-    clickToggleOn("snowtoggle");
-    clickToggleOn("2x2brushtoggle");
-    ASSERT_EQ(eTerrainSnow, view->getTerrainType());
+    CPoint start;
+    ASSERT_NO_FATAL_FAILURE(strokeOverFreeCells(eTerrainSnow, "snowtoggle", "2x2brushtoggle", 2, CPoint(1, 0), &start));
     ASSERT_EQ(TMapView::_eBrush2x2, view->getBrush());
-    const CRect cells = viewCells();
-    CPoint start(-1, -1);
-    for (int y = cells.top + 1; y + 2 < cells.bottom && start.x < 0; ++y)
-        for (int x = cells.left + 1; x + 6 < cells.right && start.x < 0; ++x) {
-            bool free = true;
-            for (int dy = -1; dy <= 2; ++dy)
-                for (int dx = -1; dx <= 5; ++dx)
-                    free = free && surface().getNumObjectIDsAtCell(x + dx, y + dy) == 0 &&
-                           surface().getNumShadowIDsAtCell(x + dx, y + dy) == 0 &&
-                           surface().getCell(x + dx, y + dy).getTerrainType() != eTerrainSnow;
-            if (free)
-                start = CPoint(x, y);
-        }
-    ASSERT_GE(start.x, 0) << "no free row of cells in the view";
-    const CPoint o = edit->getViewOrigin();
-    const CPoint strokeFrom((start.x - o.x) * kCell + kCell / 2, (start.y - o.y) * kCell + kCell / 2);
-    xtestMoveOnWidget(area, strokeFrom.x, strokeFrom.y);
-    xtestButton(1, true);
-    ASSERT_TRUE(pumpUntil([&] { return edit->isDragging(); }));
-    glide(strokeFrom, CPoint(strokeFrom.x + 3 * kCell, strokeFrom.y), 3);
-    xtestButton(1, false);
-    ASSERT_TRUE(pumpUntil([&] { return !edit->isDragging() && undoIndex() == 1; }));
+    ASSERT_EQ(1u, undoIndex());
     for (int y = start.y; y < start.y + 2; ++y)
         for (int x = start.x; x < start.x + 5; ++x)
             EXPECT_EQ(eTerrainSnow, surface().getCell(x, y).getTerrainType()) << x << "," << y;
@@ -448,20 +491,7 @@ TEST_F(SessionTest, PaintCopyMovePasteUndoAndSaveAsReadBackExactly)
     CPoint copyPoint;
     ASSERT_TRUE(
         findValidDrop(surface().getObject(copied), [](unsigned, unsigned) { return true; }, &copyAt, &copyPoint));
-    {
-        const CPoint p = pointOn(copied);
-        xtestMoveOnWidget(area, p.x, p.y);
-        xtestKeyState(GDK_Control_L, true);
-        xtestButton(1, true);
-        pumpPending();
-        xtestKeyState(GDK_Control_L, false);
-        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); }, 2000)) << "no copy after holding";
-        EXPECT_FALSE(view->isFloatingObjectFromMap());
-        glide(p, copyPoint);
-        ASSERT_TRUE(floatsAt(copyAt));
-        xtestButton(1, false);
-        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(holdAndDrag(copied, true, copyAt, copyPoint));
     ASSERT_EQ(objectsAtStart + 1, surface().getNumObjects());
     EXPECT_EQ(2u, undoIndex());
     const unsigned copy = surface().getLastObjectID();
@@ -494,19 +524,7 @@ TEST_F(SessionTest, PaintCopyMovePasteUndoAndSaveAsReadBackExactly)
                    y > movedFrom.y() + mh + 1;
         },
         &moveTo, &movePoint));
-    {
-        const CPoint p = pointOn(moved);
-        xtestMoveOnWidget(area, p.x, p.y);
-        xtestButton(1, true);
-        ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == moved; }));
-        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); }, 2000)) << "not grabbed after holding";
-        EXPECT_TRUE(view->isFloatingObjectFromMap());
-        EXPECT_EQ(objectsAtStart, surface().getNumObjects()); // lifted off the map while it floats
-        glide(p, movePoint);
-        ASSERT_TRUE(floatsAt(moveTo));
-        xtestButton(1, false);
-        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(holdAndDrag(moved, false, moveTo, movePoint));
     ASSERT_EQ(objectsAtStart + 1, surface().getNumObjects());
     EXPECT_EQ(3u, undoIndex());
     EXPECT_EQ(moveTo, surface().getObjectLoc(moved));
@@ -914,32 +932,9 @@ TEST_F(SessionTest, TheSecondLevelIsEditedAndSavedAlone)
     auto second = [&]() -> const TGameMap::TLayer & { return map().getLayer(true); };
 
     // A stroke of lava with the 1 x 1 brush down a column of free cells.
-    xtestClick(testWidget("placeterrain_button"));
-    ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeTerrain; }));
-    clickToggleOn("lavatoggle");
-    clickToggleOn("1x1brushtoggle");
-    const CRect cells = viewCells();
-    CPoint start(-1, -1);
-    for (int x = cells.left + 1; x + 1 < cells.right && start.x < 0; ++x)
-        for (int y = cells.top + 1; y + 5 < cells.bottom && start.x < 0; ++y) {
-            bool free = true;
-            for (int dy = -1; dy <= 4; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    free = free && second().getNumObjectIDsAtCell(x + dx, y + dy) == 0 &&
-                           second().getNumShadowIDsAtCell(x + dx, y + dy) == 0 &&
-                           second().getCell(x + dx, y + dy).getTerrainType() != eTerrainLava;
-            if (free)
-                start = CPoint(x, y);
-        }
-    ASSERT_GE(start.x, 0) << "no free column of cells in the view";
-    const CPoint o = edit->getViewOrigin();
-    const CPoint from((start.x - o.x) * kCell + kCell / 2, (start.y - o.y) * kCell + kCell / 2);
-    xtestMoveOnWidget(area, from.x, from.y);
-    xtestButton(1, true);
-    ASSERT_TRUE(pumpUntil([&] { return edit->isDragging(); }));
-    glide(from, CPoint(from.x, from.y + 3 * kCell), 3);
-    xtestButton(1, false);
-    ASSERT_TRUE(pumpUntil([&] { return !edit->isDragging() && undoIndex() == 1; }));
+    CPoint start;
+    ASSERT_NO_FATAL_FAILURE(strokeOverFreeCells(eTerrainLava, "lavatoggle", "1x1brushtoggle", 1, CPoint(0, 1), &start));
+    ASSERT_EQ(1u, undoIndex());
     for (int y = start.y; y < start.y + 4; ++y)
         EXPECT_EQ(eTerrainLava, second().getCell(start.x, y).getTerrainType()) << start.x << "," << y;
 
