@@ -11,6 +11,7 @@
 
 #include "support/TestMapFactory.h"
 #include "support/gui/EditControllerStub.h"
+#include "support/gui/EditWndHarness.h"
 #include "support/gui/GuiTest.h"
 
 #include "cppbridge.h"
@@ -199,10 +200,8 @@ protected:
         const PangoFontDescription *font = gtk_widget_get_style(testWidget("statusbar"))->font_desc;
         hr.reset(new TTileHRuler(harea, 144, eZoom100, font));
         vr.reset(new TTileVRuler(varea, 144, eZoom100, font));
-        g_signal_connect(harea, "configure-event", G_CALLBACK(&onConfigure), hr.get());
-        g_signal_connect(varea, "configure-event", G_CALLBACK(&onConfigure), vr.get());
-        g_signal_connect(harea, "expose-event", G_CALLBACK(&onExpose), hr.get());
-        g_signal_connect(varea, "expose-event", G_CALLBACK(&onExpose), vr.get());
+        forwardSizeAndPaint<TTileRuler>(harea, hr.get());
+        forwardSizeAndPaint<TTileRuler>(varea, vr.get());
         gtk_widget_show_all(top);
         pumpUntil([this] { return gtk_widget_get_mapped(varea) && gtk_widget_get_mapped(harea); });
         pumpUntil([] { return false; }, 150);
@@ -218,21 +217,6 @@ protected:
         vr.reset();
         gtk_widget_destroy(top);
         pumpPending();
-    }
-
-    static gboolean onConfigure(GtkWidget *w, GdkEventConfigure *, gpointer r)
-    {
-        GtkAllocation a;
-        gtk_widget_get_allocation(w, &a);
-        static_cast<TTileRuler *>(r)->OnSize(0, a.width, a.height);
-        return FALSE;
-    }
-    static gboolean onExpose(GtkWidget *, GdkEventExpose *e, gpointer r)
-    {
-        CRect rect;
-        CRect::gdk_rectangle_to_CRect(&e->area, &rect);
-        static_cast<TTileRuler *>(r)->OnPaint(rect);
-        return TRUE;
     }
 
     // Dark pixels (below mid grey) of a rectangle of a ruler's picture.

@@ -16,6 +16,28 @@
 
 #include <memory>
 
+// A test's drawing area passes its size and paint events to the window
+// object drawn in it (one with OnSize(type, width, height) and
+// OnPaint(rect)), as the main window's forwarders do.
+template <class W>
+void forwardSizeAndPaint(GtkWidget *area, W *w)
+{
+    g_signal_connect(area, "configure-event", G_CALLBACK(+[](GtkWidget *widget, GdkEventConfigure *, gpointer p) -> gboolean {
+                         GtkAllocation a;
+                         gtk_widget_get_allocation(widget, &a);
+                         static_cast<W *>(p)->OnSize(0, a.width, a.height);
+                         return FALSE;
+                     }),
+                     w);
+    g_signal_connect(area, "expose-event", G_CALLBACK(+[](GtkWidget *, GdkEventExpose *e, gpointer p) -> gboolean {
+                         CRect r;
+                         CRect::gdk_rectangle_to_CRect(&e->area, &r);
+                         static_cast<W *>(p)->OnPaint(r);
+                         return TRUE;
+                     }),
+                     w);
+}
+
 class TEditWndHarness {
 public:
     TEditWndHarness(TGameMap *pMap, int width, int height, TZoom zoom = eZoom100, bool grid = false,
@@ -39,8 +61,7 @@ public:
         g_signal_connect(m_pArea, "motion-notify-event", G_CALLBACK(&onMotion), w);
         g_signal_connect(m_pArea, "enter-notify-event", G_CALLBACK(&onEnter), w);
         g_signal_connect(m_pArea, "leave-notify-event", G_CALLBACK(&onLeave), w);
-        g_signal_connect(m_pArea, "configure-event", G_CALLBACK(&onConfigure), w);
-        g_signal_connect(m_pArea, "expose-event", G_CALLBACK(&onExpose), w);
+        forwardSizeAndPaint(m_pArea, w);
         gtk_widget_show_all(m_pTop);
         pumpUntil([this] { return !m_pWnd->getPicture().empty() && gtk_widget_get_mapped(m_pArea); });
         pumpUntil([] { return false; }, 150); // the first exposes
@@ -90,20 +111,6 @@ private:
     {
         static_cast<TMapEditWnd *>(w)->OnMouseLeave();
         return FALSE;
-    }
-    static gboolean onConfigure(GtkWidget *widget, GdkEventConfigure *, gpointer w)
-    {
-        GtkAllocation a;
-        gtk_widget_get_allocation(widget, &a);
-        static_cast<TMapEditWnd *>(w)->OnSize(0, a.width, a.height);
-        return FALSE;
-    }
-    static gboolean onExpose(GtkWidget *, GdkEventExpose *e, gpointer w)
-    {
-        CRect r;
-        CRect::gdk_rectangle_to_CRect(&e->area, &r);
-        static_cast<TMapEditWnd *>(w)->OnPaint(r);
-        return TRUE;
     }
 
     GtkWidget *m_pTop;
