@@ -1,41 +1,41 @@
-#ifndef CV_DIALOGS_MAPSPECSPAGES_H
-#define CV_DIALOGS_MAPSPECSPAGES_H
+#ifndef CV_DIALOGS_MAPSETTINGSPAGES_H
+#define CV_DIALOGS_MAPSETTINGSPAGES_H
 
 // The pages of the map settings sheet: each moves values between its
-// widgets and its rules (MapSpecsRules.h). OnInitDialog fills the rules from
+// widgets and its rules (MapSettingsRules.h). OnInitDialog fills the rules from
 // the map and shows them; the handlers give the rules the designer's change
 // and show the rules again; OnOK reads what only the widgets hold.
 
-#include "MapSpecsRules.h"
+#include "MapSettingsRules.h"
 
 #include <string>
 #include <vector>
 
-class TMapSpecsGeneralPage {
+class TMapSettingsGeneralPage {
 public:
-    explicit TMapSpecsGeneralPage(const TGameMap &map) : _m_rules(map) {}
-    virtual ~TMapSpecsGeneralPage() {}
+    explicit TMapSettingsGeneralPage(const TGameMap &map) : _m_rules(map) {}
+    virtual ~TMapSettingsGeneralPage() {}
     virtual bool OnOK();
     bool OnApply() { return OnOK(); }
     virtual bool OnInitDialog();
-    TMapSpecsGeneralRules &getRules() { return _m_rules; }
+    TMapSettingsGeneralRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
 private:
-    TMapSpecsGeneralRules _m_rules;
+    TMapSettingsGeneralRules _m_rules;
 };
 
-class TMapSpecsPlayerSpecsPage {
+class TMapSettingsPlayerSettingsPage {
 public:
-    explicit TMapSpecsPlayerSpecsPage(const TGameMap &map) : _m_rules(map) {}
-    virtual ~TMapSpecsPlayerSpecsPage() {}
+    explicit TMapSettingsPlayerSettingsPage(const TGameMap &map) : _m_rules(map) {}
+    virtual ~TMapSettingsPlayerSettingsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnSelChangePlayerCombo();
     void OnGenerateHeroCheck();
     void OnHumanPlayableCheck();
     void OnComputerPlayableCheck();
-    TPlayerSpecsRules &getRules() { return _m_rules; }
+    TPlayerSettingsRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
 private:
@@ -43,13 +43,13 @@ private:
     void _setPlayerInfo();
     void enableWidgets(bool enable);
 
-    TPlayerSpecsRules _m_rules;
+    TPlayerSettingsRules _m_rules;
 };
 
-class TMapSpecsTeamsPage {
+class TMapSettingsTeamsPage {
 public:
-    explicit TMapSpecsTeamsPage(const TGameMap &map) : _m_rules(map) {}
-    virtual ~TMapSpecsTeamsPage() {}
+    explicit TMapSettingsTeamsPage(const TGameMap &map) : _m_rules(map) {}
+    virtual ~TMapSettingsTeamsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnEnableTeamsCheck();
@@ -66,10 +66,10 @@ private:
     TTeamsRules _m_rules;
 };
 
-class TMapSpecsRumorsPage {
+class TMapSettingsRumorsPage {
 public:
-    explicit TMapSpecsRumorsPage(const TGameMap &map) : _m_map(map) {}
-    virtual ~TMapSpecsRumorsPage() {}
+    explicit TMapSettingsRumorsPage(const TGameMap &map) : _m_map(map) {}
+    virtual ~TMapSettingsRumorsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnSelChangeRumorListbox();
@@ -107,10 +107,10 @@ private:
 
 extern TEditRumorDlg *rumorDlgModal;
 
-class TMapSpecsTimedEventsPage {
+class TMapSettingsTimedEventsPage {
 public:
-    explicit TMapSpecsTimedEventsPage(const TGameMap &map) : _m_map(map) {}
-    virtual ~TMapSpecsTimedEventsPage() {}
+    explicit TMapSettingsTimedEventsPage(const TGameMap &map) : _m_map(map) {}
+    virtual ~TMapSettingsTimedEventsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnSelChangeEventsListbox();
@@ -132,14 +132,14 @@ private:
     TTimedEventListRules _m_rules;
 };
 
-class TMapSpecsLossCondPage {
+class TMapSettingsLossCondPage {
 public:
-    TMapSpecsLossCondPage(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
+    TMapSettingsLossCondPage(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
                           const std::vector<TMapObjectRef> &heroes)
         : _m_rules(map, towns, heroes)
     {
     }
-    virtual ~TMapSpecsLossCondPage() {}
+    virtual ~TMapSettingsLossCondPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnLoseNullToggled() { _onKind(TLossCondRules::eLossNone); }

@@ -1,4 +1,4 @@
-#include "MapSpecsRules.h"
+#include "MapSettingsRules.h"
 
 #include "Assert.h"
 #include "TerrainPlacement.h"

@@ -23,7 +23,7 @@
 #include "FindDlg.h"
 #include "FindList.h"
 #include "HeroPropsSheet.h"
-#include "MapSpecsSheet.h"
+#include "MapSettingsSheet.h"
 #include "SignPropsDlg.h"
 #include "TownPropsSheet.h"
 #include "ValidationDlg.h"
@@ -70,14 +70,14 @@ void warnNoPropsSheet()
 
 // The view answers the find dialog's Next and Previous and the map
 // settings sheet's Apply; the dialogs know it only through these.
-class TMapView::TDialogClients : public TFindDlgClient, public TMapSpecsSheetClient {
+class TMapView::TDialogClients : public TFindDlgClient, public TMapSettingsSheetClient {
 public:
     explicit TDialogClients(TMapView *pView) : _m_pView(pView) {}
     void OnEditFindNext() override { _m_pView->OnEditFindNext(); }
     void OnEditFindPrev() override { _m_pView->OnEditFindPrev(); }
-    void onMapSpecsApply(TMapSpecsSheet &sheet) override
+    void onMapSettingsApply(TMapSettingsSheet &sheet) override
     {
-        _m_pView->OnToolsMapSpecificationsOK(sheet);
+        _m_pView->OnToolsMapSettingsOK(sheet);
         _m_pView->updateMapStatus();
     }
 
@@ -121,7 +121,7 @@ TMapView::TMapView(GtkAdjustment *hAdjust, GtkAdjustment *vAdjust)
 TMapView::~TMapView()
 {
     setFindDlgClient(nullptr);
-    closeMapSpecsSheet();
+    closeMapSettingsSheet();
     if (_m_pFloatingObj != nullptr && !_m_bFloatingObjFromMap)
         delete _m_pFloatingObj;
     _m_pFloatingObj = nullptr;
@@ -219,9 +219,9 @@ void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
     // The modeless map settings sheet never outlives its map and
     // shows what undo and redo brought back.
     if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapGoing)
-        closeMapSpecsSheet();
+        closeMapSettingsSheet();
     else if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapReplaced)
-        refillMapSpecsSheet();
+        refillMapSettingsSheet();
 
     if (_m_pMapFrameWnd == nullptr)
         return;
@@ -1035,10 +1035,10 @@ void TMapView::OnToolsValidateMap()
 
 void TMapView::OnToolsMapSettings()
 {
-    openMapSpecsSheet(&_map(), _m_pDialogClients.get(), TMapDoc::getSpecialTileFrequency());
+    openMapSettingsSheet(&_map(), _m_pDialogClients.get(), TMapDoc::getSpecialTileFrequency());
 }
 
-void TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
+void TMapView::OnToolsMapSettingsOK(TMapSettingsSheet &sheet)
 {
     const TGameMap before(_map());
     // The sheet refills its pages when the number of levels changed, and

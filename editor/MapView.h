@@ -41,7 +41,7 @@ class TMiniMapWnd;
 class TToolkitWnd;
 class TObjectPaletteWnd;
 class TFindDlg;
-class TMapSpecsSheet;
+class TMapSettingsSheet;
 class TStatusUIImpl;
 
 class TMapView : public CWnd,
@@ -245,7 +245,7 @@ public:
     void OnToolsMapSettings();
     // The sheet's Apply: its pages written into the map with the map from
     // before as the undo snapshot (none when nothing changed).
-    void OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet);
+    void OnToolsMapSettingsOK(TMapSettingsSheet &sheet);
     // The status line's map size from the document's map.
     void updateMapStatus();
 

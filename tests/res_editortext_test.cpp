@@ -141,7 +141,7 @@ TEST(EditorTextLayout, FirstAndLastSlotOfEveryTableMatchTheirLines)
         {kContinuingWillDeleteUndergroundLayerStr, 209},
         {SAbandonedMinePropsDlgText::kPotentialResourcesStaticStr, 211},
         {SArmyDlgText::kSlotStaticFmtStr, 221},
-        {SMapSpecsVictoryCondPageText::kDestinationStaticStr, 411},
+        {SMapSettingsVictoryCondPageText::kDestinationStaticStr, 411},
         {SMainMenuText::kFileStr, 534},
         {SPlayerMenuText::kPlayer8FmtStr, 634},
         {SContextMenuText::kPropertiesStr, 649},
@@ -384,7 +384,7 @@ TEST(EditorTextFormat, EveryFormatTextTakesItsCallersArguments)
         {SEditTimedEventGeneralPageText::kPlayerCheckFmtStr, "d"},
         {SFlaggablePropsDlgText::kPlayerRadioFmtStr, "d"},
         {SHeroPropsSecSkillsPageText::kSkillStaticFmtStr, "d"},  // skill row 1..8
-        {SMapSpecsTeamsPageText::kPlayerStaticFmtStr, "d"},
+        {SMapSettingsTeamsPageText::kPlayerStaticFmtStr, "d"},
         {SShrinePropsDlgText::kSpellStaticFmtStr, "d"},          // spell level
         {SPlayerMenuText::kPlayer1FmtStr, "s"},
         {SPlayerMenuText::kPlayer2FmtStr, "s"},
