@@ -7,7 +7,7 @@
 // again on a 144 x 144 map, against copying the bytes of the level's cells
 // (counter "ratio_vs_memcpy").
 
-#include "MapSettingsRules.h"
+#include "MapSpecsRules.h"
 #include "MapValidation.h"
 
 #include "GameGen.h"

@@ -45,7 +45,7 @@ bool TArtifactPropsGeneralPage::OnInitDialog()
     _m_rules.init();
     const char *typeName = _m_artifact.getTypeName();
     _m_typeName = typeName != nullptr ? typeName : "";
-    guardMultiLineText(kMessage, static_cast<int>(TTreasure::s_kMaxMessageLen));
+    connectTextInsertHandler(kMessage, on_artifact_props_general_message_insert_text);
     TFillGuard guard;
     gtk_label_set_text(GTK_LABEL(_widget(kTypeLabel)), gameTextToUtf8(_m_typeName.c_str()).c_str());
     setTextViewGameText(kMessage, _m_rules.getMessage());
@@ -130,6 +130,12 @@ gboolean on_artifact_props_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
 {
     on_artifact_props_cancel_clicked(nullptr, nullptr);
     return TRUE;
+}
+
+void on_artifact_props_general_message_insert_text(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text,
+                                                   gint len, gpointer)
+{
+    enforceTextMaxLength(buffer, location, text, len, static_cast<int>(TTreasure::s_kMaxMessageLen));
 }
 
 void on_artifact_props_guardians_customize_toggled(GtkToggleButton *, gpointer)

@@ -70,6 +70,9 @@ extern "C" {
 void on_artifact_props_ok_clicked(GtkButton *button, gpointer data);
 void on_artifact_props_cancel_clicked(GtkButton *button, gpointer data);
 gboolean on_artifact_props_dlg_delete_event(GtkWidget *widget, GdkEvent *event, gpointer data);
+// Connected in code to the text's buffer (DialogWindows.h).
+void on_artifact_props_general_message_insert_text(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text,
+                                                   gint len, gpointer data);
 void on_artifact_props_guardians_customize_toggled(GtkToggleButton *button, gpointer data);
 
 // The seer's hut dialog is never shown: its handlers do nothing.

@@ -51,20 +51,18 @@ std::string bufferGameText(GtkTextBuffer *buffer)
     return s;
 }
 
-void onBufferInsertText(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text, gint len, gpointer data)
+// The user data of every connected text guard, so that a fill and a
+// guard's own filtered insertion pass the guards of the buffer.
+char kTextGuardMarker;
+
+gulong blockTextGuards(GtkTextBuffer *buffer)
 {
-    int maxLen = GPOINTER_TO_INT(data);
-    if (!mayInsertText(bufferGameText(buffer).size(), maxLen)) {
-        g_signal_stop_emission_by_name(buffer, "insert-text");
-        return;
-    }
-    if (!holdsAnyOf(text, len, kMessageForbiddenChars))
-        return;
-    std::string filtered = filterUtf8(text, len, kMessageForbiddenChars);
-    g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(onBufferInsertText), data);
-    gtk_text_buffer_insert(buffer, location, filtered.c_str(), static_cast<gint>(filtered.size()));
-    g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(onBufferInsertText), data);
-    g_signal_stop_emission_by_name(buffer, "insert-text");
+    return g_signal_handlers_block_matched(buffer, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &kTextGuardMarker);
+}
+
+void unblockTextGuards(GtkTextBuffer *buffer)
+{
+    g_signal_handlers_unblock_matched(buffer, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &kTextGuardMarker);
 }
 
 GtkWidget *mainWindow()
@@ -95,12 +93,10 @@ void setTextViewGameText(const char *name, const std::string &text)
 {
     GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(_widget(name)));
     // The guard would stop a fill at its limit; the model's text fits.
-    gulong blocked = g_signal_handlers_block_matched(buffer, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
-                                                     reinterpret_cast<gpointer>(onBufferInsertText), nullptr);
+    gulong blocked = blockTextGuards(buffer);
     gtk_text_buffer_set_text(buffer, gameTextToUtf8(text.c_str()).c_str(), -1);
     if (blocked != 0)
-        g_signal_handlers_unblock_matched(buffer, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
-                                          reinterpret_cast<gpointer>(onBufferInsertText), nullptr);
+        unblockTextGuards(buffer);
     GtkTextIter start;
     gtk_text_buffer_get_start_iter(buffer, &start);
     gtk_text_buffer_place_cursor(buffer, &start);
@@ -185,20 +181,30 @@ void guardOneLineEntry(const char *name)
     g_signal_connect(entry, "insert-text", G_CALLBACK(onEntryInsertText), nullptr);
 }
 
-void enforceTextMaxLength(GtkTextView *text, int maxLen)
+void enforceTextMaxLength(GtkTextBuffer *buffer, GtkTextIter *location, const gchar *text, gint len, int maxLen)
 {
-    CV_ASSERT(text != nullptr);
+    CV_ASSERT(buffer != nullptr);
     CV_ASSERT(maxLen >= 0);
-    GtkTextBuffer *buffer = gtk_text_view_get_buffer(text);
+    if (!mayInsertText(bufferGameText(buffer).size(), maxLen)) {
+        g_signal_stop_emission_by_name(buffer, "insert-text");
+        return;
+    }
+    if (!holdsAnyOf(text, len, kMessageForbiddenChars))
+        return;
+    std::string filtered = filterUtf8(text, len, kMessageForbiddenChars);
+    blockTextGuards(buffer);
+    gtk_text_buffer_insert(buffer, location, filtered.c_str(), static_cast<gint>(filtered.size()));
+    unblockTextGuards(buffer);
+    g_signal_stop_emission_by_name(buffer, "insert-text");
+}
+
+void connectTextInsertHandler(const char *textName, TTextInsertHandler handler)
+{
+    GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(_widget(textName)));
     if (g_object_get_data(G_OBJECT(buffer), kGuardKey) != nullptr)
         return;
     g_object_set_data(G_OBJECT(buffer), kGuardKey, GINT_TO_POINTER(1));
-    g_signal_connect(buffer, "insert-text", G_CALLBACK(onBufferInsertText), GINT_TO_POINTER(maxLen));
-}
-
-void guardMultiLineText(const char *name, int maxLen)
-{
-    enforceTextMaxLength(GTK_TEXT_VIEW(_widget(name)), maxLen);
+    g_signal_connect(buffer, "insert-text", G_CALLBACK(handler), &kTextGuardMarker);
 }
 
 void runModalWindow(const char *windowName, const int *pResult)

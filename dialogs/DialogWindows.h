@@ -49,16 +49,21 @@ void fillList(const char *listName, const std::vector<std::string> &items);
 void setListSelection(const char *listName, int index);
 int getListSelection(const char *listName);
 
-// The guards of texts, connected once per widget: one-line entries refuse
-// tabs and line breaks (they are typed or pasted as blanks); multi-line
-// texts stop insertions at maxLen bytes of game text and take tabs as
-// blanks.
+// The guard of one-line entries, connected once per entry: tabs and line
+// breaks typed or pasted are taken as blanks.
 void guardOneLineEntry(const char *name);
-void guardMultiLineText(const char *name, int maxLen);
 
-// The insert guard of a multi-line text (the framework's
-// enforceTextMaxLength), on the text's buffer.
-void enforceTextMaxLength(GtkTextView *text, int maxLen);
+// The "insert-text" handler of a multi-line text. GTK 2 emits the signal on
+// the text's buffer, not on the widget the interface description names, so
+// each text's named handler is connected in code, once per text.
+typedef void (*TTextInsertHandler)(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text, gint len,
+                                   gpointer data);
+void connectTextInsertHandler(const char *textName, TTextInsertHandler handler);
+
+// What every such handler does: stops the insertion when the text already
+// holds maxLen bytes of game text, else lets it go ahead whatever its
+// length (the page that reads the text cuts it), taking tabs as blanks.
+void enforceTextMaxLength(GtkTextBuffer *buffer, GtkTextIter *location, const gchar *text, gint len, int maxLen);
 
 // Shows the window modal and transient for the main window, runs the main
 // loop until *pResult is not 0, and hides the window.

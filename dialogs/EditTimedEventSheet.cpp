@@ -32,6 +32,11 @@ std::string widgetName(const char *fmt, int i)
     return buf;
 }
 
+void onMessageInsertText(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text, gint len, gpointer)
+{
+    enforceTextMaxLength(buffer, location, text, len, static_cast<int>(TTimedEvent::s_kMaxMessageLen));
+}
+
 } // namespace
 
 bool claimTimedEventWindow(TTimedEventWindowSheet *pSheet)
@@ -71,7 +76,7 @@ bool TEditTimedEventGeneralPage::OnInitDialog()
 {
     _m_rules.init();
     guardOneLineEntry(kName);
-    guardMultiLineText(kMessage, static_cast<int>(TTimedEvent::s_kMaxMessageLen));
+    connectTextInsertHandler(kMessage, onMessageInsertText);
     TFillGuard guard;
     setEntryGameText(kName, _m_rules.getName());
     setTextViewGameText(kMessage, _m_rules.getMessage());

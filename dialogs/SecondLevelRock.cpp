@@ -1,4 +1,4 @@
-#include "MapSettingsRules.h"
+#include "MapSpecsRules.h"
 
 #include "Assert.h"
 #include "TerrainPlacement.h"

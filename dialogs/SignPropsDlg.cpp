@@ -32,7 +32,7 @@ TSignPropsDlg::~TSignPropsDlg()
 bool TSignPropsDlg::OnInitDialog()
 {
     _m_rules.init();
-    guardMultiLineText(kMessage, static_cast<int>(TSign::s_kMaxTextLen));
+    connectTextInsertHandler(kMessage, on_sign_props_message_insert_text);
     TFillGuard guard;
     setTextViewGameText(kMessage, _m_rules.getText());
     return true;
@@ -88,5 +88,10 @@ gboolean on_sign_props_dlg_delete_event(GtkWidget *, GdkEvent *, gpointer)
 {
     on_sign_props_cancel_clicked(nullptr, nullptr);
     return TRUE;
+}
+
+void on_sign_props_message_insert_text(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text, gint len, gpointer)
+{
+    enforceTextMaxLength(buffer, location, text, len, static_cast<int>(TSign::s_kMaxTextLen));
 }
 }

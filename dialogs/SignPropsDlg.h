@@ -41,6 +41,9 @@ extern "C" {
 void on_sign_props_ok_clicked(GtkButton *button, gpointer data);
 void on_sign_props_cancel_clicked(GtkButton *button, gpointer data);
 gboolean on_sign_props_dlg_delete_event(GtkWidget *widget, GdkEvent *event, gpointer data);
+// Connected in code to the text's buffer (DialogWindows.h).
+void on_sign_props_message_insert_text(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text, gint len,
+                                       gpointer data);
 }
 
 #endif

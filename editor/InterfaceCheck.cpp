@@ -44,9 +44,13 @@ const std::vector<const char *> kRequiredWidgets = {
     "tile_freq_scale", "about_dlg",
 };
 
-// The "value-changed" handlers of the three scroll bars.
+// The handlers connected in code: the "value-changed" handlers of the three
+// scroll bars, and the "insert-text" handlers of the multi-line texts (GTK 2
+// emits that signal on a text's buffer, which the description cannot name).
 const std::vector<const char *> kCodeConnectedHandlers = {
-    "on_mapvscroll_value_changed", "on_maphscroll_value_changed", "on_objpalvscroll_value_changed",
+    "on_mapvscroll_value_changed",      "on_maphscroll_value_changed",
+    "on_objpalvscroll_value_changed",   "on_mapspecs_gen_desc_insert_text",
+    "on_sign_props_message_insert_text", "on_artifact_props_general_message_insert_text",
 };
 
 GModule *self()

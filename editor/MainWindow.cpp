@@ -402,9 +402,9 @@ CV_OBJECTS_PAGE_HANDLER(on_artifacts_button_clicked, OnToolsObjectsArtifacts)
 CV_OBJECTS_PAGE_HANDLER(on_treasures_button_clicked, OnToolsObjectsTreasures)
 #undef CV_OBJECTS_PAGE_HANDLER
 
-void on_menuitem_tools_mapsettings_activate(GtkMenuItem *, gpointer)
+void on_menuitem_tools_mapspecifications_activate(GtkMenuItem *, gpointer)
 {
-    run("on_menuitem_tools_mapsettings_activate", [] { mapViewPtr->OnToolsMapSettings(); });
+    run("on_menuitem_tools_mapspecifications_activate", [] { mapViewPtr->OnToolsMapSpecifications(); });
 }
 void on_menuitem_tools_validatemap_activate(GtkMenuItem *, gpointer)
 {

@@ -23,7 +23,7 @@
 #include "FindDlg.h"
 #include "FindList.h"
 #include "HeroPropsSheet.h"
-#include "MapSettingsSheet.h"
+#include "MapSpecsSheet.h"
 #include "SignPropsDlg.h"
 #include "TownPropsSheet.h"
 #include "ValidationDlg.h"
@@ -69,15 +69,15 @@ void warnNoPropsSheet()
 } // namespace
 
 // The view answers the find dialog's Next and Previous and the map
-// settings sheet's Apply; the dialogs know it only through these.
-class TMapView::TDialogClients : public TFindDlgClient, public TMapSettingsSheetClient {
+// specifications sheet's Apply; the dialogs know it only through these.
+class TMapView::TDialogClients : public TFindDlgClient, public TMapSpecsSheetClient {
 public:
     explicit TDialogClients(TMapView *pView) : _m_pView(pView) {}
     void OnEditFindNext() override { _m_pView->OnEditFindNext(); }
     void OnEditFindPrev() override { _m_pView->OnEditFindPrev(); }
-    void onMapSettingsApply(TMapSettingsSheet &sheet) override
+    void onMapSpecsApply(TMapSpecsSheet &sheet) override
     {
-        _m_pView->OnToolsMapSettingsOK(sheet);
+        _m_pView->OnToolsMapSpecificationsOK(sheet);
         _m_pView->updateMapStatus();
     }
 
@@ -121,7 +121,7 @@ TMapView::TMapView(GtkAdjustment *hAdjust, GtkAdjustment *vAdjust)
 TMapView::~TMapView()
 {
     setFindDlgClient(nullptr);
-    closeMapSettingsSheet();
+    closeMapSpecsSheet();
     if (_m_pFloatingObj != nullptr && !_m_bFloatingObjFromMap)
         delete _m_pFloatingObj;
     _m_pFloatingObj = nullptr;
@@ -216,12 +216,12 @@ void TMapView::OnDestroy()
 void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
 {
     const TMapDoc::TNotification *n = reinterpret_cast<const TMapDoc::TNotification *>(hint);
-    // The modeless map settings sheet never outlives its map and
+    // The modeless map specifications sheet never outlives its map and
     // shows what undo and redo brought back.
     if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapGoing)
-        closeMapSettingsSheet();
+        closeMapSpecsSheet();
     else if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapReplaced)
-        refillMapSettingsSheet();
+        refillMapSpecsSheet();
 
     if (_m_pMapFrameWnd == nullptr)
         return;
@@ -1033,12 +1033,12 @@ void TMapView::OnToolsValidateMap()
     showMapValidation(_map());
 }
 
-void TMapView::OnToolsMapSettings()
+void TMapView::OnToolsMapSpecifications()
 {
-    openMapSettingsSheet(&_map(), _m_pDialogClients.get(), TMapDoc::getSpecialTileFrequency());
+    openMapSpecsSheet(&_map(), _m_pDialogClients.get(), TMapDoc::getSpecialTileFrequency());
 }
 
-void TMapView::OnToolsMapSettingsOK(TMapSettingsSheet &sheet)
+void TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
 {
     const TGameMap before(_map());
     // The sheet refills its pages when the number of levels changed, and

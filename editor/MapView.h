@@ -41,7 +41,7 @@ class TMiniMapWnd;
 class TToolkitWnd;
 class TObjectPaletteWnd;
 class TFindDlg;
-class TMapSettingsSheet;
+class TMapSpecsSheet;
 class TStatusUIImpl;
 
 class TMapView : public CWnd,
@@ -240,12 +240,12 @@ public:
     // Fills "validation_text" with the map's validation report and shows
     // "validation_dlg".
     void OnToolsValidateMap();
-    // Opens the modeless map settings sheet on the document's map
+    // Opens the modeless map specifications sheet on the document's map
     // with this view receiving its Apply and OK.
-    void OnToolsMapSettings();
+    void OnToolsMapSpecifications();
     // The sheet's Apply: its pages written into the map with the map from
     // before as the undo snapshot (none when nothing changed).
-    void OnToolsMapSettingsOK(TMapSettingsSheet &sheet);
+    void OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet);
     // The status line's map size from the document's map.
     void updateMapStatus();
 

@@ -23,7 +23,7 @@
     X(kVersionFmtStr, "s") \
     X(kMapFileFilterStr, "") \
     X(kMapFileRegNameStr, "") \
-    X(kMapSettingsSheetCaptionStr, "") \
+    X(kMapSpecsSheetCaptionStr, "") \
     X(kObjectPropertiesCaptionFmtStr, "s") \
     X(kEditTimedEventSheetCaptionStr, "") \
     X(kSelNoneStr, "") \
@@ -183,7 +183,7 @@
     X(kCreaturesPageCaptionStr, "") \
     X(kSecondarySkillsPageCaptionStr, "") \
     X(kSpecialLossConditionPageCaptionStr, "") \
-    X(kPlayerSettingsPageCaptionStr, "") \
+    X(kPlayerSpecsPageCaptionStr, "") \
     X(kRumorsPageCaptionStr, "") \
     X(kTeamsPageCaptionStr, "") \
     X(kTimedEventsPageCaptionStr, "") \
@@ -248,13 +248,13 @@
     G(SHeroPropsCreaturesPageText, CV_TEXTS_SHeroPropsCreaturesPageText) \
     G(SHeroPropsSecSkillsPageText, CV_TEXTS_SHeroPropsSecSkillsPageText) \
     G(SHeroPropsArtifactsPageText, CV_TEXTS_SHeroPropsArtifactsPageText) \
-    G(SMapSettingsGeneralPageText, CV_TEXTS_SMapSettingsGeneralPageText) \
-    G(SMapSettingsPlayerSettingsPageText, CV_TEXTS_SMapSettingsPlayerSettingsPageText) \
-    G(SMapSettingsTeamsPageText, CV_TEXTS_SMapSettingsTeamsPageText) \
-    G(SMapSettingsRumorsPageText, CV_TEXTS_SMapSettingsRumorsPageText) \
-    G(SMapSettingsTimedEventsPageText, CV_TEXTS_SMapSettingsTimedEventsPageText) \
-    G(SMapSettingsVictoryCondPageText, CV_TEXTS_SMapSettingsVictoryCondPageText) \
-    G(SMapSettingsLossCondPageText, CV_TEXTS_SMapSettingsLossCondPageText) \
+    G(SMapSpecsGeneralPageText, CV_TEXTS_SMapSpecsGeneralPageText) \
+    G(SMapSpecsPlayerSpecsPageText, CV_TEXTS_SMapSpecsPlayerSpecsPageText) \
+    G(SMapSpecsTeamsPageText, CV_TEXTS_SMapSpecsTeamsPageText) \
+    G(SMapSpecsRumorsPageText, CV_TEXTS_SMapSpecsRumorsPageText) \
+    G(SMapSpecsTimedEventsPageText, CV_TEXTS_SMapSpecsTimedEventsPageText) \
+    G(SMapSpecsVictoryCondPageText, CV_TEXTS_SMapSpecsVictoryCondPageText) \
+    G(SMapSpecsLossCondPageText, CV_TEXTS_SMapSpecsLossCondPageText) \
     G(SMonsterPropsGeneralPageText, CV_TEXTS_SMonsterPropsGeneralPageText) \
     G(SMonsterPropsTreasurePageText, CV_TEXTS_SMonsterPropsTreasurePageText) \
     G(SNewMapDlgText, CV_TEXTS_SNewMapDlgText) \
@@ -437,90 +437,90 @@
     X(SHeroPropsArtifactsPageText, kRemoveButtonStr, "") \
     X(SHeroPropsArtifactsPageText, kRemoveAllButtonStr, "") \
 
-#define CV_TEXTS_SMapSettingsGeneralPageText(X) \
-    X(SMapSettingsGeneralPageText, kDifficultyStaticStr, "") \
-    X(SMapSettingsGeneralPageText, kEasyRadioStr, "") \
-    X(SMapSettingsGeneralPageText, kNormalRadioStr, "") \
-    X(SMapSettingsGeneralPageText, kToughRadioStr, "") \
-    X(SMapSettingsGeneralPageText, kExpertRadioStr, "") \
-    X(SMapSettingsGeneralPageText, kImpossibleRadioStr, "") \
-    X(SMapSettingsGeneralPageText, kTwoLevelMapCheckStr, "") \
-    X(SMapSettingsGeneralPageText, kMapNameStaticStr, "") \
-    X(SMapSettingsGeneralPageText, kDescriptionStaticStr, "") \
+#define CV_TEXTS_SMapSpecsGeneralPageText(X) \
+    X(SMapSpecsGeneralPageText, kDifficultyStaticStr, "") \
+    X(SMapSpecsGeneralPageText, kEasyRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kNormalRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kToughRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kExpertRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kImpossibleRadioStr, "") \
+    X(SMapSpecsGeneralPageText, kTwoLevelMapCheckStr, "") \
+    X(SMapSpecsGeneralPageText, kMapNameStaticStr, "") \
+    X(SMapSpecsGeneralPageText, kDescriptionStaticStr, "") \
 
-#define CV_TEXTS_SMapSettingsPlayerSettingsPageText(X) \
-    X(SMapSettingsPlayerSettingsPageText, kPlayerStaticStr, "") \
-    X(SMapSettingsPlayerSettingsPageText, kGenerateHeroCheckStr, "") \
-    X(SMapSettingsPlayerSettingsPageText, kPlayabilityStaticStr, "") \
-    X(SMapSettingsPlayerSettingsPageText, kHumanPlayableCheckStr, "") \
-    X(SMapSettingsPlayerSettingsPageText, kComputerPlayableCheckStr, "") \
-    X(SMapSettingsPlayerSettingsPageText, kBehaviorStaticStr, "") \
+#define CV_TEXTS_SMapSpecsPlayerSpecsPageText(X) \
+    X(SMapSpecsPlayerSpecsPageText, kPlayerStaticStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kGenerateHeroCheckStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kPlayabilityStaticStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kHumanPlayableCheckStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kComputerPlayableCheckStr, "") \
+    X(SMapSpecsPlayerSpecsPageText, kBehaviorStaticStr, "") \
 
-#define CV_TEXTS_SMapSettingsTeamsPageText(X) \
-    X(SMapSettingsTeamsPageText, kEnableTeamsCheckStr, "") \
-    X(SMapSettingsTeamsPageText, kNumberOfTeamsStaticStr, "") \
-    X(SMapSettingsTeamsPageText, kTeamAssignmentsStaticStr, "") \
-    X(SMapSettingsTeamsPageText, kTeamNumberStaticStr, "") \
-    X(SMapSettingsTeamsPageText, kPlayerStaticFmtStr, "d") \
+#define CV_TEXTS_SMapSpecsTeamsPageText(X) \
+    X(SMapSpecsTeamsPageText, kEnableTeamsCheckStr, "") \
+    X(SMapSpecsTeamsPageText, kNumberOfTeamsStaticStr, "") \
+    X(SMapSpecsTeamsPageText, kTeamAssignmentsStaticStr, "") \
+    X(SMapSpecsTeamsPageText, kTeamNumberStaticStr, "") \
+    X(SMapSpecsTeamsPageText, kPlayerStaticFmtStr, "d") \
 
-#define CV_TEXTS_SMapSettingsRumorsPageText(X) \
-    X(SMapSettingsRumorsPageText, kRumorsStaticStr, "") \
-    X(SMapSettingsRumorsPageText, kAddButtonStr, "") \
-    X(SMapSettingsRumorsPageText, kEditButtonStr, "") \
-    X(SMapSettingsRumorsPageText, kRemoveButtonStr, "") \
-    X(SMapSettingsRumorsPageText, kRemoveAllButtonStr, "") \
+#define CV_TEXTS_SMapSpecsRumorsPageText(X) \
+    X(SMapSpecsRumorsPageText, kRumorsStaticStr, "") \
+    X(SMapSpecsRumorsPageText, kAddButtonStr, "") \
+    X(SMapSpecsRumorsPageText, kEditButtonStr, "") \
+    X(SMapSpecsRumorsPageText, kRemoveButtonStr, "") \
+    X(SMapSpecsRumorsPageText, kRemoveAllButtonStr, "") \
 
-#define CV_TEXTS_SMapSettingsTimedEventsPageText(X) \
-    X(SMapSettingsTimedEventsPageText, kEventsStaticStr, "") \
-    X(SMapSettingsTimedEventsPageText, kAddButtonStr, "") \
-    X(SMapSettingsTimedEventsPageText, kEditButtonStr, "") \
-    X(SMapSettingsTimedEventsPageText, kRemoveButtonStr, "") \
-    X(SMapSettingsTimedEventsPageText, kRemoveAllButtonStr, "") \
-    X(SMapSettingsTimedEventsPageText, kMoveUpButtonStr, "") \
-    X(SMapSettingsTimedEventsPageText, kMoveDownButtonStr, "") \
+#define CV_TEXTS_SMapSpecsTimedEventsPageText(X) \
+    X(SMapSpecsTimedEventsPageText, kEventsStaticStr, "") \
+    X(SMapSpecsTimedEventsPageText, kAddButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kEditButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kRemoveButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kRemoveAllButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kMoveUpButtonStr, "") \
+    X(SMapSpecsTimedEventsPageText, kMoveDownButtonStr, "") \
 
-#define CV_TEXTS_SMapSettingsVictoryCondPageText(X) \
-    X(SMapSettingsVictoryCondPageText, kSelectVictoryConditionStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kNoneRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kAquireArtifactRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kAccumCreaturesRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kAccumResourcesRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kUpgradeTownRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kBuildGrailRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kDefeatHeroRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kCaptureTownRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kDefeatMonsterRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kFlagGeneratorsRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kFlagMinesRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kTransportArtifactRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kNormalVictoryCheckStr, "") \
-    X(SMapSettingsVictoryCondPageText, kComputerAlsoCheckStr, "") \
-    X(SMapSettingsVictoryCondPageText, kArtifactStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kCreatureTypeStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kQuantityStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kResourceTypeStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kTownStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kHallLevelStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kTownHallRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kCityHallRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kCapitolHallRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kCastleLevelStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kFortCastleRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kCitadelCastleRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kCastleCastleRadioStr, "") \
-    X(SMapSettingsVictoryCondPageText, kHeroStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kMonsterStaticStr, "") \
-    X(SMapSettingsVictoryCondPageText, kDestinationStaticStr, "") \
+#define CV_TEXTS_SMapSpecsVictoryCondPageText(X) \
+    X(SMapSpecsVictoryCondPageText, kSelectVictoryConditionStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kNoneRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kAquireArtifactRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kAccumCreaturesRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kAccumResourcesRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kUpgradeTownRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kBuildGrailRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kDefeatHeroRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCaptureTownRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kDefeatMonsterRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kFlagGeneratorsRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kFlagMinesRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kTransportArtifactRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kNormalVictoryCheckStr, "") \
+    X(SMapSpecsVictoryCondPageText, kComputerAlsoCheckStr, "") \
+    X(SMapSpecsVictoryCondPageText, kArtifactStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCreatureTypeStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kQuantityStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kResourceTypeStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kTownStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kHallLevelStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kTownHallRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCityHallRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCapitolHallRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCastleLevelStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kFortCastleRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCitadelCastleRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kCastleCastleRadioStr, "") \
+    X(SMapSpecsVictoryCondPageText, kHeroStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kMonsterStaticStr, "") \
+    X(SMapSpecsVictoryCondPageText, kDestinationStaticStr, "") \
 
-#define CV_TEXTS_SMapSettingsLossCondPageText(X) \
-    X(SMapSettingsLossCondPageText, kSelectLossConditionStaticStr, "") \
-    X(SMapSettingsLossCondPageText, kNoneRadioStr, "") \
-    X(SMapSettingsLossCondPageText, kLoseTownRadioStr, "") \
-    X(SMapSettingsLossCondPageText, kLoseHeroRadioStr, "") \
-    X(SMapSettingsLossCondPageText, kTimeExpiresRadioStr, "") \
-    X(SMapSettingsLossCondPageText, kTownStaticStr, "") \
-    X(SMapSettingsLossCondPageText, kHeroStaticStr, "") \
-    X(SMapSettingsLossCondPageText, kTimeLimitStaticStr, "") \
+#define CV_TEXTS_SMapSpecsLossCondPageText(X) \
+    X(SMapSpecsLossCondPageText, kSelectLossConditionStaticStr, "") \
+    X(SMapSpecsLossCondPageText, kNoneRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kLoseTownRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kLoseHeroRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kTimeExpiresRadioStr, "") \
+    X(SMapSpecsLossCondPageText, kTownStaticStr, "") \
+    X(SMapSpecsLossCondPageText, kHeroStaticStr, "") \
+    X(SMapSpecsLossCondPageText, kTimeLimitStaticStr, "") \
 
 #define CV_TEXTS_SMonsterPropsGeneralPageText(X) \
     X(SMonsterPropsGeneralPageText, kTypeStaticStr, "") \
@@ -696,7 +696,7 @@
     X(SToolsMenuText, kRoadsStr, "") \
     X(SToolsMenuText, kEraseStr, "") \
     X(SToolsMenuText, kObjectsStr, "") \
-    X(SToolsMenuText, kMapSettingsStr, "") \
+    X(SToolsMenuText, kMapSpecificationsStr, "") \
     X(SToolsMenuText, kValidateMapStr, "") \
     X(SToolsMenuText, kOptionsStr, "") \
 

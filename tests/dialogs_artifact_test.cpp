@@ -122,6 +122,8 @@ TEST_F(ArtifactSheetTest, APasteBeyondTheLimitIsCutAndLosesItsTabs)
     EXPECT_EQ(1, run(
                      sheet,
                      [] {
+                         EXPECT_TRUE(textViewInsertGuardedBy("artifact_props_general_message",
+                                                             "on_artifact_props_general_message_insert_text"));
                          paste("\tpasted"); // one below the limit: the paste goes in whole
                          paste("typed");    // at the limit: refused
                          EXPECT_EQ(299u + 7u, textViewText("artifact_props_general_message").size());

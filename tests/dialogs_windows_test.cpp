@@ -5,8 +5,8 @@
 #include "EditTimedEventSheet.h"
 #include "FindDlg.h"
 #include "FindList.h"
-#include "MapSettingsPages.h"
-#include "MapSettingsSheet.h"
+#include "MapSpecsPages.h"
+#include "MapSpecsSheet.h"
 #include "SignPropsDlg.h"
 #include "ValidationDlg.h"
 
@@ -48,6 +48,7 @@ TEST_F(DialogWindowsTest, SignDialogEditsAndCancels)
         TScheduledAnswers answers;
         answers.run("sign_props_dlg", [] {
             EXPECT_EQ(std::string(149, 'a'), textViewText("sign_props_message"));
+            EXPECT_TRUE(textViewInsertGuardedBy("sign_props_message", "on_sign_props_message_insert_text"));
             typeInto("sign_props_message", "\tbcdef"); // one below the limit: goes in whole, tab as a blank
             typeInto("sign_props_message", "x");       // at the limit: refused
         });
@@ -158,37 +159,38 @@ TEST_F(DialogWindowsTest, ValidationWindowShowsTheNotes)
     EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("validation_dlg")); }));
 }
 
-TEST_F(DialogWindowsTest, MapSettingsSheetAppliesClosesAndRefillsAfterALevelChange)
+TEST_F(DialogWindowsTest, MapSpecsSheetAppliesClosesAndRefillsAfterALevelChange)
 {
     TRecordingMapClient client;
     TTestMapObjectFactory factory;
     TGameMap map(&client, &factory, 0, false);
     map.setName("Old");
-    openMapSettingsSheet(&map, nullptr, 0);
-    ASSERT_NE(nullptr, mapSettingsSheetPtr);
-    EXPECT_TRUE(pumpUntil([] { return isOnScreen(testWidget("map_settings")); }));
-    EXPECT_STREQ("Old", gtk_entry_get_text(GTK_ENTRY(testWidget("mapsettings_gen_name"))));
-    EXPECT_FALSE(sensitive("playersettings_player_combo"));
+    openMapSpecsSheet(&map, nullptr, 0);
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
+    EXPECT_TRUE(pumpUntil([] { return isOnScreen(testWidget("map_specs")); }));
+    EXPECT_STREQ("Old", gtk_entry_get_text(GTK_ENTRY(testWidget("mapspecs_gen_name"))));
+    EXPECT_TRUE(textViewInsertGuardedBy("mapspecs_gen_desc", "on_mapspecs_gen_desc_insert_text"));
+    EXPECT_FALSE(sensitive("playerspecs_player_combo"));
     EXPECT_FALSE(sensitive("enable_teams_check"));
     EXPECT_FALSE(sensitive("losscond_town"));
 
     // OK without a change writes nothing.
     TGameMap before = map;
-    xtestClick(testWidget("map_settings_apply"));
+    xtestClick(testWidget("map_specs_apply"));
     EXPECT_TRUE(pumpUntil([] { return !gtk_events_pending(); }));
     pumpPending();
     EXPECT_TRUE(map._sharesImplWith(before));
 
-    gtk_entry_set_text(GTK_ENTRY(testWidget("mapsettings_gen_name")), "New\tname");
+    gtk_entry_set_text(GTK_ENTRY(testWidget("mapspecs_gen_name")), "New\tname");
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("twolevelmap")), TRUE);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("losscond_time")), TRUE);
     EXPECT_TRUE(GTK_WIDGET_VISIBLE(testWidget("loss_cond_box")));
-    on_map_settings_apply_clicked(nullptr, nullptr);
+    on_map_specs_apply_clicked(nullptr, nullptr);
     EXPECT_EQ("New name", map.getName());
     EXPECT_TRUE(map.isTwoLayer());
     ASSERT_NE(nullptr, map.getPLossCondition());
-    ASSERT_NE(nullptr, mapSettingsSheetPtr);
-    EXPECT_FALSE(mapSettingsSheetPtr->wasModified()); // refilled after the level change
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
+    EXPECT_FALSE(mapSpecsSheetPtr->wasModified()); // refilled after the level change
 
     // A rumour added through its dialog.
     {
@@ -203,17 +205,17 @@ TEST_F(DialogWindowsTest, MapSettingsSheetAppliesClosesAndRefillsAfterALevelChan
         on_add_rumor_button_clicked(nullptr, nullptr);
     }
     EXPECT_TRUE(sensitive("edit_rumor_button"));
-    on_map_settings_ok_clicked(nullptr, nullptr);
-    EXPECT_EQ(nullptr, mapSettingsSheetPtr);
+    on_map_specs_ok_clicked(nullptr, nullptr);
+    EXPECT_EQ(nullptr, mapSpecsSheetPtr);
     ASSERT_EQ(1u, map.getRumors().size());
     EXPECT_EQ("Gossip", map.getRumors()[0].getName());
-    EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("map_settings")); }));
+    EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("map_specs")); }));
 
     // Cancel and closing the window write nothing.
-    openMapSettingsSheet(&map, nullptr, 0);
-    gtk_entry_set_text(GTK_ENTRY(testWidget("mapsettings_gen_name")), "Not kept");
-    on_map_settings_delete_event(nullptr, nullptr, nullptr);
-    EXPECT_EQ(nullptr, mapSettingsSheetPtr);
+    openMapSpecsSheet(&map, nullptr, 0);
+    gtk_entry_set_text(GTK_ENTRY(testWidget("mapspecs_gen_name")), "Not kept");
+    on_map_specs_delete_event(nullptr, nullptr, nullptr);
+    EXPECT_EQ(nullptr, mapSpecsSheetPtr);
     EXPECT_EQ("New name", map.getName());
 }
 

@@ -74,7 +74,7 @@ const char *const kGroupToggles[] = {
 void hideDialogs()
 {
     for (const char *w : {"open_map_dlg", "import_text_dlg", "export_text_dlg", "new_map_dlg", "options_dlg",
-                          "about_dlg", "map_settings", "validation_dlg", "find_dlg"})
+                          "about_dlg", "map_specs", "validation_dlg", "find_dlg"})
         gtk_widget_hide(testWidget(w));
 }
 
@@ -1339,7 +1339,7 @@ std::vector<TRow> rows()
     r.push_back(modeRow("placerivers_button", 1, V::_eModeRivers));
     r.push_back(modeRow("placeroads_button", 2, V::_eModeRoads));
     r.push_back(modeRow("eraseobjects_button", 3, V::_eModeErase));
-    r.push_back(dialogRow("menuitem_tools_mapsettings", "map_settings"));
+    r.push_back(dialogRow("menuitem_tools_mapspecifications", "map_specs"));
     r.push_back(dialogRow("menuitem_tools_validatemap", "validation_dlg"));
     r.push_back(dialogRow("menuitem_tools_options", "options_dlg"));
     // Player menu.

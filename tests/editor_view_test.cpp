@@ -2,7 +2,7 @@
 // line, the paste scan, the commands as a table of states, painting and
 // object edits reported as the map editing window reports them, the
 // commands that wait while a gesture runs, the edit context, finding, and
-// the map settings sheet that follows the document's map.
+// the map specifications sheet that follows the document's map.
 
 #include "MapView.h"
 #include "MapEditWnd.h"
@@ -16,7 +16,7 @@
 #include "DialogWindows.h"
 #include "FindDlg.h"
 #include "FindList.h"
-#include "MapSettingsSheet.h"
+#include "MapSpecsSheet.h"
 
 #include "BlackBox.h"
 #include "MapEditorText.h"
@@ -611,37 +611,37 @@ TEST_F(MapViewTest, FindWalksBothLevels)
     EXPECT_EQ(type->getType(), view->getLastFindType());
 }
 
-// The modeless map settings sheet follows the document's map: New
+// The modeless map specifications sheet follows the document's map: New
 // closes it, undo refills it; Apply without a change records nothing, with
 // a change exactly one step that undo takes back.
-TEST_F(MapViewTest, MapSettingsFollowTheDocument)
+TEST_F(MapViewTest, MapSpecsSheetFollowsTheDocument)
 {
-    view->OnToolsMapSettings();
-    ASSERT_NE(nullptr, mapSettingsSheetPtr);
-    EXPECT_EQ(&map(), mapSettingsSheetPtr->getPMap());
+    view->OnToolsMapSpecifications();
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
+    EXPECT_EQ(&map(), mapSpecsSheetPtr->getPMap());
     const unsigned steps = undoSteps();
     const bool modified = doc->IsModified();
-    on_map_settings_apply_clicked(nullptr, nullptr);
+    on_map_specs_apply_clicked(nullptr, nullptr);
     EXPECT_EQ(steps, undoSteps());
     EXPECT_EQ(modified, doc->IsModified());
 
-    gtk_entry_set_text(GTK_ENTRY(testWidget("mapsettings_gen_name")), "Two Rivers");
-    on_map_settings_apply_clicked(nullptr, nullptr);
+    gtk_entry_set_text(GTK_ENTRY(testWidget("mapspecs_gen_name")), "Two Rivers");
+    on_map_specs_apply_clicked(nullptr, nullptr);
     EXPECT_EQ("Two Rivers", map().getName());
     EXPECT_EQ(steps + 1, undoSteps());
     EXPECT_TRUE(doc->IsModified());
 
     // Undo: the sheet stays and shows the map's name again.
     view->OnEditUndo();
-    ASSERT_NE(nullptr, mapSettingsSheetPtr);
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
     EXPECT_EQ("", map().getName());
-    EXPECT_STREQ("", gtk_entry_get_text(GTK_ENTRY(testWidget("mapsettings_gen_name"))));
+    EXPECT_STREQ("", gtk_entry_get_text(GTK_ENTRY(testWidget("mapspecs_gen_name"))));
 
     // A second level removed by Apply takes the view to the surface.
     view->OnViewUnderground();
     ASSERT_TRUE(view->getViewUnderground());
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("twolevelmap")), FALSE);
-    on_map_settings_apply_clicked(nullptr, nullptr);
+    on_map_specs_apply_clicked(nullptr, nullptr);
     ASSERT_FALSE(map().isTwoLayer());
     EXPECT_FALSE(view->getViewUnderground());
     view->OnEditUndo();
@@ -651,8 +651,8 @@ TEST_F(MapViewTest, MapSettingsFollowTheDocument)
     // New: the sheet is gone with the map it showed.
     doc->OnNewDocument();
     view->OnInitialUpdate();
-    EXPECT_EQ(nullptr, mapSettingsSheetPtr);
-    EXPECT_FALSE(isOnScreen(testWidget("map_settings")) && mapSettingsSheetPtr != nullptr);
+    EXPECT_EQ(nullptr, mapSpecsSheetPtr);
+    EXPECT_FALSE(isOnScreen(testWidget("map_specs")) && mapSpecsSheetPtr != nullptr);
 }
 
 } // namespace

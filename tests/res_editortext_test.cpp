@@ -141,7 +141,7 @@ TEST(EditorTextLayout, FirstAndLastSlotOfEveryTableMatchTheirLines)
         {kContinuingWillDeleteUndergroundLayerStr, 209},
         {SAbandonedMinePropsDlgText::kPotentialResourcesStaticStr, 211},
         {SArmyDlgText::kSlotStaticFmtStr, 221},
-        {SMapSettingsVictoryCondPageText::kDestinationStaticStr, 411},
+        {SMapSpecsVictoryCondPageText::kDestinationStaticStr, 411},
         {SMainMenuText::kFileStr, 534},
         {SPlayerMenuText::kPlayer8FmtStr, 634},
         {SContextMenuText::kPropertiesStr, 649},
@@ -152,6 +152,15 @@ TEST(EditorTextLayout, FirstAndLastSlotOfEveryTableMatchTheirLines)
     EXPECT_NE(&kHelpStr, &SMainMenuText::kHelpStr);
     EXPECT_NE(std::string(kUnknownStr).size(), 0u);
     EXPECT_LE(std::string(kUnknownStr).size(), 12u);
+}
+
+// The map specifications window is named so in its menu item and caption.
+TEST(EditorTextLayout, MapSpecificationsTextsNameTheirWindow)
+{
+    loadLines(linesOf(gamegen::editorTextMember()));
+    EXPECT_STREQ("Map Specifications...", SToolsMenuText::kMapSpecificationsStr);
+    EXPECT_STREQ("Map Specifications", kMapSpecsSheetCaptionStr);
+    EXPECT_STREQ("Player Specifications", kPlayerSpecsPageCaptionStr);
 }
 
 TEST(EditorTextLayout, EveryGroupSlotFollowsTheLineCountsOfTheLayout)
@@ -384,7 +393,7 @@ TEST(EditorTextFormat, EveryFormatTextTakesItsCallersArguments)
         {SEditTimedEventGeneralPageText::kPlayerCheckFmtStr, "d"},
         {SFlaggablePropsDlgText::kPlayerRadioFmtStr, "d"},
         {SHeroPropsSecSkillsPageText::kSkillStaticFmtStr, "d"},  // skill row 1..8
-        {SMapSettingsTeamsPageText::kPlayerStaticFmtStr, "d"},
+        {SMapSpecsTeamsPageText::kPlayerStaticFmtStr, "d"},
         {SShrinePropsDlgText::kSpellStaticFmtStr, "d"},          // spell level
         {SPlayerMenuText::kPlayer1FmtStr, "s"},
         {SPlayerMenuText::kPlayer2FmtStr, "s"},

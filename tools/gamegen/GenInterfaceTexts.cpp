@@ -74,7 +74,7 @@ const std::map<std::string, std::string> &explicitWording()
         {"SEditTimedEventGeneralPageText::kPlayerCheckFmtStr", "Player %d"},
         {"SFlaggablePropsDlgText::kPlayerRadioFmtStr", "Player %d"},
         {"SHeroPropsSecSkillsPageText::kSkillStaticFmtStr", "Skill %d"},
-        {"SMapSettingsTeamsPageText::kPlayerStaticFmtStr", "Player %d"},
+        {"SMapSpecsTeamsPageText::kPlayerStaticFmtStr", "Player %d"},
         {"SShrinePropsDlgText::kSpellStaticFmtStr", "Spell of circle %d"},
         {"SPlayerMenuText::kPlayer1FmtStr", "Player 1 (%s)"},
         {"SPlayerMenuText::kPlayer2FmtStr", "Player 2 (%s)"},
@@ -89,7 +89,9 @@ const std::map<std::string, std::string> &explicitWording()
         {"SFileMenuText::kExportTextStr", "Export Texts\x85"},
         {"SFileMenuText::kImportTextStr", "Import Texts\x85"},
         {"SEditMenuText::kFindStr", "Find\x85"},
-        {"SToolsMenuText::kMapSettingsStr", "Map Settings\x85"},
+        {"SToolsMenuText::kMapSpecificationsStr", "Map Specifications\x85"},
+        {"kMapSpecsSheetCaptionStr", "Map Specifications"},
+        {"kPlayerSpecsPageCaptionStr", "Player Specifications"},
     };
     return w;
 }

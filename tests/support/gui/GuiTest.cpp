@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "InterfaceCheck.h"
 #include "mapeditor.h"
 #include "support/GameData.h"
 
@@ -118,6 +119,17 @@ std::string textViewText(const char *textView)
     std::string r = t;
     g_free(t);
     return r;
+}
+
+bool textViewInsertGuardedBy(const char *textView, const char *handler)
+{
+    GCallback h = findHandler(handler);
+    if (h == nullptr)
+        return false;
+    GtkTextBuffer *b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget(textView)));
+    return g_signal_handler_find(b, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_FUNC),
+                                 g_signal_lookup("insert-text", GTK_TYPE_TEXT_BUFFER), 0, nullptr,
+                                 reinterpret_cast<gpointer>(h), nullptr) != 0;
 }
 
 bool isOnScreen(GtkWidget *w)

@@ -55,6 +55,9 @@ void startEditorForTests();
 GtkWidget *testWidget(const char *name);
 // The whole text of a text view of the interface description.
 std::string textViewText(const char *textView);
+// Whether the exported handler of that name (found by name, as the interface
+// handlers are) takes the "insert-text" of the text view's buffer.
+bool textViewInsertGuardedBy(const char *textView, const char *handler);
 // Whether the widget is mapped and viewable on the screen.
 bool isOnScreen(GtkWidget *w);
 

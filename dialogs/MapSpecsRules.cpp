@@ -1,4 +1,4 @@
-#include "MapSettingsRules.h"
+#include "MapSpecsRules.h"
 
 #include "DialogText.h"
 #include "ObjectLabels.h"
@@ -43,13 +43,13 @@ void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTow
 
 // =========================================================== general page
 
-TMapSettingsGeneralRules::TMapSettingsGeneralRules(const TGameMap &map)
+TMapSpecsGeneralRules::TMapSpecsGeneralRules(const TGameMap &map)
     : _m_map(map), _m_difficulty(map.getDifficulty()), _m_bTwoLevelMap(map.isTwoLayer()), _m_name(map.getName()),
       _m_desc(map.getDesc()), _m_bModified(false)
 {
 }
 
-void TMapSettingsGeneralRules::init()
+void TMapSpecsGeneralRules::init()
 {
     _m_bModified = false;
     _m_difficulty = _m_map.getDifficulty();
@@ -58,7 +58,7 @@ void TMapSettingsGeneralRules::init()
     _m_desc = _m_map.getDesc();
 }
 
-void TMapSettingsGeneralRules::read(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty,
+void TMapSpecsGeneralRules::read(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty,
                                  bool bTwoLevelMap)
 {
     CV_ASSERT(difficulty >= 0 && difficulty < TGameMap::s_kNumDifficulties);
@@ -72,24 +72,24 @@ void TMapSettingsGeneralRules::read(const std::string &name, const std::string &
 
 // ============================================================ player page
 
-TPlayerSettingsRules::TPlayerSettingsRules(const TGameMap &map)
+TPlayerSpecsRules::TPlayerSpecsRules(const TGameMap &map)
     : _m_map(map), _m_bModified(false), _m_curPlayer(ePlayerNone), _m_numHumanPlayable(0), _m_canGenerateHero(0)
 {
 }
 
-TPlayerInfo &TPlayerSettingsRules::_cur()
+TPlayerInfo &TPlayerSpecsRules::_cur()
 {
     CV_ASSERT(_m_curPlayer >= 0 && _m_curPlayer < kNumPlayers);
     return _m_intPlayers[_m_curPlayer];
 }
 
-const TPlayerInfo &TPlayerSettingsRules::_cur() const
+const TPlayerInfo &TPlayerSpecsRules::_cur() const
 {
     CV_ASSERT(_m_curPlayer >= 0 && _m_curPlayer < kNumPlayers);
     return _m_intPlayers[_m_curPlayer];
 }
 
-void TPlayerSettingsRules::init()
+void TPlayerSpecsRules::init()
 {
     _m_bModified = false;
     _m_players = _m_map.getPlayers();
@@ -118,7 +118,7 @@ void TPlayerSettingsRules::init()
     _showPlayer();
 }
 
-void TPlayerSettingsRules::_showPlayer()
+void TPlayerSpecsRules::_showPlayer()
 {
     _m_townItems.clear();
     for (const TMapObjectRef &ref : _m_map.getPlayerTownRefs(_m_curPlayer)) {
@@ -129,17 +129,17 @@ void TPlayerSettingsRules::_showPlayer()
     }
 }
 
-bool TPlayerSettingsRules::getBGenerateHero() const
+bool TPlayerSpecsRules::getBGenerateHero() const
 {
     return _cur().getBGenerateHero();
 }
 
-bool TPlayerSettingsRules::isGenerateSensitive() const
+bool TPlayerSpecsRules::isGenerateSensitive() const
 {
     return ((_m_canGenerateHero >> _m_curPlayer) & 1u) != 0 && !_m_townItems.empty();
 }
 
-int TPlayerSettingsRules::getTownSelection() const
+int TPlayerSpecsRules::getTownSelection() const
 {
     if (!_cur().getBGenerateHero())
         return -1;
@@ -148,22 +148,22 @@ int TPlayerSettingsRules::getTownSelection() const
     return it == _m_townItems.end() ? -1 : static_cast<int>(it - _m_townItems.begin());
 }
 
-bool TPlayerSettingsRules::getBHuman() const
+bool TPlayerSpecsRules::getBHuman() const
 {
     return _cur().getBHumanPlayable();
 }
 
-bool TPlayerSettingsRules::getBComputer() const
+bool TPlayerSpecsRules::getBComputer() const
 {
     return _cur().getBComputerPlayable();
 }
 
-int TPlayerSettingsRules::getBehaviorSelection() const
+int TPlayerSpecsRules::getBehaviorSelection() const
 {
     return _cur().getBComputerPlayable() ? _cur().getBehaviorType() : -1;
 }
 
-void TPlayerSettingsRules::selectPlayer(TPlayer player)
+void TPlayerSpecsRules::selectPlayer(TPlayer player)
 {
     if (_m_curPlayer == ePlayerNone)
         return;
@@ -172,21 +172,21 @@ void TPlayerSettingsRules::selectPlayer(TPlayer player)
     _showPlayer();
 }
 
-void TPlayerSettingsRules::setGenerateHero(bool b)
+void TPlayerSpecsRules::setGenerateHero(bool b)
 {
     CV_ASSERT(isGenerateSensitive());
     _cur().setBGenerateHero(b);
     _cur().setMainTownRef(b ? _m_townItems.front() : TMapObjectRef());
 }
 
-void TPlayerSettingsRules::selectTown(int item)
+void TPlayerSpecsRules::selectTown(int item)
 {
     CV_ASSERT(_cur().getBGenerateHero());
     CV_ASSERT(item >= 0 && item < static_cast<int>(_m_townItems.size()));
     _cur().setMainTownRef(_m_townItems[item]);
 }
 
-void TPlayerSettingsRules::setHuman(bool b)
+void TPlayerSpecsRules::setHuman(bool b)
 {
     if (b == _cur().getBHumanPlayable())
         return;
@@ -212,7 +212,7 @@ void TPlayerSettingsRules::setHuman(bool b)
         setComputer(true);
 }
 
-void TPlayerSettingsRules::setComputer(bool b)
+void TPlayerSpecsRules::setComputer(bool b)
 {
     if (b || !_cur().getBHumanPlayable()) {
         // Cleared while the human box is clear: the box is set again.
@@ -225,13 +225,13 @@ void TPlayerSettingsRules::setComputer(bool b)
     _cur().setBehaviorType(0);
 }
 
-void TPlayerSettingsRules::selectBehavior(int behavior)
+void TPlayerSpecsRules::selectBehavior(int behavior)
 {
     CV_ASSERT(_cur().getBComputerPlayable());
     _cur().setBehaviorType(behavior);
 }
 
-void TPlayerSettingsRules::read()
+void TPlayerSpecsRules::read()
 {
     if (_m_curPlayer != ePlayerNone)
         _m_players = _m_intPlayers;
@@ -608,14 +608,14 @@ void TRumorRules::accept()
 
 // ================================================================= apply
 
-bool mapSettingsModified(const TMapSettingsPages &pages)
+bool mapSpecsModified(const TMapSpecsPages &pages)
 {
     return (pages.m_pPlayers && pages.m_pPlayers->wasModified()) || (pages.m_pTeams && pages.m_pTeams->wasModified()) ||
            (pages.m_pRumors && pages.m_pRumors->wasModified()) || (pages.m_pEvents && pages.m_pEvents->wasModified()) ||
            (pages.m_pLoss && pages.m_pLoss->wasModified()) || (pages.m_pGeneral && pages.m_pGeneral->wasModified());
 }
 
-bool applyMapSettings(TGameMap *pMap, const TMapSettingsPages &pages, unsigned int specialTileFrequency)
+bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency)
 {
     CV_ASSERT(pMap != nullptr);
     if (pages.m_pPlayers) {
@@ -645,7 +645,7 @@ bool applyMapSettings(TGameMap *pMap, const TMapSettingsPages &pages, unsigned i
     }
     bool bLevelsChanged = false;
     if (pages.m_pGeneral && pages.m_pGeneral->wasModified()) {
-        TMapSettingsGeneralRules &general = *pages.m_pGeneral;
+        TMapSpecsGeneralRules &general = *pages.m_pGeneral;
         pMap->setName(general.getName());
         pMap->setDesc(general.getDesc());
         pMap->setDifficulty(general.getDifficulty());

@@ -1,41 +1,41 @@
-#ifndef CV_DIALOGS_MAPSETTINGSPAGES_H
-#define CV_DIALOGS_MAPSETTINGSPAGES_H
+#ifndef CV_DIALOGS_MAPSPECSPAGES_H
+#define CV_DIALOGS_MAPSPECSPAGES_H
 
-// The pages of the map settings sheet: each moves values between its
-// widgets and its rules (MapSettingsRules.h). OnInitDialog fills the rules from
+// The pages of the map specifications sheet: each moves values between its
+// widgets and its rules (MapSpecsRules.h). OnInitDialog fills the rules from
 // the map and shows them; the handlers give the rules the designer's change
 // and show the rules again; OnOK reads what only the widgets hold.
 
-#include "MapSettingsRules.h"
+#include "MapSpecsRules.h"
 
 #include <string>
 #include <vector>
 
-class TMapSettingsGeneralPage {
+class TMapSpecsGeneralPage {
 public:
-    explicit TMapSettingsGeneralPage(const TGameMap &map) : _m_rules(map) {}
-    virtual ~TMapSettingsGeneralPage() {}
+    explicit TMapSpecsGeneralPage(const TGameMap &map) : _m_rules(map) {}
+    virtual ~TMapSpecsGeneralPage() {}
     virtual bool OnOK();
     bool OnApply() { return OnOK(); }
     virtual bool OnInitDialog();
-    TMapSettingsGeneralRules &getRules() { return _m_rules; }
+    TMapSpecsGeneralRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
 private:
-    TMapSettingsGeneralRules _m_rules;
+    TMapSpecsGeneralRules _m_rules;
 };
 
-class TMapSettingsPlayerSettingsPage {
+class TMapSpecsPlayerSpecsPage {
 public:
-    explicit TMapSettingsPlayerSettingsPage(const TGameMap &map) : _m_rules(map) {}
-    virtual ~TMapSettingsPlayerSettingsPage() {}
+    explicit TMapSpecsPlayerSpecsPage(const TGameMap &map) : _m_rules(map) {}
+    virtual ~TMapSpecsPlayerSpecsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnSelChangePlayerCombo();
     void OnGenerateHeroCheck();
     void OnHumanPlayableCheck();
     void OnComputerPlayableCheck();
-    TPlayerSettingsRules &getRules() { return _m_rules; }
+    TPlayerSpecsRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
 private:
@@ -43,13 +43,13 @@ private:
     void _setPlayerInfo();
     void enableWidgets(bool enable);
 
-    TPlayerSettingsRules _m_rules;
+    TPlayerSpecsRules _m_rules;
 };
 
-class TMapSettingsTeamsPage {
+class TMapSpecsTeamsPage {
 public:
-    explicit TMapSettingsTeamsPage(const TGameMap &map) : _m_rules(map) {}
-    virtual ~TMapSettingsTeamsPage() {}
+    explicit TMapSpecsTeamsPage(const TGameMap &map) : _m_rules(map) {}
+    virtual ~TMapSpecsTeamsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnEnableTeamsCheck();
@@ -66,10 +66,10 @@ private:
     TTeamsRules _m_rules;
 };
 
-class TMapSettingsRumorsPage {
+class TMapSpecsRumorsPage {
 public:
-    explicit TMapSettingsRumorsPage(const TGameMap &map) : _m_map(map) {}
-    virtual ~TMapSettingsRumorsPage() {}
+    explicit TMapSpecsRumorsPage(const TGameMap &map) : _m_map(map) {}
+    virtual ~TMapSpecsRumorsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnSelChangeRumorListbox();
@@ -107,10 +107,10 @@ private:
 
 extern TEditRumorDlg *rumorDlgModal;
 
-class TMapSettingsTimedEventsPage {
+class TMapSpecsTimedEventsPage {
 public:
-    explicit TMapSettingsTimedEventsPage(const TGameMap &map) : _m_map(map) {}
-    virtual ~TMapSettingsTimedEventsPage() {}
+    explicit TMapSpecsTimedEventsPage(const TGameMap &map) : _m_map(map) {}
+    virtual ~TMapSpecsTimedEventsPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnSelChangeEventsListbox();
@@ -132,14 +132,14 @@ private:
     TTimedEventListRules _m_rules;
 };
 
-class TMapSettingsLossCondPage {
+class TMapSpecsLossCondPage {
 public:
-    TMapSettingsLossCondPage(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
+    TMapSpecsLossCondPage(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
                           const std::vector<TMapObjectRef> &heroes)
         : _m_rules(map, towns, heroes)
     {
     }
-    virtual ~TMapSettingsLossCondPage() {}
+    virtual ~TMapSpecsLossCondPage() {}
     virtual bool OnOK();
     virtual bool OnInitDialog();
     void OnLoseNullToggled() { _onKind(TLossCondRules::eLossNone); }

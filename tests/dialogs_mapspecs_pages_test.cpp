@@ -1,12 +1,12 @@
-// The map settings sheet's player, teams and timed events pages
+// The map specifications sheet's player, teams and timed events pages
 // driven through their widgets on the display: real clicks on the checks,
 // radios and buttons, choices in the combos and lists, and the timed-event
 // window answered from scheduled timeouts; what OK writes is read back from
 // the map.
 
-#include "MapSettingsPages.h"
+#include "MapSpecsPages.h"
 #include "DialogWindows.h"
-#include "MapSettingsSheet.h"
+#include "MapSpecsSheet.h"
 
 #include "Town.h"
 #include "cppbridge.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class MapSettingsPagesTest : public ::testing::Test {
+class MapSpecsPagesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -31,7 +31,7 @@ protected:
 
     // Players 0..n-1 each with a town; player 0 human and computer, the
     // others computer only.
-    explicit MapSettingsPagesTest() : map(&client, &factory, 0, false) { paintTestLevel(&map, false, eTerrainGrass); }
+    explicit MapSpecsPagesTest() : map(&client, &factory, 0, false) { paintTestLevel(&map, false, eTerrainGrass); }
 
     void playersWithTowns(int n)
     {
@@ -49,10 +49,10 @@ protected:
     // Opens the sheet on the map and shows one of its pages.
     void open(int page)
     {
-        openMapSettingsSheet(&map, nullptr, 0);
-        ASSERT_NE(nullptr, mapSettingsSheetPtr);
-        gtk_notebook_set_current_page(GTK_NOTEBOOK(testWidget("map_settings_notebook")), page);
-        ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("map_settings")); }));
+        openMapSpecsSheet(&map, nullptr, 0);
+        ASSERT_NE(nullptr, mapSpecsSheetPtr);
+        gtk_notebook_set_current_page(GTK_NOTEBOOK(testWidget("map_specs_notebook")), page);
+        ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("map_specs")); }));
         pumpPending();
     }
 
@@ -112,12 +112,12 @@ const int kPlayersPage = 1;
 const int kTeamsPage = 2;
 const int kEventsPage = 4;
 
-TEST_F(MapSettingsPagesTest, PlayerPageKeepsOneHumanAndWritesEachPlayersChoices)
+TEST_F(MapSpecsPagesTest, PlayerPageKeepsOneHumanAndWritesEachPlayersChoices)
 {
     playersWithTowns(3);
     open(kPlayersPage);
-    EXPECT_TRUE(sensitive("playersettings_player_combo"));
-    EXPECT_EQ(3u, g_list_length(GTK_LIST(GTK_COMBO(testWidget("playersettings_player_combo"))->list)->children));
+    EXPECT_TRUE(sensitive("playerspecs_player_combo"));
+    EXPECT_EQ(3u, g_list_length(GTK_LIST(GTK_COMBO(testWidget("playerspecs_player_combo"))->list)->children));
     EXPECT_TRUE(active("human_playable_check"));
 
     // The only human player, shown first: clearing its box sets it again.
@@ -125,31 +125,31 @@ TEST_F(MapSettingsPagesTest, PlayerPageKeepsOneHumanAndWritesEachPlayersChoices)
     EXPECT_TRUE(active("human_playable_check"));
 
     // Player 3: made human, its behaviour chosen.
-    choose("playersettings_player_combo", 2);
+    choose("playerspecs_player_combo", 2);
     EXPECT_FALSE(active("human_playable_check"));
     EXPECT_TRUE(active("computer_playable_check"));
-    EXPECT_TRUE(sensitive("playersettings_behaviour_combo"));
+    EXPECT_TRUE(sensitive("playerspecs_behaviour_combo"));
     click("human_playable_check");
     EXPECT_TRUE(active("human_playable_check"));
-    choose("playersettings_behaviour_combo", 2);
+    choose("playerspecs_behaviour_combo", 2);
 
     // Player 2: clearing the computer box while the human box is clear
     // leaves it set.
-    choose("playersettings_player_combo", 1);
+    choose("playerspecs_player_combo", 1);
     EXPECT_FALSE(active("human_playable_check"));
     click("computer_playable_check");
     EXPECT_TRUE(active("computer_playable_check"));
 
     // Player 1 is no longer the only human: its box may be cleared now.
-    choose("playersettings_player_combo", 0);
+    choose("playerspecs_player_combo", 0);
     click("human_playable_check");
     EXPECT_FALSE(active("human_playable_check"));
     // Back on player 3, the behaviour chosen before is still shown.
-    choose("playersettings_player_combo", 2);
-    EXPECT_EQ(2, getComboSelection("playersettings_behaviour_combo"));
+    choose("playerspecs_player_combo", 2);
+    EXPECT_EQ(2, getComboSelection("playerspecs_behaviour_combo"));
 
-    click("map_settings_ok");
-    EXPECT_EQ(nullptr, mapSettingsSheetPtr);
+    click("map_specs_ok");
+    EXPECT_EQ(nullptr, mapSpecsSheetPtr);
     const TArray<TPlayerInfo, kNumPlayers> &players = map.getPlayers();
     EXPECT_FALSE(players[0].getBHumanPlayable());
     EXPECT_FALSE(players[1].getBHumanPlayable());
@@ -158,7 +158,7 @@ TEST_F(MapSettingsPagesTest, PlayerPageKeepsOneHumanAndWritesEachPlayersChoices)
     EXPECT_EQ(2, players[2].getBehaviorType());
 }
 
-TEST_F(MapSettingsPagesTest, TeamsPageSplitsPlayersAndMovesOneByItsRadio)
+TEST_F(MapSpecsPagesTest, TeamsPageSplitsPlayersAndMovesOneByItsRadio)
 {
     playersWithTowns(5);
     open(kTeamsPage);
@@ -194,7 +194,7 @@ TEST_F(MapSettingsPagesTest, TeamsPageSplitsPlayersAndMovesOneByItsRadio)
     // Players absent from the map have no team to choose.
     EXPECT_FALSE(sensitive("player6_radio_0"));
 
-    click("map_settings_ok");
+    click("map_specs_ok");
     const TTeamInfo &teams = map.getTeamInfo();
     ASSERT_TRUE(teams.getBHasTeams());
     EXPECT_EQ(3u, teams.getNumTeams());
@@ -209,12 +209,12 @@ TEST_F(MapSettingsPagesTest, TeamsPageSplitsPlayersAndMovesOneByItsRadio)
     EXPECT_TRUE(active("enable_teams_check"));
     EXPECT_TRUE(active("numteams_radio_1"));
     click("enable_teams_check");
-    click("map_settings_ok");
+    click("map_specs_ok");
     EXPECT_FALSE(map.getTeamInfo().getBHasTeams());
     EXPECT_EQ(0u, map.getTeamInfo()._getTeams()[4]);
 }
 
-TEST_F(MapSettingsPagesTest, TimedEventsPageAddsEditsMovesAndRemovesThroughTheEventWindow)
+TEST_F(MapSpecsPagesTest, TimedEventsPageAddsEditsMovesAndRemovesThroughTheEventWindow)
 {
     playersWithTowns(2);
     std::vector<TTimedEvent> events(2);
@@ -281,7 +281,7 @@ TEST_F(MapSettingsPagesTest, TimedEventsPageAddsEditsMovesAndRemovesThroughTheEv
     click("timed_events_remove");
     EXPECT_EQ((std::vector<std::string>{"Day 5: Fair", "Day 9: Frost"}), listTexts("timed_events_list"));
 
-    click("map_settings_ok");
+    click("map_specs_ok");
     ASSERT_EQ(2u, map.getTimedEvents().size());
     EXPECT_EQ("Fair", map.getTimedEvents()[0].getName());
     EXPECT_EQ(4u, map.getTimedEvents()[0].getFirstOccurence());
@@ -293,7 +293,7 @@ TEST_F(MapSettingsPagesTest, TimedEventsPageAddsEditsMovesAndRemovesThroughTheEv
     click("timed_events_remall");
     EXPECT_TRUE(listTexts("timed_events_list").empty());
     EXPECT_FALSE(sensitive("timed_events_remall"));
-    click("map_settings_cancel");
+    click("map_specs_cancel");
     EXPECT_EQ(2u, map.getTimedEvents().size());
 }
 

@@ -1,8 +1,8 @@
-#include "MapSettingsSheet.h"
+#include "MapSpecsSheet.h"
 
 #include "DialogWindows.h"
 #include "EditTimedEventSheet.h"
-#include "MapSettingsPages.h"
+#include "MapSpecsPages.h"
 #include "ObjectLabels.h"
 
 #include "Assert.h"
@@ -14,17 +14,17 @@
 #include <cstdio>
 #include <new>
 
-TMapSettingsSheet *mapSettingsSheetPtr = nullptr;
+TMapSpecsSheet *mapSpecsSheetPtr = nullptr;
 TEditRumorDlg *rumorDlgModal = nullptr;
 
 namespace {
 
-const char *const kSheetWindow = "map_settings";
-const char *const kNotebook = "map_settings_notebook";
+const char *const kSheetWindow = "map_specs";
+const char *const kNotebook = "map_specs_notebook";
 const std::size_t kTownLabelSize = 100;
 const std::size_t kEventLabelSize = 512;
 
-TMapSettingsSheetClient *s_pClient = nullptr;
+TMapSpecsSheetClient *s_pClient = nullptr;
 
 const char *const akDifficultyRadios[TGameMap::s_kNumDifficulties] = {"easy_diff", "normal_diff", "hard_diff",
                                                                       "expert_diff", "impossible_diff"};
@@ -57,109 +57,109 @@ unsigned int getPlayerPresentMask(const TGameMap &map)
 
 // ============================================================ general page
 
-bool TMapSettingsGeneralPage::OnInitDialog()
+bool TMapSpecsGeneralPage::OnInitDialog()
 {
     _m_rules.init();
-    guardOneLineEntry("mapsettings_gen_name");
-    guardMultiLineText("mapsettings_gen_desc", static_cast<int>(TGameMap::s_kMaxDescLen));
+    guardOneLineEntry("mapspecs_gen_name");
+    connectTextInsertHandler("mapspecs_gen_desc", on_mapspecs_gen_desc_insert_text);
     TFillGuard guard;
     TGameMap::TDifficulty d = _m_rules.getDifficulty();
     CV_ASSERT(d >= 0 && d < TGameMap::s_kNumDifficulties);
     setToggle(akDifficultyRadios[d], true);
-    gtk_entry_set_max_length(GTK_ENTRY(_widget("mapsettings_gen_name")), TGameMap::s_kMaxNameLen);
-    setEntryGameText("mapsettings_gen_name", _m_rules.getName());
+    gtk_entry_set_max_length(GTK_ENTRY(_widget("mapspecs_gen_name")), TGameMap::s_kMaxNameLen);
+    setEntryGameText("mapspecs_gen_name", _m_rules.getName());
     setToggle("twolevelmap", _m_rules.getBTwoLevelMap());
-    setTextViewGameText("mapsettings_gen_desc", _m_rules.getDesc());
+    setTextViewGameText("mapspecs_gen_desc", _m_rules.getDesc());
     return true;
 }
 
-bool TMapSettingsGeneralPage::OnOK()
+bool TMapSpecsGeneralPage::OnOK()
 {
     int difficulty = -1;
     for (int d = 0; d < TGameMap::s_kNumDifficulties && difficulty < 0; ++d)
         if (isChecked(akDifficultyRadios[d]))
             difficulty = d;
     CV_ASSERT(difficulty >= 0);
-    _m_rules.read(getEntryGameText("mapsettings_gen_name"), getTextViewGameText("mapsettings_gen_desc"), difficulty,
+    _m_rules.read(getEntryGameText("mapspecs_gen_name"), getTextViewGameText("mapspecs_gen_desc"), difficulty,
                   isChecked("twolevelmap"));
     return true;
 }
 
 // ============================================================ player page
 
-void TMapSettingsPlayerSettingsPage::enableWidgets(bool enable)
+void TMapSpecsPlayerSpecsPage::enableWidgets(bool enable)
 {
-    for (const char *name : {"generate_hero_check", "playersettings_maintown_combo", "human_playable_check",
-                             "computer_playable_check", "playersettings_behaviour_combo", "behaviour_label"})
+    for (const char *name : {"generate_hero_check", "playerspecs_maintown_combo", "human_playable_check",
+                             "computer_playable_check", "playerspecs_behaviour_combo", "behaviour_label"})
         enableWidget(name, enable);
 }
 
-bool TMapSettingsPlayerSettingsPage::OnInitDialog()
+bool TMapSpecsPlayerSpecsPage::OnInitDialog()
 {
     _m_rules.init();
     TFillGuard guard;
     std::vector<std::string> behaviors;
     for (int b = 0; b < TPlayerInfo::s_kNumBehaviorTypes; ++b)
         behaviors.push_back(behaviorName(b));
-    fillCombo("playersettings_behaviour_combo", behaviors);
+    fillCombo("playerspecs_behaviour_combo", behaviors);
     std::vector<std::string> players;
     for (TPlayer p : _m_rules.getComboPlayers())
         players.push_back(akPlayerTraits[p].m_name != nullptr ? akPlayerTraits[p].m_name : "");
     if (players.empty()) {
-        fillCombo("playersettings_player_combo", {kNoPlayersOnMapStr});
-        setComboSelection("playersettings_player_combo", 0);
-        enableWidget("playersettings_player_combo", false);
-        fillCombo("playersettings_maintown_combo", {});
+        fillCombo("playerspecs_player_combo", {kNoPlayersOnMapStr});
+        setComboSelection("playerspecs_player_combo", 0);
+        enableWidget("playerspecs_player_combo", false);
+        fillCombo("playerspecs_maintown_combo", {});
         enableWidgets(false);
         return true;
     }
-    fillCombo("playersettings_player_combo", players);
+    fillCombo("playerspecs_player_combo", players);
     for (size_t i = 0; i < _m_rules.getComboPlayers().size(); ++i)
         if (_m_rules.getComboPlayers()[i] == _m_rules.getCurPlayer())
-            setComboSelection("playersettings_player_combo", static_cast<int>(i));
-    enableWidget("playersettings_player_combo", true);
+            setComboSelection("playerspecs_player_combo", static_cast<int>(i));
+    enableWidget("playerspecs_player_combo", true);
     enableWidgets(true);
     _setPlayerInfo();
     return true;
 }
 
-void TMapSettingsPlayerSettingsPage::_setPlayerInfo()
+void TMapSpecsPlayerSpecsPage::_setPlayerInfo()
 {
     TFillGuard guard;
     std::vector<std::string> towns;
     for (const TMapObjectRef &ref : _m_rules.getTownItems())
         towns.push_back(townLabel(_m_rules.getMap(), ref, kTownLabelSize));
-    fillCombo("playersettings_maintown_combo", towns);
+    fillCombo("playerspecs_maintown_combo", towns);
     bool bGenerate = _m_rules.getBGenerateHero();
     setToggle("generate_hero_check", bGenerate);
     enableWidget("generate_hero_check", bGenerate || _m_rules.isGenerateSensitive());
-    setComboSelection("playersettings_maintown_combo", _m_rules.getTownSelection());
-    enableWidget("playersettings_maintown_combo", bGenerate);
+    setComboSelection("playerspecs_maintown_combo", _m_rules.getTownSelection());
+    enableWidget("playerspecs_maintown_combo", bGenerate);
     setToggle("human_playable_check", _m_rules.getBHuman());
     setToggle("computer_playable_check", _m_rules.getBComputer());
-    setComboSelection("playersettings_behaviour_combo", _m_rules.getBehaviorSelection());
-    enableWidget("playersettings_behaviour_combo", _m_rules.getBComputer());
+    setComboSelection("playerspecs_behaviour_combo", _m_rules.getBehaviorSelection());
+    enableWidget("playerspecs_behaviour_combo", _m_rules.getBComputer());
 }
 
-void TMapSettingsPlayerSettingsPage::_retrievePlayerInfo()
+void TMapSpecsPlayerSpecsPage::_retrievePlayerInfo()
 {
     if (_m_rules.getCurPlayer() == ePlayerNone)
         return;
     if (_m_rules.getBGenerateHero()) {
-        int town = getComboSelection("playersettings_maintown_combo");
+        int town = getComboSelection("playerspecs_maintown_combo");
         if (town >= 0)
             _m_rules.selectTown(town);
     }
     if (_m_rules.getBComputer()) {
-        int behavior = getComboSelection("playersettings_behaviour_combo");
+        int behavior = getComboSelection("playerspecs_behaviour_combo");
         if (behavior >= 0)
             _m_rules.selectBehavior(behavior);
     }
 }
 
-void TMapSettingsPlayerSettingsPage::OnSelChangePlayerCombo()
+void TMapSpecsPlayerSpecsPage::OnSelChangePlayerCombo()
 {
-    int sel = getComboSelection("playersettings_player_combo");
+    int sel = getComboSelection("playerspecs_player_combo");
     if (_m_rules.getCurPlayer() == ePlayerNone || sel < 0)
         return;
     CV_ASSERT(sel < static_cast<int>(_m_rules.getComboPlayers().size()));
@@ -171,28 +171,28 @@ void TMapSettingsPlayerSettingsPage::OnSelChangePlayerCombo()
     _setPlayerInfo();
 }
 
-void TMapSettingsPlayerSettingsPage::OnGenerateHeroCheck()
+void TMapSpecsPlayerSpecsPage::OnGenerateHeroCheck()
 {
     _retrievePlayerInfo();
     _m_rules.setGenerateHero(isChecked("generate_hero_check"));
     _setPlayerInfo();
 }
 
-void TMapSettingsPlayerSettingsPage::OnHumanPlayableCheck()
+void TMapSpecsPlayerSpecsPage::OnHumanPlayableCheck()
 {
     _retrievePlayerInfo();
     _m_rules.setHuman(isChecked("human_playable_check"));
     _setPlayerInfo();
 }
 
-void TMapSettingsPlayerSettingsPage::OnComputerPlayableCheck()
+void TMapSpecsPlayerSpecsPage::OnComputerPlayableCheck()
 {
     _retrievePlayerInfo();
     _m_rules.setComputer(isChecked("computer_playable_check"));
     _setPlayerInfo();
 }
 
-bool TMapSettingsPlayerSettingsPage::OnOK()
+bool TMapSpecsPlayerSpecsPage::OnOK()
 {
     _retrievePlayerInfo();
     _m_rules.read();
@@ -201,7 +201,7 @@ bool TMapSettingsPlayerSettingsPage::OnOK()
 
 // ============================================================= teams page
 
-int TMapSettingsTeamsPage::_activeRadio(const char *fmt, int player, int count)
+int TMapSpecsTeamsPage::_activeRadio(const char *fmt, int player, int count)
 {
     for (int i = 0; i < count; ++i) {
         std::string name = player < 0 ? widgetName(fmt, i) : widgetName(fmt, player + 1, i);
@@ -211,7 +211,7 @@ int TMapSettingsTeamsPage::_activeRadio(const char *fmt, int player, int count)
     return -1;
 }
 
-void TMapSettingsTeamsPage::_show()
+void TMapSpecsTeamsPage::_show()
 {
     TFillGuard guard;
     setToggle("enable_teams_check", _m_rules.getBTeamsOn());
@@ -232,20 +232,20 @@ void TMapSettingsTeamsPage::_show()
     }
 }
 
-bool TMapSettingsTeamsPage::OnInitDialog()
+bool TMapSpecsTeamsPage::OnInitDialog()
 {
     _m_rules.init();
     _show();
     return true;
 }
 
-void TMapSettingsTeamsPage::OnEnableTeamsCheck()
+void TMapSpecsTeamsPage::OnEnableTeamsCheck()
 {
     _m_rules.setTeamsOn(isChecked("enable_teams_check"));
     _show();
 }
 
-void TMapSettingsTeamsPage::OnNumTeamsRadio()
+void TMapSpecsTeamsPage::OnNumTeamsRadio()
 {
     if (!_m_rules.getBTeamsOn())
         return;
@@ -256,7 +256,7 @@ void TMapSettingsTeamsPage::OnNumTeamsRadio()
     _show();
 }
 
-void TMapSettingsTeamsPage::_onPlayerTeamRadio(TPlayer player)
+void TMapSpecsTeamsPage::_onPlayerTeamRadio(TPlayer player)
 {
     CV_ASSERT(player >= 0 && player < kNumPlayers);
     if (!_m_rules.getBTeamsOn() || _m_rules.getPlayerTeam(player) < 0)
@@ -268,7 +268,7 @@ void TMapSettingsTeamsPage::_onPlayerTeamRadio(TPlayer player)
     _show();
 }
 
-bool TMapSettingsTeamsPage::OnOK()
+bool TMapSpecsTeamsPage::OnOK()
 {
     _m_rules.read();
     return true;
@@ -276,7 +276,7 @@ bool TMapSettingsTeamsPage::OnOK()
 
 // =========================================================== rumours page
 
-void TMapSettingsRumorsPage::_show()
+void TMapSpecsRumorsPage::_show()
 {
     TFillGuard guard;
     std::vector<std::string> names;
@@ -287,14 +287,14 @@ void TMapSettingsRumorsPage::_show()
     OnSelChangeRumorListbox();
 }
 
-bool TMapSettingsRumorsPage::OnInitDialog()
+bool TMapSpecsRumorsPage::OnInitDialog()
 {
     _m_rules.init(_m_map.getRumors());
     _show();
     return true;
 }
 
-void TMapSettingsRumorsPage::OnSelChangeRumorListbox()
+void TMapSpecsRumorsPage::OnSelChangeRumorListbox()
 {
     int sel = getListSelection("rumors_list");
     if (sel >= 0 && sel < _m_rules.size())
@@ -305,7 +305,7 @@ void TMapSettingsRumorsPage::OnSelChangeRumorListbox()
     enableWidget("remall_rumor_button", _m_rules.canRemoveAll());
 }
 
-void TMapSettingsRumorsPage::OnAddRumorButton()
+void TMapSpecsRumorsPage::OnAddRumorButton()
 {
     TEditRumorDlg dlg(nullptr, TRumor());
     if (dlg.DoModal() != 1)
@@ -314,7 +314,7 @@ void TMapSettingsRumorsPage::OnAddRumorButton()
     _show();
 }
 
-void TMapSettingsRumorsPage::OnEditRumorButton()
+void TMapSpecsRumorsPage::OnEditRumorButton()
 {
     TEditRumorDlg dlg(nullptr, _m_rules.getSelected());
     if (dlg.DoModal() != 1)
@@ -323,19 +323,19 @@ void TMapSettingsRumorsPage::OnEditRumorButton()
     _show();
 }
 
-void TMapSettingsRumorsPage::OnRemoveRumorButton()
+void TMapSpecsRumorsPage::OnRemoveRumorButton()
 {
     _m_rules.removeSelected();
     _show();
 }
 
-void TMapSettingsRumorsPage::OnRemoveAllRumorButton()
+void TMapSpecsRumorsPage::OnRemoveAllRumorButton()
 {
     _m_rules.removeAll();
     _show();
 }
 
-bool TMapSettingsRumorsPage::OnOK()
+bool TMapSpecsRumorsPage::OnOK()
 {
     _m_rules.read(_m_map.getRumors());
     return true;
@@ -390,7 +390,7 @@ int TEditRumorDlg::DoModal()
 
 // ======================================================= timed events page
 
-void TMapSettingsTimedEventsPage::_show()
+void TMapSpecsTimedEventsPage::_show()
 {
     TFillGuard guard;
     std::vector<std::string> items;
@@ -404,14 +404,14 @@ void TMapSettingsTimedEventsPage::_show()
     OnSelChangeEventsListbox();
 }
 
-bool TMapSettingsTimedEventsPage::OnInitDialog()
+bool TMapSpecsTimedEventsPage::OnInitDialog()
 {
     _m_rules.init(_m_map.getTimedEvents());
     _show();
     return true;
 }
 
-void TMapSettingsTimedEventsPage::OnSelChangeEventsListbox()
+void TMapSpecsTimedEventsPage::OnSelChangeEventsListbox()
 {
     int sel = getListSelection("timed_events_list");
     if (sel >= 0 && sel < _m_rules.size())
@@ -424,7 +424,7 @@ void TMapSettingsTimedEventsPage::OnSelChangeEventsListbox()
     enableWidget("timed_events_movedown", _m_rules.canMoveDown());
 }
 
-bool TMapSettingsTimedEventsPage::_runEventSheet(TTimedEvent *pEvent)
+bool TMapSpecsTimedEventsPage::_runEventSheet(TTimedEvent *pEvent)
 {
     std::unique_ptr<TEditTimedEventSheet> pSheet =
         newDialogPart<TEditTimedEventSheet>(TPlayerMask(getPlayerPresentMask(_m_map)), *pEvent);
@@ -434,7 +434,7 @@ bool TMapSettingsTimedEventsPage::_runEventSheet(TTimedEvent *pEvent)
     return true;
 }
 
-void TMapSettingsTimedEventsPage::OnAddEventButton()
+void TMapSpecsTimedEventsPage::OnAddEventButton()
 {
     TTimedEvent event;
     if (!_m_rules.canAdd() || !_runEventSheet(&event))
@@ -443,7 +443,7 @@ void TMapSettingsTimedEventsPage::OnAddEventButton()
     _show();
 }
 
-void TMapSettingsTimedEventsPage::OnEditEventButton()
+void TMapSpecsTimedEventsPage::OnEditEventButton()
 {
     TTimedEvent event = _m_rules.getSelected();
     if (!_runEventSheet(&event))
@@ -452,31 +452,31 @@ void TMapSettingsTimedEventsPage::OnEditEventButton()
     _show();
 }
 
-void TMapSettingsTimedEventsPage::OnRemoveEventButton()
+void TMapSpecsTimedEventsPage::OnRemoveEventButton()
 {
     _m_rules.removeSelected();
     _show();
 }
 
-void TMapSettingsTimedEventsPage::OnRemoveAllEventButton()
+void TMapSpecsTimedEventsPage::OnRemoveAllEventButton()
 {
     _m_rules.removeAll();
     _show();
 }
 
-void TMapSettingsTimedEventsPage::OnMoveUpButton()
+void TMapSpecsTimedEventsPage::OnMoveUpButton()
 {
     _m_rules.moveUp();
     _show();
 }
 
-void TMapSettingsTimedEventsPage::OnMoveDownButton()
+void TMapSpecsTimedEventsPage::OnMoveDownButton()
 {
     _m_rules.moveDown();
     _show();
 }
 
-bool TMapSettingsTimedEventsPage::OnOK()
+bool TMapSpecsTimedEventsPage::OnOK()
 {
     _m_rules.read(_m_map.getTimedEvents());
     return true;
@@ -484,7 +484,7 @@ bool TMapSettingsTimedEventsPage::OnOK()
 
 // ==================================================== loss condition page
 
-void TMapSettingsLossCondPage::_showCombo()
+void TMapSpecsLossCondPage::_showCombo()
 {
     TFillGuard guard;
     const char *label = _m_rules.getComboLabel();
@@ -501,7 +501,7 @@ void TMapSettingsLossCondPage::_showCombo()
     setComboSelection("loss_cond_combo", _m_rules.getComboSelection());
 }
 
-bool TMapSettingsLossCondPage::OnInitDialog()
+bool TMapSpecsLossCondPage::OnInitDialog()
 {
     _m_rules.init();
     TFillGuard guard;
@@ -513,13 +513,13 @@ bool TMapSettingsLossCondPage::OnInitDialog()
     return true;
 }
 
-void TMapSettingsLossCondPage::_onKind(int kind)
+void TMapSpecsLossCondPage::_onKind(int kind)
 {
     _m_rules.setKind(kind);
     _showCombo();
 }
 
-bool TMapSettingsLossCondPage::OnOK()
+bool TMapSpecsLossCondPage::OnOK()
 {
     if (_m_rules.getKind() != TLossCondRules::eLossNone) {
         int sel = getComboSelection("loss_cond_combo");
@@ -532,53 +532,53 @@ bool TMapSettingsLossCondPage::OnOK()
 
 // ================================================================== sheet
 
-TMapSettingsSheet::TMapSettingsSheet(GtkWidget *window, TGameMap *map)
+TMapSpecsSheet::TMapSpecsSheet(GtkWidget *window, TGameMap *map)
     : _m_pMap(map), _m_specialTileFrequency(0)
 {
     CV_ASSERT(window != nullptr);
     CV_ASSERT(map != nullptr);
 }
 
-TMapSettingsSheet::~TMapSettingsSheet()
+TMapSpecsSheet::~TMapSpecsSheet()
 {
     _deleteAllPages();
 }
 
-void TMapSettingsSheet::_deleteAllPages()
+void TMapSpecsSheet::_deleteAllPages()
 {
     _m_pLossCondPage.reset();
     _m_pTimedEventsPage.reset();
     _m_pRumorsPage.reset();
     _m_pTeamsPage.reset();
-    _m_pPlayerSettingsPage.reset();
+    _m_pPlayerSpecsPage.reset();
     _m_pGeneralPage.reset();
 }
 
-void TMapSettingsSheet::OnInitDialog()
+void TMapSpecsSheet::OnInitDialog()
 {
     _deleteAllPages();
     selectNotebookPage(kNotebook, 0);
     collectTownsAndHeroes(*_m_pMap, &_m_aTownsOnMap, &_m_aHeroesOnMap);
-    _m_pGeneralPage = newDialogPart<TMapSettingsGeneralPage>(*_m_pMap);
+    _m_pGeneralPage = newDialogPart<TMapSpecsGeneralPage>(*_m_pMap);
     _m_pGeneralPage->OnInitDialog();
-    _m_pPlayerSettingsPage = newDialogPart<TMapSettingsPlayerSettingsPage>(*_m_pMap);
-    _m_pPlayerSettingsPage->OnInitDialog();
-    _m_pTeamsPage = newDialogPart<TMapSettingsTeamsPage>(*_m_pMap);
+    _m_pPlayerSpecsPage = newDialogPart<TMapSpecsPlayerSpecsPage>(*_m_pMap);
+    _m_pPlayerSpecsPage->OnInitDialog();
+    _m_pTeamsPage = newDialogPart<TMapSpecsTeamsPage>(*_m_pMap);
     _m_pTeamsPage->OnInitDialog();
-    _m_pRumorsPage = newDialogPart<TMapSettingsRumorsPage>(*_m_pMap);
+    _m_pRumorsPage = newDialogPart<TMapSpecsRumorsPage>(*_m_pMap);
     _m_pRumorsPage->OnInitDialog();
-    _m_pTimedEventsPage = newDialogPart<TMapSettingsTimedEventsPage>(*_m_pMap);
+    _m_pTimedEventsPage = newDialogPart<TMapSpecsTimedEventsPage>(*_m_pMap);
     _m_pTimedEventsPage->OnInitDialog();
-    _m_pLossCondPage = newDialogPart<TMapSettingsLossCondPage>(*_m_pMap, _m_aTownsOnMap, _m_aHeroesOnMap);
+    _m_pLossCondPage = newDialogPart<TMapSpecsLossCondPage>(*_m_pMap, _m_aTownsOnMap, _m_aHeroesOnMap);
     _m_pLossCondPage->OnInitDialog();
 }
 
-TMapSettingsPages TMapSettingsSheet::_pages()
+TMapSpecsPages TMapSpecsSheet::_pages()
 {
-    TMapSettingsPages pages;
+    TMapSpecsPages pages;
     if (_m_pGeneralPage == nullptr)
         return pages;
-    pages.m_pPlayers = &_m_pPlayerSettingsPage->getRules();
+    pages.m_pPlayers = &_m_pPlayerSpecsPage->getRules();
     pages.m_pTeams = &_m_pTeamsPage->getRules();
     pages.m_pRumors = &_m_pRumorsPage->getRules();
     pages.m_pEvents = &_m_pTimedEventsPage->getRules();
@@ -587,49 +587,49 @@ TMapSettingsPages TMapSettingsSheet::_pages()
     return pages;
 }
 
-bool TMapSettingsSheet::OnOK()
+bool TMapSpecsSheet::OnOK()
 {
     if (_m_pGeneralPage == nullptr)
         return true;
     // What only the widgets hold goes into the pages' rules first.
-    _m_pPlayerSettingsPage->OnOK();
+    _m_pPlayerSpecsPage->OnOK();
     _m_pLossCondPage->OnOK();
     _m_pGeneralPage->OnOK();
-    if (applyMapSettings(_m_pMap, _pages(), _m_specialTileFrequency))
+    if (applyMapSpecs(_m_pMap, _pages(), _m_specialTileFrequency))
         OnInitDialog(); // the towns, heroes and players of the old levels are gone
     return true;
 }
 
-bool TMapSettingsSheet::wasModified() const
+bool TMapSpecsSheet::wasModified() const
 {
-    return mapSettingsModified(const_cast<TMapSettingsSheet *>(this)->_pages());
+    return mapSpecsModified(const_cast<TMapSpecsSheet *>(this)->_pages());
 }
 
-void openMapSettingsSheet(TGameMap *map, TMapSettingsSheetClient *client, unsigned int specialTileFrequency)
+void openMapSpecsSheet(TGameMap *map, TMapSpecsSheetClient *client, unsigned int specialTileFrequency)
 {
-    closeMapSettingsSheet();
-    std::unique_ptr<TMapSettingsSheet> pSheet = newDialogPart<TMapSettingsSheet>(_widget(kSheetWindow), map);
+    closeMapSpecsSheet();
+    std::unique_ptr<TMapSpecsSheet> pSheet = newDialogPart<TMapSpecsSheet>(_widget(kSheetWindow), map);
     pSheet->setSpecialTileFrequency(specialTileFrequency);
     s_pClient = client;
-    mapSettingsSheetPtr = pSheet.release();
-    mapSettingsSheetPtr->OnInitDialog();
+    mapSpecsSheetPtr = pSheet.release();
+    mapSpecsSheetPtr->OnInitDialog();
     showModelessWindow(kSheetWindow);
 }
 
-void closeMapSettingsSheet()
+void closeMapSpecsSheet()
 {
-    if (mapSettingsSheetPtr == nullptr)
+    if (mapSpecsSheetPtr == nullptr)
         return;
     hideWindow(kSheetWindow);
-    delete mapSettingsSheetPtr;
-    mapSettingsSheetPtr = nullptr;
+    delete mapSpecsSheetPtr;
+    mapSpecsSheetPtr = nullptr;
     s_pClient = nullptr;
 }
 
-void refillMapSettingsSheet()
+void refillMapSpecsSheet()
 {
-    if (mapSettingsSheetPtr != nullptr)
-        mapSettingsSheetPtr->OnInitDialog();
+    if (mapSpecsSheetPtr != nullptr)
+        mapSpecsSheetPtr->OnInitDialog();
 }
 
 // =============================================================== handlers
@@ -640,9 +640,9 @@ namespace {
 template <class F>
 void onSheet(const char *handler, F f)
 {
-    if (TFillGuard::isFilling() || mapSettingsSheetPtr == nullptr)
+    if (TFillGuard::isFilling() || mapSpecsSheetPtr == nullptr)
         return;
-    guardHandler(handler, [&] { f(*mapSettingsSheetPtr); });
+    guardHandler(handler, [&] { f(*mapSpecsSheetPtr); });
 }
 
 bool isActive(GtkToggleButton *button)
@@ -653,78 +653,83 @@ bool isActive(GtkToggleButton *button)
 void applySheet()
 {
     if (s_pClient != nullptr)
-        s_pClient->onMapSettingsApply(*mapSettingsSheetPtr);
+        s_pClient->onMapSpecsApply(*mapSpecsSheetPtr);
     else
-        mapSettingsSheetPtr->OnOK();
+        mapSpecsSheetPtr->OnOK();
     // The main window's level toggle follows the number of levels.
     if (GtkWidget *toggle = xml_obj != nullptr ? glade_xml_get_widget(xml_obj, "underground_button") : nullptr)
-        gtk_widget_set_sensitive(toggle, mapSettingsSheetPtr->getPMap()->isTwoLayer());
+        gtk_widget_set_sensitive(toggle, mapSpecsSheetPtr->getPMap()->isTwoLayer());
 }
 
 } // namespace
 
 extern "C" {
 
-void on_map_settings_apply_clicked(GtkButton *, gpointer)
+void on_map_specs_apply_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_map_settings_apply_clicked", [](TMapSettingsSheet &) { applySheet(); });
+    onSheet("on_map_specs_apply_clicked", [](TMapSpecsSheet &) { applySheet(); });
 }
 
-void on_map_settings_ok_clicked(GtkButton *, gpointer)
+void on_map_specs_ok_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_map_settings_ok_clicked", [](TMapSettingsSheet &) { applySheet(); });
-    closeMapSettingsSheet();
+    onSheet("on_map_specs_ok_clicked", [](TMapSpecsSheet &) { applySheet(); });
+    closeMapSpecsSheet();
 }
 
-void on_map_settings_cancel_clicked(GtkButton *, gpointer)
+void on_map_specs_cancel_clicked(GtkButton *, gpointer)
 {
     hideWindow(kSheetWindow);
-    closeMapSettingsSheet();
+    closeMapSpecsSheet();
 }
 
-gboolean on_map_settings_delete_event(GtkWidget *, GdkEvent *, gpointer)
+gboolean on_map_specs_delete_event(GtkWidget *, GdkEvent *, gpointer)
 {
-    on_map_settings_cancel_clicked(nullptr, nullptr);
+    on_map_specs_cancel_clicked(nullptr, nullptr);
     return TRUE;
+}
+
+void on_mapspecs_gen_desc_insert_text(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text, gint len, gpointer)
+{
+    enforceTextMaxLength(buffer, location, text, len, static_cast<int>(TGameMap::s_kMaxDescLen));
 }
 
 void on_players_entry_changed(GtkEditable *, gpointer)
 {
-    onSheet("on_players_entry_changed", [](TMapSettingsSheet &s) { s.getPlayerSettingsPage()->OnSelChangePlayerCombo(); });
+    onSheet("on_players_entry_changed", [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnSelChangePlayerCombo(); });
 }
 
 void on_generate_hero_check_toggled(GtkToggleButton *, gpointer)
 {
-    onSheet("on_generate_hero_check_toggled", [](TMapSettingsSheet &s) { s.getPlayerSettingsPage()->OnGenerateHeroCheck(); });
+    onSheet("on_generate_hero_check_toggled", [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnGenerateHeroCheck(); });
 }
 
 void on_human_playable_check_toggled(GtkToggleButton *, gpointer)
 {
     onSheet("on_human_playable_check_toggled",
-            [](TMapSettingsSheet &s) { s.getPlayerSettingsPage()->OnHumanPlayableCheck(); });
+            [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnHumanPlayableCheck(); });
 }
 
 void on_computer_playable_check_toggled(GtkToggleButton *, gpointer)
 {
     onSheet("on_computer_playable_check_toggled",
-            [](TMapSettingsSheet &s) { s.getPlayerSettingsPage()->OnComputerPlayableCheck(); });
+            [](TMapSpecsSheet &s) { s.getPlayerSpecsPage()->OnComputerPlayableCheck(); });
 }
 
 void on_enable_teams_check_toggled(GtkToggleButton *, gpointer)
 {
-    onSheet("on_enable_teams_check_toggled", [](TMapSettingsSheet &s) { s.getTeamsPage()->OnEnableTeamsCheck(); });
+    onSheet("on_enable_teams_check_toggled", [](TMapSpecsSheet &s) { s.getTeamsPage()->OnEnableTeamsCheck(); });
 }
 
 void on_numteams_radio_toggled(GtkToggleButton *, gpointer)
 {
-    onSheet("on_numteams_radio_toggled", [](TMapSettingsSheet &s) { s.getTeamsPage()->OnNumTeamsRadio(); });
+    onSheet("on_numteams_radio_toggled", [](TMapSpecsSheet &s) { s.getTeamsPage()->OnNumTeamsRadio(); });
 }
 
 #define CV_PLAYER_RADIO_HANDLER(n)                                                                                   \
     void on_player##n##_radio_toggled(GtkToggleButton *, gpointer)                                                   \
     {                                                                                                                \
         onSheet("on_player" #n "_radio_toggled",                                                                     \
-                [](TMapSettingsSheet &s) { s.getTeamsPage()->_onPlayerTeamRadio(TPlayer(n - 1)); });                    \
+                [](TMapSpecsSheet &s) { s.getTeamsPage()->_onPlayerTeamRadio(TPlayer(n - 1)); });                    \
     }
 CV_PLAYER_RADIO_HANDLER(1)
 CV_PLAYER_RADIO_HANDLER(2)
@@ -739,89 +744,89 @@ CV_PLAYER_RADIO_HANDLER(8)
 void on_losscond_none_toggled(GtkToggleButton *button, gpointer)
 {
     if (isActive(button))
-        onSheet("on_losscond_none_toggled", [](TMapSettingsSheet &s) { s.getLossCondPage()->OnLoseNullToggled(); });
+        onSheet("on_losscond_none_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseNullToggled(); });
 }
 
 void on_losscond_town_toggled(GtkToggleButton *button, gpointer)
 {
     if (isActive(button))
-        onSheet("on_losscond_town_toggled", [](TMapSettingsSheet &s) { s.getLossCondPage()->OnLoseTownToggled(); });
+        onSheet("on_losscond_town_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseTownToggled(); });
 }
 
 void on_losscond_hero_toggled(GtkToggleButton *button, gpointer)
 {
     if (isActive(button))
-        onSheet("on_losscond_hero_toggled", [](TMapSettingsSheet &s) { s.getLossCondPage()->OnLoseHeroToggled(); });
+        onSheet("on_losscond_hero_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseHeroToggled(); });
 }
 
 void on_losscond_time_toggled(GtkToggleButton *button, gpointer)
 {
     if (isActive(button))
-        onSheet("on_losscond_time_toggled", [](TMapSettingsSheet &s) { s.getLossCondPage()->OnLoseTimeToggled(); });
+        onSheet("on_losscond_time_toggled", [](TMapSpecsSheet &s) { s.getLossCondPage()->OnLoseTimeToggled(); });
 }
 
 void on_rumors_list_select_child(GtkList *, GtkWidget *, gpointer)
 {
-    onSheet("on_rumors_list_select_child", [](TMapSettingsSheet &s) { s.getRumorsPage()->OnSelChangeRumorListbox(); });
+    onSheet("on_rumors_list_select_child", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnSelChangeRumorListbox(); });
 }
 
 void on_add_rumor_button_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_add_rumor_button_clicked", [](TMapSettingsSheet &s) { s.getRumorsPage()->OnAddRumorButton(); });
+    onSheet("on_add_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnAddRumorButton(); });
 }
 
 void on_edit_rumor_button_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_edit_rumor_button_clicked", [](TMapSettingsSheet &s) { s.getRumorsPage()->OnEditRumorButton(); });
+    onSheet("on_edit_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnEditRumorButton(); });
 }
 
 void on_remove_rumor_button_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_remove_rumor_button_clicked", [](TMapSettingsSheet &s) { s.getRumorsPage()->OnRemoveRumorButton(); });
+    onSheet("on_remove_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnRemoveRumorButton(); });
 }
 
 void on_remall_rumor_button_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_remall_rumor_button_clicked", [](TMapSettingsSheet &s) { s.getRumorsPage()->OnRemoveAllRumorButton(); });
+    onSheet("on_remall_rumor_button_clicked", [](TMapSpecsSheet &s) { s.getRumorsPage()->OnRemoveAllRumorButton(); });
 }
 
 void on_timed_events_list_select_child(GtkList *, GtkWidget *, gpointer)
 {
     onSheet("on_timed_events_list_select_child",
-            [](TMapSettingsSheet &s) { s.getTimedEventsPage()->OnSelChangeEventsListbox(); });
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnSelChangeEventsListbox(); });
 }
 
 void on_timed_events_add_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_timed_events_add_clicked", [](TMapSettingsSheet &s) { s.getTimedEventsPage()->OnAddEventButton(); });
+    onSheet("on_timed_events_add_clicked", [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnAddEventButton(); });
 }
 
 void on_timed_events_edit_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_timed_events_edit_clicked", [](TMapSettingsSheet &s) { s.getTimedEventsPage()->OnEditEventButton(); });
+    onSheet("on_timed_events_edit_clicked", [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnEditEventButton(); });
 }
 
 void on_timed_events_remove_clicked(GtkButton *, gpointer)
 {
     onSheet("on_timed_events_remove_clicked",
-            [](TMapSettingsSheet &s) { s.getTimedEventsPage()->OnRemoveEventButton(); });
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnRemoveEventButton(); });
 }
 
 void on_timed_events_remall_clicked(GtkButton *, gpointer)
 {
     onSheet("on_timed_events_remall_clicked",
-            [](TMapSettingsSheet &s) { s.getTimedEventsPage()->OnRemoveAllEventButton(); });
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnRemoveAllEventButton(); });
 }
 
 void on_timed_events_moveup_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_timed_events_moveup_clicked", [](TMapSettingsSheet &s) { s.getTimedEventsPage()->OnMoveUpButton(); });
+    onSheet("on_timed_events_moveup_clicked", [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnMoveUpButton(); });
 }
 
 void on_timed_events_movedown_clicked(GtkButton *, gpointer)
 {
     onSheet("on_timed_events_movedown_clicked",
-            [](TMapSettingsSheet &s) { s.getTimedEventsPage()->OnMoveDownButton(); });
+            [](TMapSpecsSheet &s) { s.getTimedEventsPage()->OnMoveDownButton(); });
 }
 
 void on_edit_rumor_ok_clicked(GtkButton *, gpointer)

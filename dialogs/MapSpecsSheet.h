@@ -1,7 +1,7 @@
-#ifndef CV_DIALOGS_MAPSETTINGSSHEET_H
-#define CV_DIALOGS_MAPSETTINGSSHEET_H
+#ifndef CV_DIALOGS_MAPSPECSSHEET_H
+#define CV_DIALOGS_MAPSPECSSHEET_H
 
-// The map settings sheet: the modeless window "map_settings" with its
+// The map specifications sheet: the modeless window "map_specs" with its
 // pages (general, players, teams, rumours, timed events, loss condition)
 // over the document's current map. Apply and OK write the modified pages
 // into the map through the sheet's client (the map view, which takes the
@@ -9,7 +9,7 @@
 // closes or refills it when the map is replaced (new, open, undo, redo), and
 // an Apply that adds or removes the second level refills it.
 
-#include "MapSettingsRules.h"
+#include "MapSpecsRules.h"
 
 #include <gtk/gtk.h>
 
@@ -17,30 +17,30 @@
 #include <vector>
 
 class TGameMap;
-class TMapSettingsSheet;
+class TMapSpecsSheet;
 
 // Receives the sheet's Apply (and OK before the sheet closes). The map view
 // implements it: it copies the map, calls the sheet's OnOK and, when the
 // sheet reports a change, records the copy as the undo snapshot.
-class TMapSettingsSheetClient {
+class TMapSpecsSheetClient {
 public:
-    virtual void onMapSettingsApply(TMapSettingsSheet &sheet) = 0;
+    virtual void onMapSpecsApply(TMapSpecsSheet &sheet) = 0;
 
 protected:
-    virtual ~TMapSettingsSheetClient() = default;
+    virtual ~TMapSpecsSheetClient() = default;
 };
 
-class TMapSettingsGeneralPage;
-class TMapSettingsPlayerSettingsPage;
-class TMapSettingsTeamsPage;
-class TMapSettingsRumorsPage;
-class TMapSettingsTimedEventsPage;
-class TMapSettingsLossCondPage;
+class TMapSpecsGeneralPage;
+class TMapSpecsPlayerSpecsPage;
+class TMapSpecsTeamsPage;
+class TMapSpecsRumorsPage;
+class TMapSpecsTimedEventsPage;
+class TMapSpecsLossCondPage;
 
-class TMapSettingsSheet {
+class TMapSpecsSheet {
 public:
-    TMapSettingsSheet(GtkWidget *window, TGameMap *map);
-    virtual ~TMapSettingsSheet();
+    TMapSpecsSheet(GtkWidget *window, TGameMap *map);
+    virtual ~TMapSpecsSheet();
 
     // Creates the pages and fills them from the map.
     virtual void OnInitDialog();
@@ -49,12 +49,12 @@ public:
     virtual bool OnOK();
     bool wasModified() const;
 
-    TMapSettingsLossCondPage *getLossCondPage() { return _m_pLossCondPage.get(); }
-    TMapSettingsPlayerSettingsPage *getPlayerSettingsPage() { return _m_pPlayerSettingsPage.get(); }
-    TMapSettingsTeamsPage *getTeamsPage() { return _m_pTeamsPage.get(); }
-    TMapSettingsRumorsPage *getRumorsPage() { return _m_pRumorsPage.get(); }
-    TMapSettingsTimedEventsPage *getTimedEventsPage() { return _m_pTimedEventsPage.get(); }
-    TMapSettingsGeneralPage *getGeneralPage() { return _m_pGeneralPage.get(); }
+    TMapSpecsLossCondPage *getLossCondPage() { return _m_pLossCondPage.get(); }
+    TMapSpecsPlayerSpecsPage *getPlayerSpecsPage() { return _m_pPlayerSpecsPage.get(); }
+    TMapSpecsTeamsPage *getTeamsPage() { return _m_pTeamsPage.get(); }
+    TMapSpecsRumorsPage *getRumorsPage() { return _m_pRumorsPage.get(); }
+    TMapSpecsTimedEventsPage *getTimedEventsPage() { return _m_pTimedEventsPage.get(); }
+    TMapSpecsGeneralPage *getGeneralPage() { return _m_pGeneralPage.get(); }
     TGameMap *getPMap() const { return _m_pMap; }
 
     // The special-tile frequency of the rock of a new second level.
@@ -62,37 +62,40 @@ public:
 
 private:
     void _deleteAllPages();
-    TMapSettingsPages _pages();
+    TMapSpecsPages _pages();
 
     TGameMap *_m_pMap;
-    std::unique_ptr<TMapSettingsGeneralPage> _m_pGeneralPage;
-    std::unique_ptr<TMapSettingsPlayerSettingsPage> _m_pPlayerSettingsPage;
-    std::unique_ptr<TMapSettingsTeamsPage> _m_pTeamsPage;
-    std::unique_ptr<TMapSettingsRumorsPage> _m_pRumorsPage;
-    std::unique_ptr<TMapSettingsTimedEventsPage> _m_pTimedEventsPage;
-    std::unique_ptr<TMapSettingsLossCondPage> _m_pLossCondPage;
+    std::unique_ptr<TMapSpecsGeneralPage> _m_pGeneralPage;
+    std::unique_ptr<TMapSpecsPlayerSpecsPage> _m_pPlayerSpecsPage;
+    std::unique_ptr<TMapSpecsTeamsPage> _m_pTeamsPage;
+    std::unique_ptr<TMapSpecsRumorsPage> _m_pRumorsPage;
+    std::unique_ptr<TMapSpecsTimedEventsPage> _m_pTimedEventsPage;
+    std::unique_ptr<TMapSpecsLossCondPage> _m_pLossCondPage;
     std::vector<TMapObjectRef> _m_aTownsOnMap;
     std::vector<TMapObjectRef> _m_aHeroesOnMap;
     unsigned int _m_specialTileFrequency;
 };
 
 // The open sheet, or null.
-extern TMapSettingsSheet *mapSettingsSheetPtr;
+extern TMapSpecsSheet *mapSpecsSheetPtr;
 
 // The menu command: a new sheet on the map (replacing an open one), filled
 // and shown. The client receives Apply and OK; without one the sheet writes
 // into the map itself.
-void openMapSettingsSheet(TGameMap *map, TMapSettingsSheetClient *client, unsigned int specialTileFrequency);
+void openMapSpecsSheet(TGameMap *map, TMapSpecsSheetClient *client, unsigned int specialTileFrequency);
 // Hides and deletes the open sheet, if any (a new or opened map).
-void closeMapSettingsSheet();
+void closeMapSpecsSheet();
 // Fills the open sheet's pages again from its map (undo, redo).
-void refillMapSettingsSheet();
+void refillMapSpecsSheet();
 
 extern "C" {
-void on_map_settings_apply_clicked(GtkButton *button, gpointer data);
-void on_map_settings_ok_clicked(GtkButton *button, gpointer data);
-void on_map_settings_cancel_clicked(GtkButton *button, gpointer data);
-gboolean on_map_settings_delete_event(GtkWidget *widget, GdkEvent *event, gpointer data);
+void on_map_specs_apply_clicked(GtkButton *button, gpointer data);
+void on_map_specs_ok_clicked(GtkButton *button, gpointer data);
+void on_map_specs_cancel_clicked(GtkButton *button, gpointer data);
+gboolean on_map_specs_delete_event(GtkWidget *widget, GdkEvent *event, gpointer data);
+// Connected in code to the text's buffer (DialogWindows.h).
+void on_mapspecs_gen_desc_insert_text(GtkTextBuffer *buffer, GtkTextIter *location, gchar *text, gint len,
+                                      gpointer data);
 void on_players_entry_changed(GtkEditable *editable, gpointer data);
 void on_generate_hero_check_toggled(GtkToggleButton *button, gpointer data);
 void on_human_playable_check_toggled(GtkToggleButton *button, gpointer data);

@@ -1,7 +1,7 @@
-// The map settings pages' rules over a map, and the find search.
+// The map specifications pages' rules over a map, and the find search.
 
 #include "FindList.h"
-#include "MapSettingsRules.h"
+#include "MapSpecsRules.h"
 
 #include "Hero.h"
 #include "MapEditorText.h"
@@ -19,11 +19,11 @@
 
 namespace {
 
-class MapSettingsTest : public ::testing::Test, protected TSmallTestMap {
+class MapSpecsTest : public ::testing::Test, protected TSmallTestMap {
 protected:
     static void SetUpTestSuite() { loadGameDataForTests(); }
 
-    MapSettingsTest() { paintLevel(false, eTerrainGrass); }
+    MapSpecsTest() { paintLevel(false, eTerrainGrass); }
 
     // Players 0..n-1 each with a town, player 0 human.
     void townsFor(int n)
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(MapSettingsTest, OKWithoutChangeWritesNothing)
+TEST_F(MapSpecsTest, OKWithoutChangeWritesNothing)
 {
     townsFor(3);
     map.setName("n");
@@ -43,8 +43,8 @@ TEST_F(MapSettingsTest, OKWithoutChangeWritesNothing)
     map.setLossCondition(&time);
     std::vector<TMapObjectRef> towns, heroes;
     collectTownsAndHeroes(map, &towns, &heroes);
-    TMapSettingsGeneralRules general(map);
-    TPlayerSettingsRules players(map);
+    TMapSpecsGeneralRules general(map);
+    TPlayerSpecsRules players(map);
     TTeamsRules teams(map);
     TRumorListRules rumors;
     TTimedEventListRules events;
@@ -55,7 +55,7 @@ TEST_F(MapSettingsTest, OKWithoutChangeWritesNothing)
     rumors.init(map.getRumors());
     events.init(map.getTimedEvents());
     loss.init();
-    TMapSettingsPages pages;
+    TMapSpecsPages pages;
     pages.m_pGeneral = &general;
     pages.m_pPlayers = &players;
     pages.m_pTeams = &teams;
@@ -64,19 +64,19 @@ TEST_F(MapSettingsTest, OKWithoutChangeWritesNothing)
     pages.m_pLoss = &loss;
     TGameMap before = map;
     general.read(general.getName(), general.getDesc(), general.getDifficulty(), general.getBTwoLevelMap());
-    EXPECT_FALSE(applyMapSettings(&map, pages, 0));
-    EXPECT_FALSE(mapSettingsModified(pages));
+    EXPECT_FALSE(applyMapSpecs(&map, pages, 0));
+    EXPECT_FALSE(mapSpecsModified(pages));
     EXPECT_TRUE(map._sharesImplWith(before));
 }
 
-TEST_F(MapSettingsTest, SecondLevelOnAddsRockOffRemovesItsObjects)
+TEST_F(MapSpecsTest, SecondLevelOnAddsRockOffRemovesItsObjects)
 {
-    TMapSettingsGeneralRules general(map);
+    TMapSpecsGeneralRules general(map);
     general.init();
     general.read("Deep", "", 1, true);
-    TMapSettingsPages pages;
+    TMapSpecsPages pages;
     pages.m_pGeneral = &general;
-    ASSERT_TRUE(applyMapSettings(&map, pages, 0));
+    ASSERT_TRUE(applyMapSpecs(&map, pages, 0));
     ASSERT_TRUE(map.isTwoLayer());
     const TGameMap::TLayer &second = map.getLayer(true);
     EXPECT_EQ(map.getWidth(), second.getWidth());
@@ -91,11 +91,11 @@ TEST_F(MapSettingsTest, SecondLevelOnAddsRockOffRemovesItsObjects)
     TMapLayerObjectID below = placeTown(10, 10, TPlayer(1), true);
     TLCLoseTown lose{TMapObjectRef(true, below)};
     map.setLossCondition(&lose);
-    TMapSettingsGeneralRules off(map);
+    TMapSpecsGeneralRules off(map);
     off.init();
     off.read("Deep", "", 1, false);
     pages.m_pGeneral = &off;
-    ASSERT_TRUE(applyMapSettings(&map, pages, 0));
+    ASSERT_TRUE(applyMapSpecs(&map, pages, 0));
     EXPECT_FALSE(map.isTwoLayer());
     EXPECT_EQ(nullptr, map.getPLossCondition());
     EXPECT_FALSE(map.isPlayerPresent(TPlayer(1)));
@@ -103,18 +103,18 @@ TEST_F(MapSettingsTest, SecondLevelOnAddsRockOffRemovesItsObjects)
     EXPECT_TRUE(client.m_removed[0].first);
 }
 
-TEST_F(MapSettingsTest, GeneralPageFiltersAndCutsTexts)
+TEST_F(MapSpecsTest, GeneralPageFiltersAndCutsTexts)
 {
-    TMapSettingsGeneralRules general(map);
+    TMapSpecsGeneralRules general(map);
     general.init();
     general.read(std::string("A\tname\nthat goes on far too long for a map"), std::string(310, 'd') + "\t", 4, false);
     EXPECT_EQ(30u, general.getName().size());
     EXPECT_EQ(std::string::npos, general.getName().find_first_of("\t\n"));
     EXPECT_EQ(300u, general.getDesc().size());
     EXPECT_TRUE(general.wasModified());
-    TMapSettingsPages pages;
+    TMapSpecsPages pages;
     pages.m_pGeneral = &general;
-    applyMapSettings(&map, pages, 0);
+    applyMapSpecs(&map, pages, 0);
     EXPECT_EQ(general.getName(), map.getName());
     EXPECT_EQ(4, map.getDifficulty());
     // Sticky: a second read equal to the map stays modified.
@@ -122,10 +122,10 @@ TEST_F(MapSettingsTest, GeneralPageFiltersAndCutsTexts)
     EXPECT_TRUE(general.wasModified());
 }
 
-TEST_F(MapSettingsTest, PlayersKeepOneHumanPlayable)
+TEST_F(MapSpecsTest, PlayersKeepOneHumanPlayable)
 {
     townsFor(3); // 0 human and computer, 1 and 2 computer
-    TPlayerSettingsRules players(map);
+    TPlayerSpecsRules players(map);
     players.init();
     ASSERT_EQ(0, players.getCurPlayer());
     EXPECT_EQ((std::vector<TPlayer>{TPlayer(0), TPlayer(1), TPlayer(2)}), players.getComboPlayers());
@@ -173,11 +173,11 @@ TEST_F(MapSettingsTest, PlayersKeepOneHumanPlayable)
     EXPECT_EQ(3, map.getPlayers()[1].getBehaviorType());
 }
 
-TEST_F(MapSettingsTest, GeneratedHeroNeedsATownWithoutVisitor)
+TEST_F(MapSpecsTest, GeneratedHeroNeedsATownWithoutVisitor)
 {
     townsFor(2);
     TMapLayerObjectID second = placeTown(20, 20, TPlayer(0));
-    TPlayerSettingsRules players(map);
+    TPlayerSpecsRules players(map);
     players.init();
     ASSERT_EQ(2u, players.getTownItems().size());
     EXPECT_TRUE(players.isGenerateSensitive());
@@ -195,7 +195,7 @@ TEST_F(MapSettingsTest, GeneratedHeroNeedsATownWithoutVisitor)
 
     // A player without a map: nothing to show, nothing written.
     TGameMap empty(&client, &factory, 0, false);
-    TPlayerSettingsRules none(empty);
+    TPlayerSpecsRules none(empty);
     none.init();
     EXPECT_EQ(ePlayerNone, none.getCurPlayer());
     EXPECT_TRUE(none.getComboPlayers().empty());
@@ -227,7 +227,7 @@ TEST(TeamSplit, LargerSharesFirstInPlayerOrder)
     }
 }
 
-TEST_F(MapSettingsTest, TeamsNeedThreePlayersAndNoTeamIsLeftEmpty)
+TEST_F(MapSpecsTest, TeamsNeedThreePlayersAndNoTeamIsLeftEmpty)
 {
     townsFor(2);
     TTeamsRules two(map);
@@ -272,7 +272,7 @@ TEST_F(MapSettingsTest, TeamsNeedThreePlayersAndNoTeamIsLeftEmpty)
     EXPECT_FALSE(again.wasModified());
 }
 
-TEST_F(MapSettingsTest, EachLossKindRoundTrips)
+TEST_F(MapSpecsTest, EachLossKindRoundTrips)
 {
     townsFor(3);
     TMapLayerObjectID hero = placeHero(20, 20, TPlayer(1));
@@ -320,7 +320,7 @@ TEST_F(MapSettingsTest, EachLossKindRoundTrips)
     EXPECT_EQ(nullptr, loss.getPLossCondition());
 }
 
-TEST_F(MapSettingsTest, VisitingHeroIsListedByItsTown)
+TEST_F(MapSpecsTest, VisitingHeroIsListedByItsTown)
 {
     townsFor(2);
     TMapLayerObjectID t = placeTown(20, 20, TPlayer(1));
@@ -340,7 +340,7 @@ TEST_F(MapSettingsTest, VisitingHeroIsListedByItsTown)
     loss.read();
     EXPECT_EQ(TMapObjectRef(false, t), dynamic_cast<const TLCLoseHero &>(*loss.getPLossCondition()).getHeroRef());
     // The players page offers no town with a visiting hero.
-    TPlayerSettingsRules players(map);
+    TPlayerSpecsRules players(map);
     players.init();
     players.selectPlayer(TPlayer(1));
     EXPECT_EQ(1u, players.getTownItems().size());
@@ -375,7 +375,7 @@ TEST(RumorRules, OKOnlyWithNameAndTextAndCapOfThirty)
 
 // ------------------------------------------------------------------ find
 
-TEST_F(MapSettingsTest, FindGoesForwardAndBackwardAcrossBothLevels)
+TEST_F(MapSpecsTest, FindGoesForwardAndBackwardAcrossBothLevels)
 {
     TGameMap two(&client, &factory, 0, true);
     map = two;

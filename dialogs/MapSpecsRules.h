@@ -1,11 +1,11 @@
-#ifndef CV_DIALOGS_MAPSETTINGSRULES_H
-#define CV_DIALOGS_MAPSETTINGSRULES_H
+#ifndef CV_DIALOGS_MAPSPECSRULES_H
+#define CV_DIALOGS_MAPSPECSRULES_H
 
-// The rules of the map settings sheet's pages without their widgets:
+// The rules of the map specifications sheet's pages without their widgets:
 // each page fills from the map, answers what its widgets show and which of
 // them are sensitive, takes the designer's changes, and on OK or Apply
 // produces its result with a sticky modified flag. The sheet applies the
-// modified results to the map in a fixed order (applyMapSettings).
+// modified results to the map in a fixed order (applyMapSpecs).
 
 #include "GameMap.h"
 #include "ListPageRules.h"
@@ -24,9 +24,9 @@ void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTow
                            std::vector<TMapObjectRef> *pHeroes);
 
 // ---------------------------------------------------------------------------
-class TMapSettingsGeneralRules {
+class TMapSpecsGeneralRules {
 public:
-    explicit TMapSettingsGeneralRules(const TGameMap &map);
+    explicit TMapSpecsGeneralRules(const TGameMap &map);
 
     void init();
     // Shown after init (and the results after read).
@@ -50,9 +50,9 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-class TPlayerSettingsRules {
+class TPlayerSpecsRules {
 public:
-    explicit TPlayerSettingsRules(const TGameMap &map);
+    explicit TPlayerSpecsRules(const TGameMap &map);
 
     void init();
     const TGameMap &getMap() const { return _m_map; }
@@ -228,13 +228,13 @@ private:
 
 // ---------------------------------------------------------------------------
 // The pages' results that the sheet writes; null pages are left out.
-struct TMapSettingsPages {
-    TPlayerSettingsRules *m_pPlayers = nullptr;
+struct TMapSpecsPages {
+    TPlayerSpecsRules *m_pPlayers = nullptr;
     TTeamsRules *m_pTeams = nullptr;
     TListPageRules<TRumor> *m_pRumors = nullptr;
     TTimedEventListRules *m_pEvents = nullptr;
     TLossCondRules *m_pLoss = nullptr;
-    TMapSettingsGeneralRules *m_pGeneral = nullptr;
+    TMapSpecsGeneralRules *m_pGeneral = nullptr;
 };
 
 // Reads every page that keeps its own state (its OK; the general page is
@@ -244,10 +244,10 @@ struct TMapSettingsPages {
 // page (name, description, difficulty, then the levels: a new second level
 // is painted with rock with the given special-tile frequency). Returns true
 // when the number of levels changed.
-bool applyMapSettings(TGameMap *pMap, const TMapSettingsPages &pages, unsigned int specialTileFrequency);
+bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency);
 
 // True when any page reports a change.
-bool mapSettingsModified(const TMapSettingsPages &pages);
+bool mapSpecsModified(const TMapSpecsPages &pages);
 
 // Adds the second level and paints it with rock.
 void addRockSecondLevel(TGameMap *pMap, unsigned int specialTileFrequency);
