@@ -166,8 +166,13 @@ bool startEditor(int *argc, char ***argv, int *status)
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (!gtk_init_check(argc, argv)) {
-        std::fprintf(stderr, "\nCannot open the display%s%s.\n\n", g_getenv("DISPLAY") ? " " : "",
-                     g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "");
+        const char *display = g_getenv("DISPLAY");
+        if (display && !*display)
+            display = nullptr;
+        std::fprintf(stderr,
+                     "\nCannot open the display%s%s.\nThe editor needs an X display: set DISPLAY, or run it on a "
+                     "virtual one with xvfb-run.\n\n",
+                     display ? " " : "", display ? display : "");
         *status = 1;
         return false;
     }

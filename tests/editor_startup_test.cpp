@@ -218,6 +218,21 @@ TEST_F(EditorProgramTest, MissingInterfaceDescriptionEndsWithStatusOne)
     EXPECT_NE(std::string::npos, run.err.find("Cannot read GLADE file [corvanth-level-editor.glade]!")) << run.err;
 }
 
+TEST_F(EditorProgramTest, NoDisplayEndsWithStatusOneSayingADisplayIsNeeded)
+{
+    for (const char *display : {"", ":9999"}) {
+        TProgramSpec spec = editor({"--no-splash"}, testGameFolder());
+        spec.env.push_back(std::string("DISPLAY=") + display);
+        TProgramRun run = runProgram(spec);
+        EXPECT_TRUE(run.exited) << display;
+        EXPECT_EQ(1, run.status) << display;
+        EXPECT_NE(std::string::npos, run.err.find("Cannot open the display" + std::string(*display ? " " : "") +
+                                                  display + ".\nThe editor needs an X display: set DISPLAY, or "
+                                                            "run it on a virtual one with xvfb-run."))
+            << run.err;
+    }
+}
+
 TEST_F(EditorProgramTest, BrokenInterfaceDescriptionEndsWithStatusOneNamingWhatIsMissing)
 {
     const fs::path dir = makeTempFolder("cv-glade");

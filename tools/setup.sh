@@ -6,6 +6,15 @@
 #   tools/setup.sh test   install what is missing, build with AddressSanitizer
 #                         and UndefinedBehaviorSanitizer, run every test
 set -euo pipefail
+
+# A map file named after run is taken from the folder it was named in: its
+# path is made absolute before anything changes folder.
+args=()
+if [ "${1:-}" = run ]; then
+    for a in "${@:2}"; do
+        case "$a" in -*) args+=("$a") ;; *) args+=("$(realpath -m -- "$a")") ;; esac
+    done
+fi
 cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake make pkg-config zlib1g-dev libgtk2.0-dev libglade2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev fonts-dejavu-core clang"
@@ -26,18 +35,20 @@ install_missing() {
 
 case "${1:-}" in
 run)
+    # The editor is a window on an X display; say so before any work.
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "tools/setup.sh run opens the editor's window and needs an X display:" >&2
+        echo "set DISPLAY, or run it on a virtual one (package xvfb): xvfb-run -a bash tools/setup.sh run" >&2
+        exit 1
+    fi
     install_missing
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCV_BENCH=OFF
-    cmake --build build -j"$JOBS"
+    # The editor, the map file tools and the generator; the test command
+    # builds the rest.
+    cmake --build build -j"$JOBS" --target corvanth-editor corvanth-gamegen corvanth-cvm-write corvanth-cvm-resave
     ./build/tools/corvanth-gamegen demo-game
-    if [ -x build/editor/corvanth-editor ]; then
-        # The editor runs in editor/: a map file named here is made absolute.
-        args=()
-        for a in "${@:2}"; do
-            case "$a" in -*) args+=("$a") ;; *) args+=("$(realpath -m -- "$a")") ;; esac
-        done
-        cd editor && PATH="$PWD/../demo-game:$PATH" exec ../build/editor/corvanth-editor "${args[@]}"
-    fi
+    # The editor runs in editor/, where its interface description lies.
+    cd editor && PATH="$PWD/../demo-game:$PATH" exec ../build/editor/corvanth-editor "${args[@]}"
     ;;
 test)
     install_missing
