@@ -1,6 +1,11 @@
 #include "TerrainPlacement.h"
 
+#include "Hero.h"
+
+#include "support/GameData.h"
+#include "support/MapBuilder.h"
 #include "support/TerrainTestMap.h"
+#include "support/TestMapFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +303,56 @@ TEST(TerrainPlacementOp, RepairAbsorbsStripsAndJoinsWater)
     EXPECT_EQ(eTerrainWater, layer.getCell(17, 14).getTerrainType());
     EXPECT_EQ(eTerrainGrass, layer.getCell(15, 16).getTerrainType());
     EXPECT_EQ(6u, client.m_changes.size());
+}
+
+// The map of the README's picture is painted through the operations: every
+// cell of both levels obeys the terrain rules and shows the tile its
+// neighbourhood calls for, no river or road lies on water or rock, and the
+// two first players each have a town and a hero. The seeded map's patches,
+// set cell by cell, break the rules the painted map keeps.
+TEST(TerrainPlacementOp, PaintedMapOfTheBuilderShowsTheTilesTheEditorChooses)
+{
+    loadGameDataForTests();
+    TRecordingMapClient client;
+    TTestMapObjectFactory factory;
+    const TGameMap map = buildPaintedMap(&client, &factory, 1, 150, 7);
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second level" : "surface");
+        const TLayer &layer = map.getLayer(second);
+        expectLevelValidAndTiled(layer);
+        std::set<TTerrainType> terrains;
+        unsigned int lines = 0;
+        for (unsigned int y = 0; y < layer.getHeight(); ++y)
+            for (unsigned int x = 0; x < layer.getWidth(); ++x) {
+                const TLayer::TCell &cell = layer.getCell(x, y);
+                terrains.insert(cell.getTerrainType());
+                if (cell.getRiverType() != 0 || cell.getRoadType() != 0) {
+                    ++lines;
+                    EXPECT_NE(eTerrainWater, cell.getTerrainType()) << x << "," << y;
+                    EXPECT_NE(eTerrainRock, cell.getTerrainType()) << x << "," << y;
+                }
+            }
+        EXPECT_GE(terrains.size(), second ? 2u : 6u);
+        if (!second) {
+            EXPECT_GT(lines, 20u);
+        }
+    }
+    std::set<int> heroOwners;
+    const TLayer &surface = map.getLayer(false);
+    for (auto id = surface.objectIDBegin(); id != surface.objectIDEnd(); ++id)
+        if (const THero *hero = dynamic_cast<const THero *>(surface.getPObject(*id)))
+            heroOwners.insert(hero->getOwner());
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_FALSE(map.getPlayerTownRefs(TPlayer(p)).empty()) << "player " << p;
+        EXPECT_TRUE(heroOwners.count(p)) << "player " << p;
+    }
+
+    const TGameMap seeded = buildSeededMap(&client, &factory, 1, false, 0, 7);
+    bool anyUnfit = false;
+    for (unsigned int y = 0; y < seeded.getHeight() && !anyUnfit; ++y)
+        for (unsigned int x = 0; x < seeded.getWidth() && !anyUnfit; ++x)
+            anyUnfit = !cellTileFits(seeded.getLayer(false), x, y);
+    EXPECT_TRUE(anyUnfit);
 }
 
 TEST(TerrainRules, BorderCellsAreNeverStrips)

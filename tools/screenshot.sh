@@ -1,9 +1,10 @@
 #!/bin/bash
 # tools/screenshot.sh [OUT.png]
 # Starts the editor on a virtual X server (xvfb-run, 1280x1024 at depth 24)
-# on a map from the seeded map builder (written by corvanth-cvm-write into a
-# temporary folder) and writes a picture of its main window, by default
-# docs/editor.png (the README's picture). Builds what it needs in build/
+# on a map painted as a designer paints it (written by
+# corvanth-screenshot-map into a temporary folder), shows the town palette
+# from the Tools menu's keys and writes a picture of its main window, by
+# default docs/editor.png (the README's picture). Builds what it needs in build/
 # (BUILD=folder to use another) and writes the demo game folder demo-game/
 # when it is missing.
 set -euo pipefail
@@ -16,21 +17,23 @@ mkdir -p "$(dirname "$OUT")"
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCV_BENCH=OFF
 cmake --build "$BUILD" -j"$(nproc 2>/dev/null || echo 2)" \
-    --target corvanth-editor corvanth-gamegen corvanth-cvm-write corvanth-screenshot
+    --target corvanth-editor corvanth-gamegen corvanth-screenshot-map corvanth-screenshot
 [ -f demo-game/data/cvsprite.lod ] || "$BUILD/tools/corvanth-gamegen" demo-game
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
-"$BUILD/tools/corvanth-cvm-write" demo-game "$TMP/seeded.cvm" 7 >/dev/null
+"$BUILD/tools/corvanth-screenshot-map" demo-game "$TMP/painted.cvm" 7 >/dev/null
 
 # The editor in the background on the virtual display, the picture taken
 # once its main window is up, then the editor stopped (by its own id).
 cat >"$TMP/run.sh" <<SCRIPT
 cd "$ROOT/editor"
-PATH="$ROOT/demo-game:\$PATH" "$ROOT/$BUILD/editor/corvanth-editor" --no-splash "$TMP/seeded.cvm" &
+PATH="$ROOT/demo-game:\$PATH" "$ROOT/$BUILD/editor/corvanth-editor" --no-splash "$TMP/painted.cvm" &
 editor=\$!
 status=0
-"$ROOT/$BUILD/tools/corvanth-screenshot" "$OUT" "Corvanth Map Editor" 120 || status=1
+# Tools > Objects > Towns: the palette of towns beside the map.
+"$ROOT/$BUILD/tools/corvanth-screenshot" "$OUT" "Corvanth Map Editor" 120 \\
+    alt+t b Down Down Down Down Down Down Down Down Down Down Return || status=1
 kill \$editor 2>/dev/null || true
 wait \$editor 2>/dev/null || true
 exit \$status

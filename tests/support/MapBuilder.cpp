@@ -4,9 +4,15 @@
 #include "ObjectType.h"
 #include "TestObjectFactory.h"
 
+#include "ObjectRules.h"
+#include "RiverRoad.h"
+#include "TerrainPlacement.h"
+
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 void paintSeededTerrain(TGameMap *pMap, bool bSecondLayer, unsigned int seed)
 {
@@ -62,6 +68,93 @@ unsigned int countMapObjects(const TGameMap &map)
     return n;
 }
 
+namespace {
+
+// Places up to numObjects objects of random templates and owners at random
+// spots, through the map's own createObject and placeObject; returns how
+// many were placed.
+unsigned int placeSeededObjects(TGameMap *pMap, unsigned int numObjects, std::mt19937 *pRng)
+{
+    std::mt19937 &rng = *pRng;
+    const TObjectTypeTable &table = *kObjectTypeTable;
+    if (table.size() == 0)
+        return 0;
+    const bool bTwoLayer = pMap->isTwoLayer();
+    unsigned int side = pMap->getWidth();
+    unsigned int placed = 0;
+    for (unsigned int attempt = 0; attempt < numObjects * 40 && placed < numObjects; ++attempt) {
+        const TObjectType &type = table[rng() % table.size()];
+        TPlayer player = TPlayer(static_cast<int>(rng() % 9) - 1);
+        bool second = bTwoLayer && rng() % 2 == 1;
+        unsigned int x = rng() % (side + 1);
+        unsigned int y = rng() % (side + 1);
+        if (placeSeededObject(pMap, type, player, second, x, y))
+            ++placed;
+    }
+    return placed;
+}
+
+// Terrain painting as the document does it, with no document to tell.
+struct TQuietTerrainClient : TTerrainPlacementOpClient {};
+
+struct TQuietLineClient : TRiverPlacementOpClient, TRoadPlacementOpClient {
+    void onRiversUpdated(bool, unsigned int, unsigned int, unsigned int, unsigned int) override {}
+    void onPlacingRiver(bool, unsigned int, unsigned int) override {}
+    void onRoadsUpdated(bool, unsigned int, unsigned int, unsigned int, unsigned int) override {}
+    void onPlacingRoad(bool, unsigned int, unsigned int) override {}
+};
+
+// A walk of the given length from (x, y), one cell across or down a step,
+// kept inside the level.
+std::vector<std::pair<unsigned int, unsigned int>> seededWalk(unsigned int x, unsigned int y, unsigned int length,
+                                                              unsigned int side, std::mt19937 *pRng)
+{
+    std::vector<std::pair<unsigned int, unsigned int>> cells{{x, y}};
+    int dx = 1, dy = 0;
+    for (unsigned int i = 1; i < length; ++i) {
+        if ((*pRng)() % 4 == 0) {
+            const int turn = (*pRng)() % 2 == 0 ? 1 : -1;
+            std::swap(dx, dy);
+            dx *= turn;
+            dy *= turn;
+        }
+        const int nx = static_cast<int>(x) + dx, ny = static_cast<int>(y) + dy;
+        if (nx < 0 || ny < 0 || nx >= static_cast<int>(side) || ny >= static_cast<int>(side)) {
+            dx = -dx;
+            dy = -dy;
+            continue;
+        }
+        x = static_cast<unsigned int>(nx);
+        y = static_cast<unsigned int>(ny);
+        cells.push_back({x, y});
+    }
+    return cells;
+}
+
+} // namespace
+
+bool placeSeededObject(TGameMap *pMap, const TObjectType &type, TPlayer player, bool bSecondLayer, unsigned int x,
+                       unsigned int y)
+{
+    if (!pMap->canCreate(type, player))
+        return false;
+    TTestObjectPtr obj;
+    try {
+        obj.reset(pMap->createObject(type, player, &testAllocator));
+    } catch (const TCreateObjectFailure &) {
+        return false;
+    }
+    if (!pMap->isValidPlacement(*obj, bSecondLayer, x, y))
+        return false;
+    TTileExtent extent;
+    try {
+        pMap->placeObject(bSecondLayer, *obj, x, y, &extent);
+    } catch (const TPlaceObjectFailure &) {
+        return false;
+    }
+    return true;
+}
+
 TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
                         bool bTwoLayer, unsigned int numObjects, unsigned int seed)
 {
@@ -73,33 +166,83 @@ TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFacto
     // seed gives the same map.
     std::srand(seed);
     std::mt19937 rng(seed);
-    const TObjectTypeTable &table = *kObjectTypeTable;
-    if (table.size() == 0)
-        return map;
-    unsigned int side = map.getWidth();
-    unsigned int placed = 0;
-    for (unsigned int attempt = 0; attempt < numObjects * 40 && placed < numObjects; ++attempt) {
-        const TObjectType &type = table[rng() % table.size()];
-        TPlayer player = TPlayer(static_cast<int>(rng() % 9) - 1);
-        bool second = bTwoLayer && rng() % 2 == 1;
-        unsigned int x = rng() % (side + 1);
-        unsigned int y = rng() % (side + 1);
-        if (!map.canCreate(type, player))
-            continue;
-        TTestObjectPtr obj;
-        try {
-            obj.reset(map.createObject(type, player, &testAllocator));
-        } catch (const TCreateObjectFailure &) {
-            continue;
-        }
-        if (!map.isValidPlacement(*obj, second, x, y))
-            continue;
-        TTileExtent extent;
-        try {
-            map.placeObject(second, *obj, x, y, &extent);
-            ++placed;
-        } catch (const TPlaceObjectFailure &) {
+    placeSeededObjects(&map, numObjects, &rng);
+    return map;
+}
+
+TGameMap buildPaintedMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
+                         unsigned int numObjects, unsigned int seed)
+{
+    TGameMap map(pClient, pFactory, size, true);
+    std::srand(seed);
+    std::mt19937 rng(seed);
+    const unsigned int side = map.getWidth();
+    const unsigned int kFrequency = 4;
+    TQuietTerrainClient terrainClient;
+    // The surface: grass filled over the whole level, then fills of other
+    // land and a lake, then 2x2 brush strokes; the second level: rock, with
+    // caves of subterranean ground.
+    {
+        TTerrainPlacementOp fill(&terrainClient, &map, false, eTerrainGrass, kFrequency);
+        fill(0, 0, side, side);
+    }
+    static const TTerrainType kLand[] = {eTerrainDirt,  eTerrainSand,  eTerrainSnow, eTerrainSwamp,
+                                         eTerrainRough, eTerrainLava,  eTerrainWater};
+    for (unsigned int i = 0; i < side / 4; ++i) {
+        const TTerrainType t = kLand[rng() % (sizeof kLand / sizeof kLand[0])];
+        const unsigned int w = 4 + rng() % 8, h = 4 + rng() % 8;
+        const unsigned int left = rng() % (side - w), top = rng() % (side - h);
+        TTerrainPlacementOp fill(&terrainClient, &map, false, t, kFrequency);
+        fill(left, top, w, h);
+    }
+    for (unsigned int i = 0; i < side / 3; ++i) {
+        const TTerrainType t = kLand[rng() % (sizeof kLand / sizeof kLand[0] - 1)];
+        TTerrainPlacementOp brush(&terrainClient, &map, false, t, kFrequency);
+        for (const auto &c : seededWalk(rng() % (side - 1), rng() % (side - 1), 6 + rng() % 16, side - 1, &rng))
+            brush(c.first, c.second, 2, 2);
+    }
+    {
+        TTerrainPlacementOp fill(&terrainClient, &map, true, eTerrainRock, kFrequency);
+        fill(0, 0, side, side);
+    }
+    for (unsigned int i = 0; i < side / 6; ++i) {
+        TTerrainPlacementOp brush(&terrainClient, &map, true, eTerrainSubterranean, kFrequency);
+        for (const auto &c : seededWalk(rng() % (side - 1), rng() % (side - 1), 10 + rng() % 30, side - 1, &rng))
+            brush(c.first, c.second, 2, 2);
+    }
+    // Rivers and roads dragged cell by cell (water and rock refuse them).
+    TQuietLineClient lineClient;
+    for (unsigned int i = 0; i < side / 8; ++i) {
+        const bool river = i % 2 == 0;
+        const auto cells = seededWalk(rng() % side, rng() % side, 8 + rng() % 24, side, &rng);
+        if (river) {
+            TRiverPlacementOp op(&lineClient, &map, false, TRiverType(1 + rng() % 4), cells[0].first,
+                                 cells[0].second);
+            for (std::size_t k = 1; k < cells.size(); ++k)
+                op(cells[k].first, cells[k].second);
+        } else {
+            TRoadPlacementOp op(&lineClient, &map, false, TRoadType(1 + rng() % 3), cells[0].first, cells[0].second);
+            for (std::size_t k = 1; k < cells.size(); ++k)
+                op(cells[k].first, cells[k].second);
         }
     }
+    // A town and a hero of each of the first two players where the map
+    // window opens (its top-left corner), then the rest at random.
+    const TObjectTypeTable &table = *kObjectTypeTable;
+    for (int p = 0; p < 2; ++p) {
+        const unsigned int baseX = 6 + 12 * static_cast<unsigned int>(p), baseY = 6 + 4 * static_cast<unsigned int>(p);
+        for (int kind : {TOWN, HERO}) {
+            bool placed = false;
+            for (unsigned int i = 0; i < table.size() && !placed; ++i) {
+                if (table[i].getType() != kind)
+                    continue;
+                for (unsigned int tryY = 0; tryY < 8 && !placed; ++tryY)
+                    for (unsigned int tryX = 0; tryX < 8 && !placed; ++tryX)
+                        placed = placeSeededObject(&map, table[i], TPlayer(p), false,
+                                                   baseX + tryX + (kind == HERO ? 4 : 0), baseY + tryY);
+            }
+        }
+    }
+    placeSeededObjects(&map, numObjects, &rng);
     return map;
 }

@@ -17,6 +17,21 @@
 TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
                         bool bTwoLayer, unsigned int numObjects, unsigned int seed);
 
+// A map as a designer paints it, from the seed: two levels, the surface
+// filled with grass and then painted with fills and 2x2 brush strokes of
+// other terrains through the terrain operation (so every transition tile is
+// the one the editor chooses), rivers and roads dragged through their
+// operations, the second level rock with subterranean caves; a town and a
+// hero of each of the first two players near the top-left corner, and up to
+// numObjects more objects at random.
+TGameMap buildPaintedMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
+                         unsigned int numObjects, unsigned int seed);
+
+// Creates an object of the template for the player and places it at
+// (x, y); false when the map refuses either step.
+bool placeSeededObject(TGameMap *pMap, const TObjectType &type, TPlayer player, bool bSecondLayer, unsigned int x,
+                       unsigned int y);
+
 // Paints patches of terrain (4 by 4 cells each, a fifth of them water) over
 // one level, from the seed.
 void paintSeededTerrain(TGameMap *pMap, bool bSecondLayer, unsigned int seed);

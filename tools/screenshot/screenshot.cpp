@@ -1,10 +1,13 @@
-// corvanth-screenshot OUT.png TITLE [SECONDS]: waits (up to SECONDS, 60 by
-// default) until a top-level window of that title is shown on the display
-// of $DISPLAY and has been quiet for a moment, then writes its pixels as a
-// PNG picture. Status 0 when written, 1 otherwise.
+// corvanth-screenshot OUT.png TITLE [SECONDS [KEY...]]: waits (up to
+// SECONDS, 60 by default) until a top-level window of that title is shown on
+// the display of $DISPLAY and has been quiet for a moment, types the keys
+// into it (key names as X knows them, "alt+" or "ctrl+" before a key holds
+// that modifier: "alt+t b Down Return"), waits for it to draw again and
+// writes its pixels as a PNG picture. Status 0 when written, 1 otherwise.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -40,17 +43,45 @@ Window findWindow(Display *dpy, Window w, const char *title)
     return hit;
 }
 
+// Presses and releases one key, with a modifier held when the name starts
+// with "alt+" or "ctrl+"; false for a name X does not know.
+bool typeKey(Display *dpy, std::string name)
+{
+    KeySym modifier = NoSymbol;
+    if (name.compare(0, 4, "alt+") == 0) {
+        modifier = XK_Alt_L;
+        name.erase(0, 4);
+    } else if (name.compare(0, 5, "ctrl+") == 0) {
+        modifier = XK_Control_L;
+        name.erase(0, 5);
+    }
+    const KeySym sym = XStringToKeysym(name.c_str());
+    if (sym == NoSymbol)
+        return false;
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    const KeyCode mod = modifier != NoSymbol ? XKeysymToKeycode(dpy, modifier) : 0;
+    if (mod)
+        XTestFakeKeyEvent(dpy, mod, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    if (mod)
+        XTestFakeKeyEvent(dpy, mod, False, CurrentTime);
+    XSync(dpy, False);
+    usleep(300000);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "USAGE: %s OUT.png TITLE [SECONDS]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "USAGE: %s OUT.png TITLE [SECONDS [KEY...]]\n", argv[0]);
         return 2;
     }
     gdk_init(&argc, &argv);
     Display *dpy = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    const int seconds = argc == 4 ? std::atoi(argv[3]) : 60;
+    const int seconds = argc >= 4 ? std::atoi(argv[3]) : 60;
     Window w = 0;
     for (int i = 0; i < seconds * 10 && !w; ++i) {
         w = findWindow(dpy, DefaultRootWindow(dpy), argv[2]);
@@ -61,8 +92,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: no window \"%s\"\n", argv[0], argv[2]);
         return 1;
     }
-    // Let the program finish drawing its windows.
+    // Let the program finish drawing its windows, type the keys, and let it
+    // draw what they chose.
     sleep(2);
+    if (argc > 4) {
+        XWindowAttributes shown;
+        XGetWindowAttributes(dpy, w, &shown);
+        XTestFakeMotionEvent(dpy, -1, shown.x + shown.width / 2, shown.y + shown.height / 2, CurrentTime);
+        XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
+        XSync(dpy, False);
+        for (int i = 4; i < argc; ++i)
+            if (!typeKey(dpy, argv[i])) {
+                std::fprintf(stderr, "%s: no key \"%s\"\n", argv[0], argv[i]);
+                return 1;
+            }
+        sleep(2);
+    }
     XWindowAttributes a;
     XGetWindowAttributes(dpy, w, &a);
     int x = 0, y = 0;
