@@ -387,8 +387,9 @@ TEST_F(ToolAreaTest, PaletteCellsPastTheLastTemplateAreBlackAndDoNothing)
     }
     // Below the last row there are only cells past the last template.
     const int below = (n + 2) / 3 * 66 + 2;
-    if (below < palette().getPictureHeight())
+    if (below < palette().getPictureHeight()) {
         EXPECT_EQ(palettePixel(100, below), 0x0000);
+    }
     expectShown(paletteArea(), palette().getPicture(), 198, palette().getPictureHeight());
 
     const size_t grabbed = world->toolkitClient.m_grabbed.size();
@@ -502,8 +503,9 @@ TEST_F(ToolAreaTest, MiniMapPictureHasEveryCellsColour)
             expectShown(miniMapArea(), miniMap().getPicture(), 144, 144);
             // Cells of 4, 2, 1 or 2 and 1, and 1 pixel.
             const int n = static_cast<int>(map.getWidth());
-            if (n == 36)
+            if (n == 36) {
                 EXPECT_EQ(miniPixel(4, 4), miniPixel(7, 7));
+            }
         }
         miniMap().setMapLayer(world->heroMap.get(), false);
         miniMap().OnPaint();
