@@ -61,6 +61,43 @@ bool namesAFile(const std::string &name)
     return stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
+// GTK's option menu, the folder history pulldown of a file selection, pops
+// its menu up on a click or the space bar and then selects the menu's
+// current item. When the popup cannot grab the pointer (a click that waited
+// in the queue while the editor was busy, behind a later click, carries a
+// time the X server refuses for a grab), the menu stays off the screen, yet
+// selecting its item makes it the holder of GTK's grab: from then on every
+// window's mouse, keys and close buttons go to a menu that is not there.
+// So the pulldown's presses run GTK's own handler from here, and a menu
+// that holds the grab off the screen afterwards is let go at once; the
+// menu comes up again with the next click.
+void releaseGrabOfHiddenMenu()
+{
+    GtkWidget *grab = gtk_grab_get_current();
+    while (grab && GTK_IS_MENU_SHELL(grab) && !gtk_widget_get_visible(grab)) {
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(grab));
+        if (gtk_widget_has_grab(grab))
+            gtk_grab_remove(grab);
+        grab = gtk_grab_get_current();
+    }
+}
+
+gboolean onFolderPulldownPress(GtkWidget *pulldown, GdkEvent *event, gpointer signal)
+{
+    GtkWidgetClass *gtkClass = GTK_WIDGET_GET_CLASS(pulldown);
+    gboolean handled = FALSE;
+    if (event->type == GDK_KEY_PRESS && gtkClass->key_press_event)
+        handled = gtkClass->key_press_event(pulldown, &event->key);
+    else if (event->type != GDK_KEY_PRESS && gtkClass->button_press_event)
+        handled = gtkClass->button_press_event(pulldown, &event->button);
+    releaseGrabOfHiddenMenu();
+    // GTK's handler has run: it must not run again, and an event it left
+    // goes on to the window (Tab, Escape, Return).
+    if (!handled)
+        g_signal_stop_emission_by_name(pulldown, static_cast<const char *>(signal));
+    return handled;
+}
+
 void showFileSelection(const char *dialog)
 {
     GtkWidget *w = _widget(dialog);
@@ -100,6 +137,16 @@ void showNewMap(bool twoLevels)
 }
 
 } // namespace
+
+void setUpFileWindows()
+{
+    static const char *const kPressSignals[] = {"button-press-event", "key-press-event"};
+    for (const char *dialog : {"open_map_dlg", "save_map_dlg", "import_text_dlg", "export_text_dlg"}) {
+        GtkWidget *pulldown = GTK_FILE_SELECTION(_widget(dialog))->history_pulldown;
+        for (const char *signal : kPressSignals)
+            g_signal_connect(pulldown, signal, G_CALLBACK(onFolderPulldownPress), const_cast<char *>(signal));
+    }
+}
 
 std::string nameWithExtension(const char *name, const char *extension)
 {

@@ -27,6 +27,10 @@
 extern bool saveDlgDone;
 extern bool saveDlgResult;
 
+// Sets up the four file windows once, at start-up: no pop-up of theirs
+// keeps GTK's grab while it is off the screen.
+void setUpFileWindows();
+
 // The name with the extension (".cvm", ".txt") appended unless the text
 // from the name's last "." to its end is that extension, compared without
 // regard to ASCII case.

@@ -380,6 +380,7 @@ void init_objects(int argc, char **argv)
     connectByName(mapVAdjustment, "on_mapvscroll_value_changed");
     connectByName(mapHAdjustment, "on_maphscroll_value_changed");
     connectByName(rangeAdjustment("objpalettevscroll"), "on_objpalvscroll_value_changed");
+    setUpFileWindows();
     pumpEvents();
 
     const std::string dataFolder = gamePath + "data/";

@@ -20,6 +20,7 @@
 #include "cppbridge.h"
 #include "mapeditor.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -517,6 +518,156 @@ TEST_F(FileCommandsTest, ExportAndImportTexts)
     EXPECT_EQ("Exported name", map().getName());
     EXPECT_TRUE(doc()->IsModified());
     EXPECT_TRUE(doc()->canUndo());
+}
+
+// ---------------------------------------------------------------- busy clicks
+
+// Whatever holds GTK's grab, when it is not on the screen: then no window
+// takes mouse, keys or close buttons any more.
+GtkWidget *grabHolderOffScreen()
+{
+    GtkWidget *grab = gtk_grab_get_current();
+    return grab && !isOnScreen(grab) ? grab : nullptr;
+}
+
+// Lets go of such a grab, so that the tests after a failed one still run.
+void dropGrabHeldOffScreen()
+{
+    while (GtkWidget *grab = grabHolderOffScreen()) {
+        if (GTK_IS_MENU_SHELL(grab))
+            gtk_menu_shell_deactivate(GTK_MENU_SHELL(grab));
+        if (gtk_widget_has_grab(grab))
+            gtk_grab_remove(grab);
+    }
+}
+
+void pressEscape()
+{
+    xtestKeyState(GDK_Escape, true);
+    xtestKeyState(GDK_Escape, false);
+}
+
+// Two presses on the folder pulldown of a file window while the editor is
+// busy: a timeout holds the main loop while XTEST presses, so both wait in
+// the queue when the loop goes on. A double click on each file window, and
+// the space bar on the focused pulldown followed by a click. Afterwards no
+// pop-up holds the grab off the screen, the second press has opened the
+// pulldown's menu (as any click on it does; Escape closes it), Cancel
+// closes the window and the File menu opens.
+TEST_F(FileCommandsTest, FileWindowsAnswerAfterPressesOnTheFolderPulldownWhileBusy)
+{
+    const std::function<void()> showSave = [] { EXPECT_FALSE(save_request(nullptr)); };
+    const struct {
+        const char *dialog, *cancel;
+        std::function<void()> show;  // the save window's loop returns once it is closed
+        bool spaceBarFirst;          // else a double click
+    } cases[] = {
+        {"open_map_dlg", "open_map_cancel", [] { open_request(); }, false},
+        {"save_map_dlg", "save_map_cancel", showSave, false},
+        {"import_text_dlg", "import_text_cancel", [] { showImportTextDialog(); }, false},
+        {"export_text_dlg", "export_text_cancel", [] { showExportTextDialog(); }, false},
+        {"save_map_dlg", "save_map_cancel", showSave, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + (c.spaceBarFirst ? ", space bar and click" : ", double click"));
+        GtkWidget *dialog = testWidget(c.dialog);
+        GtkWidget *pulldown = GTK_FILE_SELECTION(dialog)->history_pulldown;
+        GtkWidget *openMenuItem = testWidget("menuitem_file_open");
+        gint64 pressedAt = 0;
+        const auto after = [&pressedAt](unsigned ms) {
+            return g_get_monotonic_time() > pressedAt + static_cast<gint64>(ms) * 1000;
+        };
+        std::string offScreenGrab;
+        bool menuOpened = false, cancelAnswered = false, fileMenuAnswered = false;
+
+        TScheduledAnswers answers;
+        answers.run(c.dialog, [&] {
+            GtkAllocation a;
+            gtk_widget_get_allocation(pulldown, &a);
+            xtestMoveOnWidget(pulldown, a.width / 2, a.height / 2);
+            if (c.spaceBarFirst) {
+                gtk_widget_grab_focus(pulldown);
+                xtestKeyState(GDK_space, true);
+                xtestKeyState(GDK_space, false);
+            } else {
+                xtestButton(1, true);
+                xtestButton(1, false);
+            }
+            g_usleep(40 * 1000);
+            xtestButton(1, true);
+            xtestButton(1, false);
+            g_usleep(100 * 1000);
+            pressedAt = g_get_monotonic_time();
+        });
+        answers.when([&] { return after(400); }, [&] {
+            if (GtkWidget *grab = grabHolderOffScreen())
+                offScreenGrab = G_OBJECT_TYPE_NAME(grab);
+            menuOpened = isOnScreen(gtk_option_menu_get_menu(GTK_OPTION_MENU(pulldown)));
+            if (menuOpened)
+                pressEscape();
+        });
+        answers.when([&] { return gtk_grab_get_current() == nullptr || after(1500); },
+                     [&] { xtestClick(testWidget(c.cancel)); });
+        answers.when([&] { return !gtk_widget_get_visible(dialog) || after(3000); }, [&] {
+            cancelAnswered = !gtk_widget_get_visible(dialog);
+            xtestClick(testWidget("menuitem_file"));
+        });
+        answers.when([&] { return isOnScreen(openMenuItem) || after(4500); }, [&] {
+            fileMenuAnswered = isOnScreen(openMenuItem);
+            if (fileMenuAnswered)
+                pressEscape();
+            // What a failure leaves behind goes, and the save window's
+            // loop ends.
+            dropGrabHeldOffScreen();
+            if (gtk_widget_get_visible(dialog))
+                gtk_button_clicked(GTK_BUTTON(testWidget(c.cancel)));
+        });
+        c.show();
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0; }, 8000));
+        EXPECT_TRUE(pumpUntil([&] { return !isOnScreen(openMenuItem) && gtk_grab_get_current() == nullptr; }));
+        EXPECT_EQ("", offScreenGrab) << "holds GTK's grab off the screen";
+        EXPECT_TRUE(menuOpened);
+        EXPECT_TRUE(cancelAnswered);
+        EXPECT_TRUE(fileMenuAnswered);
+        EXPECT_FALSE(gtk_widget_get_visible(dialog));
+    }
+}
+
+// The folder pulldown as it is used: a click opens its menu, a click on an
+// item goes to that folder; Tab on it moves the focus on.
+TEST_F(FileCommandsTest, FolderPulldownChangesTheFolderAndLetsTabThrough)
+{
+    fs::create_directory(dir / "inner");
+    showImportTextDialog();
+    GtkWidget *dialog = testWidget("import_text_dlg");
+    GtkFileSelection *selection = GTK_FILE_SELECTION(dialog);
+    ASSERT_TRUE(pumpUntil([&] { return isOnScreen(dialog); }));
+    gtk_file_selection_set_filename(selection, (dir / "inner").string().append("/").c_str());
+    pumpPending();
+    GtkWidget *pulldown = selection->history_pulldown;
+
+    gtk_widget_grab_focus(pulldown);
+    xtestKey(pulldown, GDK_Tab);
+    EXPECT_TRUE(pumpUntil([&] { return !gtk_widget_has_focus(pulldown); }));
+    EXPECT_TRUE(gtk_widget_get_visible(dialog));
+
+    xtestClick(pulldown);
+    // The menu is made anew for each folder. Its items run from the folder
+    // shown up to the root; the second is the folder above. A click soon
+    // after the menu came up would only let go of the first one.
+    GtkWidget *menu = gtk_option_menu_get_menu(GTK_OPTION_MENU(pulldown));
+    ASSERT_TRUE(pumpUntil([&] { return isOnScreen(menu); }));
+    GList *items = gtk_container_get_children(GTK_CONTAINER(menu));
+    ASSERT_GE(g_list_length(items), 2u);
+    GtkWidget *parent = GTK_WIDGET(g_list_nth_data(items, 1));
+    g_list_free(items);
+    pumpUntil([] { return false; }, 600);
+    xtestClick(parent);
+    EXPECT_TRUE(pumpUntil([&] { return gtk_grab_get_current() == nullptr; }));
+    EXPECT_EQ(dir.string(), gtk_file_selection_get_filename(selection));
+
+    xtestClick(testWidget("import_text_cancel"));
+    EXPECT_TRUE(pumpUntil([&] { return !gtk_widget_get_visible(dialog); }));
 }
 
 // ---------------------------------------------------------------- options
