@@ -3,6 +3,7 @@
 // against the arguments their callers pass.
 
 #include "GenInterfaceTexts.h"
+#include "GenRulesTables.h"
 #include "MapEditorText.h"
 #include "ResourceManager.h"
 #include "TextResource.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -161,6 +163,110 @@ TEST(EditorTextLayout, MapSpecificationsTextsNameTheirWindow)
     EXPECT_STREQ("Map Specifications...", SToolsMenuText::kMapSpecificationsStr);
     EXPECT_STREQ("Map Specifications", kMapSpecsSheetCaptionStr);
     EXPECT_STREQ("Player Specifications", kPlayerSpecsPageCaptionStr);
+}
+
+// The demo texts are what every user reads first: each must read as a
+// label or a message, not as what is left of the identifier it was made
+// from. Words of the texts are runs of letters.
+TEST(EditorTextWording, GeneratedTextsHoldNoIdentifierFragments)
+{
+    loadLines(linesOf(gamegen::editorTextMember()));
+    // Upper-case words the texts use deliberately.
+    const std::set<std::string> deliberate = {"OK"};
+    // Words shortened (or misspelt) in the identifiers.
+    const std::set<std::string> shortened = {"Sel",   "Desc", "Res",  "Prev", "Struct", "Qty",    "Pri",      "Sec",
+                                             "Accum", "Reg",  "Dlg",  "Props", "Fmt",   "Num",    "Cond",     "Specs",
+                                             "Str",   "Whats", "Aquire", "Occurence"};
+    // The widget or table kind an identifier ends in, left as the last word.
+    const std::set<std::string> kinds = {"Page", "Sheet", "Box", "Static", "Radio", "Check", "Button", "Column",
+                                         "Caption", "No"};
+    for (const TableSlots &table : everyTable())
+        for (const char *const *slot : table.slots) {
+            const std::string text = *slot;
+            SCOPED_TRACE(table.name + ": \"" + text + "\"");
+            EXPECT_FALSE(text.empty());
+            for (unsigned char c : text)
+                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << static_cast<int>(c);
+            std::vector<std::string> words;
+            std::string word;
+            for (char c : text + " ") {
+                if (std::isalpha(static_cast<unsigned char>(c))) {
+                    word += c;
+                } else if (!word.empty()) {
+                    words.push_back(word);
+                    word.clear();
+                }
+            }
+            for (const std::string &w : words) {
+                if (deliberate.count(w))
+                    continue;
+                int upper = 0;
+                bool camel = false;
+                for (std::size_t i = 0; i < w.size(); ++i) {
+                    upper += std::isupper(static_cast<unsigned char>(w[i])) ? 1 : 0;
+                    camel = camel || (i > 0 && std::islower(static_cast<unsigned char>(w[i - 1])) &&
+                                      std::isupper(static_cast<unsigned char>(w[i])));
+                }
+                EXPECT_LT(upper, 2) << "capitals run into the word " << w;
+                EXPECT_FALSE(camel) << "a capital inside the word " << w;
+                EXPECT_EQ(shortened.count(w), 0u) << "the shortened word " << w;
+            }
+            if (!words.empty()) {
+                EXPECT_EQ(kinds.count(words.back()), 0u) << "ends in the kind " << words.back();
+            }
+        }
+}
+
+// What a message box or the validation report shows is a sentence.
+TEST(EditorTextWording, MessagesAreSentences)
+{
+    loadLines(linesOf(gamegen::editorTextMember()));
+    const char *const *const messages[] = {
+        &kNoMoreClassHeroesStr, &kSelectPlayerBeforePlacingHeroStr, &kGrailAlreadyPlacedStr, &kNowhereToPasteStr,
+        &kNeed16BitColorStr, &kInvalidMapFileStr, &kHeroesNeedOwnerStr, &kPlayerHasMaxHeroesStr, &kNoMoreHeroesStr,
+        &kThereAreNoPlayersOnMapStr, &kThereAreNoTownsOnMapStr, &kMapHasNoNameStr, &kMapHasNoDescStr,
+        &kGrailPlacedButNoObelisksStr, &kSubterraneanGatesOnOneLayerMapStr, &kMoreSubterraneanGatesAboveThanBelowStr,
+        &kMoreSubterraneanGatesBelowThanAboveStr, &kOnePlayerPresentButNoSpecialVictoryConditionStr,
+        &kOnePlayerPresentButNormalVictoryNotDisabledStr, &kThereAreNoProblemsWithMapStr,
+        &kSVCBuildGrailStructNowhereToBuildStr, &kSVCFlagGeneratorsNoGeneratorsOnMapStr,
+        &kSVCFlagMinesNoMinesOnMapStr, &kRecoverAutosavedMapStr, &kObjectNotFoundStr, &kOneWhirlpoolStr,
+        &kContinuingWillDeleteUndergroundLayerStr,
+    };
+    for (const char *const *m : messages) {
+        const std::string text = *m;
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(text[0]))) << text;
+        EXPECT_NE(std::string(".?!").find(text.back()), std::string::npos) << text;
+        EXPECT_NE(text.find(' '), std::string::npos) << text;
+        // Starts like a sentence, not like a title of capitalised words.
+        std::size_t capitals = 0, words = 1;
+        for (std::size_t i = 1; i < text.size(); ++i)
+            if (text[i - 1] == ' ') {
+                ++words;
+                capitals += std::isupper(static_cast<unsigned char>(text[i])) ? 1 : 0;
+            }
+        EXPECT_LT(capitals * 2, words) << text;
+    }
+}
+
+// The resource rows of the dialogs name the demo world's resources.
+TEST(EditorTextWording, ResourceRowsNameTheResources)
+{
+    loadLines(linesOf(gamegen::editorTextMember()));
+    const std::vector<std::string> names = gamegen::resourceNames();
+    ASSERT_EQ(names.size(), 7u);
+    struct Row {
+        const char *const &text;
+        int resource;
+    };
+    const Row rows[] = {
+        {SResourceQuantitiesDlgText::kRes1StaticStr, 0},   {SResourceQuantitiesDlgText::kRes7StaticStr, 6},
+        {SResourceQuantitiesDlgText::kRes4StaticStr, 3},   {SMonsterPropsTreasurePageText::kRes1StaticStr, 0},
+        {SMonsterPropsTreasurePageText::kRes7StaticStr, 6}, {SAbandonedMinePropsDlgText::kRes2CheckStr, 1},
+        {SAbandonedMinePropsDlgText::kRes7CheckStr, 6},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(std::string(r.text), names[static_cast<std::size_t>(r.resource)]);
 }
 
 TEST(EditorTextLayout, EveryGroupSlotFollowsTheLineCountsOfTheLayout)

@@ -1,5 +1,6 @@
 #include "GameGen.h"
 #include "GenInterfaceTexts.h"
+#include "GenRulesTables.h"
 #include "MapEditorTextList.h"
 
 #include <cctype>
@@ -12,8 +13,10 @@ namespace gamegen {
 namespace {
 
 // Our wording of the texts that need more than their name says: every
-// format text (with exactly the conversions its callers pass) and a few
-// menu entries that end in the game's one-byte ellipsis (0x85).
+// format text (with exactly the conversions its callers pass), the menu
+// entries that end in the game's one-byte ellipsis (0x85), the messages
+// (whole sentences), and the labels whose names are shortened or end in the
+// kind of their widget. Every other text is its name split into words.
 const std::map<std::string, std::string> &explicitWording()
 {
     static const std::map<std::string, std::string> w = {
@@ -92,8 +95,135 @@ const std::map<std::string, std::string> &explicitWording()
         {"SToolsMenuText::kMapSpecificationsStr", "Map Specifications\x85"},
         {"kMapSpecsSheetCaptionStr", "Map Specifications"},
         {"kPlayerSpecsPageCaptionStr", "Player Specifications"},
+
+        // Labels whose names are shortened or name the widget.
+        {"kMapFileRegNameStr", "Corvanth Map"},
+        {"kEditTimedEventSheetCaptionStr", "Timed Event"},
+        {"kSelNoneStr", "None"},
+        {"kPlayerNoneStr", "No Player"},
+        {"kNoPlayersOnMapStr", "No players on the map"},
+        {"kTextFileFilterStr", "Text files (*.txt)"},
+        {"kGeneralPageCaptionStr", "General"},
+        {"kContentsPageCaptionStr", "Contents"},
+        {"kResourcesPageCaptionStr", "Resources"},
+        {"kBuildingsPageCaptionStr", "Buildings"},
+        {"kCreaturesPageCaptionStr", "Creatures"},
+        {"kSecondarySkillsPageCaptionStr", "Secondary Skills"},
+        {"kSpecialLossConditionPageCaptionStr", "Special Loss Condition"},
+        {"kRumorsPageCaptionStr", "Rumors"},
+        {"kTeamsPageCaptionStr", "Teams"},
+        {"kTimedEventsPageCaptionStr", "Timed Events"},
+        {"kSpecialVictoryConditionPageCaptionStr", "Special Victory Condition"},
+        {"kTreasurePageCaptionStr", "Treasure"},
+        {"kGarrisonPageCaptionStr", "Garrison"},
+        {"kSpellsPageCaptionStr", "Spells"},
+        {"kGuardiansPageCaptionStr", "Guardians"},
+        {"kArtifactsPageCaptionStr", "Artifacts"},
+        {"kAboutBoxCaptionStr", "About the Corvanth Map Editor"},
+        {"kRadiusOneSquareStr", "Within 1 cell"},
+        {"kRadiusTwoSquaresStr", "Within 2 cells"},
+        {"kRadiusThreeSquaresStr", "Within 3 cells"},
+        {"kRadiusFourSquaresStr", "Within 4 cells"},
+        {"kRadiusFiveSquaresStr", "Within 5 cells"},
+        {"kRadiusSixSquaresStr", "Within 6 cells"},
+        {"kRadiusSevenSquaresStr", "Within 7 cells"},
+        {"kRadiusEightSquaresStr", "Within 8 cells"},
+        {"kRadiusNineSquaresStr", "Within 9 cells"},
+        {"kRadiusTenSquaresStr", "Within 10 cells"},
+
+        // Messages: whole sentences, with the demo world's names of things.
+        {"kNoMoreClassHeroesStr", "Every hero of this class is already on the map."},
+        {"kSelectPlayerBeforePlacingHeroStr", "Choose a player before placing a hero."},
+        {"kGrailAlreadyPlacedStr", "The heartstone is already on the map."},
+        {"kNowhereToPasteStr", "There is no room on the map to paste the object."},
+        {"kNeed16BitColorStr", "The editor needs a display of 16 or 24 bits per pixel."},
+        {"kInvalidMapFileStr", "This file is not a valid map."},
+        {"kHeroesNeedOwnerStr", "A hero needs an owner."},
+        {"kPlayerHasMaxHeroesStr", "The player already has as many heroes as a player may own."},
+        {"kNoMoreHeroesStr", "There are no more heroes to place."},
+        {"kThereAreNoPlayersOnMapStr", "There are no players on the map."},
+        {"kThereAreNoTownsOnMapStr", "There are no towns on the map."},
+        {"kMapHasNoNameStr", "The map has no name."},
+        {"kMapHasNoDescStr", "The map has no description."},
+        {"kGrailPlacedButNoObelisksStr", "The heartstone is on the map, but there are no pathstones."},
+        {"kSubterraneanGatesOnOneLayerMapStr", "The map has deepway gates but only one level."},
+        {"kMoreSubterraneanGatesAboveThanBelowStr", "There are more deepway gates on the surface than underground."},
+        {"kMoreSubterraneanGatesBelowThanAboveStr", "There are more deepway gates underground than on the surface."},
+        {"kOnePlayerPresentButNoSpecialVictoryConditionStr",
+         "Only one player is on the map, and there is no special victory condition."},
+        {"kOnePlayerPresentButNormalVictoryNotDisabledStr",
+         "Only one player is on the map, and the normal victory is still allowed."},
+        {"kThereAreNoProblemsWithMapStr", "There are no problems with the map."},
+        {"kSVCBuildGrailStructNowhereToBuildStr", "No town on the map can build the heartstone hall."},
+        {"kSVCFlagGeneratorsNoGeneratorsOnMapStr", "There are no dwellings on the map."},
+        {"kSVCFlagMinesNoMinesOnMapStr", "There are no mines on the map."},
+        {"kRecoverAutosavedMapStr", "Recover the autosaved map?"},
+        {"kObjectNotFoundStr", "The object was not found."},
+        {"kOneWhirlpoolStr", "There is only one maelstrom on the map."},
+        {"kContinuingWillDeleteUndergroundLayerStr", "Continuing will delete the underground level. Continue?"},
+
+        // The dialogs' and menus' own texts.
+        {"SEventPropsGeneralPageText::kCancelCheckStr", "Remove After First Visit"},
+        {"SEditTimedEventGeneralPageText::kFirstOccurenceStaticStr", "First Occurrence"},
+        {"SEditTimedEventGeneralPageText::kSubsequentOccurenceStaticStr", "Repeats"},
+        {"SEditTownEventCreaturesPageText::kGeneratorNoStaticStr", "Dwelling"},
+        {"SEditArtifactDlgText::kEquipWhereStaticStr", "Slot"},
+        {"SMapSpecsVictoryCondPageText::kAquireArtifactRadioStr", "Acquire Artifact"},
+        {"SMapSpecsVictoryCondPageText::kAccumCreaturesRadioStr", "Accumulate Creatures"},
+        {"SMapSpecsVictoryCondPageText::kAccumResourcesRadioStr", "Accumulate Resources"},
+        {"SMapSpecsVictoryCondPageText::kBuildGrailRadioStr", "Build Heartstone Hall"},
+        {"SMapSpecsVictoryCondPageText::kFlagGeneratorsRadioStr", "Flag All Dwellings"},
+        {"SMapSpecsVictoryCondPageText::kFlagMinesRadioStr", "Flag All Mines"},
+        {"SMapSpecsVictoryCondPageText::kComputerAlsoCheckStr", "Computer Players Too"},
+        {"SMapSpecsVictoryCondPageText::kCapitolHallRadioStr", "Capitol"},
+        {"SMapSpecsVictoryCondPageText::kFortCastleRadioStr", "Fort"},
+        {"SMapSpecsVictoryCondPageText::kCitadelCastleRadioStr", "Citadel"},
+        {"SMapSpecsVictoryCondPageText::kCastleCastleRadioStr", "Castle"},
+        {"SMonsterPropsGeneralPageText::kDispositionCompliantRadioStr", "Compliant"},
+        {"SMonsterPropsGeneralPageText::kDispositionFriendlyRadioStr", "Friendly"},
+        {"SMonsterPropsGeneralPageText::kDispositionAggressiveRadioStr", "Aggressive"},
+        {"SMonsterPropsGeneralPageText::kDispositionHostileRadioStr", "Hostile"},
+        {"SMonsterPropsGeneralPageText::kDispositionSavageRadioStr", "Savage"},
+        {"SResourcePropsGeneralPageText::kQuantityNoteStaticStr", "A quantity may be up to 99999."},
+        {"SScholarPropsDlgText::kRandomRewardRadioStr", "Random"},
+        {"SScholarPropsDlgText::kPriSkillRewardRadioStr", "Primary Skill"},
+        {"SScholarPropsDlgText::kSecSkillRewardRadioStr", "Secondary Skill"},
+        {"SScholarPropsDlgText::kSpellRewardRadioStr", "Spell"},
+        {"SFileMenuText::kRecentFileStr", "Recent Files"},
+        {"SHelpMenuText::kAboutMapEditorStr", "About the Map Editor"},
+        {"SContextMenuText::kWhatsThisStr", "What's This?"},
     };
     return w;
+}
+
+// Texts of the same name in several dialogs, worded alike in each.
+const std::map<std::string, std::string> &sharedWording()
+{
+    static const std::map<std::string, std::string> w = {
+        {"kAllowComputerCheckStr", "Allow Computer Players"},
+        {"kFindPrevButtonStr", "Find Previous"},
+        {"kFindPrevStr", "Find Previous"},
+        {"kTwoLevelMapCheckStr", "Two Levels"},
+        {"kRandomQtyRadioStr", "Random Quantity"},
+        {"kCustomQtyRadioStr", "Custom Quantity"},
+        {"kPlusOneRadioStr", "+1"},
+        {"kPlusTwoRadioStr", "+2"},
+        {"kPlusThreeRadioStr", "+3"},
+        {"kMinusOneRadioStr", "-1"},
+        {"kMinusTwoRadioStr", "-2"},
+        {"kMinusThreeRadioStr", "-3"},
+    };
+    return w;
+}
+
+// The resource rows of the dialogs ("kRes1StaticStr" .. "kRes7CheckStr")
+// show the resource's name; 0 for any other name.
+int resourceRowOf(const std::string &name)
+{
+    if (name.size() < 6 || name.compare(0, 4, "kRes") != 0 || name[4] < '1' || name[4] > '7')
+        return 0;
+    const std::string tail = name.substr(5);
+    return tail == "StaticStr" || tail == "CheckStr" ? name[4] - '0' : 0;
 }
 
 // A plain text made from its name: "kFindNextButtonStr" becomes "Find Next".
@@ -134,13 +264,20 @@ std::string wording(const std::string &group, const std::string &name, const cha
         return it->second;
     if (*conversions)
         throw std::logic_error("no wording for the format text " + name);
+    if (!group.empty()) {
+        auto shared = sharedWording().find(name);
+        if (shared != sharedWording().end())
+            return shared->second;
+        if (int row = resourceRowOf(name))
+            return resourceNames().at(static_cast<std::size_t>(row - 1));
+    }
     return wordsOfName(name);
 }
 
 } // namespace
 
-// The lines of "editor.txt" as Part of the interface text layout: two
-// heading lines, the general strings, then each group after one spacer line.
+// The lines of "editor.txt" in the layout the text tables read: two heading
+// lines, the general strings, then each group after one spacer line.
 std::string editorTextMember()
 {
     std::string text = "Corvanth map editor texts\n(demo world)\n";

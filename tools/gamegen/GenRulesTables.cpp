@@ -207,10 +207,15 @@ std::vector<int> artifactSlots(int a)
     return {s};
 }
 
+std::vector<std::string> resourceNames()
+{
+    return {"Timber", "Quicksilver", "Ore", "Brimstone", "Crystal", "Pearls", "Gold"};
+}
+
 void addRulesTableMembers(GameFolder &folder)
 {
     folder.addText("objnames.txt", lines(objectTypeNames()));
-    folder.addText("restypes.txt", lines({"Timber", "Quicksilver", "Ore", "Brimstone", "Crystal", "Pearls", "Gold"}));
+    folder.addText("restypes.txt", lines(resourceNames()));
     folder.addText("plcolors.txt", lines({"Crimson", "Azure", "Ochre", "Jade", "Amber", "Violet", "Teal", "Rose"}));
     folder.addText("monolith.txt", lines({"Blue Veil", "Green Veil", "Red Veil", "Amber Veil", "Silver Veil", "Ashen Veil"}));
     folder.addText("minename.txt", lines({"Lumber Camp", "Quicksilver Still", "Ore Pit", "Brimstone Vent",

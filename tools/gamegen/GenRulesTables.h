@@ -10,6 +10,7 @@
 namespace gamegen {
 
 std::vector<std::string> objectTypeNames();        // 165, by object type number
+std::vector<std::string> resourceNames();          // 7, by resource number
 std::string creatureName(int creature);            // 0..121, singular
 std::string artifactName(int artifact);            // 0..126
 char artifactClass(int artifact);                  // 'S', 'T', 'N', 'J' or 'R'
