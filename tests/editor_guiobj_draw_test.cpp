@@ -374,12 +374,13 @@ TEST_F(GuiObjectDrawTest, HitTestsReadTheShownFrameAtTheZoom)
 TEST_F(GuiObjectDrawTest, AHerosFlagCountsForHitTests)
 {
     // (42, 42) of the hero's picture is in its hole; the flag sprite, aligned
-    // at the same bottom-right corner, has a flag pixel there.
+    // at the same bottom-right corner, has a pixel of its cloth there.
     TGUINonRandomHero hero(imageTemplate(HERO, 3, "gtwo.def"), TPlayer(6), 2u);
     TGUIGenericObject plain(imageTemplate(1, 0, "gtwo.def"));
     TSpriteRef flag(flagSprite(6));
     const CSpriteFrame *f = flag.p->GetFrame(0, (0 + hero.getAnimOffset()) % flag.p->GetNumFrames(0));
-    ASSERT_EQ(f->GetPixel(42 - 32, 42 - 32), 5) << "the generated flag sprite changed";
+    const int fx = 42 - (64 - flag.p->GetWidth()), fy = 42 - (64 - flag.p->GetHeight());
+    ASSERT_GT(f->GetPixel(fx, fy), 4) << "the generated flag sprite changed";
     EXPECT_TRUE(hero.hitTest(0, 21, 21, eZoom100));
     EXPECT_FALSE(plain.hitTest(0, 21, 21, eZoom100));
 }

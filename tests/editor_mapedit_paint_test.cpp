@@ -2,7 +2,8 @@
 // passability hatching on and off, against a reference drawn with the tile
 // drawers and whole-object drawings; the same picture from any set of
 // smaller repaints; roads straddling rows; the black area beyond a small
-// map; and, on the display, the window's pixels read back against its
+// map; every kind of object covering the ground inside its outline and
+// showing its owner's colour; and, on the display, the window's pixels read back against its
 // 16-bit picture (widened at depth 24), scrolling, zoom and view moves as
 // the controller sees them.
 
@@ -13,6 +14,7 @@
 #include "support/GameData.h"
 #include "support/MapBuilder.h"
 #include "support/MapPainting.h"
+#include "support/ReferenceDrawer.h"
 #include "support/TestMapFactory.h"
 #include "support/gui/EditControllerStub.h"
 #include "support/gui/EditWndHarness.h"
@@ -27,6 +29,9 @@
 
 #include <memory>
 #include <random>
+#include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -511,6 +516,148 @@ TEST_F(MapPictureTest, HatchingFallsToTheRightInAThirdOfTheSquare)
     EXPECT_EQ(kMapBlocked, small.pixel(2, 0)); // row 2 of the square (h = 1), its column 6
     EXPECT_EQ(kMapBlack, small.pixel(0, 0));
     EXPECT_EQ(kMapBlocked, small.pixel(0, 1)); // row 3 (h = 3), column 4
+}
+
+// Every cell of the level set to one ground tile, without the terrain
+// operation (which would fix transitions and remove objects).
+void coverGround(TGameMap *pMap, TTerrainType terrain, unsigned int tile)
+{
+    TGameMap::TLayer *pLayer = pMap->getPLayer(false);
+    for (unsigned int y = 0; y < pLayer->getHeight(); ++y)
+        for (unsigned int x = 0; x < pLayer->getWidth(); ++x) {
+            TGameMap::TLayer::TCell *pCell = pLayer->getPCell(x, y);
+            pCell->setTerrainType(terrain);
+            pCell->setTileNum(tile);
+            pCell->setBHFlipped(false);
+            pCell->setBVFlipped(false);
+        }
+}
+
+// Each kind of object of the game's palette, drawn on the map once over dirt
+// and once over grass: a pixel of the object is the same both times, a pixel
+// where the ground shows is not. Inside the object's outline (what its own
+// pixels enclose, seen from the edge of the picture) the ground must show
+// nowhere, so no pixel of its picture is left undrawn there; and an object
+// that the mini map shows in its owner's colour shows that colour on the map.
+TEST_F(MapPictureTest, EveryKindCoversTheGroundInsideItsOutlineAndShowsItsOwner)
+{
+    // Plain tiles without edges of the two grounds.
+    struct Ground {
+        TTerrainType terrain;
+        unsigned int tile;
+    };
+    const Ground grounds[2] = {{eTerrainDirt, 21}, {eTerrainGrass, 49}};
+    const TPlayer owner = TPlayer(2);
+    const uint16_t ownerColour = refdraw::to565(akPlayerColor[owner + 1]);
+    const unsigned int ax = 20, ay = 14;         // the anchor cell
+    const CPoint origin(ax - 8, ay - 6);         // a cell of ground all round
+    const int cellsWide = 10, cellsHigh = 8;
+    const TObjectTypeTable &table = *kObjectTypeTable;
+    ASSERT_GT(table.size(), 100u);
+
+    for (int zoom = 0; zoom < kNumZooms; ++zoom) {
+        const int z = static_cast<int>(akZoomTraits[zoom].m_tileSize);
+        const int w = cellsWide * z, h = cellsHigh * z;
+        auto draw = [&](const TGameMap &map, const Ground &g) {
+            TGameMap copy(map);
+            coverGround(&copy, g.terrain, g.tile);
+            TMapPicture pic;
+            pic.resize(w, h);
+            drawMapRect(pic, viewOf(copy, origin, TZoom(zoom), false, false, 0), CRect(0, 0, w, h));
+            return pic;
+        };
+        {
+            // The grounds differ at every pixel, so a pixel that does not
+            // change with the ground is the object's.
+            const TGameMap bare(&s_client, &s_factory, 0, false);
+            const TMapPicture a = draw(bare, grounds[0]), b = draw(bare, grounds[1]);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_NE(a.pixel(x, y), b.pixel(x, y)) << "the grounds agree at " << x << "," << y;
+        }
+        for (unsigned int i = 0; i < table.size(); ++i) {
+            const TObjectType &type = table[i];
+            SCOPED_TRACE(type.getImageName() + " (type " + std::to_string(type.getType()) + ") zoom " +
+                         std::to_string(zoom));
+            TGameMap map(&s_client, &s_factory, 0, false);
+            int allowed = 0;
+            while (allowed < kNumTerrainTypes && !type.getTerrainMask().test(allowed))
+                ++allowed;
+            ASSERT_LT(allowed, kNumTerrainTypes);
+            coverGround(&map, TTerrainType(allowed), 0);
+            // water right of and below the anchor, for a shipyard
+            map.getPLayer(false)->getPCell(ax + 1, ay + 1)->setTerrainType(eTerrainWater);
+            std::unique_ptr<TGameObject> obj;
+            try {
+                obj.reset(map.createObject(type, owner, &allocate));
+            } catch (const TCreateObjectFailure &) {
+                ADD_FAILURE() << "not created";
+                continue;
+            }
+            TTileExtent changed;
+            TMapLayerObjectID id = 0;
+            try {
+                id = map.placeObject(false, *obj, ax, ay, &changed);
+            } catch (const TPlaceObjectFailure &e) {
+                ADD_FAILURE() << "not placed: " << typeid(e).name();
+                continue;
+            }
+            const TGUIGameObject &placed = dynamic_cast<const TGUIGameObject &>(map.getLayer(false).getObject(id));
+
+            const TMapPicture a = draw(map, grounds[0]), b = draw(map, grounds[1]);
+            auto index = [w](int x, int y) { return static_cast<size_t>(y) * w + x; };
+            std::vector<bool> objects(static_cast<size_t>(w) * h), outside(static_cast<size_t>(w) * h);
+            size_t numObject = 0;
+            bool showsOwner = false;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (a.pixel(x, y) == b.pixel(x, y)) {
+                        objects[index(x, y)] = true;
+                        ++numObject;
+                        showsOwner = showsOwner || a.pixel(x, y) == ownerColour;
+                    }
+            // What the ground reaches from the picture's edge is outside.
+            std::vector<std::pair<int, int>> todo;
+            auto reach = [&](int x, int y) {
+                if (x < 0 || y < 0 || x >= w || y >= h)
+                    return;
+                const size_t k = index(x, y);
+                if (!objects[k] && !outside[k]) {
+                    outside[k] = true;
+                    todo.emplace_back(x, y);
+                }
+            };
+            for (int x = 0; x < w; ++x) {
+                reach(x, 0);
+                reach(x, h - 1);
+            }
+            for (int y = 0; y < h; ++y) {
+                reach(0, y);
+                reach(w - 1, y);
+            }
+            while (!todo.empty()) {
+                const std::pair<int, int> p = todo.back();
+                todo.pop_back();
+                reach(p.first + 1, p.second);
+                reach(p.first - 1, p.second);
+                reach(p.first, p.second + 1);
+                reach(p.first, p.second - 1);
+            }
+            size_t holes = 0;
+            int firstX = -1, firstY = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (!objects[index(x, y)] && !outside[index(x, y)] && holes++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            EXPECT_GT(numObject, 0u) << "nothing drawn";
+            EXPECT_EQ(holes, 0u) << "the ground shows inside the object, first at " << firstX << "," << firstY;
+            if (placed.isOwnable() && placed.miniMapColor(eTerrainDirt) == akPlayerColor[owner + 1]) {
+                EXPECT_TRUE(showsOwner) << "no pixel in the owner's colour";
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- on the display

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace gamegen {
@@ -31,6 +32,11 @@ const Rgb kFamilyLight[] = {{160, 115, 70}, {250, 225, 150}, {110, 190, 80}, {25
                             {200, 180, 120}, {140, 110, 120}, {240, 120, 40}, {90, 150, 230}, {170, 170, 175},
                             {170, 120, 60}, {240, 70, 60},   {255, 230, 90}, {215, 215, 220}};
 
+// The players' colours (the editor reads them from "game.pal"): no player,
+// then players 0 to 7; all distinct and never black.
+const Rgb kPlayerRgb[9] = {{150, 150, 150}, {230, 40, 40},  {40, 80, 230},  {200, 160, 100}, {40, 170, 40},
+                           {240, 140, 30},  {150, 50, 190}, {40, 190, 190}, {240, 120, 180}};
+
 inline unsigned char shade(int family, int s)
 {
     if (s < 0)
@@ -39,6 +45,12 @@ inline unsigned char shade(int family, int s)
         s = 15;
     return static_cast<unsigned char>(10 + family * 16 + s);
 }
+
+// The entries of a hero flag sprite's palette that hold its player's
+// colour and a darker hem (in place of two shades of the red family, which
+// the flag does not use).
+const unsigned char kFlagClothEntry = 10 + fRed * 16 + 8;
+const unsigned char kFlagHemEntry = 10 + fRed * 16 + 3;
 
 Palette768 basePalette()
 {
@@ -339,7 +351,9 @@ void addLineTilesets(GameFolder &folder, FrameNamer &namer)
 // ------------------------------------------------------------------ objects
 
 // An object picture over its footprint: body on the image cells, shadow
-// (codes 4 and 1) on the shadow cells, a flag patch (code 5).
+// (codes 4 and 1) on the shadow cells and, when the editor draws an owner's
+// colour there, a flag patch (code 5). The body runs on across neighbouring
+// image cells, so the ground shows nowhere inside the object.
 Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool flag)
 {
     const int rh = static_cast<int>(rows.size());
@@ -347,6 +361,12 @@ Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool f
     Canvas c(rw * 32, rh * 32, 0);
     const int fam = static_cast<int>(seed % 14);
     const int fam2 = static_cast<int>((seed / 14) % 14);
+    auto image = [&](int r, int q) {
+        if (r < 0 || r >= rh || q < 0 || q >= static_cast<int>(rows[r].size()))
+            return false;
+        const char code = rows[r][q];
+        return code == '#' || code == '@' || code == '+';
+    };
     bool any = false;
     for (int r = 0; r < rh; ++r)
         for (int q = 0; q < rw && q < static_cast<int>(rows[r].size()); ++q) {
@@ -355,11 +375,13 @@ Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool f
                 for (int y = 0; y < 32; ++y)
                     for (int x = 0; x < 32; ++x)
                         c.at(q * 32 + x, r * 32 + y) = (x < 3 || y < 3) ? 1 : 4;
-            } else if (code == '#' || code == '@' || code == '+') {
+            } else if (image(r, q)) {
                 any = true;
-                for (int y = 2; y < 30; ++y)
-                    for (int x = 2; x < 30; ++x) {
-                        bool rim = x < 4 || y < 4 || x > 27 || y > 27;
+                const bool left = image(r, q - 1), right = image(r, q + 1), up = image(r - 1, q),
+                           down = image(r + 1, q);
+                for (int y = up ? 0 : 2; y < (down ? 32 : 30); ++y)
+                    for (int x = left ? 0 : 2; x < (right ? 32 : 30); ++x) {
+                        bool rim = (!left && x < 4) || (!up && y < 4) || (!right && x > 27) || (!down && y > 27);
                         unsigned h = hash3(seed, q * 32 + x, r * 32 + y);
                         c.at(q * 32 + x, r * 32 + y) = rim ? shade(fam, 2) : shade(((x / 8 + y / 8) & 1) ? fam : fam2, 7 + h % 6);
                     }
@@ -374,7 +396,7 @@ Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool f
         int fx = 4, fy = 4;
         for (int r = 0; r < rh && fy == 4; ++r)
             for (int q = 0; q < rw; ++q)
-                if (rows[r][q] == '#' || rows[r][q] == '@' || rows[r][q] == '+') {
+                if (image(r, q)) {
                     fx = q * 32 + 4;
                     fy = r * 32 + 4;
                     break;
@@ -409,33 +431,62 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
         folder.addSprite(member, 67, buildDef(67, pic.w, pic.h, basePalette(), {seq}));
     };
     for (const GenObjectKind &k : objectKinds())
-        add(k.image, k.rows, true);
-    static const char *const towns[] = {
-        "avccast0.def", "avccasx0.def", "avccasz0.def", "avcramp0.def", "avcramx0.def", "avcramz0.def",
-        "avctowr0.def", "avctowx0.def", "avctowz0.def", "avcinft0.def", "avcinfx0.def", "avcinfz0.def",
-        "avcnecr0.def", "avcnecx0.def", "avcnecz0.def", "avcdung0.def", "avcdunx0.def", "avcdunz0.def",
-        "avcstro0.def", "avcstrx0.def", "avcstrz0.def", "avcftrt0.def", "avcftrx0.def", "avcforz0.def",
-        "avcrand0.def", "avcranx0.def", "avcranz0.def"};
-    const std::vector<std::string> townRows = {".######.", "########", "########", "########", "###@###."};
-    for (const char *t : towns)
-        add(t, townRows, true);
+        add(k.image, k.rows, k.ownerFlag());
+    // The town, castle and capitol pictures of each town type (the random
+    // town last) stand on the footprint of the type's template, since the
+    // map draws only the cells the template covers.
+    static const char *const towns[9][3] = {
+        {"avccast0.def", "avccasx0.def", "avccasz0.def"}, {"avcramp0.def", "avcramx0.def", "avcramz0.def"},
+        {"avctowr0.def", "avctowx0.def", "avctowz0.def"}, {"avcinft0.def", "avcinfx0.def", "avcinfz0.def"},
+        {"avcnecr0.def", "avcnecx0.def", "avcnecz0.def"}, {"avcdung0.def", "avcdunx0.def", "avcdunz0.def"},
+        {"avcstro0.def", "avcstrx0.def", "avcstrz0.def"}, {"avcftrt0.def", "avcftrx0.def", "avcforz0.def"},
+        {"avcrand0.def", "avcranx0.def", "avcranz0.def"}};
+    for (int t = 0; t < 9; ++t) {
+        const std::vector<std::string> *rows = nullptr;
+        for (const GenObjectKind &k : objectKinds())
+            if (rows == nullptr && ((t < 8 && k.type == 98 && k.extra == t) || (t == 8 && k.type == 77)))
+                rows = &k.rows;
+        if (rows == nullptr)
+            throw std::logic_error("a town type has no template");
+        for (const char *member : towns[t])
+            add(member, *rows, true);
+    }
     add("default.def", {"#"}, false);
 
-    // hero flags: eight directions of a waving flag per player
+    // Hero flags, one sprite per player: eight frames of a flag waving in
+    // the player's own colour, as wide and high as the hero pictures and
+    // standing over the hero in their anchor cell. The editor draws the flag
+    // sprite without a flag colour, so the cloth is painted in palette
+    // entries set to the player's colour, never in flag pixels.
+    const GenObjectKind *hero = nullptr;
+    for (const GenObjectKind &k : objectKinds())
+        if (hero == nullptr && k.type == 34)
+            hero = &k;
+    if (hero == nullptr)
+        throw std::logic_error("no hero template");
+    const int fw = static_cast<int>(hero->width()) * 32, fh = static_cast<int>(hero->height()) * 32;
+    const int ax = fw - 32, ay = fh - 32; // the anchor cell's top-left pixel
     for (int p = 0; p < 8; ++p) {
-        char member[16];
-        std::snprintf(member, sizeof member, "af%02de.def", p);
+        Palette768 pal = basePalette();
+        const Rgb own = kPlayerRgb[p + 1];
+        pal.set(kFlagClothEntry, own.r, own.g, own.b);
+        pal.set(kFlagHemEntry, own.r * 3 / 5, own.g * 3 / 5, own.b * 3 / 5);
         DefSequence seq{0, {}};
         for (int f = 0; f < 8; ++f) {
-            Canvas c(32, 32, 0);
-            c.fillRect(6, 4, 2, 24, shade(fWood, 2));
-            for (int x = 0; x < 14; ++x)
-                c.fillRect(8 + x, 4 + ((x + f) % 4 == 0 ? 1 : 0), 1, 8, 5);
+            Canvas c(fw, fh, 0);
+            c.fillRect(ax + 6, ay + 4, 2, 24, shade(fWood, 2));
+            for (int x = 0; x < 14; ++x) {
+                const int top = ay + 4 + ((x + f) % 4 == 0 ? 1 : 0);
+                c.fillRect(ax + 8 + x, top, 1, 8, kFlagClothEntry);
+                c.set(ax + 8 + x, top + 7, kFlagHemEntry);
+            }
             char base[16];
             std::snprintf(base, sizeof base, "af%02de", p);
             seq.frames.push_back(DefFrame{namer.make(base, f), c, 3, true});
         }
-        folder.addSprite(member, 67, buildDef(67, 32, 32, basePalette(), {seq}));
+        char member[16];
+        std::snprintf(member, sizeof member, "af%02de.def", p);
+        folder.addSprite(member, 67, buildDef(67, fw, fh, pal, {seq}));
     }
 }
 
@@ -444,11 +495,9 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
 Palette768 gamePalette()
 {
     Palette768 p = basePalette();
-    // 63..71: no player, then players 0 to 7; all distinct and never black
-    static const Rgb players[9] = {{150, 150, 150}, {230, 40, 40}, {40, 80, 230},  {200, 160, 100}, {40, 170, 40},
-                                   {240, 140, 30},  {150, 50, 190}, {40, 190, 190}, {240, 120, 180}};
+    // 63..71: no player, then players 0 to 7
     for (int i = 0; i < 9; ++i)
-        p.set(63 + i, players[i].r, players[i].g, players[i].b);
+        p.set(63 + i, kPlayerRgb[i].r, kPlayerRgb[i].g, kPlayerRgb[i].b);
     p.set(32, 60, 40, 20);      // glyph shading
     for (int i = 10; i < 20; ++i) // text colours
         p.set(i, 200 + i * 5, 200 + i * 3, 120 + i * 6);

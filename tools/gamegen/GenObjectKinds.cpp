@@ -51,6 +51,26 @@ unsigned long long GenObjectKind::shadowMask() const { return maskOf([this](unsi
 unsigned long long GenObjectKind::passableMask() const { return maskOf([this](unsigned x, unsigned y) { return passable(x, y); }); }
 unsigned long long GenObjectKind::triggerMask() const { return maskOf([this](unsigned x, unsigned y) { return trigger(x, y); }); }
 
+bool GenObjectKind::ownerFlag() const
+{
+    switch (type) {
+    case 98: // town
+    case 77: // random town
+    case 33: // garrison
+    case 42: // beacon tower
+    case 87: // shipyard
+        return true;
+    case 53: // mine; subtype 7 is the abandoned one, which nobody owns
+        return extra != 7;
+    case 17: // creature dwelling: a few kinds can never be owned
+        return !(extra == 7 || extra == 13 || extra == 16 || extra == 47);
+    case 20: // great dwelling: only the second kind can be owned
+        return extra == 1;
+    default:
+        return false;
+    }
+}
+
 std::string GenObjectKind::templateLine() const
 {
     char tail[64];

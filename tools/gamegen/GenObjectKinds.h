@@ -59,6 +59,14 @@ struct GenObjectKind {
     unsigned long long passableMask() const;
     unsigned long long triggerMask() const;
 
+    // Whether the editor draws an owner's colour into the flag pixels of
+    // this kind's picture: towns, mines (not the abandoned one), beacon
+    // towers, shipyards, garrisons and the dwellings a player can own. Only
+    // such pictures carry flag pixels; on every other picture they would
+    // stay undrawn and show the ground. Heroes show their owner's colour
+    // through the flag sprite drawn over them instead.
+    bool ownerFlag() const;
+
     // The template line: image, passable, trigger, allowed, recommended,
     // type, extra, category, underlay.
     std::string templateLine() const;
