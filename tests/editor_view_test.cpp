@@ -24,6 +24,7 @@
 #include "ObjectSpecializations.h"
 #include "Player.h"
 
+#include "support/TestObjectFactory.h"
 #include "support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,28 @@ protected:
             map().createObject(type, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
         EXPECT_TRUE(map().isValidPlacement(*obj, bSecond, x, y)) << x << "," << y;
         return doc->placeObject(bSecond, *obj, x, y);
+    }
+
+    // The first template of the type (and subtype, when not -1) that may
+    // stand on grass and needs no owner, or null.
+    const TObjectType *grassTemplate(int type, int extra = -1)
+    {
+        for (const TObjectType &t : *kObjectTypeTable)
+            if (t.getType() == type && (extra < 0 || t.getExtra() == extra) && t.getTerrainMask()[eTerrainGrass] &&
+                map().canCreate(t, ePlayerNone))
+                return &t;
+        return nullptr;
+    }
+    // Places a new object of the type at the first anchor from (12, 12) on
+    // where it may stand; its id, or 0.
+    unsigned placeSomewhere(const TObjectType &type, TPlayer owner = ePlayerNone)
+    {
+        std::unique_ptr<TGameObject> obj(map().createObject(type, owner, [](unsigned n) { return ::operator new(n); }));
+        for (unsigned y = 12; y < 60; ++y)
+            for (unsigned x = 12; x < 60; ++x)
+                if (map().isValidPlacement(*obj, false, x, y))
+                    return doc->placeObject(false, *obj, x, y);
+        return 0;
     }
 
     TMapView *view = nullptr;
@@ -498,8 +521,7 @@ TEST_F(MapViewTest, DeleteAndPasteKeepObjectsInsideTheView)
     EXPECT_EQ(before + 1, undoSteps());
 }
 
-// The edit context: objects without a property editor change nothing and
-// record nothing; a sign's Cancel records nothing, its OK after a change
+// The edit context: a sign's Cancel records nothing, its OK after a change
 // exactly one step.
 TEST_F(MapViewTest, PropertiesRecordAStepOnlyForAChange)
 {
@@ -535,16 +557,88 @@ TEST_F(MapViewTest, PropertiesRecordAStepOnlyForAChange)
     view->OnEditUndo();
     EXPECT_EQ("", dynamic_cast<const TSign &>(map().getLayer(false).getObject(id)).getText());
 
-    // A treasure without an editor: a warning in the log only.
-    const TObjectType *plain = typeOfSize(eSlotTreasures, 1, 1);
-    ASSERT_NE(nullptr, plain);
-    const unsigned plainID = placeNew(*plain, 30, 30);
-    const unsigned before = undoSteps();
-    TGameObject *pPlain = map().getPLayer(false)->getPObject(plainID);
-    if (dynamic_cast<TGameResource *>(pPlain) != nullptr || dynamic_cast<TMonster *>(pPlain) != nullptr ||
-        dynamic_cast<TBlackBox *>(pPlain) != nullptr) {
-        view->onEditEditObject(frame, plainID);
-        EXPECT_EQ(before, undoSteps());
+}
+
+// Collects the warnings logged without a domain (the view logs its own so)
+// while it lives.
+class TLoggedWarnings {
+public:
+    TLoggedWarnings()
+    {
+        _m_id = g_log_set_handler(nullptr, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                                  &TLoggedWarnings::_log, this);
+    }
+    ~TLoggedWarnings() { g_log_remove_handler(nullptr, _m_id); }
+    TLoggedWarnings(const TLoggedWarnings &) = delete;
+    TLoggedWarnings &operator=(const TLoggedWarnings &) = delete;
+
+    std::vector<std::string> m_messages;
+
+private:
+    static void _log(const gchar *, GLogLevelFlags, const gchar *message, gpointer self)
+    {
+        static_cast<TLoggedWarnings *>(self)->m_messages.push_back(message);
+    }
+    guint _m_id;
+};
+
+// Objects without a property editor: editing one logs the view's warning,
+// or, for an object of no kind of its own, shows that it has no editable
+// properties; the object, the undo history and the modified flag stay.
+TEST_F(MapViewTest, ObjectsWithoutAnEditorChangeNothing)
+{
+    struct TRow {
+        const char *what;
+        int type, extra;
+        bool message;
+    };
+    const TRow rows[] = {
+        {"event", EVENT, -1, false},
+        {"monster", MONSTER, -1, false},
+        {"resource", RESOURCE, -1, false},
+        {"black box", BLACK_BOX, -1, false},
+        {"spell scroll", SPELL_SCROLL, -1, false},
+        {"scholar", SCHOLAR, -1, false},
+        {"seer's hut", SEER, -1, false},
+        {"shrine", SHRINE1, -1, false},
+        {"garrison", GARRISON, -1, false},
+        {"grail", HOLY_GRAIL, -1, false},
+        {"abandoned mine", MINE, kNumGameResourceTypes, false},
+        {"mine", MINE, 0, false},
+        {"obelisk, an object of no kind of its own", OBELISK, -1, true},
+    };
+    view->OnToolsObjects();
+    for (const TRow &r : rows) {
+        SCOPED_TRACE(r.what);
+        const TObjectType *type = grassTemplate(r.type, r.extra);
+        ASSERT_NE(nullptr, type);
+        const unsigned id = placeSomewhere(*type);
+        ASSERT_NE(0u, id);
+        const TGameObject &obj = map().getLayer(false).getObject(id);
+        if (r.message)
+            ASSERT_NE(nullptr, dynamic_cast<const TGenericObject *>(&obj));
+        const std::string record = writeRecord(obj);
+        const unsigned steps = undoSteps();
+        const bool modified = doc->IsModified();
+        TLoggedWarnings warnings;
+        std::string shown;
+        {
+            TScheduledAnswers answers;
+            answers.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) {
+                shown = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+            });
+            view->onEditEditObject(frame, id);
+        }
+        if (r.message) {
+            EXPECT_EQ("This object does not have any editable properties.", shown);
+            EXPECT_TRUE(warnings.m_messages.empty());
+        } else {
+            EXPECT_EQ("", shown);
+            EXPECT_EQ(std::vector<std::string>{"MapView: No propssheet to load.\n"}, warnings.m_messages);
+        }
+        EXPECT_EQ(steps, undoSteps());
+        EXPECT_EQ(modified, doc->IsModified());
+        EXPECT_EQ(record, writeRecord(map().getLayer(false).getObject(id)));
     }
 }
 
@@ -648,11 +742,12 @@ TEST_F(MapViewTest, MapSpecsSheetFollowsTheDocument)
     EXPECT_TRUE(map().isTwoLayer());
     EXPECT_FALSE(view->getViewUnderground());
 
-    // New: the sheet is gone with the map it showed.
+    // New: the sheet is gone with the map it showed, and so is its window.
+    ASSERT_TRUE(isOnScreen(testWidget("map_specs")));
     doc->OnNewDocument();
     view->OnInitialUpdate();
     EXPECT_EQ(nullptr, mapSpecsSheetPtr);
-    EXPECT_FALSE(isOnScreen(testWidget("map_specs")) && mapSpecsSheetPtr != nullptr);
+    EXPECT_FALSE(isOnScreen(testWidget("map_specs")));
 }
 
 } // namespace
