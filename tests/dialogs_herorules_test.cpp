@@ -1,8 +1,8 @@
 // Rules of the army editor and of the hero sheets' general page, without
 // their widgets: the stack transitions with their notifications, stored
 // values the widgets cannot show, the name and portrait customisation, the
-// OK gating requests, the experience and patrol values, and the order in
-// which the sheet's pages write a hero.
+// OK gating requests, the experience and patrol values, and the artifacts
+// the sheet writes.
 
 #include "ArmyDlg.h"
 #include "ArmyRules.h"
@@ -416,16 +416,6 @@ TEST_F(HeroGeneralRules, AnotherIdentityShowsItsDefaultsUnlessCustomised)
 }
 
 // ------------------------------------------------------------- sheet
-
-TEST(HeroSheetWrite, PagesWriteGeneralCreaturesSkillsArtifacts)
-{
-    typedef THeroPropsSheet S;
-    EXPECT_EQ((std::vector<S::TPageWrite>{S::eWriteGeneral, S::eWriteCreatures, S::eWriteSkills, S::eWriteArtifacts}),
-              S::pageWriteOrder(true, true, true, true));
-    EXPECT_EQ((std::vector<S::TPageWrite>{S::eWriteCreatures, S::eWriteArtifacts}),
-              S::pageWriteOrder(false, true, false, true));
-    EXPECT_TRUE(S::pageWriteOrder(false, false, false, false).empty());
-}
 
 class HeroSheetArtifacts : public ::testing::Test {
 protected:

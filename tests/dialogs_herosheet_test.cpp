@@ -3,7 +3,7 @@
 // the modal loop runs, and OK writes the hero (Cancel and closing leave it
 // exactly as it was); the OK button follows the pages' conditions; the army
 // editor's widgets follow its stacks; the portraits show the same colours
-// at depth 16 and 24.
+// at depth 16 and 24; the pages write the hero in their order.
 
 #include "ArmyDlg.h"
 #include "HeroPropsCreaturesPage.h"
@@ -23,8 +23,11 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -496,6 +499,131 @@ TEST_F(HeroSheetTest, EditsOnAMapAreSavedAndReadBack)
     const THero &prison = dynamic_cast<const THero &>(*back.getPObject(false, prisonID));
     EXPECT_EQ(THeroClass(0), prison.getClass());
     EXPECT_EQ(TCreatureStack(TCreatureType(117), 3), prison.getArmy()[6]);
+}
+
+// ------------------------------------------------------------- write order
+
+// What a hero holds of the values the sheet writes.
+struct TWrittenSoFar {
+    TPlayer owner;
+    THeroClass heroClass;
+    bool customName;
+    int experience, patrol;
+    bool customArmy, customSkills, customArtifacts;
+};
+
+TWrittenSoFar writtenSoFar(const THero &hero)
+{
+    return {hero.getOwner(),       hero.getClass(),  hero.getBCustomName(),
+            hero.getExperience(),  hero.getPatrol(), hero.getBCustomArmy(),
+            hero.getBCustomSecondarySkills(), hero.getBCustomArtifacts()};
+}
+
+// A hero that notes, each time its prototype is written (the one write a
+// hero lets a subclass see), what had been written into it before.
+template <class H>
+class TWriteWatchingHero : public TTestObject<H> {
+public:
+    template <class... A>
+    explicit TWriteWatchingHero(const TObjectType &objectType, A &&...args)
+        : TGameObject(objectType), TTestObject<H>(objectType, std::forward<A>(args)...)
+    {
+    }
+    void setProtoNum(unsigned int protoNum) override
+    {
+        m_atProtoWrite.push_back(writtenSoFar(*this));
+        TTestObject<H>::setProtoNum(protoNum);
+    }
+    std::vector<TWrittenSoFar> m_atProtoWrite;
+};
+
+class HeroSheetWrite : public HeroSheetTest {
+};
+
+// After OK the general page writes first (owner or class, then the
+// prototype, then name, portrait, experience and patrol), then the
+// creatures, skills and artifacts pages; a page without a change writes
+// nothing.
+TEST_F(HeroSheetWrite, PagesWriteGeneralCreaturesSkillsArtifacts)
+{
+    {
+        SCOPED_TRACE("a specific hero, every page changed");
+        TWriteWatchingHero<TNonRandomHero> hero(makeTestTemplate(HERO, 2), TPlayer(1), 3u);
+        TNonRandomHeroPropsSheet sheet(nullptr, &hero, std::bitset<8>(0x0f), {0u, 6u});
+        sheet.OnInitDialog();
+        TScheduledAnswers answers;
+        answers.run("hero_props_dlg", [] {
+            pickRow("hero_identity_combo", 2); // prototype 6
+            pickRow("hero_player_combo", 0);   // player 0
+            toggle("hero_name_customize", true);
+            setEntry("hero_name", "Orla");
+            setEntry("hero_exp_combo_entry", "4500");
+            pickRow("hero_patrol_combo", 5);
+            toggle("creatures_customize", true);
+            pickRow(stackName(0, "_type").c_str(), 3);
+            toggle("hero_secskills_customize", true);
+            toggle("hero_artifacts_customize", true);
+        });
+        answers.click("hero_props_dlg", "hero_props_ok");
+        ASSERT_EQ(1, sheet.DoModal());
+        ASSERT_EQ(1u, hero.m_atProtoWrite.size());
+        const TWrittenSoFar &at = hero.m_atProtoWrite[0];
+        EXPECT_EQ(TPlayer(0), at.owner);
+        EXPECT_FALSE(at.customName);
+        EXPECT_EQ(0, at.experience);
+        EXPECT_EQ(-1, at.patrol);
+        EXPECT_FALSE(at.customArmy);
+        EXPECT_FALSE(at.customSkills);
+        EXPECT_FALSE(at.customArtifacts);
+        // and in the end everything is written
+        EXPECT_EQ(6u, hero.getProtoNum());
+        EXPECT_TRUE(hero.getBCustomName());
+        EXPECT_EQ("Orla", hero.getName());
+        EXPECT_EQ(4500, hero.getExperience());
+        EXPECT_EQ(4, hero.getPatrol());
+        EXPECT_TRUE(hero.getBCustomArmy());
+        EXPECT_TRUE(hero.getBCustomSecondarySkills());
+        EXPECT_TRUE(hero.getBCustomArtifacts());
+    }
+    {
+        SCOPED_TRACE("a prison: its class before its prototype, both before the rest");
+        TWriteWatchingHero<TPrison> prison(makeTestTemplate(PRISON), THeroClass(3), 1u);
+        TArray<std::set<unsigned int>, 16> free;
+        free[3] = {0u, 2u};
+        free[9] = {5u, 7u};
+        TPrisonPropsSheet sheet(nullptr, &prison, free);
+        sheet.OnInitDialog();
+        TScheduledAnswers answers;
+        answers.run("hero_props_dlg", [] {
+            pickRow("hero_player_combo", 1);   // class 9
+            pickRow("hero_identity_combo", 1); // prototype 7
+            setEntry("hero_exp_combo_entry", "1000");
+            toggle("hero_artifacts_customize", true);
+        });
+        answers.click("hero_props_dlg", "hero_props_ok");
+        ASSERT_EQ(1, sheet.DoModal());
+        ASSERT_EQ(1u, prison.m_atProtoWrite.size());
+        EXPECT_EQ(THeroClass(9), prison.m_atProtoWrite[0].heroClass);
+        EXPECT_EQ(0, prison.m_atProtoWrite[0].experience);
+        EXPECT_FALSE(prison.m_atProtoWrite[0].customArtifacts);
+        EXPECT_EQ(7u, prison.getProtoNum());
+        EXPECT_EQ(1000, prison.getExperience());
+        EXPECT_TRUE(prison.getBCustomArtifacts());
+    }
+    {
+        SCOPED_TRACE("only the artifacts page changed");
+        TWriteWatchingHero<TNonRandomHero> hero(makeTestTemplate(HERO, 2), TPlayer(1), 3u);
+        TNonRandomHeroPropsSheet sheet(nullptr, &hero, std::bitset<8>(0x0f), {0u, 6u});
+        sheet.OnInitDialog();
+        TScheduledAnswers answers;
+        answers.run("hero_props_dlg", [] { toggle("hero_artifacts_customize", true); });
+        answers.click("hero_props_dlg", "hero_props_ok");
+        ASSERT_EQ(1, sheet.DoModal());
+        EXPECT_TRUE(hero.m_atProtoWrite.empty());
+        EXPECT_TRUE(hero.getBCustomArtifacts());
+        EXPECT_FALSE(hero.getBCustomSecondarySkills());
+        EXPECT_EQ(TPlayer(1), hero.getOwner());
+    }
 }
 
 TEST(RgbWidening, Rgb565WidensWithLowBitsZero)
