@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -106,7 +107,8 @@ TMapValidationFunc::~TMapValidationFunc()
 
 void TMapValidationFunc::_addNote(const char *note)
 {
-    _m_notes += note;
+    // Every note, formatted or not, holds at most what its buffer holds.
+    _m_notes.append(note, std::min<std::size_t>(std::strlen(note), kNoteBufferSize - 1));
     _m_notes += "\n";
     ++_m_numNotes;
 }

@@ -52,6 +52,7 @@ public:
     static unsigned int _countCreatures(TCreatureType type, const TArmy &army);
 
 private:
+    // Appends the note, cut at 511 characters, and a line end.
     void _addNote(const char *note);
     template <class... A>
     void _addFormattedNote(const char *const &fmt, A... args);

@@ -1,21 +1,31 @@
 // Map validation: the notes and their order on small maps, the reachability
-// of objects, monoliths, gates and whirlpools, seer's huts, and one row per
-// branch of the victory and loss conditions.
+// of objects, monoliths, gates and whirlpools, seer's huts, one row per
+// branch of the victory and loss conditions, and a table of small maps with
+// the exact notes of each.
 
 #include "MapValidation.h"
 
+#include "BlackBox.h"
+#include "GenInterfaceTexts.h"
 #include "Hero.h"
 #include "MapEditorText.h"
+#include "Monster.h"
+#include "ObjectSpecializations.h"
 #include "SeersHut.h"
+#include "TextResource.h"
 #include "Town.h"
 #include "VictoryCondition.h"
 #include "support/GameData.h"
 #include "support/MapPainting.h"
 #include "support/SmallTestMap.h"
 #include "support/TestMapFactory.h"
+#include "support/TestObjectFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -442,6 +452,543 @@ TEST_F(ValidationTest, VictoryConditionBranches)
                                                                TTilePoint(loc.x() - trig.x(), loc.y() - trig.y()), false);
         EXPECT_TRUE(hasNote(validate(), fmt(kSVCDefeatHeroBelongsToHumanFmtStr, label.c_str(), akPlayerTraits[0].m_name)))
             << validate();
+    }
+}
+
+// ------------------------------------------------------------ note table
+
+// Each row a small map and the exact notes the map validation gives for it:
+// the owners that are not on the map, the grail without an obelisk, the
+// upgrade-town and grail-structure notes, a player or team that already
+// owns all mines or generators, heroes that already hold the artifact to be
+// acquired, a hero to be defeated who visits a town, creatures counted by
+// team, where an artifact counts as present, and the cut of a long note.
+// While it lives, one general interface text is the game's text followed
+// by 600 more characters.
+class TLengthenedText {
+public:
+    explicit TLengthenedText(int generalIndex) : _m_lines(linesOf(gamegen::editorTextMember()))
+    {
+        std::vector<std::string> lines = _m_lines;
+        lines.at(2 + static_cast<size_t>(generalIndex)) += std::string(600, 'x');
+        load(lines);
+    }
+    ~TLengthenedText() { load(_m_lines); }
+    TLengthenedText(const TLengthenedText &) = delete;
+    TLengthenedText &operator=(const TLengthenedText &) = delete;
+
+private:
+    static std::vector<std::string> linesOf(const std::string &text)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return lines;
+    }
+    // As the archive holds the member: lines ended by CR LF.
+    static void load(const std::vector<std::string> &lines)
+    {
+        std::string bytes;
+        for (const std::string &l : lines)
+            bytes += l + "\r\n";
+        TTextResource member("editor.txt", static_cast<int32_t>(bytes.size()), bytes.data());
+        SText::loadFrom(member);
+    }
+    std::vector<std::string> _m_lines;
+};
+
+class ValidationNoteTable : public ValidationTest {
+protected:
+    // A fresh one-level grass map, named and described.
+    void freshMap()
+    {
+        TGameMap fresh(&client, &factory, 0, false);
+        map = fresh;
+        paintLevel(false, eTerrainGrass);
+        map.setName("Marches");
+        map.setDesc("Small.");
+    }
+    // Towns for players 0 .. n - 1 along the top; their ids.
+    std::vector<TMapLayerObjectID> townsFor(int n)
+    {
+        std::vector<TMapLayerObjectID> ids;
+        for (int p = 0; p < n; ++p)
+            ids.push_back(placeTown(6 + 8 * p, 5, TPlayer(p)));
+        return ids;
+    }
+    // Every present player computer playable, and human playable when listed.
+    void humans(std::initializer_list<int> human)
+    {
+        TArray<TPlayerInfo, kNumPlayers> players = map.getPlayers();
+        for (int p = 0; p < kNumPlayers; ++p)
+            if (map.isPlayerPresent(TPlayer(p))) {
+                players[p].setBHumanPlayable(std::find(human.begin(), human.end(), p) != human.end());
+                players[p].setBComputerPlayable(true);
+            }
+        map.setPlayers(players);
+    }
+    // Teams on: player p of the present players in team teamOf[p].
+    void teams(unsigned numTeams, std::initializer_list<unsigned> teamOf)
+    {
+        TTeamInfo info;
+        info.setBHasTeams(true);
+        info.setNumTeams(numTeams);
+        int p = 0;
+        for (unsigned t : teamOf)
+            info.setPlayerTeam(TPlayer(p++), t);
+        map.setTeamInfo(info);
+    }
+
+    // The labels as the notes give them: a name at the entrance cell (the
+    // location less the trigger cell) of the surface.
+    TTilePoint entrance(TMapLayerObjectID id)
+    {
+        const TTilePoint loc = map.getObjectLoc(false, id);
+        const TTilePoint trigger = map.getLayer(false).getObject(id).getTriggerLoc();
+        return TTilePoint(loc.x() - trigger.x(), loc.y() - trigger.y());
+    }
+    std::string label(const char *name, const TTilePoint &at)
+    {
+        return fmt(kObjectAtLocationFmtStr, name, at.x(), at.y(), 0u);
+    }
+    std::string townLabel(TMapLayerObjectID id)
+    {
+        return label(object<TTown>(id)->getTownTypeTraits().m_name, entrance(id));
+    }
+    std::string heroName(const THero &hero)
+    {
+        return fmt(kSpecificHeroAndClassFmtStr, hero.getName().c_str(), hero.getClassTraits().m_name);
+    }
+    std::string buildingName(TMapLayerObjectID town, int building)
+    {
+        return object<TTown>(town)->getTownTypeTraits().getBuildingTraits(building).getName();
+    }
+    const char *player(int p) { return akPlayerTraits[p].m_name; }
+
+    // A visiting hero of the town's owner, of the first class.
+    THero *visitor(TMapLayerObjectID town)
+    {
+        TTown *pTown = object<TTown>(town);
+        TTestObjectPtr hero(map.createObject(THero::s_akClassTraits[0].m_objType, pTown->getOwner(), &testAllocator));
+        pTown->setVisitingHero(dynamic_cast<const THero *>(hero.get()));
+        map.onHeroAdded(*pTown->getPVisitingHero());
+        return pTown->getPVisitingHero();
+    }
+    static void carry(THero *pHero, TArtifact artifact)
+    {
+        THeroPrototype::TArtifactContainer artifacts;
+        artifacts.setBackpack({artifact});
+        pHero->setBCustomArtifacts(true);
+        pHero->setArtifacts(artifacts);
+    }
+    void setBuilding(TMapLayerObjectID town, int building, bool built, bool disabled, bool custom = true)
+    {
+        TTown *pTown = object<TTown>(town);
+        TTown::TBuildingStates states = pTown->getBuildingStates();
+        states[building].setBBuilt(built);
+        states[building].setBDisabled(disabled);
+        pTown->setBCustomBuildings(custom);
+        pTown->setBuildingStates(states);
+    }
+    TMapLayerObjectID mine(unsigned x, unsigned y, int owner, int kind = 0)
+    {
+        return place(makeFootprintTemplate(MINE, kind, {"BT"}), x, y, TPlayer(owner));
+    }
+    TMapLayerObjectID generator(unsigned x, unsigned y, int owner)
+    {
+        int kind = 0;
+        while (!TGenerator::s_akGenerator1TypeTraits[kind].m_bOwnable)
+            ++kind;
+        return place(makeFootprintTemplate(CREATURE_GENERATOR_1, kind, {"BT"}), x, y, TPlayer(owner));
+    }
+    static TArtifact plainArtifact()
+    {
+        for (int a = 3; a < kNumArtifacts; ++a)
+            if ((akArtifactTraits[a].m_class & ArtifactClassSpecial) == 0)
+                return TArtifact(a);
+        return eArtifactNone;
+    }
+};
+
+TEST_F(ValidationNoteTable, EachMapGivesExactlyItsNotes)
+{
+    const TArtifact art = plainArtifact();
+    ASSERT_NE(eArtifactNone, art);
+    const char *artName = akArtifactTraits[art].m_name;
+    const TCreatureType creature = TCreatureType(5);
+    const std::string noProblems = kThereAreNoProblemsWithMapStr;
+    // Two towns, the artifact to be transported to the first laid by put(),
+    // and the notes given.
+    auto transport = [&](const std::function<void()> &put, const std::vector<std::string> &notes) {
+        std::vector<TMapLayerObjectID> towns = townsFor(2);
+        put();
+        TVCTransportArtifact cond(false, art, TMapObjectRef(false, towns[0]));
+        map.setVictoryCondition(&cond);
+        return notes;
+    };
+    const std::string notPresent = fmt(kSVCTransportArtifactNotPresentFmtStr, artName);
+
+    struct TRow {
+        const char *what;
+        std::function<std::vector<std::string>()> build; // builds the map, gives its notes
+        int lengthened;                                  // a general text made long for the row, or -1
+    };
+    const TRow rows[] = {
+        {"owners that are not on the map, in player order",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             mine(5, 30, 5);
+             generator(9, 30, 3);
+             mine(13, 30, 0);
+             place(makeFootprintTemplate(GARRISON, 0, {"BT"}), 17, 30, TPlayer(1));
+             return {fmt(kPlayerOwnsObjectsButNotPresentFmtStr, player(3)),
+                     fmt(kPlayerOwnsObjectsButNotPresentFmtStr, player(5))};
+         }, -1},
+        {"the grail without an obelisk",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             place(makeFootprintTemplate(HOLY_GRAIL, 0, {"T"}), 18, 18);
+             return {kGrailPlacedButNoObelisksStr};
+         }, -1},
+        {"the grail with an obelisk",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             place(makeFootprintTemplate(HOLY_GRAIL, 0, {"T"}), 18, 18);
+             place(makeFootprintTemplate(OBELISK, 0, {"BT"}), 5, 30);
+             return {noProblems};
+         }, -1},
+        {"upgrade town: hall and castle already built",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             setBuilding(towns[1], 2, true, false);
+             setBuilding(towns[1], 3 + 1, true, false);
+             TVCUpgradeTown cond(false, TMapObjectRef(false, towns[1]), 2, 1);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCUpgradeTownBuildingsAlreadyBuiltFmtStr, buildingName(towns[1], 2).c_str(),
+                         buildingName(towns[1], 4).c_str(), townLabel(towns[1]).c_str())};
+         }, -1},
+        {"upgrade town: the castle disabled through the building it requires",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             const int required =
+                 object<TTown>(towns[0])->getTownTypeTraits().getBuildingTraits(3 + 2).getRequiredBuilding();
+             EXPECT_GE(required, 0);
+             setBuilding(towns[0], required, false, true);
+             TVCUpgradeTown cond(false, TMapObjectRef(false, towns[0]), 0, 2);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCUpgradeTownBuildingsDisabledFmtStr, buildingName(towns[0], 0).c_str(),
+                         buildingName(towns[0], 5).c_str(), townLabel(towns[0]).c_str())};
+         }, -1},
+        {"upgrade town: a disabled state without custom buildings disables nothing",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             setBuilding(towns[0], 5, false, true, false);
+             TVCUpgradeTown cond(false, TMapObjectRef(false, towns[0]), 0, 2);
+             map.setVictoryCondition(&cond);
+             return {noProblems};
+         }, -1},
+        {"grail structure of a town already built",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             setBuilding(towns[1], 17, true, false);
+             TVCBuildHolyGrailStruct cond{TMapObjectRef(false, towns[1])};
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCBuildGrailStructAlreadyBuiltFmtStr, townLabel(towns[1]).c_str())};
+         }, -1},
+        {"grail structure of a town disabled (its own state, custom buildings or not)",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             setBuilding(towns[0], 17, false, true, false);
+             TVCBuildHolyGrailStruct cond{TMapObjectRef(false, towns[0])};
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCBuildGrailStructDisabledFmtStr, townLabel(towns[0]).c_str())};
+         }, -1},
+        {"grail structure anywhere: built in one town, disabled in the other",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             setBuilding(towns[0], 17, true, false);
+             setBuilding(towns[1], 17, false, true);
+             TVCBuildHolyGrailStruct cond{TMapObjectRef()};
+             map.setVictoryCondition(&cond);
+             return {kSVCBuildGrailStructNowhereToBuildStr};
+         }, -1},
+        {"grail structure anywhere on a map without towns",
+         [&]() -> std::vector<std::string> {
+             placeHero(10, 20, TPlayer(0));
+             TVCBuildHolyGrailStruct cond{TMapObjectRef()};
+             map.setVictoryCondition(&cond);
+             return {kThereAreNoTownsOnMapStr, kOnePlayerPresentButNormalVictoryNotDisabledStr,
+                     kSVCBuildGrailStructNowhereToBuildStr};
+         }, -1},
+        {"all mines owned by the human player",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             humans({0});
+             mine(5, 30, 0);
+             mine(9, 30, 0);
+             TVCFlagAllMines cond(false, false);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCFlagMinesPlayerAlreadyOwnsAllMinesFmtStr, player(0))};
+         }, -1},
+        {"all mines owned, an abandoned mine among them unowned",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             humans({0});
+             mine(5, 30, 0);
+             mine(9, 30, -1, kNumGameResourceTypes);
+             TVCFlagAllMines cond(false, false);
+             map.setVictoryCondition(&cond);
+             return {noProblems};
+         }, -1},
+        {"all mines owned by a computer player",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             humans({0});
+             mine(5, 30, 1);
+             TVCFlagAllMines cond(false, false);
+             map.setVictoryCondition(&cond);
+             return {noProblems};
+         }, -1},
+        {"all mines owned by a computer player, the condition for computers too",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             humans({0});
+             mine(5, 30, 1);
+             TVCFlagAllMines cond(false, true);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCFlagMinesPlayerAlreadyOwnsAllMinesFmtStr, player(1))};
+         }, -1},
+        {"mines of two players: the first owner is the only one looked at",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             mine(5, 30, 1);
+             mine(9, 30, 0);
+             TVCFlagAllMines cond(false, true);
+             map.setVictoryCondition(&cond);
+             return {noProblems};
+         }, -1},
+        {"all generators owned by the second team",
+         [&]() -> std::vector<std::string> {
+             townsFor(3);
+             humans({0, 2});
+             teams(2, {0, 1, 1});
+             generator(5, 30, 1);
+             generator(9, 30, 2);
+             TVCFlagAllCreatureGenerators cond(false, false);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCFlagGeneratorsPlayerOwnsAllGeneratorsFmtStr, fmt(kTeamFmtStr, 2u).c_str())};
+         }, -1},
+        {"all generators owned by a player",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             generator(5, 30, 0);
+             TVCFlagAllCreatureGenerators cond(false, false);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCFlagGeneratorsPlayerOwnsAllGeneratorsFmtStr, player(0))};
+         }, -1},
+        {"heroes already holding the artifact to acquire: the human's",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             humans({0});
+             carry(visitor(towns[1]), art);
+             const TMapLayerObjectID hero = placeHero(10, 20, TPlayer(0));
+             carry(object<THero>(hero), art);
+             TVCAquireArtifact cond(false, art);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCAquireArtifactButHeroHasArtifactFmtStr, artName,
+                         label(heroName(*object<THero>(hero)).c_str(), entrance(hero)).c_str())};
+         }, -1},
+        {"heroes already holding the artifact to acquire, computers' too: a visitor at its town",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             humans({0});
+             THero *pVisitor = visitor(towns[1]);
+             carry(pVisitor, art);
+             const TMapLayerObjectID hero = placeHero(10, 20, TPlayer(0));
+             carry(object<THero>(hero), art);
+             TVCAquireArtifact cond(true, art);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCAquireArtifactButHeroHasArtifactFmtStr, artName,
+                         label(heroName(*object<TTown>(towns[1])->getPVisitingHero()).c_str(), entrance(towns[1]))
+                             .c_str()),
+                     fmt(kSVCAquireArtifactButHeroHasArtifactFmtStr, artName,
+                         label(heroName(*object<THero>(hero)).c_str(), entrance(hero)).c_str())};
+         }, -1},
+        {"a hero to defeat who visits a town of a human player",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             humans({0, 1});
+             visitor(towns[1]);
+             TVCDefeatHero cond{TMapObjectRef(false, towns[1])};
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCDefeatHeroBelongsToHumanFmtStr,
+                         label(heroName(*object<TTown>(towns[1])->getPVisitingHero()).c_str(), entrance(towns[1]))
+                             .c_str(),
+                         player(1))};
+         }, -1},
+        {"a hero to defeat who visits a town of a computer player",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(2);
+             humans({0});
+             visitor(towns[1]);
+             TVCDefeatHero cond{TMapObjectRef(false, towns[1])};
+             map.setVictoryCondition(&cond);
+             return {noProblems};
+         }, -1},
+        {"creatures counted per team: garrison, visitor, hero and garrison object",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(3);
+             humans({0, 2});
+             teams(2, {0, 1, 1});
+             TArmy army;
+             army[1] = TCreatureStack(creature, 49);
+             object<TTown>(towns[0])->setGarrison(army);
+             army[1] = TCreatureStack(creature, 20);
+             object<TTown>(towns[1])->setGarrison(army);
+             THero *pVisitor = visitor(towns[1]);
+             army[1] = TCreatureStack(creature, 10);
+             pVisitor->setBCustomArmy(true);
+             pVisitor->setArmy(army);
+             const TMapLayerObjectID hero = placeHero(10, 20, TPlayer(2));
+             army[1] = TCreatureStack(creature, 7);
+             army[4] = TCreatureStack(creature, 8);
+             object<THero>(hero)->setBCustomArmy(true);
+             object<THero>(hero)->setArmy(army);
+             const TMapLayerObjectID garrison = place(makeFootprintTemplate(GARRISON, 0, {"BT"}), 17, 30, TPlayer(2));
+             TArmy guards;
+             guards[0] = TCreatureStack(creature, 5);
+             object<TGarrison>(garrison)->setArmy(guards);
+             TVCAccumulateCreature cond(false, false, creature, 50);
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCAccumCreaturePlayerAlreadyHasEnoughCreaturesFmtStr, 50u, GetArmyName(creature, 50),
+                         fmt(kTeamFmtStr, 2u).c_str(), 50u, GetArmyName(creature, 50))};
+         }, -1},
+        {"creatures of a team without a human player do not count",
+         [&]() -> std::vector<std::string> {
+             std::vector<TMapLayerObjectID> towns = townsFor(3);
+             humans({0});
+             teams(2, {0, 1, 1});
+             TArmy army;
+             army[1] = TCreatureStack(creature, 50);
+             object<TTown>(towns[1])->setGarrison(army);
+             TVCAccumulateCreature cond(false, false, creature, 50);
+             map.setVictoryCondition(&cond);
+             return {noProblems};
+         }, -1},
+        {"the artifact nowhere", [&] { return transport([] {}, {notPresent}); }, -1},
+        {"the artifact only as a random artifact's subtype",
+         [&] {
+             return transport([&] { place(makeFootprintTemplate(RANDOM_ARTIFACT, art, {"T"}), 18, 18); },
+                              {notPresent});
+         }, -1},
+        {"the artifact lying on the map",
+         [&] {
+             return transport([&] { place(makeFootprintTemplate(ARTIFACT, art, {"T"}), 18, 18); }, {noProblems});
+         }, -1},
+        {"the artifact guarded by a monster",
+         [&] {
+             return transport([&] {
+                 object<TMonster>(place(makeFootprintTemplate(MONSTER, 0, {"T"}), 18, 18))->setArtifact(art);
+             }, {noProblems});
+         }, -1},
+        {"the artifact in a black box",
+         [&] {
+             return transport([&] {
+                 object<TBlackBox>(place(makeFootprintTemplate(BLACK_BOX, 0, {"T"}), 18, 18))
+                     ->getPContents()
+                     ->setArtifacts({art});
+             }, {noProblems});
+         }, -1},
+        {"the artifact in an event",
+         [&] {
+             return transport([&] {
+                 object<TBlackBox>(place(makeFootprintTemplate(EVENT, 0, {"T"}), 18, 18))
+                     ->getPContents()
+                     ->setArtifacts({art});
+             }, {noProblems});
+         }, -1},
+        {"the artifact carried by a hero",
+         [&] {
+             return transport([&] { carry(object<THero>(placeHero(10, 20, TPlayer(0))), art); }, {noProblems});
+         }, -1},
+        {"the artifact carried by a prisoner",
+         [&] {
+             return transport(
+                 [&] { carry(object<THero>(place(makeFootprintTemplate(PRISON, 0, {"BT"}), 18, 18)), art); },
+                 {noProblems});
+         }, -1},
+        {"the artifact carried by a town's visitor",
+         [&] {
+             return transport([&] { carry(visitor(placeTown(14, 20, TPlayer(0))), art); }, {noProblems});
+         }, -1},
+        {"the artifact a seer's hut gives (for another that lies on the map)",
+         [&] {
+             return transport(
+                 [&] {
+                     TArtifact asked = eArtifactNone;
+                     for (int a = art + 1; a < kNumArtifacts && asked == eArtifactNone; ++a)
+                         if (TSeersHut::isValidQuestArtifact(a))
+                             asked = TArtifact(a);
+                     ASSERT_NE(eArtifactNone, asked);
+                     place(makeFootprintTemplate(ARTIFACT, asked, {"T"}), 25, 25);
+                     TSeersHut *pHut = object<TSeersHut>(place(makeFootprintTemplate(SEER, 0, {"BT"}), 18, 18));
+                     pHut->setQuestArtifact(asked);
+                     TSeersHut::TArtifactReward reward(art);
+                     pHut->setQuestReward(&reward);
+                 },
+                 {noProblems});
+         }, -1},
+        {"the grail to acquire: an obelisk stands for it",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             place(makeFootprintTemplate(OBELISK, 0, {"BT"}), 5, 30);
+             TVCAquireArtifact cond(false, TArtifact(eArtifactHolyGrail));
+             map.setVictoryCondition(&cond);
+             return {noProblems};
+         }, -1},
+        {"the grail to acquire, neither placed nor an obelisk",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             TVCAquireArtifact cond(false, TArtifact(eArtifactHolyGrail));
+             map.setVictoryCondition(&cond);
+             return {fmt(kSVCAquireArtifactButArtifactNotPresentFmtStr, akArtifactTraits[eArtifactHolyGrail].m_name)};
+         }, -1},
+        {"a long note is cut at 511 characters",
+         [&]() -> std::vector<std::string> {
+             townsFor(2);
+             map.setName(" ");
+             return {std::string(kMapHasNoNameStr).substr(0, 511)};
+         },
+         _eGeneral_kMapHasNoNameStr},
+        {"a long formatted note is cut at 511 characters",
+         [&] {
+             char whole[2048];
+             SText::format(whole, sizeof whole, kSVCTransportArtifactNotPresentFmtStr, artName);
+             EXPECT_GT(std::strlen(whole), 511u);
+             return transport([] {}, {std::string(whole).substr(0, 511)});
+         },
+         _eGeneral_kSVCTransportArtifactNotPresentFmtStr},
+    };
+    for (const TRow &r : rows) {
+        SCOPED_TRACE(r.what);
+        std::unique_ptr<TLengthenedText> longText;
+        if (r.lengthened >= 0)
+            longText.reset(new TLengthenedText(r.lengthened));
+        freshMap();
+        std::vector<std::string> expected = r.build();
+        if (testing::Test::HasFatalFailure())
+            return;
+        std::string text;
+        for (const std::string &n : expected)
+            text += n + "\n";
+        EXPECT_EQ(text, validate());
     }
 }
 
