@@ -29,6 +29,7 @@
 #include "support/MapBuilder.h"
 #include "support/TempFolder.h"
 #include "support/gui/FileSelectionAnswers.h"
+#include "support/gui/FloatingDrop.h"
 #include "support/gui/GuiTest.h"
 #include "support/gui/OpenMapFile.h"
 
@@ -207,9 +208,7 @@ protected:
     // anchor at the cell (the pointer holds the middle of its picture).
     CPoint dropPoint(unsigned w, unsigned h, const TTilePoint &anchor)
     {
-        const CPoint o = edit->getViewOrigin();
-        return CPoint((static_cast<int>(anchor.x()) - o.x) * kCell + kCell / 2 - kCell * (static_cast<int>(w) - 1) / 2,
-                      (static_cast<int>(anchor.y()) - o.y) * kCell + kCell / 2 - kCell * (static_cast<int>(h) - 1) / 2);
+        return floatingDropPoint(edit->getViewOrigin(), w, h, anchor);
     }
 
     // An anchor in the view that the test accepts (accept(x, y)) with the

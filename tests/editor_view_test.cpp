@@ -1,8 +1,9 @@
 // The map view in the running editor (start-up in this process): the status
 // line, the paste scan, the commands as a table of states, painting and
 // object edits reported as the map editing window reports them, the
-// commands that wait while a gesture runs, the edit context, finding, and
-// the map specifications sheet that follows the document's map.
+// commands that wait while a gesture runs, the edit context, the refusals
+// of picks, drops, moves and pastes with their beeps and texts, finding,
+// and the map specifications sheet that follows the document's map.
 
 #include "MapView.h"
 #include "MapEditWnd.h"
@@ -19,17 +20,21 @@
 #include "MapSpecsSheet.h"
 
 #include "BlackBox.h"
+#include "Hero.h"
 #include "MapEditorText.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
 #include "Player.h"
 
 #include "support/TestObjectFactory.h"
+#include "support/gui/FloatingDrop.h"
 #include "support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -192,12 +197,7 @@ protected:
         frame = view->getMapFrameWnd();
         ASSERT_NE(nullptr, frame);
         doc = view->getPDocument();
-        doc->OnNewDocument();
-        view->OnInitialUpdate();
-        view->OnPlayersNone();
-        view->OnToolsTerrainFill();
-        view->OnToolsTerrainGrass();
-        view->onEditFillRectEndDrag(frame, CRect(0, 0, 72, 72));
+        newGrassMap();
         view->OnViewUnderground();
         view->OnToolsTerrainDirt();
         view->onEditFillRectEndDrag(frame, CRect(0, 0, 72, 72));
@@ -212,6 +212,18 @@ protected:
         ASSERT_EQ(0u, undoSteps());
         ASSERT_FALSE(view->getViewUnderground());
         ASSERT_EQ(eTerrainGrass, terrainAt(10, 10));
+    }
+
+    // A new map whose surface is painted grass through the view's fill; no
+    // player chosen.
+    void newGrassMap()
+    {
+        doc->OnNewDocument();
+        view->OnInitialUpdate();
+        view->OnPlayersNone();
+        view->OnToolsTerrainFill();
+        view->OnToolsTerrainGrass();
+        view->onEditFillRectEndDrag(frame, CRect(0, 0, 72, 72));
     }
 
     TGameMap &map() { return *doc->getPMap(); }
@@ -249,12 +261,11 @@ protected:
     }
 
     // The first template of the type (and subtype, when not -1) that may
-    // stand on grass and needs no owner, or null.
+    // stand on grass, or null.
     const TObjectType *grassTemplate(int type, int extra = -1)
     {
         for (const TObjectType &t : *kObjectTypeTable)
-            if (t.getType() == type && (extra < 0 || t.getExtra() == extra) && t.getTerrainMask()[eTerrainGrass] &&
-                map().canCreate(t, ePlayerNone))
+            if (t.getType() == type && (extra < 0 || t.getExtra() == extra) && t.getTerrainMask()[eTerrainGrass])
                 return &t;
         return nullptr;
     }
@@ -639,6 +650,258 @@ TEST_F(MapViewTest, ObjectsWithoutAnEditorChangeNothing)
         EXPECT_EQ(steps, undoSteps());
         EXPECT_EQ(modified, doc->IsModified());
         EXPECT_EQ(record, writeRecord(map().getLayer(false).getObject(id)));
+    }
+}
+
+// ------------------------------------------------------------ refusals
+
+// A refusal's text as the view writes it: at most 254 characters.
+template <class... A>
+std::string refusalText(const char *const &text, A... args)
+{
+    char buf[256];
+    SText::format(buf, 255, text, args...);
+    return buf;
+}
+
+// Every refusal beeps once and shows its text, but a spot where the object
+// may not stand only beeps: picks from the palette that the map refuses,
+// new objects dropped where a limit was reached meanwhile or too close to
+// the edge (the grail), moves refused (the object back on its cell, or
+// deleted when its cell was taken meanwhile), and a second grail pasted.
+// Nothing floats afterwards.
+TEST_F(MapViewTest, RefusalsBeepAndShowTheirText)
+{
+    TMapEditWnd *edit = frame->getMapEditWnd();
+    GtkWidget *area = testWidget("mapeditwnd");
+    TMapView::setZoom(eZoom100);
+    const TObjectType *sign = grassTemplate(SIGN);
+    const TObjectType *grail = grassTemplate(HOLY_GRAIL);
+    ASSERT_NE(nullptr, sign);
+    ASSERT_NE(nullptr, grail);
+    const TObjectType *heroes[9];
+    for (int c = 0; c < 9; ++c) {
+        heroes[c] = grassTemplate(HERO, c);
+        ASSERT_NE(nullptr, heroes[c]) << "class " << c;
+    }
+    const unsigned numProtos = THero::s_akClassTraits[0].m_numPrototypes;
+    ASSERT_GE(numProtos, 2u);
+    ASSERT_LE(numProtos, 48u);
+
+    auto alloc = [](unsigned n) { return ::operator new(n); };
+    auto placeAt = [&](const TObjectType &type, unsigned x, unsigned y) -> unsigned {
+        std::unique_ptr<TGameObject> obj(map().createObject(type, ePlayerNone, alloc));
+        EXPECT_TRUE(map().isValidPlacement(*obj, false, x, y)) << x << "," << y;
+        return doc->placeObject(false, *obj, x, y);
+    };
+    auto placeMany = [&](const TObjectType &type, unsigned n, TPlayer owner) {
+        for (unsigned i = 0; i < n; ++i)
+            ASSERT_NE(0u, placeSomewhere(type, owner)) << i;
+    };
+    auto pick = [&](const TObjectType &type) { view->onToolkitGrabObject(view->getToolkitWnd(), type); };
+    // The object floating in the editing window dropped with its anchor on
+    // the cell, as the mouse drops it.
+    auto dropAt = [&](unsigned x, unsigned y) {
+        ASSERT_TRUE(edit->hasFloatingObject());
+        const TGameObject &obj = *edit->getFloatingObject();
+        const CPoint p = floatingDropPoint(edit->getViewOrigin(), obj.getWidth(), obj.getHeight(), TTilePoint(x, y));
+        xtestMoveOnWidget(area, p.x, p.y);
+        ASSERT_TRUE(pumpUntil([&] {
+            return edit->getFloatingObjPos().x == static_cast<int>(x) && edit->getFloatingObjPos().y == static_cast<int>(y);
+        }));
+        xtestButton(1, true);
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
+    };
+    auto locOf = [&](unsigned id) {
+        const TTilePoint loc = map().getLayer(false).getObjectLoc(id);
+        return std::make_pair(loc.x(), loc.y());
+    };
+    auto onMap = [&](unsigned id) {
+        const TGameMap::TLayer &layer = map().getLayer(false);
+        for (auto it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
+            if (*it == id)
+                return true;
+        return false;
+    };
+
+    const std::string signCap = refusalText(kMaxObjectsOfTypeFmtStr, 128u, akAdvObjectTypeTraits[SIGN].m_name);
+    const std::string perPlayer = refusalText(kMaxHeroesPerPlayerFmtStr, 8);
+    std::string grailEdge(std::strlen(kGrailPlacedTooCloseToEdgeFmtStr) + 100, '\0');
+    SText::format(&grailEdge[0], grailEdge.size(), kGrailPlacedTooCloseToEdgeFmtStr, 9);
+    grailEdge.resize(std::strlen(grailEdge.c_str()));
+
+    // What a row keeps an eye on: objects, their number, the undo steps.
+    unsigned a = 0, b = 0, steps = 0;
+    size_t objects = 0;
+    struct TRefusal {
+        const char *what;
+        std::function<void()> act;
+        std::string message; // "" for the beep alone
+        std::function<void()> check;
+    };
+    const TRefusal rows[] = {
+        {"picking a sign when the map holds 128",
+         [&] {
+             placeMany(*sign, 128, ePlayerNone);
+             objects = objectCount();
+             pick(*sign);
+         },
+         signCap, [&] { EXPECT_EQ(objects, objectCount()); }},
+        {"picking a hero without a player", [&] { pick(*heroes[0]); }, kSelectPlayerBeforePlacingHeroStr,
+         [&] { EXPECT_EQ(0u, objectCount()); }},
+        {"picking a ninth hero of a player",
+         [&] {
+             for (int c = 0; c < 8; ++c)
+                 placeMany(*heroes[c], 1, TPlayer(0));
+             view->OnPlayersPlayer1();
+             pick(*heroes[8]);
+         },
+         perPlayer, [&] { EXPECT_EQ(8u, objectCount()); }},
+        {"picking a hero of a class with none left",
+         [&] {
+             for (unsigned i = 0; i < numProtos; ++i)
+                 placeMany(*heroes[0], 1, TPlayer(1 + i / 8));
+             view->OnPlayersPlayer1();
+             pick(*heroes[0]);
+         },
+         kNoMoreClassHeroesStr, [&] { EXPECT_EQ(numProtos, objectCount()); }},
+        {"picking a second grail",
+         [&] {
+             placeAt(*grail, 20, 20);
+             pick(*grail);
+         },
+         kGrailAlreadyPlacedStr, [&] { EXPECT_EQ(1u, objectCount()); }},
+        {"dropping a new grail near the edge",
+         [&] {
+             pick(*grail);
+             steps = undoSteps();
+             dropAt(3, 3);
+         },
+         grailEdge,
+         [&] {
+             EXPECT_FALSE(map().isGrailOnMap());
+             EXPECT_EQ(0u, objectCount());
+             EXPECT_EQ(steps + 1, undoSteps());
+         }},
+        {"dropping a new grail after another was placed",
+         [&] {
+             pick(*grail);
+             placeAt(*grail, 20, 20);
+             dropAt(12, 8);
+         },
+         kGrailAlreadyPlacedStr, [&] { EXPECT_EQ(1u, objectCount()); }},
+        {"dropping a new sign after the 128th was placed",
+         [&] {
+             placeMany(*sign, 127, ePlayerNone);
+             pick(*sign);
+             placeMany(*sign, 1, ePlayerNone);
+             objects = objectCount();
+             dropAt(5, 5);
+         },
+         signCap, [&] { EXPECT_EQ(objects, objectCount()); }},
+        {"dropping a new hero after its player's eighth was placed",
+         [&] {
+             for (int c = 0; c < 7; ++c)
+                 placeMany(*heroes[c], 1, TPlayer(0));
+             view->OnPlayersPlayer1();
+             pick(*heroes[7]);
+             placeMany(*heroes[8], 1, TPlayer(0));
+             dropAt(5, 5);
+         },
+         perPlayer, [&] { EXPECT_EQ(8u, objectCount()); }},
+        {"dropping a new hero whose class has none left meanwhile",
+         [&] {
+             for (unsigned i = 0; i + 1 < numProtos; ++i)
+                 placeMany(*heroes[0], 1, TPlayer(1 + i / 8));
+             view->OnPlayersPlayer1();
+             pick(*heroes[0]);
+             placeMany(*heroes[0], 1, TPlayer(7));
+             dropAt(5, 5);
+         },
+         kNoMoreClassHeroesStr, [&] { EXPECT_EQ(numProtos, objectCount()); }},
+        {"dropping a new sign on a taken cell",
+         [&] {
+             a = placeAt(*sign, 6, 6);
+             pick(*sign);
+             dropAt(6, 6);
+         },
+         "", [&] { EXPECT_EQ(1u, objectCount()); }},
+        {"moving a sign onto a taken cell",
+         [&] {
+             a = placeAt(*sign, 6, 6);
+             placeAt(*sign, 9, 6);
+             steps = undoSteps();
+             view->onEditGrabObject(frame, a);
+             dropAt(9, 6);
+         },
+         "",
+         [&] {
+             EXPECT_EQ(std::make_pair(6u, 6u), locOf(a));
+             EXPECT_EQ(2u, objectCount());
+             EXPECT_EQ(steps + 1, undoSteps());
+         }},
+        {"moving the grail near the edge",
+         [&] {
+             a = placeAt(*grail, 12, 12);
+             view->onEditGrabObject(frame, a);
+             dropAt(3, 3);
+         },
+         grailEdge, [&] { EXPECT_EQ(std::make_pair(12u, 12u), locOf(a)); }},
+        {"moving a sign whose cell was taken meanwhile",
+         [&] {
+             a = placeAt(*sign, 6, 6);
+             placeAt(*sign, 9, 6);
+             view->onEditGrabObject(frame, a);
+             b = placeAt(*sign, 6, 6);
+             dropAt(9, 6);
+         },
+         "",
+         [&] {
+             EXPECT_FALSE(onMap(a));
+             EXPECT_NE(a, frame->getSelectedObjectID());
+             EXPECT_EQ(2u, objectCount());
+             EXPECT_EQ(std::make_pair(6u, 6u), locOf(b));
+             EXPECT_EQ(0u, map().getLayer(false).getFloatingObjID());
+         }},
+        {"pasting a second grail",
+         [&] {
+             std::unique_ptr<TGameObject> pasted(map().createObject(*grail, ePlayerNone, alloc));
+             placeAt(*grail, 20, 20);
+             steps = undoSteps();
+             view->onEditPasteObject(frame, *pasted, CRect(10, 10, 20, 20));
+         },
+         kGrailAlreadyPlacedStr,
+         [&] {
+             EXPECT_EQ(1u, objectCount());
+             EXPECT_EQ(steps + 1, undoSteps());
+         }},
+    };
+    for (const TRefusal &r : rows) {
+        SCOPED_TRACE(r.what);
+        newGrassMap();
+        view->OnToolsObjects();
+        TBellCounter bells;
+        bool asked = false;
+        std::string shown;
+        {
+            TScheduledAnswers answers;
+            answers.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) {
+                asked = true;
+                shown = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+            });
+            r.act();
+            if (testing::Test::HasFatalFailure())
+                return;
+            pumpPending();
+        }
+        EXPECT_EQ(!r.message.empty(), asked);
+        EXPECT_EQ(gameTextToUtf8(r.message.c_str()), shown);
+        EXPECT_EQ(1u, bells.count());
+        EXPECT_EQ(nullptr, view->getFloatingObject());
+        EXPECT_FALSE(edit->hasFloatingObject());
+        EXPECT_FALSE(view->isBusy());
+        r.check();
     }
 }
 

@@ -7,6 +7,7 @@
 // Google Test before Xlib, whose macros (None, Bool) it would not survive.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -224,6 +225,44 @@ void xtestKey(GtkWidget *w, unsigned keysym, unsigned modifierKeysym)
     if (mod)
         XTestFakeKeyEvent(d, mod, False, CurrentTime);
     XSync(d, False);
+}
+
+// ---------------------------------------------------------------- bells
+
+TBellCounter::TBellCounter() : _m_display(nullptr), _m_eventBase(0), _m_count(0)
+{
+    int error = 0, major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
+    _m_display = XkbOpenDisplay(DisplayString(xdisplay()), &_m_eventBase, &error, &major, &minor, &reason);
+    if (_m_display == nullptr) {
+        ADD_FAILURE() << "no keyboard extension connection to the display (reason " << reason << ")";
+        return;
+    }
+    XkbSelectEvents(_m_display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    XSync(_m_display, False);
+}
+
+TBellCounter::~TBellCounter()
+{
+    if (_m_display != nullptr)
+        XCloseDisplay(_m_display);
+}
+
+unsigned TBellCounter::count()
+{
+    if (_m_display == nullptr)
+        return 0;
+    // Our requests handled, then a round trip on the counting connection:
+    // every notice they caused has arrived.
+    gdk_flush();
+    XSync(xdisplay(), False);
+    XSync(_m_display, False);
+    while (XPending(_m_display) > 0) {
+        XEvent e;
+        XNextEvent(_m_display, &e);
+        if (e.type == _m_eventBase && reinterpret_cast<XkbEvent *>(&e)->any.xkb_type == XkbBellNotify)
+            ++_m_count;
+    }
+    return _m_count;
 }
 
 // ---------------------------------------------------------------- answers

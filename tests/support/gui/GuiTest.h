@@ -10,6 +10,7 @@
 //   shown "MainWindow"; once per program);
 // - waiting: pumpUntil() runs the main loop until a condition holds;
 // - real input through XTEST: xtestClick(), xtestKey(), xtestMoveTo();
+// - the bells rung: TBellCounter;
 // - scheduled answers to modal boxes: TScheduledAnswers clicks a named
 //   button once its window is on the screen (the box's modal loop then
 //   returns), or runs any action from a timeout;
@@ -80,6 +81,28 @@ void xtestKeyState(unsigned keysym, bool press);
 // the widget first so its window has the keyboard. modifierKeysym: 0, or a
 // key held down meanwhile (GDK_Control_L, GDK_Shift_L).
 void xtestKey(GtkWidget *w, unsigned keysym, unsigned modifierKeysym = 0);
+
+// ---------------------------------------------------------------- bells
+
+// Counts the bells rung on the display (the X keyboard extension's bell
+// notices, on a connection of its own) from its construction on: how a
+// test hears the editor beep.
+class TBellCounter {
+public:
+    TBellCounter();
+    ~TBellCounter();
+    TBellCounter(const TBellCounter &) = delete;
+    TBellCounter &operator=(const TBellCounter &) = delete;
+
+    // The bells so far, after every request this process sent has been
+    // handled by the server.
+    unsigned count();
+
+private:
+    struct _XDisplay *_m_display;
+    int _m_eventBase;
+    unsigned _m_count;
+};
 
 // ---------------------------------------------------------------- answers
 
