@@ -180,14 +180,7 @@ TGameMap *TMapDoc::_readMapFile(const char *path)
 void TMapDoc::_writeMapFile(const char *path) const
 {
     try {
-        writeFileSafely(path, 0666, [this, path](TFileOutBuf &file) {
-            TGzDeflateBuf gz(&file);
-            TRawOStream out(&gz);
-            out << s_kFileVersion;
-            _m_pMap->save(&gz);
-            if (safeWriteFaultInjected(TSafeWriteStep::kFinish) || !gz.finish())
-                throw TFileWriteFailure(path, TSafeWriteStep::kFinish, file.getError() != 0 ? file.getError() : EIO);
-        });
+        writeMapFile(*_m_pMap, path);
     } catch (const TFileWriteFailure &e) {
         throw TMapDocSaveFailure(e.what());
     }

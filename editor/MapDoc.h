@@ -17,6 +17,7 @@
 // and replaces the open map only when the whole file was read.
 
 #include "GameMap.h"
+#include "MapFile.h"
 #include "RiverRoad.h"
 #include "TerrainPlacement.h"
 #include "UndoQueue.h"
@@ -82,7 +83,7 @@ class TMapDoc : public TGameMap::TClient,
                 public TRiverPlacementOpClient,
                 public TRoadPlacementOpClient {
 public:
-    static const int32_t s_kFileVersion = 14;
+    static const int32_t s_kFileVersion = kMapFileVersion;
     static const unsigned int kMaxUndoQueueSize = TUndoQueue<TGameMap>::kMaxSize;
     static const unsigned int s_kMaxSpecialTileFrequency = 8;
 

@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         TPlainMapClient client;
         TPlainObjectFactory factory;
         TGameMap map = readCvmFile(&client, &factory, argv[2]);
-        writeCvmFile(map, argv[3]);
+        writeMapFile(map, argv[3]);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         TTestMapObjectFactory factory;
         TGameMap map = buildSeededMap(&client, &factory, 3, true, 2000, seed);
         customiseMapObjects(&map, seed);
-        writeCvmFile(map, argv[2]);
+        writeMapFile(map, argv[2]);
         std::printf("%s: %u objects\n", argv[2], countMapObjects(map));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

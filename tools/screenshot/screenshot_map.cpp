@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         TRecordingMapClient client;
         TTestMapObjectFactory factory;
         TGameMap map = buildPaintedMap(&client, &factory, 1, 150, seed);
-        writeCvmFile(map, argv[2]);
+        writeMapFile(map, argv[2]);
         std::printf("%s: %u objects\n", argv[2], countMapObjects(map));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -391,71 +391,11 @@ std::vector<uint32_t> readBackRgb(GdkDrawable *d, int x, int y, int width, int h
 
 // ---------------------------------------------------------------- programs
 
-namespace {
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
-
 TProgramRun runProgram(const TProgramSpec &spec)
 {
-    TProgramRun run;
-    char outName[] = "/tmp/cv-child-out-XXXXXX";
-    char errName[] = "/tmp/cv-child-err-XXXXXX";
-    const int outFd = mkstemp(outName);
-    const int errFd = mkstemp(errName);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outFd, 1);
-        dup2(errFd, 2);
-        for (const std::string &e : spec.env) {
-            const size_t eq = e.find('=');
-            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-        }
-        if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0)
-            _exit(126);
-        std::vector<char *> argv;
-        for (const std::string &a : spec.args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(outFd);
-    close(errFd);
-    // Our own windows' last changes reach the server before the child's
-    // windows are looked at.
     if (gdk_display_get_default())
         gdk_flush();
-    if (spec.meanwhile)
-        spec.meanwhile(static_cast<int>(pid));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(spec.timeoutMs);
-    int wstatus = 0;
-    for (;;) {
-        const pid_t r = waitpid(pid, &wstatus, WNOHANG);
-        if (r == pid)
-            break;
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            run.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.exited = !run.timedOut && WIFEXITED(wstatus);
-    run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
-    run.out = slurp(outName);
-    run.err = slurp(errName);
-    unlink(outName);
-    unlink(errName);
-    return run;
+    return runChildProgram(spec);
 }
 
 namespace {

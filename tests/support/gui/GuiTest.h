@@ -20,6 +20,8 @@
 //   and output; topLevelWindows() and sendDeleteWindow() look at and close
 //   another program's windows on the same display.
 
+#include "support/ChildProgram.h"
+
 #include <glade/glade.h>
 #include <gtk/gtk.h>
 
@@ -158,23 +160,9 @@ inline uint32_t widen565(uint16_t p)
 
 // ---------------------------------------------------------------- programs
 
-struct TProgramRun {
-    bool exited = false;      // ended by itself (not by a signal or the time limit)
-    int status = -1;          // its exit status when exited
-    bool timedOut = false;
-    std::string out, err;     // what it wrote
-};
-
-struct TProgramSpec {
-    std::vector<std::string> args;         // args[0] is the program
-    std::vector<std::string> env;          // NAME=value, added to (and overriding) ours
-    std::string workDir;                   // "" = ours
-    unsigned timeoutMs = 20000;
-    // Runs while the program runs (after the start), e.g. to find and close
-    // its windows; the program is then waited for.
-    std::function<void(int pid)> meanwhile;
-};
-
+// runChildProgram (support/ChildProgram.h) once our own windows' last
+// changes have reached the server, so that the child's windows are looked
+// at after them.
 TProgramRun runProgram(const TProgramSpec &spec);
 
 // Mapped top-level windows on the display, by title: those of the process

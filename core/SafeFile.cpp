@@ -133,8 +133,10 @@ void writeFileSafely(const std::string &path, mode_t newFileMode,
     mode_t keptMode = 0;
     struct stat st;
     if (stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw TFileWriteFailure(path, TSafeWriteStep::kCreate, EISDIR);
         if (!S_ISREG(st.st_mode))
-            throw TFileWriteFailure(path, TSafeWriteStep::kCreate, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+            throw TFileWriteFailure(path, TSafeWriteStep::kCreate, EINVAL, "not a regular file");
         bKeepMode = true;
         keptMode = st.st_mode & 07777;
     }

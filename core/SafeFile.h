@@ -1,8 +1,9 @@
-#ifndef CV_EDITOR_SAFEFILE_H
-#define CV_EDITOR_SAFEFILE_H
+#ifndef CV_CORE_SAFEFILE_H
+#define CV_CORE_SAFEFILE_H
 
-// Files the editor writes and reads on the user's behalf: map files and text
-// exports.
+// Files written and read on the user's behalf: the map files and text
+// exports of the editor, the object clipboard, and the map files of the map
+// file tools, which save through the same writeFileSafely.
 //
 // writeFileSafely never damages the file that is already there. The new
 // contents go to a temporary file in the same folder; it is flushed, synced
@@ -59,7 +60,9 @@ bool safeWriteFaultInjected(TSafeWriteStep step);
 //
 // A new file gets newFileMode as reduced by the umask; a file that exists
 // keeps its permissions. A path that is a symbolic link writes the file it
-// points to. The folder must let the user create files.
+// points to. Only regular files are replaced: a folder, a device node, a
+// pipe or a socket (or a link to one) is refused before anything is
+// written. The folder must let the user create files.
 void writeFileSafely(const std::string &path, mode_t newFileMode,
                      const std::function<void(TFileOutBuf &)> &writeBody);
 

@@ -170,6 +170,9 @@ TEST_F(SafeFileTest, RefusesFoldersDevicesAndMissingFolders)
             ADD_FAILURE() << "written";
         } catch (const TFileWriteFailure &e) {
             EXPECT_EQ(e.getStep(), TSafeWriteStep::kCreate);
+            if (p.compare(0, 5, "/dev/") == 0) {
+                EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+            }
         }
     }
     EXPECT_TRUE(fs::is_directory(dir / "sub"));

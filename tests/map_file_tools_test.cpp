@@ -1,0 +1,191 @@
+// The map file tools write their files as the editor saves them, through
+// the one safe save: a file that is there is replaced only by a complete one
+// and keeps its permissions, a link writes the file it points to, a device
+// is never replaced, and a write that fails leaves the folder as it was.
+// Both programs run as they are run from a shell.
+
+#include "support/ChildProgram.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The largest file a tool may write in the failing runs: its messages fit,
+// the maximal map file (about 68 KB) does not.
+const long long kSizeLimit = 16 * 1024;
+
+std::string gameFolder()
+{
+    const char *dir = std::getenv("CV_TEST_GAME_DIR");
+    return dir != nullptr && *dir != '\0' ? dir : CV_TEST_GAME_DIR;
+}
+
+struct TTool {
+    const char *name;
+    // The command line that writes out; in is the map file the resave reads.
+    std::vector<std::string> (*command)(const fs::path &in, const fs::path &out);
+};
+
+const TTool kTools[] = {
+    {"corvanth-cvm-write",
+     [](const fs::path &, const fs::path &out) -> std::vector<std::string> {
+         return {CV_CVM_WRITE_PROGRAM, gameFolder(), out.string(), "3"};
+     }},
+    {"corvanth-cvm-resave",
+     [](const fs::path &in, const fs::path &out) -> std::vector<std::string> {
+         return {CV_CVM_RESAVE_PROGRAM, gameFolder(), in.string(), out.string()};
+     }},
+};
+
+mode_t modeOf(const fs::path &p)
+{
+    struct stat st;
+    EXPECT_EQ(0, stat(p.c_str(), &st)) << p;
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> entries(const fs::path &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class MapFileToolsTest : public TTempFolderTest {
+protected:
+    MapFileToolsTest() : TTempFolderTest("cv-cvmtools") {}
+
+    void SetUp() override
+    {
+        TTempFolderTest::SetUp();
+        // The maximal map of seed 3: what the write tool writes, the resave
+        // reads, and both write again byte for byte.
+        in = dir / "in.cvm";
+        const TProgramRun made = run(kTools[0], in);
+        ASSERT_TRUE(made.exited && made.status == 0) << made.err;
+        expected = readFileBytes(in);
+        ASSERT_GT(static_cast<long long>(expected.size()), 2 * kSizeLimit);
+    }
+
+    TProgramRun run(const TTool &tool, const fs::path &out, int umask = -1, long long maxFileSize = -1)
+    {
+        TProgramSpec spec;
+        spec.args = tool.command(in, out);
+        spec.umask = umask;
+        spec.maxFileSize = maxFileSize;
+        spec.timeoutMs = 120000;
+        return runChildProgram(spec);
+    }
+
+    fs::path in;
+    std::string expected;
+};
+
+TEST_F(MapFileToolsTest, ANewFileFollowsTheUmaskAndAFileThatIsThereKeepsItsMode)
+{
+    for (const TTool &tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        const fs::path fresh = dir / "new.cvm", old = dir / "old.cvm";
+        writeFileBytes(old, "the old map");
+        ASSERT_EQ(0, chmod(old.c_str(), 0604));
+
+        TProgramRun r = run(tool, fresh, 027);
+        ASSERT_TRUE(r.exited && r.status == 0) << r.err;
+        EXPECT_EQ(0640u, modeOf(fresh));
+        EXPECT_EQ(expected, readFileBytes(fresh));
+
+        r = run(tool, old, 022);
+        ASSERT_TRUE(r.exited && r.status == 0) << r.err;
+        EXPECT_EQ(0604u, modeOf(old));
+        EXPECT_EQ(expected, readFileBytes(old));
+
+        // No temporary file stays behind.
+        EXPECT_EQ((std::vector<std::string>{"in.cvm", "new.cvm", "old.cvm"}), entries(dir));
+        fs::remove(fresh);
+        fs::remove(old);
+    }
+}
+
+TEST_F(MapFileToolsTest, ALinkWritesTheFileItPointsTo)
+{
+    fs::create_directory(dir / "real");
+    const fs::path target = dir / "real" / "map.cvm", link = dir / "link.cvm";
+    fs::create_symlink(target, link);
+    for (const TTool &tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        writeFileBytes(target, "the old map");
+        const TProgramRun r = run(tool, link);
+        ASSERT_TRUE(r.exited && r.status == 0) << r.err;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(target, fs::read_symlink(link));
+        EXPECT_EQ(expected, readFileBytes(target));
+        EXPECT_EQ((std::vector<std::string>{"map.cvm"}), entries(dir / "real"));
+    }
+}
+
+// Never run against /dev/null itself: a tool that replaced what it is given
+// would replace the system's device. A node of our own (where we may make
+// one) and a link to the device stand in for it.
+TEST_F(MapFileToolsTest, ADeviceIsRefusedAndStaysADevice)
+{
+    const fs::path node = dir / "null", link = dir / "null-link";
+    const bool bNode = mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (!bNode)
+        std::printf("no device node of our own (%s): only the link is tried\n", std::strerror(errno));
+    fs::create_symlink("/dev/null", link);
+    const std::vector<std::string> before = entries(dir);
+    for (const TTool &tool : kTools) {
+        for (const fs::path &out : {node, link}) {
+            if (out == node && !bNode)
+                continue;
+            SCOPED_TRACE(std::string(tool.name) + " " + out.filename().string());
+            const TProgramRun r = run(tool, out);
+            EXPECT_TRUE(r.exited);
+            EXPECT_EQ(1, r.status);
+            EXPECT_NE(std::string::npos, r.err.find("\"" + out.string() + "\"")) << r.err;
+            EXPECT_NE(std::string::npos, r.err.find("not a regular file")) << r.err;
+            EXPECT_TRUE(fs::is_character_file(out));
+            EXPECT_EQ(before, entries(dir));
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::path("/dev/null"), fs::read_symlink(link));
+}
+
+TEST_F(MapFileToolsTest, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
+{
+    const fs::path out = dir / "map.cvm";
+    for (const TTool &tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        writeFileBytes(out, "the old map");
+        // The file may not grow beyond the limit: a write past it fails
+        // (EFBIG), as on a full disk.
+        const TProgramRun r = run(tool, out, -1, kSizeLimit);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(1, r.status);
+        EXPECT_NE(std::string::npos, r.err.find("\"" + out.string() + "\": cannot ")) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(std::strerror(EFBIG))) << r.err;
+        EXPECT_EQ("the old map", readFileBytes(out));
+        EXPECT_EQ((std::vector<std::string>{"in.cvm", "map.cvm"}), entries(dir));
+    }
+}
+
+} // namespace
