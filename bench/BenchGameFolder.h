@@ -3,10 +3,12 @@
 
 // The game folder of a benchmark: the generated test folder named by
 // CV_TEST_GAME_DIR when it holds the archives, else a fresh one written to
-// the temporary folder (named after the benchmark and the process). The
+// the benchmark's temporary folder (BenchTempFolder.h), named after the
+// benchmark and removed with it when the program ends. The
 // resource manager is pointed at its "data/" folder and opens both archives
 // once; the data folder's path is returned.
 
+#include "BenchTempFolder.h"
 #include "GameGen.h"
 #include "ResourceManager.h"
 #include "support/GameData.h"
@@ -15,18 +17,15 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 // The game folder a benchmark uses: CV_TEST_GAME_DIR when it holds the
-// archives, else a fresh generated one in the temporary folder.
+// archives, else a fresh generated one in the benchmark's temporary folder.
 inline std::string benchGameBase(const char *benchName)
 {
     const char *dir = std::getenv("CV_TEST_GAME_DIR");
     if (dir && *dir && std::filesystem::exists(std::string(dir) + "/data/cvbitmap.lod"))
         return dir;
-    const std::string base =
-        (std::filesystem::temp_directory_path() / (std::string("cv-") + benchName + "-" + std::to_string(::getpid())))
-            .string();
+    const std::string base = (benchTempFolder() / (std::string(benchName) + "-game")).string();
     gamegen::GameFolder f;
     gamegen::buildGameFolder(f);
     std::string error;

@@ -25,8 +25,7 @@
 #include "support/TestMapFactory.h"
 #include "support/gui/GuiTest.h"
 
-#include "GzBuf.h"
-#include "RawStream.h"
+#include "MapFile.h"
 
 #include "GameRules.h"
 #include "MapEditorText.h"
@@ -184,21 +183,11 @@ void BM_ExecToShownMainWindow(benchmark::State &state)
 }
 BENCHMARK(BM_ExecToShownMainWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The maximal map, written once as a map file in the temporary folder and
-// removed when the program ends (every repetition of a case opens it).
-struct TMaximalMapFile {
-    std::string path;
-    ~TMaximalMapFile()
-    {
-        if (!path.empty())
-            std::filesystem::remove(path);
-    }
-};
-
+// The maximal map, written once as a map file in the benchmark's temporary
+// folder (every repetition of a case opens it); "" when it cannot be made.
 std::string maximalMapFile()
 {
-    static TMaximalMapFile made;
-    std::string &path = made.path;
+    static std::string path;
     if (!path.empty())
         return path;
     ResourceManager::SetPath((gameFolder() + "data/").c_str());
@@ -211,20 +200,12 @@ std::string maximalMapFile()
     TTestMapObjectFactory factory;
     TGameMap map = buildSeededMap(&client, &factory, 3, true, 2000, 7);
     customiseMapObjects(&map, 7);
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("cv-startup-bench-" + std::to_string(getpid()) + ".cvm")).string();
-    std::filebuf out;
-    if (!out.open(file, std::ios::out | std::ios::binary | std::ios::trunc))
+    const std::string file = (benchTempFolder() / "maximal.cvm").string();
+    try {
+        writeMapFile(map, file);
+    } catch (const std::exception &) {
         return path;
-    {
-        TGzDeflateBuf gz(&out);
-        TRawOStream raw(&gz);
-        raw << static_cast<int32_t>(14);
-        map.save(&gz);
-        if (!gz.finish())
-            return path;
     }
-    out.close();
     path = file;
     return path;
 }

@@ -10,6 +10,7 @@
 // the throughput the map window sees.
 
 #include "BenchReport.h"
+#include "BenchTempFolder.h"
 #include "CSprite.h"
 #include "CSpriteFrame.h"
 #include "GameGen.h"
@@ -161,7 +162,7 @@ void BM_LoadTilesets(benchmark::State &state)
     if (dir.empty()) {
         gamegen::GameFolder folder;
         gamegen::buildGameFolder(folder);
-        dir = "/tmp/cv_gfx_bench_game";
+        dir = (benchTempFolder() / "game").string();
         std::string error;
         if (!gamegen::writeGameFolder(folder, dir, &error)) {
             state.SkipWithError(error.c_str());

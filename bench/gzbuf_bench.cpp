@@ -11,6 +11,7 @@
 // >= 0.9).
 
 #include "BenchCompare.h"
+#include "BenchTempFolder.h"
 #include "GzBuf.h"
 #include "RawStream.h"
 
@@ -165,10 +166,10 @@ double baselineWriteRecords(const std::string &path)
         TRawOStream out(&buf);
         writeRecords(out);
         if (!buf.flushAll())
-            std::abort();
+            benchAbort();
     }
     if (gzclose(f) != Z_OK)
-        std::abort();
+        benchAbort();
     return seconds(t0);
 }
 
@@ -187,7 +188,7 @@ double baselineReadRecords(const std::string &path, int64_t *pSum)
 
 std::string tempPath(const char *what)
 {
-    return std::string("/tmp/cv_gzbuf_bench_") + what + "_" + std::to_string(getpid()) + ".gz";
+    return (benchTempFolder() / (std::string(what) + ".gz")).string();
 }
 
 double baselineWrite(const std::string &path)
@@ -198,10 +199,10 @@ double baselineWrite(const std::string &path)
     for (std::size_t off = 0; off < data.size(); off += kChunk) {
         std::size_t n = std::min(kChunk, data.size() - off);
         if (gzwrite(f, data.data() + off, static_cast<unsigned>(n)) != static_cast<int>(n))
-            std::abort();
+            benchAbort();
     }
     if (gzclose(f) != Z_OK)
-        std::abort();
+        benchAbort();
     return seconds(t0);
 }
 
@@ -217,7 +218,7 @@ double baselineRead(const std::string &path)
     gzclose(f);
     double t = seconds(t0);
     if (total != encoded().size())
-        std::abort();
+        benchAbort();
     return t;
 }
 
@@ -232,7 +233,7 @@ double oursWriteRecords(const std::string &path)
         TRawOStream out(&gz);
         writeRecords(out);
         if (!gz.finish())
-            std::abort();
+            benchAbort();
     }
     return seconds(t0);
 }
@@ -261,10 +262,10 @@ double oursWriteBulk(const std::string &path)
         for (std::size_t off = 0; off < data.size(); off += kChunk) {
             std::streamsize n = static_cast<std::streamsize>(std::min(kChunk, data.size() - off));
             if (gz.sputn(data.data() + off, n) != n)
-                std::abort();
+                benchAbort();
         }
         if (!gz.finish())
-            std::abort();
+            benchAbort();
     }
     return seconds(t0);
 }
@@ -284,7 +285,7 @@ double oursReadBulk(const std::string &path)
     }
     double t = seconds(t0);
     if (total != encoded().size())
-        std::abort();
+        benchAbort();
     return t;
 }
 
@@ -313,7 +314,7 @@ void BM_GzBufReadRecords(benchmark::State &state)
                 int64_t baseSum = 0;
                 double t = baselineReadRecords(theirs, &baseSum);
                 if (baseSum != sum)
-                    std::abort();
+                    benchAbort();
                 return t;
             });
     std::remove(ours.c_str());

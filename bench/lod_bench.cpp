@@ -1,6 +1,7 @@
 // LOD archive reading against plain fread of the same bytes. Each benchmark
 // times the fread baseline itself and reports "vs_fread": baseline time per
 // operation divided by the archive's (1.0 = as fast as fread; above 1 faster).
+#include "BenchTempFolder.h"
 #include "LODFile.h"
 
 #include <benchmark/benchmark.h>
@@ -56,8 +57,8 @@ struct Fixture {
 
     Fixture()
     {
-        char tmpl[] = "/tmp/cv-lodbench-XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = (benchTempFolder() / "lod").string();
+        std::filesystem::create_directory(dir);
         archive = dir + "/bench.lod";
         plain = dir + "/plain.bin";
         FILE *flat = std::fopen(plain.c_str(), "wb");
@@ -108,7 +109,7 @@ double freadBaseline(int first, int count, int size, int ops)
     for (int i = 0; i < ops; ++i) {
         std::fseek(in, f.plainOffset[static_cast<size_t>(first + i % count)], SEEK_SET);
         if (std::fread(buf.data(), 1, buf.size(), in) != buf.size())
-            std::abort();
+            benchAbort();
         benchmark::DoNotOptimize(buf.data());
     }
     const auto t1 = std::chrono::steady_clock::now();

@@ -3,7 +3,8 @@
 // stream buffers, against zlib's compress / uncompress of the same body
 // bytes. Counter "ratio" = zlib's time / our time (1.0: as fast as zlib on
 // the bytes alone; goal >= 0.8 both ways). The map is built once from the
-// generated game folder (CV_TEST_GAME_DIR, else a fresh one in /tmp).
+// generated game folder (CV_TEST_GAME_DIR, else a fresh one in the
+// benchmark's temporary folder).
 
 #include "support/MapBodyBuilder.h"
 #include "support/MapBuilder.h"
@@ -67,7 +68,7 @@ double oursSave(std::string *pOut)
         TGzDeflateBuf gz(&buf);
         maximalMap().save(&gz);
         if (!gz.finish())
-            std::abort();
+            benchAbort();
     }
     double t = seconds(t0);
     *pOut = buf.str();
@@ -81,7 +82,7 @@ double zlibCompress(std::vector<unsigned char> *pOut)
     auto t0 = std::chrono::steady_clock::now();
     uLongf n = static_cast<uLongf>(pOut->size());
     if (compress(pOut->data(), &n, reinterpret_cast<const Bytef *>(body.data()), static_cast<uLong>(body.size())) != Z_OK)
-        std::abort();
+        benchAbort();
     double t = seconds(t0);
     pOut->resize(n);
     return t;
@@ -104,7 +105,7 @@ double zlibUncompress(const std::vector<unsigned char> &compressed)
     uLongf n = static_cast<uLongf>(out.size());
     if (uncompress(out.data(), &n, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK ||
         n != bodyBytes().size())
-        std::abort();
+        benchAbort();
     return seconds(t0);
 }
 

@@ -100,9 +100,7 @@ TMapDoc *largestMapDoc()
 
 std::string benchFile(const char *name)
 {
-    return (std::filesystem::temp_directory_path() / (std::string("cv-mapdoc-bench-") + name + "-" +
-                                                       std::to_string(::getpid()) + ".cvm"))
-        .string();
+    return (benchTempFolder() / (std::string(name) + ".cvm")).string();
 }
 
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)

@@ -12,6 +12,7 @@
 // cell broken until the end joins them. Painting in the timed end-only cases
 // runs with the timer paused.
 
+#include "BenchTempFolder.h"
 #include "GameGen.h"
 #include "PlainObjectFactory.h"
 #include "ResourceManager.h"
@@ -45,7 +46,7 @@ double repaintSeconds()
     static const double s_seconds = [] {
         gamegen::GameFolder folder;
         gamegen::buildGameFolder(folder);
-        const std::string dir = "/tmp/cv_terrain_bench_game";
+        const std::string dir = (benchTempFolder() / "game").string();
         std::string error;
         if (!gamegen::writeGameFolder(folder, dir, &error))
             throw std::runtime_error(error);

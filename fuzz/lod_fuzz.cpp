@@ -1,5 +1,6 @@
 // LOD archives from outside: open, look members up, read them (stored and
 // compressed) in pieces, switch members part-way, and go on past their ends.
+#include "FuzzSupport.h"
 #include "LODFile.h"
 
 #include <cstdint>
@@ -10,15 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const std::string path = "/tmp/cv-lod-fuzz-" + std::to_string(getpid()) + ".lod";
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    static TInputFile file;
+    file.assign(data, size);
 
     LODFile lod;
-    if (lod.open(path.c_str(), 1) == LODFile::kNoError) {
+    if (lod.open(file.path().c_str(), 1) == LODFile::kNoError) {
         std::vector<unsigned char> buf;
         const int n = lod.entryCount() < 64 ? lod.entryCount() : 64;
         for (int i = 0; i < n; ++i) {
@@ -50,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         lod.exist("");
         lod.GetFileSize();
     }
-    std::remove(path.c_str());
     return 0;
 }

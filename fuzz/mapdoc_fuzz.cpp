@@ -38,7 +38,7 @@ public:
 TCountingView s_view;
 TSilentPrompter s_prompter;
 TMapDoc *s_pDoc = nullptr;
-std::string s_path;
+TInputFile *s_pFile = nullptr;
 
 std::string body(const TGameMap &map)
 {
@@ -65,11 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     SText::initialize();
     loadGameRules();
 
-    char name[] = "/tmp/cv-mapdoc-fuzz-XXXXXX";
-    int fd = mkstemp(name);
-    check(fd >= 0);
-    close(fd);
-    s_path = name;
+    s_pFile = new TInputFile;
 
     TMapDoc::setPrompter(&s_prompter);
     TMapDoc::setSpecialTileFrequency(0);
@@ -81,10 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FILE *f = std::fopen(s_path.c_str(), "wb");
-    check(f != nullptr);
-    check(std::fwrite(data, 1, size, f) == size);
-    check(std::fclose(f) == 0);
+    s_pFile->assign(data, size);
 
     // A small edit, so that there is history and a modified flag to keep.
     s_pDoc->backupMap();
@@ -96,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const unsigned current = s_pDoc->getUndoQueue().getCurrentIndex();
     const unsigned events = s_view.m_count;
     try {
-        s_pDoc->OnOpenDocument(s_path.c_str());
+        s_pDoc->OnOpenDocument(s_pFile->path().c_str());
     } catch (const TMapDocLoadFailure &) {
         check(s_pDoc->getPMap()->_sharesImplWith(before));
         check(s_pDoc->getUndoQueue().size() == undoSize);

@@ -1,7 +1,9 @@
 #include "GzBuf.h"
 #include "RawStream.h"
 
+#include "support/FileBytes.h"
 #include "support/LimitedBuf.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,24 +176,20 @@ TEST(GzBuf, StandardGzipToolReadsOurMember)
 {
     std::string data = pattern(50000, 7);
     std::string gz = gzipHere(data);
-    char path[] = "/tmp/cv_gzbuf_testXXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(static_cast<ssize_t>(gz.size()), write(fd, gz.data(), gz.size()));
-    close(fd);
-    std::string cmd = std::string("gzip -dc < ") + path + " 2>/dev/null";
+    const TTempFolder dir("cv-gzbuf");
+    const std::filesystem::path path = dir.path() / "member.gz";
+    writeFileBytes(path, gz);
+    ASSERT_EQ(gz.size(), std::filesystem::file_size(path));
+    std::string cmd = "gzip -dc < '" + path.string() + "' 2>/dev/null";
     FILE *p = popen(cmd.c_str(), "r");
-    if (p == nullptr) {
-        unlink(path);
+    if (p == nullptr)
         GTEST_SKIP() << "no gzip tool";
-    }
     std::string out;
     char buf[4096];
     std::size_t k;
     while ((k = fread(buf, 1, sizeof(buf), p)) > 0)
         out.append(buf, k);
     int status = pclose(p);
-    unlink(path);
     if (status != 0 && out.empty())
         GTEST_SKIP() << "no gzip tool";
     EXPECT_EQ(0, status);

@@ -7,6 +7,7 @@
 
 #include "support/DocTestSupport.h"
 #include "support/GameData.h"
+#include "support/TempFolder.h"
 #include "support/TestMapFactory.h"
 #include "support/TestObjectFactory.h"
 
@@ -158,7 +159,8 @@ TEST_F(MapDocPaintTest, OperationsInProgressBlockTheHistoryAndFiles)
     EXPECT_DEATH(doc->startTerrainPlacementOp(false, eTerrainDirt), "_m_pTerrainPlacementOp == nullptr");
     EXPECT_DEATH(doc->undo(), "_isPainting");
     EXPECT_DEATH(doc->backupMap(), "_isPainting");
-    EXPECT_DEATH(doc->OnSaveDocument("/tmp/never.cvm"), "_isPainting");
+    const TTempFolder temp("cv-paint");
+    EXPECT_DEATH(doc->OnSaveDocument((temp.path() / "never.cvm").c_str()), "_isPainting");
     doc->endTerrainPlacementOp();
     EXPECT_DEATH(doc->endTerrainPlacementOp(), "_m_pTerrainPlacementOp != nullptr");
     EXPECT_DEATH(doc->endEraseOp(), "nullptr");

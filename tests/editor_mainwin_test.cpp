@@ -280,12 +280,11 @@ TRow redoRow(const char *widget)
 TRow saveRow(const char *widget)
 {
     return {widget, nullptr, [](const char *w) {
-                const fs::path dir = makeTempFolder("cv-mainwin");
-                currentFileName = g_strdup((dir / "saved.cvm").c_str());
+                const TTempFolder dir("cv-mainwin");
+                currentFileName = g_strdup((dir.path() / "saved.cvm").c_str());
                 doc()->SetModifiedFlag();
                 activate(w);
-                const bool saved = fs::exists(dir / "saved.cvm") && !doc()->IsModified();
-                fs::remove_all(dir);
+                const bool saved = fs::exists(dir.path() / "saved.cvm") && !doc()->IsModified();
                 return expect(saved, "not saved");
             }};
 }
@@ -373,10 +372,8 @@ TRow deleteEventRow(const char *showWidget, const char *dialog)
 // Runs a check with a fresh temporary folder, removed afterwards.
 std::string inTempFolder(const std::function<std::string(const fs::path &)> &body)
 {
-    const fs::path dir = makeTempFolder("cv-mainwin");
-    const std::string wrong = body(dir);
-    fs::remove_all(dir);
-    return wrong;
+    const TTempFolder dir("cv-mainwin");
+    return body(dir.path());
 }
 
 TRow saveOkRow()
@@ -1454,15 +1451,20 @@ class MainWindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The object clipboard file goes to a folder of the test's own.
-        static const fs::path home = makeTempFolder("cv-mainwin-home");
-        g_setenv("HOME", home.c_str(), TRUE);
+        // The object clipboard file goes to a folder of the suite's own.
+        s_home = makeTempFolder("cv-mainwin-home");
+        g_setenv("HOME", s_home.c_str(), TRUE);
         requireDisplay();
         startEditorForTests();
     }
+    static void TearDownTestSuite() { removeTempFolder(s_home); }
     void SetUp() override { resetMainWindow(); }
     void TearDown() override { resetMainWindow(); }
+
+    static fs::path s_home;
 };
+
+fs::path MainWindowTest::s_home;
 
 void runRows(const std::vector<TRow> &table)
 {

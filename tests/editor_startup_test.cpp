@@ -4,6 +4,7 @@
 // description, damaged game folders, the game-folder dialog and unsuitable
 // displays.
 #include "support/GameData.h"
+#include "support/TempFolder.h"
 #include "support/TempGameFolder.h"
 #include "support/gui/GuiTest.h"
 
@@ -235,7 +236,8 @@ TEST_F(EditorProgramTest, NoDisplayEndsWithStatusOneSayingADisplayIsNeeded)
 
 TEST_F(EditorProgramTest, BrokenInterfaceDescriptionEndsWithStatusOneNamingWhatIsMissing)
 {
-    const fs::path dir = makeTempFolder("cv-glade");
+    const TTempFolder temp("cv-glade");
+    const fs::path &dir = temp.path();
     std::ifstream in(editorSourceFolder() + "/corvanth-level-editor.glade");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     struct Case {
@@ -264,7 +266,6 @@ TEST_F(EditorProgramTest, BrokenInterfaceDescriptionEndsWithStatusOneNamingWhatI
         EXPECT_EQ(1, run.status) << c.what;
         EXPECT_NE(std::string::npos, run.err.find(c.expected)) << c.what << ": " << run.err;
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(EditorProgramTest, DamagedGameFolderStopsWithOneMessageNamingTheMember)
@@ -285,7 +286,8 @@ TEST_F(EditorProgramTest, DamagedGameFolderStopsWithOneMessageNamingTheMember)
         gamegen::buildGameFolder(folder);
         if (std::string(c.what) == "removed member")
             removeBitmapMember(folder, "objects.txt");
-        const fs::path dir = makeTempFolder("cv-damaged");
+        const TTempFolder temp("cv-damaged");
+        const fs::path &dir = temp.path();
         std::string error;
         ASSERT_TRUE(gamegen::writeGameFolder(folder, dir.string(), &error)) << error;
         c.damage(dir);
@@ -302,7 +304,6 @@ TEST_F(EditorProgramTest, DamagedGameFolderStopsWithOneMessageNamingTheMember)
         EXPECT_EQ(1, run.status) << c.what;
         EXPECT_EQ("box", boxes) << c.what;
         EXPECT_NE(std::string::npos, run.err.find(c.expected)) << c.what << ": " << run.err;
-        fs::remove_all(dir);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "GenObjectKinds.h"
 #include "support/MapBuilder.h"
 #include "support/MapPainting.h"
+#include "support/TempFolder.h"
 #include "support/TestMapFactory.h"
 #include "support/gui/GuiTest.h"
 
@@ -713,8 +714,8 @@ TEST(ToolAreaTablesTest, TemplateSubtypeOutsideItsTableStopsStartUp)
                                               [](const gamegen::Member &m) { return m.name == "objects.txt"; }),
                                folder.bitmapLod.end());
         folder.addText("objects.txt", table);
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("cv-subtype-" + std::to_string(::getpid()) + "-" + std::to_string(c.type));
+        const TTempFolder temp("cv-subtype");
+        const std::filesystem::path &dir = temp.path();
         std::string error;
         ASSERT_TRUE(gamegen::writeGameFolder(folder, dir.string(), &error)) << error;
 
@@ -735,7 +736,6 @@ TEST(ToolAreaTablesTest, TemplateSubtypeOutsideItsTableStopsStartUp)
         EXPECT_EQ(boxes, 1) << c.type;
         EXPECT_NE(run.err.find("objects.txt"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("subtype " + std::to_string(c.extra)), std::string::npos) << run.err;
-        std::filesystem::remove_all(dir);
     }
 }
 

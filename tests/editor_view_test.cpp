@@ -26,6 +26,7 @@
 #include "ObjectSpecializations.h"
 #include "Player.h"
 
+#include "support/TempFolder.h"
 #include "support/TestObjectFactory.h"
 #include "support/gui/FloatingDrop.h"
 #include "support/gui/GuiTest.h"
@@ -204,10 +205,10 @@ protected:
         view->OnViewUnderground();
         view->OnToolsTerrain2x2();
         // A fresh history: the painted map saved and opened again.
-        const std::string path = std::string(g_get_tmp_dir()) + "/cv-view-test-" + std::to_string(getpid()) + ".cvm";
+        const TTempFolder temp("cv-view-test");
+        const std::string path = (temp.path() / "painted.cvm").string();
         ASSERT_TRUE(doc->saveReporting(path.c_str()));
         ASSERT_TRUE(doc->openReporting(path.c_str()));
-        std::remove(path.c_str());
         view->OnInitialUpdate();
         ASSERT_EQ(0u, undoSteps());
         ASSERT_FALSE(view->getViewUnderground());

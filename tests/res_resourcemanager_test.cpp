@@ -6,6 +6,7 @@
 #include "LODFile.h"
 #include "ResourceManager.h"
 #include "TextResource.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ class ResourceManagerTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char tmpl[] = "/tmp/cv-rmtest-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        s_dir = tmpl;
+        ASSERT_NO_THROW(s_dir = makeTempFolder("cv-rmtest"));
         gamegen::GameFolder g;
         g.addText("objnames.txt", "Stonewarden\nMirefang\n");
         g.addText("table.txt", "a\tb\nc\td\te\n", false);
@@ -53,7 +52,7 @@ protected:
         std::fputc(0x00, f);
         std::fclose(f);
     }
-    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+    static void TearDownTestSuite() { removeTempFolder(s_dir); }
 
     void SetUp() override
     {
