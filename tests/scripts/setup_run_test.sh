@@ -7,6 +7,7 @@
 set -euo pipefail
 setup="$1"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/cv-setup-run-XXXXXX")
+tmp=$(cd "$tmp" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
