@@ -5,6 +5,9 @@
 // timed events) in a list widget: the working list with its selection, the
 // sensitivity of the add, edit, remove and remove-all buttons, and the
 // result with its sticky modified flag. Item i of the widget shows value i.
+// The page remembers the list as it last filled it from the map, so that a
+// list the designer has not changed follows the map when the map changes
+// while the page is open (follow).
 
 #include "DialogText.h"
 
@@ -16,6 +19,7 @@ template <class T>
 class TListPageRules {
 public:
     explicit TListPageRules(unsigned int maxItems) : _m_maxItems(maxItems), _m_selection(-1), _m_bModified(false) {}
+    virtual ~TListPageRules() {}
 
     // Fill from the map's list: not modified, nothing selected.
     void init(const std::vector<T> &items)
@@ -23,8 +27,31 @@ public:
         _m_bModified = false;
         _m_out = items;
         _m_items = items;
+        _arrange(&_m_items);
+        _m_filled = _m_items;
         _m_selection = -1;
     }
+
+    // The map's list may have changed while the page was open: a working
+    // list the designer has not changed since the last fill shows the map's
+    // list (the selection kept where the list still reaches), a changed one
+    // stays. Either way the map's list is the new starting point, and
+    // nothing is reported modified.
+    void follow(const std::vector<T> &mapItems)
+    {
+        std::vector<T> filled = mapItems;
+        _arrange(&filled);
+        if (_m_items == _m_filled) {
+            _m_items = filled;
+            if (_m_selection >= size())
+                _m_selection = -1;
+        }
+        _m_filled = filled;
+        _m_out = mapItems;
+        _m_bModified = false;
+    }
+    // The working list is the one the page was filled with.
+    bool isAsFilled() const { return _m_items == _m_filled; }
 
     const std::vector<T> &getItems() const { return _m_items; }
     int size() const { return static_cast<int>(_m_items.size()); }
@@ -79,6 +106,9 @@ public:
     bool wasModified() const { return _m_bModified; }
 
 protected:
+    // The order in which the page shows a list of the map (as it comes).
+    virtual void _arrange(std::vector<T> *) const {}
+
     // Inserts a value at pos and selects it.
     int _insert(int pos, const T &value)
     {
@@ -93,6 +123,7 @@ protected:
 
 private:
     unsigned int _m_maxItems;
+    std::vector<T> _m_filled; // the map's list as the page showed it when filled
     std::vector<T> _m_out;
     int _m_selection;
     bool _m_bModified;

@@ -4,7 +4,9 @@
 // The pages of the map specifications sheet: each moves values between its
 // widgets and its rules (MapSpecsRules.h). OnInitDialog fills the rules from
 // the map and shows them; the handlers give the rules the designer's change
-// and show the rules again; OnOK reads what only the widgets hold.
+// and show the rules again; OnOK reads what only the widgets hold; follow
+// gives the rules what the widgets show, lets them follow the map, and
+// shows them again (widgets whose contents stay are not refilled).
 
 #include "MapSpecsRules.h"
 
@@ -18,10 +20,14 @@ public:
     virtual bool OnOK();
     bool OnApply() { return OnOK(); }
     virtual bool OnInitDialog();
+    void follow();
     TMapSpecsGeneralRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
 private:
+    // The difficulty of the first active radio (asserted).
+    static TGameMap::TDifficulty _shownDifficulty();
+
     TMapSpecsGeneralRules _m_rules;
 };
 
@@ -35,6 +41,7 @@ public:
     void OnGenerateHeroCheck();
     void OnHumanPlayableCheck();
     void OnComputerPlayableCheck();
+    void follow();
     TPlayerSpecsRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
@@ -42,8 +49,12 @@ private:
     void _retrievePlayerInfo();
     void _setPlayerInfo();
     void enableWidgets(bool enable);
+    // The player combo and the shown player.
+    void _show();
 
     TPlayerSpecsRules _m_rules;
+    std::vector<std::string> _m_shownPlayers; // the player combo's items
+    std::vector<std::string> _m_shownTowns;   // the main-town combo's items
 };
 
 class TMapSpecsTeamsPage {
@@ -55,6 +66,7 @@ public:
     void OnEnableTeamsCheck();
     void OnNumTeamsRadio();
     void _onPlayerTeamRadio(TPlayer player);
+    void follow();
     TTeamsRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
@@ -77,6 +89,7 @@ public:
     void OnEditRumorButton();
     void OnRemoveRumorButton();
     void OnRemoveAllRumorButton();
+    void follow();
     TRumorListRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
@@ -120,6 +133,7 @@ public:
     void OnRemoveAllEventButton();
     void OnMoveUpButton();
     void OnMoveDownButton();
+    void follow();
     TTimedEventListRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
@@ -146,6 +160,7 @@ public:
     void OnLoseTownToggled() { _onKind(TLossCondRules::eLossTown); }
     void OnLoseHeroToggled() { _onKind(TLossCondRules::eLossHero); }
     void OnLoseTimeToggled() { _onKind(TLossCondRules::eLossTime); }
+    void follow();
     TLossCondRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
     const TLossCondition *getPLossCondition() const { return _m_rules.getPLossCondition(); }
@@ -153,6 +168,10 @@ public:
 private:
     void _onKind(int kind);
     void _showCombo();
+    // The radios' sensitivity, the kind's radio and its combo.
+    void _show();
+    // The combo's selection given to the rules.
+    void _retrieveSelection();
 
     TLossCondRules _m_rules;
 };

@@ -47,6 +47,15 @@ TMapSpecsGeneralRules::TMapSpecsGeneralRules(const TGameMap &map)
     : _m_map(map), _m_difficulty(map.getDifficulty()), _m_bTwoLevelMap(map.isTwoLayer()), _m_name(map.getName()),
       _m_desc(map.getDesc()), _m_bModified(false)
 {
+    _see();
+}
+
+void TMapSpecsGeneralRules::_see()
+{
+    _m_seenDifficulty = _m_map.getDifficulty();
+    _m_bSeenTwoLevelMap = _m_map.isTwoLayer();
+    _m_seenName = _m_map.getName();
+    _m_seenDesc = _m_map.getDesc();
 }
 
 void TMapSpecsGeneralRules::init()
@@ -56,6 +65,7 @@ void TMapSpecsGeneralRules::init()
     _m_bTwoLevelMap = _m_map.isTwoLayer();
     _m_name = _m_map.getName();
     _m_desc = _m_map.getDesc();
+    _see();
 }
 
 void TMapSpecsGeneralRules::read(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty,
@@ -68,6 +78,17 @@ void TMapSpecsGeneralRules::read(const std::string &name, const std::string &des
     _m_bTwoLevelMap = bTwoLevelMap;
     updateModified(&_m_bModified, _m_name != _m_map.getName() || _m_desc != _m_map.getDesc() ||
                                       _m_difficulty != _m_map.getDifficulty() || _m_bTwoLevelMap != _m_map.isTwoLayer());
+}
+
+void TMapSpecsGeneralRules::follow(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty,
+                                   bool bTwoLevelMap)
+{
+    _m_name = name == _m_seenName ? _m_map.getName() : name;
+    _m_desc = desc == _m_seenDesc ? _m_map.getDesc() : desc;
+    _m_difficulty = difficulty == _m_seenDifficulty ? _m_map.getDifficulty() : difficulty;
+    _m_bTwoLevelMap = bTwoLevelMap == _m_bSeenTwoLevelMap ? _m_map.isTwoLayer() : bTwoLevelMap;
+    _m_bModified = false;
+    _see();
 }
 
 // ============================================================ player page
@@ -93,7 +114,13 @@ void TPlayerSpecsRules::init()
 {
     _m_bModified = false;
     _m_players = _m_map.getPlayers();
+    _m_seenPlayers = _m_players;
     _m_intPlayers = _m_players;
+    _refresh(ePlayerNone);
+}
+
+void TPlayerSpecsRules::_refresh(TPlayer preferred)
+{
     _m_curPlayer = ePlayerNone;
     _m_comboPlayers.clear();
     _m_numHumanPlayable = 0;
@@ -102,7 +129,7 @@ void TPlayerSpecsRules::init()
     for (int p = 0; p < kNumPlayers; ++p) {
         if (!_m_intPlayers[p].getBPresent())
             continue;
-        if (_m_curPlayer == ePlayerNone)
+        if (_m_curPlayer == ePlayerNone || p == preferred)
             _m_curPlayer = TPlayer(p);
         _m_comboPlayers.push_back(TPlayer(p));
         if (_m_intPlayers[p].getBHumanPlayable())
@@ -111,22 +138,78 @@ void TPlayerSpecsRules::init()
     if (_m_curPlayer == ePlayerNone)
         return;
     CV_ASSERT(_m_numHumanPlayable > 0);
-    _m_canGenerateHero = _m_map.getAvailableHeroOwnersMask();
-    for (int p = 0; p < kNumPlayers; ++p)
-        if (_m_intPlayers[p].getBGenerateHero())
-            _m_canGenerateHero |= 1u << p;
+    _m_canGenerateHero = _generatingAllowed(_m_intPlayers);
     _showPlayer();
+}
+
+unsigned int TPlayerSpecsRules::_generatingAllowed(const TArray<TPlayerInfo, kNumPlayers> &players) const
+{
+    unsigned int mask = _m_map.getAvailableHeroOwnersMask();
+    for (int p = 0; p < kNumPlayers; ++p)
+        if (players[p].getBGenerateHero())
+            mask |= 1u << p;
+    return mask;
+}
+
+std::vector<TMapObjectRef> TPlayerSpecsRules::_freeTowns(TPlayer player) const
+{
+    std::vector<TMapObjectRef> towns;
+    for (const TMapObjectRef &ref : _m_map.getPlayerTownRefs(player)) {
+        const TTown *pTown = townOfRef(_m_map, ref);
+        CV_ASSERT(pTown != nullptr && pTown->getOwner() == player);
+        if (pTown->getPVisitingHero() == nullptr)
+            towns.push_back(ref);
+    }
+    return towns;
 }
 
 void TPlayerSpecsRules::_showPlayer()
 {
-    _m_townItems.clear();
-    for (const TMapObjectRef &ref : _m_map.getPlayerTownRefs(_m_curPlayer)) {
-        const TTown *pTown = townOfRef(_m_map, ref);
-        CV_ASSERT(pTown != nullptr && pTown->getOwner() == _m_curPlayer);
-        if (pTown->getPVisitingHero() == nullptr)
-            _m_townItems.push_back(ref);
+    _m_townItems = _freeTowns(_m_curPlayer);
+}
+
+void TPlayerSpecsRules::follow()
+{
+    const TArray<TPlayerInfo, kNumPlayers> &map = _m_map.getPlayers();
+    // Who may get a generated hero on the map as it is now.
+    const unsigned int canGenerate = _generatingAllowed(map);
+    TArray<TPlayerInfo, kNumPlayers> players = map;
+    for (int p = 0; p < kNumPlayers; ++p) {
+        const TPlayerInfo &mine = _m_intPlayers[p];
+        const TPlayerInfo &seen = _m_seenPlayers[p];
+        if (mine == seen || mine.getBPresent() != map[p].getBPresent())
+            continue;
+        TPlayerInfo kept = mine;
+        const bool bOwnChoice =
+            mine.getBGenerateHero() != seen.getBGenerateHero() || mine.getMainTownRef() != seen.getMainTownRef();
+        bool bStillOffered = !mine.getBGenerateHero();
+        if (mine.getBGenerateHero() && ((canGenerate >> p) & 1u) != 0) {
+            const std::vector<TMapObjectRef> towns = _freeTowns(TPlayer(p));
+            bStillOffered = std::find(towns.begin(), towns.end(), mine.getMainTownRef()) != towns.end();
+        }
+        if (!bOwnChoice || !bStillOffered) {
+            kept.setBGenerateHero(map[p].getBGenerateHero());
+            kept.setMainTownRef(map[p].getMainTownRef());
+        }
+        players[p] = kept;
     }
+    int firstPresent = -1;
+    bool bHuman = false;
+    for (int p = 0; p < kNumPlayers; ++p) {
+        if (!players[p].getBPresent())
+            continue;
+        if (firstPresent < 0)
+            firstPresent = p;
+        bHuman = bHuman || players[p].getBHumanPlayable();
+    }
+    if (firstPresent >= 0 && !bHuman)
+        players[firstPresent].setBHumanPlayable(true);
+
+    _m_bModified = false;
+    _m_players = map;
+    _m_seenPlayers = map;
+    _m_intPlayers = players;
+    _refresh(_m_curPlayer);
 }
 
 bool TPlayerSpecsRules::getBGenerateHero() const
@@ -240,9 +323,11 @@ void TPlayerSpecsRules::read()
 
 // ============================================================= teams page
 
-TTeamsRules::TTeamsRules(const TGameMap &map) : _m_map(map), _m_numTeams(-1), _m_bModified(false), _m_numPresent(0)
+TTeamsRules::TTeamsRules(const TGameMap &map)
+    : _m_map(map), _m_numTeams(-1), _m_filledNumTeams(-1), _m_bModified(false), _m_numPresent(0)
 {
     std::fill(std::begin(_m_aTeam), std::end(_m_aTeam), -1);
+    std::fill(std::begin(_m_aFilledTeam), std::end(_m_aFilledTeam), -1);
     std::fill(std::begin(_m_abPresent), std::end(_m_abPresent), false);
 }
 
@@ -284,8 +369,14 @@ void TTeamsRules::init()
         _m_aTeam[p] = -1;
     }
     _m_numTeams = -1;
-    if (!_m_teamInfo.getBHasTeams())
-        return;
+    if (_m_teamInfo.getBHasTeams())
+        _fillTeams();
+    _m_filledNumTeams = _m_numTeams;
+    std::copy(std::begin(_m_aTeam), std::end(_m_aTeam), std::begin(_m_aFilledTeam));
+}
+
+void TTeamsRules::_fillTeams()
+{
     unsigned int numTeams = _m_teamInfo.getNumTeams();
     bool bValid = numTeams >= TTeamInfo::s_kMinTeams && numTeams < _m_numPresent;
     for (int p = 0; p < kNumPlayers && bValid; ++p)
@@ -300,6 +391,23 @@ void TTeamsRules::init()
         unsigned int minTeams = TTeamInfo::s_kMinTeams;
         _m_numTeams = static_cast<int>(std::min(std::max(numTeams, minTeams), _m_numPresent - 1)) - 2;
         _split(_m_numTeams + 2);
+    }
+}
+
+void TTeamsRules::follow()
+{
+    bool bSamePlayers = true;
+    for (int p = 0; p < kNumPlayers; ++p)
+        bSamePlayers = bSamePlayers && _m_abPresent[p] == _m_map.getPlayers()[p].getBPresent();
+    const bool bChanged = _m_numTeams != _m_filledNumTeams ||
+                          !std::equal(std::begin(_m_aTeam), std::end(_m_aTeam), std::begin(_m_aFilledTeam));
+    const int numTeams = _m_numTeams;
+    int aTeam[kNumPlayers];
+    std::copy(std::begin(_m_aTeam), std::end(_m_aTeam), std::begin(aTeam));
+    init();
+    if (bChanged && bSamePlayers) {
+        _m_numTeams = numTeams;
+        std::copy(std::begin(aTeam), std::end(aTeam), std::begin(_m_aTeam));
     }
 }
 
@@ -421,6 +529,14 @@ T *newCondition(const T &value)
     return p;
 }
 
+// Both none, or both of one kind with equal values.
+bool sameLossCondition(const TLossCondition *pA, const TLossCondition *pB)
+{
+    if (pA == nullptr || pB == nullptr)
+        return pA == pB;
+    return TLossCondition::equivalent(*pA, *pB);
+}
+
 } // namespace
 
 unsigned int getTimeLimitEntryDays(unsigned int i)
@@ -450,13 +566,15 @@ void TLossCondRules::init()
 {
     _m_bModified = false;
     _m_pLossCondition.reset();
+    _m_pSeenCondition.reset();
     _m_townRef = TMapObjectRef();
     _m_heroRef = TMapObjectRef();
     _m_numDays = 0;
     int kind = eLossNone;
     if (const TLossCondition *pMapCond = _m_map.getPLossCondition()) {
         _m_pLossCondition.reset(TLossCondition::clone(*pMapCond, nullptr));
-        if (_m_pLossCondition == nullptr)
+        _m_pSeenCondition.reset(TLossCondition::clone(*pMapCond, nullptr));
+        if (_m_pLossCondition == nullptr || _m_pSeenCondition == nullptr)
             throw TAllocationFailure(__FILE__, __LINE__);
         _m_pLossCondition->accept(this);
         kind = _m_pLossCondition->getKind();
@@ -464,6 +582,39 @@ void TLossCondRules::init()
     }
     setKind(eLossNone);
     setKind(kind);
+}
+
+void TLossCondRules::follow()
+{
+    bool bComplete = false;
+    const std::unique_ptr<TLossCondition> pShown = _shownCondition(&bComplete);
+    const bool bChanged = !bComplete || !sameLossCondition(pShown.get(), _m_pSeenCondition.get());
+    const int kind = _m_lossKind;
+    const int selection = _m_selection;
+    collectTownsAndHeroes(_m_map, &_m_aTownsOnMap, &_m_aHeroesOnMap);
+    init();
+    if (!bChanged || !bComplete)
+        return;
+    // The designer's own choice, while its town or hero is still there.
+    const std::vector<TMapObjectRef> *pRefs = nullptr;
+    TMapObjectRef ref;
+    if (kind == eLossTown) {
+        pRefs = &_m_aTownsOnMap;
+        ref = static_cast<const TLCLoseTown &>(*pShown).getTownRef();
+    } else if (kind == eLossHero) {
+        pRefs = &_m_aHeroesOnMap;
+        ref = static_cast<const TLCLoseHero &>(*pShown).getHeroRef();
+    }
+    int item = selection;
+    if (pRefs != nullptr) {
+        std::vector<TMapObjectRef>::const_iterator it = std::find(pRefs->begin(), pRefs->end(), ref);
+        if (it == pRefs->end())
+            return;
+        item = static_cast<int>(it - pRefs->begin());
+    }
+    setKind(kind);
+    if (kind != eLossNone)
+        selectItem(item);
 }
 
 void TLossCondRules::visit(const TLCLoseTown &c)
@@ -533,39 +684,52 @@ void TLossCondRules::selectItem(int item)
     _m_selection = item;
 }
 
-void TLossCondRules::read()
+std::unique_ptr<TLossCondition> TLossCondRules::_shownCondition(bool *pbComplete) const
 {
-    std::unique_ptr<TLossCondition> pNew;
+    std::unique_ptr<TLossCondition> pShown;
+    *pbComplete = false;
     switch (_m_lossKind) {
     case eLossNone:
         break;
     case eLossTown:
-        CV_ASSERT(_m_selection >= 0 && _m_selection < static_cast<int>(_m_aTownsOnMap.size()));
-        _m_townRef = _m_aTownsOnMap[_m_selection];
-        pNew.reset(newCondition(TLCLoseTown(_m_townRef)));
+        if (_m_selection < 0 || _m_selection >= static_cast<int>(_m_aTownsOnMap.size()))
+            return pShown;
+        pShown.reset(newCondition(TLCLoseTown(_m_aTownsOnMap[_m_selection])));
         break;
     case eLossHero:
-        CV_ASSERT(_m_selection >= 0 && _m_selection < static_cast<int>(_m_aHeroesOnMap.size()));
-        _m_heroRef = _m_aHeroesOnMap[_m_selection];
-        pNew.reset(newCondition(TLCLoseHero(_m_heroRef)));
+        if (_m_selection < 0 || _m_selection >= static_cast<int>(_m_aHeroesOnMap.size()))
+            return pShown;
+        pShown.reset(newCondition(TLCLoseHero(_m_aHeroesOnMap[_m_selection])));
         break;
-    case eLossTime:
-        CV_ASSERT(_m_selection >= 0 && _m_selection < static_cast<int>(kNumTimeLimitEntries));
+    case eLossTime: {
+        if (_m_selection < 0 || _m_selection >= static_cast<int>(kNumTimeLimitEntries))
+            return pShown;
         // A limit none of the entries names (a map file's) is kept while its
         // nearest entry stays selected.
-        if (static_cast<unsigned int>(_m_selection) != _m_timeItemShown || _m_numDays == 0)
-            _m_numDays = akTimeLimitEntryInfo[_m_selection].m_numDays;
-        _m_timeItemShown = static_cast<unsigned int>(_m_selection);
-        pNew.reset(newCondition(TLCTimeExpires(_m_numDays)));
+        unsigned int numDays = _m_numDays;
+        if (static_cast<unsigned int>(_m_selection) != _m_timeItemShown || numDays == 0)
+            numDays = akTimeLimitEntryInfo[_m_selection].m_numDays;
+        pShown.reset(newCondition(TLCTimeExpires(numDays)));
         break;
+    }
     default:
         CV_ASSERT_TEXT(false, "a loss condition kind 0..3");
     }
+    *pbComplete = true;
+    return pShown;
+}
+
+void TLossCondRules::read()
+{
+    bool bComplete = false;
+    std::unique_ptr<TLossCondition> pNew = _shownCondition(&bComplete);
+    CV_ASSERT_TEXT(bComplete, "the loss condition's item is chosen");
+    if (pNew != nullptr)
+        pNew->accept(this);
+    if (_m_lossKind == eLossTime)
+        _m_timeItemShown = static_cast<unsigned int>(_m_selection);
     _m_pLossCondition = std::move(pNew);
-    const TLossCondition *pMapCond = _m_map.getPLossCondition();
-    bool changed = (_m_pLossCondition == nullptr) != (pMapCond == nullptr) ||
-                   (pMapCond != nullptr && !TLossCondition::equivalent(*_m_pLossCondition, *pMapCond));
-    updateModified(&_m_bModified, changed);
+    updateModified(&_m_bModified, !sameLossCondition(_m_pLossCondition.get(), _m_map.getPLossCondition()));
 }
 
 // ========================================================== rumours page
@@ -620,35 +784,38 @@ bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int spe
     CV_ASSERT(pMap != nullptr);
     if (pages.m_pPlayers) {
         pages.m_pPlayers->read();
-        if (pages.m_pPlayers->wasModified())
+        if (pages.m_pPlayers->getPlayers() != pMap->getPlayers())
             pMap->setPlayers(pages.m_pPlayers->getPlayers());
     }
     if (pages.m_pTeams) {
         pages.m_pTeams->read();
-        if (pages.m_pTeams->wasModified())
+        if (pages.m_pTeams->getTeamInfo() != pMap->getTeamInfo())
             pMap->setTeamInfo(pages.m_pTeams->getTeamInfo());
     }
     if (pages.m_pRumors) {
         pages.m_pRumors->read(pMap->getRumors());
-        if (pages.m_pRumors->wasModified())
+        if (!(pages.m_pRumors->getResult() == pMap->getRumors()))
             pMap->setRumors(pages.m_pRumors->getResult());
     }
     if (pages.m_pEvents) {
         pages.m_pEvents->read(pMap->getTimedEvents());
-        if (pages.m_pEvents->wasModified())
+        if (!(pages.m_pEvents->getResult() == pMap->getTimedEvents()))
             pMap->setTimedEvents(pages.m_pEvents->getResult());
     }
     if (pages.m_pLoss) {
         pages.m_pLoss->read();
-        if (pages.m_pLoss->wasModified())
+        if (!sameLossCondition(pages.m_pLoss->getPLossCondition(), pMap->getPLossCondition()))
             pMap->setLossCondition(pages.m_pLoss->getPLossCondition());
     }
     bool bLevelsChanged = false;
-    if (pages.m_pGeneral && pages.m_pGeneral->wasModified()) {
+    if (pages.m_pGeneral) {
         TMapSpecsGeneralRules &general = *pages.m_pGeneral;
-        pMap->setName(general.getName());
-        pMap->setDesc(general.getDesc());
-        pMap->setDifficulty(general.getDifficulty());
+        if (general.getName() != pMap->getName())
+            pMap->setName(general.getName());
+        if (general.getDesc() != pMap->getDesc())
+            pMap->setDesc(general.getDesc());
+        if (general.getDifficulty() != pMap->getDifficulty())
+            pMap->setDifficulty(general.getDifficulty());
         if (general.getBTwoLevelMap() && !pMap->isTwoLayer()) {
             addRockSecondLevel(pMap, specialTileFrequency);
             bLevelsChanged = true;
@@ -658,4 +825,18 @@ bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int spe
         }
     }
     return bLevelsChanged;
+}
+
+void followMapSpecs(const TMapSpecsPages &pages, const TGameMap &map)
+{
+    if (pages.m_pPlayers)
+        pages.m_pPlayers->follow();
+    if (pages.m_pTeams)
+        pages.m_pTeams->follow();
+    if (pages.m_pRumors)
+        pages.m_pRumors->follow(map.getRumors());
+    if (pages.m_pEvents)
+        pages.m_pEvents->follow(map.getTimedEvents());
+    if (pages.m_pLoss)
+        pages.m_pLoss->follow();
 }

@@ -5,7 +5,16 @@
 // each page fills from the map, answers what its widgets show and which of
 // them are sensitive, takes the designer's changes, and on OK or Apply
 // produces its result with a sticky modified flag. The sheet applies the
-// modified results to the map in a fixed order (applyMapSpecs).
+// results that differ from the map in a fixed order (applyMapSpecs).
+//
+// The sheet is modeless, so the map changes under it (edits in the map
+// window, property sheets, undo and redo, its own Apply). Each page keeps
+// the map's values as it last saw them, and follow() brings it up to the
+// live map: whatever the designer has not changed since takes the map's
+// value; what the designer changed stays while the map still allows it and
+// otherwise gives way to the map's value. So the players, teams and loss
+// condition pages never hold a player, town or hero the map no longer has,
+// and an Apply never writes what the map's rules refuse.
 
 #include "GameMap.h"
 #include "ListPageRules.h"
@@ -40,13 +49,26 @@ public:
     void read(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty, bool bTwoLevelMap);
     bool wasModified() const { return _m_bModified; }
 
+    // Given what the widgets show: each value the designer has not changed
+    // since the page last saw the map becomes the map's; the getters then
+    // give what to show.
+    void follow(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty,
+                bool bTwoLevelMap);
+
 private:
+    void _see();
+
     const TGameMap &_m_map;
     TGameMap::TDifficulty _m_difficulty;
     bool _m_bTwoLevelMap;
     std::string _m_name;
     std::string _m_desc;
     bool _m_bModified;
+    // The map's values as the page last saw them.
+    TGameMap::TDifficulty _m_seenDifficulty;
+    bool _m_bSeenTwoLevelMap;
+    std::string _m_seenName;
+    std::string _m_seenDesc;
 };
 
 // ---------------------------------------------------------------------------
@@ -85,15 +107,32 @@ public:
     const TArray<TPlayerInfo, kNumPlayers> &getPlayers() const { return _m_players; }
     bool wasModified() const { return _m_bModified; }
 
+    // Player by player: one the designer has not changed since the page last
+    // saw the map, or one that came or went, takes the map's settings; a
+    // changed one keeps its human, computer and behaviour, and its generated
+    // hero and main town while the page would still offer them, else the
+    // map's. One present player stays human playable (the first, when none
+    // is); the shown player stays while present.
+    void follow();
+
 private:
     TPlayerInfo &_cur();
     const TPlayerInfo &_cur() const;
     void _showPlayer();
+    // Players, human count, who may get a generated hero, the shown player
+    // (the preferred one while present) and its towns, from the working copy.
+    void _refresh(TPlayer preferred);
+    // The player's towns without a visiting hero, in the map's order.
+    std::vector<TMapObjectRef> _freeTowns(TPlayer player) const;
+    // The players who may get a generated hero: room for one more hero, or
+    // generating one already.
+    unsigned int _generatingAllowed(const TArray<TPlayerInfo, kNumPlayers> &players) const;
 
     const TGameMap &_m_map;
     bool _m_bModified;
     TArray<TPlayerInfo, kNumPlayers> _m_players;
     TArray<TPlayerInfo, kNumPlayers> _m_intPlayers;
+    TArray<TPlayerInfo, kNumPlayers> _m_seenPlayers; // the map's, as last seen
     TPlayer _m_curPlayer;
     int _m_numHumanPlayable;
     std::vector<TMapObjectRef> _m_townItems;
@@ -126,6 +165,11 @@ public:
     const TTeamInfo &getTeamInfo() const { return _m_teamInfo; }
     bool wasModified() const { return _m_bModified; }
 
+    // Teams the designer has not changed since the page last saw the map,
+    // or any teams once the present players changed, are filled again from
+    // the map; changed teams of the same players stay.
+    void follow();
+
     // Splits the present players in player order into n teams, the larger
     // shares first.
     static void splitIntoTeams(const bool (&abPresent)[kNumPlayers], int numTeams, int (&aTeam)[kNumPlayers]);
@@ -133,10 +177,15 @@ public:
 private:
     bool _isPresent(int p) const { return _m_abPresent[p]; }
     void _split(int numTeams);
+    // The values of the map's teams (teams on).
+    void _fillTeams();
 
     const TGameMap &_m_map;
     int _m_aTeam[kNumPlayers];
     int _m_numTeams; // teams - 2, -1 off
+    // The teams as the page filled them from the map.
+    int _m_aFilledTeam[kNumPlayers];
+    int _m_filledNumTeams;
     TTeamInfo _m_teamInfo;
     bool _m_bModified;
     bool _m_abPresent[kNumPlayers];
@@ -153,6 +202,8 @@ class TLossCondRules : private TLossCondition::TVisitor {
 public:
     enum { eLossNone = 0, eLossTown = 1, eLossHero = 2, eLossTime = 3 };
 
+    // The towns and heroes of the map (collectTownsAndHeroes); the rules keep
+    // their own copies, which follow() collects again.
     TLossCondRules(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
                    const std::vector<TMapObjectRef> &heroes);
     ~TLossCondRules() override;
@@ -176,17 +227,28 @@ public:
     const TLossCondition *getPLossCondition() const { return _m_pLossCondition.get(); }
     bool wasModified() const { return _m_bModified; }
 
+    // The towns and heroes are collected again. A condition shown that the
+    // designer has not changed since the page last saw the map becomes the
+    // map's condition; a changed one stays while its town or hero is still
+    // there (a time limit always), else the map's condition is shown.
+    void follow();
+
 private:
     void visit(const TLCLoseTown &c) override;
     void visit(const TLCLoseHero &c) override;
     void visit(const TLCTimeExpires &c) override;
 
+    // The condition of the kind and item shown, null for none; *pbComplete
+    // false when the kind's item is missing.
+    std::unique_ptr<TLossCondition> _shownCondition(bool *pbComplete) const;
+
     const TGameMap &_m_map;
-    const std::vector<TMapObjectRef> &_m_aTownsOnMap;
-    const std::vector<TMapObjectRef> &_m_aHeroesOnMap;
+    std::vector<TMapObjectRef> _m_aTownsOnMap;
+    std::vector<TMapObjectRef> _m_aHeroesOnMap;
     int _m_lossKind;
     bool _m_bModified;
     std::unique_ptr<TLossCondition> _m_pLossCondition;
+    std::unique_ptr<TLossCondition> _m_pSeenCondition; // the map's, as last seen
     TMapObjectRef _m_townRef;
     TMapObjectRef _m_heroRef;
     unsigned int _m_numDays;
@@ -238,13 +300,18 @@ struct TMapSpecsPages {
 };
 
 // Reads every page that keeps its own state (its OK; the general page is
-// read from its widgets by the caller) and writes each modified one into
-// the map, in
-// the order players, teams, rumours, timed events, loss condition, general
-// page (name, description, difficulty, then the levels: a new second level
-// is painted with rock with the given special-tile frequency). Returns true
-// when the number of levels changed.
+// read from its widgets by the caller) and writes each result that differs
+// from the map into it (nothing else: a map that gets nothing new stays
+// shared with its copies), in the order players, teams, rumours, timed
+// events, loss condition, general page (name, description, difficulty, then
+// the levels: a new second level is painted with rock with the given
+// special-tile frequency). The pages must have followed the map since it
+// last changed. Returns true when the number of levels changed.
 bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency);
+
+// Every page follows the map (the general page's rules need the values its
+// widgets show and are left to the caller).
+void followMapSpecs(const TMapSpecsPages &pages, const TGameMap &map);
 
 // True when any page reports a change.
 bool mapSpecsModified(const TMapSpecsPages &pages);

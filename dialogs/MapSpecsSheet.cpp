@@ -73,16 +73,40 @@ bool TMapSpecsGeneralPage::OnInitDialog()
     return true;
 }
 
-bool TMapSpecsGeneralPage::OnOK()
+TGameMap::TDifficulty TMapSpecsGeneralPage::_shownDifficulty()
 {
     int difficulty = -1;
     for (int d = 0; d < TGameMap::s_kNumDifficulties && difficulty < 0; ++d)
         if (isChecked(akDifficultyRadios[d]))
             difficulty = d;
     CV_ASSERT(difficulty >= 0);
-    _m_rules.read(getEntryGameText("mapspecs_gen_name"), getTextViewGameText("mapspecs_gen_desc"), difficulty,
+    return difficulty;
+}
+
+bool TMapSpecsGeneralPage::OnOK()
+{
+    _m_rules.read(getEntryGameText("mapspecs_gen_name"), getTextViewGameText("mapspecs_gen_desc"), _shownDifficulty(),
                   isChecked("twolevelmap"));
     return true;
+}
+
+void TMapSpecsGeneralPage::follow()
+{
+    const std::string name = getEntryGameText("mapspecs_gen_name");
+    const std::string desc = getTextViewGameText("mapspecs_gen_desc");
+    const TGameMap::TDifficulty difficulty = _shownDifficulty();
+    const bool bTwoLevelMap = isChecked("twolevelmap");
+    _m_rules.follow(name, desc, difficulty, bTwoLevelMap);
+    // Only what changes is set again: the designer's cursor stays put.
+    TFillGuard guard;
+    if (_m_rules.getName() != name)
+        setEntryGameText("mapspecs_gen_name", _m_rules.getName());
+    if (_m_rules.getDesc() != desc)
+        setTextViewGameText("mapspecs_gen_desc", _m_rules.getDesc());
+    if (_m_rules.getDifficulty() != difficulty)
+        setToggle(akDifficultyRadios[_m_rules.getDifficulty()], true);
+    if (_m_rules.getBTwoLevelMap() != bTwoLevelMap)
+        setToggle("twolevelmap", _m_rules.getBTwoLevelMap());
 }
 
 // ============================================================ player page
@@ -102,6 +126,15 @@ bool TMapSpecsPlayerSpecsPage::OnInitDialog()
     for (int b = 0; b < TPlayerInfo::s_kNumBehaviorTypes; ++b)
         behaviors.push_back(behaviorName(b));
     fillCombo("playerspecs_behaviour_combo", behaviors);
+    _m_shownPlayers.clear();
+    _m_shownTowns.clear();
+    _show();
+    return true;
+}
+
+void TMapSpecsPlayerSpecsPage::_show()
+{
+    TFillGuard guard;
     std::vector<std::string> players;
     for (TPlayer p : _m_rules.getComboPlayers())
         players.push_back(akPlayerTraits[p].m_name != nullptr ? akPlayerTraits[p].m_name : "");
@@ -111,16 +144,27 @@ bool TMapSpecsPlayerSpecsPage::OnInitDialog()
         enableWidget("playerspecs_player_combo", false);
         fillCombo("playerspecs_maintown_combo", {});
         enableWidgets(false);
-        return true;
+        _m_shownPlayers.clear();
+        _m_shownTowns.clear();
+        return;
     }
-    fillCombo("playerspecs_player_combo", players);
+    if (players != _m_shownPlayers) {
+        fillCombo("playerspecs_player_combo", players);
+        _m_shownPlayers = players;
+    }
     for (size_t i = 0; i < _m_rules.getComboPlayers().size(); ++i)
         if (_m_rules.getComboPlayers()[i] == _m_rules.getCurPlayer())
             setComboSelection("playerspecs_player_combo", static_cast<int>(i));
     enableWidget("playerspecs_player_combo", true);
     enableWidgets(true);
     _setPlayerInfo();
-    return true;
+}
+
+void TMapSpecsPlayerSpecsPage::follow()
+{
+    _retrievePlayerInfo();
+    _m_rules.follow();
+    _show();
 }
 
 void TMapSpecsPlayerSpecsPage::_setPlayerInfo()
@@ -129,7 +173,10 @@ void TMapSpecsPlayerSpecsPage::_setPlayerInfo()
     std::vector<std::string> towns;
     for (const TMapObjectRef &ref : _m_rules.getTownItems())
         towns.push_back(townLabel(_m_rules.getMap(), ref, kTownLabelSize));
-    fillCombo("playerspecs_maintown_combo", towns);
+    if (towns != _m_shownTowns) {
+        fillCombo("playerspecs_maintown_combo", towns);
+        _m_shownTowns = towns;
+    }
     bool bGenerate = _m_rules.getBGenerateHero();
     setToggle("generate_hero_check", bGenerate);
     enableWidget("generate_hero_check", bGenerate || _m_rules.isGenerateSensitive());
@@ -239,6 +286,12 @@ bool TMapSpecsTeamsPage::OnInitDialog()
     return true;
 }
 
+void TMapSpecsTeamsPage::follow()
+{
+    _m_rules.follow();
+    _show();
+}
+
 void TMapSpecsTeamsPage::OnEnableTeamsCheck()
 {
     _m_rules.setTeamsOn(isChecked("enable_teams_check"));
@@ -292,6 +345,15 @@ bool TMapSpecsRumorsPage::OnInitDialog()
     _m_rules.init(_m_map.getRumors());
     _show();
     return true;
+}
+
+void TMapSpecsRumorsPage::follow()
+{
+    const std::vector<TRumor> shown = _m_rules.getItems();
+    const int selection = _m_rules.getSelection();
+    _m_rules.follow(_m_map.getRumors());
+    if (!(_m_rules.getItems() == shown) || _m_rules.getSelection() != selection)
+        _show();
 }
 
 void TMapSpecsRumorsPage::OnSelChangeRumorListbox()
@@ -411,6 +473,15 @@ bool TMapSpecsTimedEventsPage::OnInitDialog()
     return true;
 }
 
+void TMapSpecsTimedEventsPage::follow()
+{
+    const std::vector<TTimedEvent> shown = _m_rules.getItems();
+    const int selection = _m_rules.getSelection();
+    _m_rules.follow(_m_map.getTimedEvents());
+    if (!(_m_rules.getItems() == shown) || _m_rules.getSelection() != selection)
+        _show();
+}
+
 void TMapSpecsTimedEventsPage::OnSelChangeEventsListbox()
 {
     int sel = getListSelection("timed_events_list");
@@ -504,13 +575,41 @@ void TMapSpecsLossCondPage::_showCombo()
 bool TMapSpecsLossCondPage::OnInitDialog()
 {
     _m_rules.init();
+    _show();
+    return true;
+}
+
+void TMapSpecsLossCondPage::_show()
+{
     TFillGuard guard;
     enableWidget("losscond_town", _m_rules.isTownSensitive());
     enableWidget("losscond_hero", _m_rules.isHeroSensitive());
     const char *const akRadios[] = {"losscond_none", "losscond_town", "losscond_hero", "losscond_time"};
     setToggle(akRadios[_m_rules.getKind()], true);
     _showCombo();
-    return true;
+}
+
+void TMapSpecsLossCondPage::_retrieveSelection()
+{
+    if (_m_rules.getKind() == TLossCondRules::eLossNone)
+        return;
+    const int sel = getComboSelection("loss_cond_combo");
+    if (sel >= 0 && sel < static_cast<int>(_m_rules.getComboItems().size()))
+        _m_rules.selectItem(sel);
+}
+
+void TMapSpecsLossCondPage::follow()
+{
+    _retrieveSelection();
+    const int kind = _m_rules.getKind();
+    const std::vector<std::string> items = _m_rules.getComboItems();
+    const int selection = _m_rules.getComboSelection();
+    const bool bTowns = _m_rules.isTownSensitive(), bHeroes = _m_rules.isHeroSensitive();
+    _m_rules.follow();
+    if (_m_rules.getKind() != kind || _m_rules.getComboItems() != items ||
+        _m_rules.getComboSelection() != selection || _m_rules.isTownSensitive() != bTowns ||
+        _m_rules.isHeroSensitive() != bHeroes)
+        _show();
 }
 
 void TMapSpecsLossCondPage::_onKind(int kind)
@@ -521,11 +620,7 @@ void TMapSpecsLossCondPage::_onKind(int kind)
 
 bool TMapSpecsLossCondPage::OnOK()
 {
-    if (_m_rules.getKind() != TLossCondRules::eLossNone) {
-        int sel = getComboSelection("loss_cond_combo");
-        if (sel >= 0)
-            _m_rules.selectItem(sel);
-    }
+    _retrieveSelection();
     _m_rules.read();
     return true;
 }
@@ -533,7 +628,7 @@ bool TMapSpecsLossCondPage::OnOK()
 // ================================================================== sheet
 
 TMapSpecsSheet::TMapSpecsSheet(GtkWidget *window, TGameMap *map)
-    : _m_pMap(map), _m_specialTileFrequency(0)
+    : _m_pMap(map), _m_specialTileFrequency(0), _m_bApplying(false)
 {
     CV_ASSERT(window != nullptr);
     CV_ASSERT(map != nullptr);
@@ -587,16 +682,43 @@ TMapSpecsPages TMapSpecsSheet::_pages()
     return pages;
 }
 
+void TMapSpecsSheet::followMap()
+{
+    if (_m_pGeneralPage == nullptr || _m_bApplying)
+        return;
+    collectTownsAndHeroes(*_m_pMap, &_m_aTownsOnMap, &_m_aHeroesOnMap);
+    _m_pGeneralPage->follow();
+    _m_pPlayerSpecsPage->follow();
+    _m_pTeamsPage->follow();
+    _m_pRumorsPage->follow();
+    _m_pTimedEventsPage->follow();
+    _m_pLossCondPage->follow();
+}
+
 bool TMapSpecsSheet::OnOK()
 {
     if (_m_pGeneralPage == nullptr)
         return true;
-    // What only the widgets hold goes into the pages' rules first.
+    // A change of the map the sheet has not seen yet is taken in first, so
+    // that nothing is written that the map now refuses.
+    followMap();
+    // What only the widgets hold goes into the pages' rules.
     _m_pPlayerSpecsPage->OnOK();
     _m_pLossCondPage->OnOK();
     _m_pGeneralPage->OnOK();
-    if (applyMapSpecs(_m_pMap, _pages(), _m_specialTileFrequency))
-        OnInitDialog(); // the towns, heroes and players of the old levels are gone
+    {
+        // Removing the second level tells the views of each object it takes;
+        // the pages follow once, when the map is written.
+        struct TApplying {
+            explicit TApplying(bool *pb) : _m_pb(pb) { *_m_pb = true; }
+            ~TApplying() { *_m_pb = false; }
+            bool *_m_pb;
+        } applying(&_m_bApplying);
+        applyMapSpecs(_m_pMap, _pages(), _m_specialTileFrequency);
+    }
+    // The pages start again from the map as written (a removed level took
+    // its towns, heroes and players with it).
+    followMap();
     return true;
 }
 
@@ -626,10 +748,10 @@ void closeMapSpecsSheet()
     s_pClient = nullptr;
 }
 
-void refillMapSpecsSheet()
+void followMapSpecsSheet()
 {
     if (mapSpecsSheetPtr != nullptr)
-        mapSpecsSheetPtr->OnInitDialog();
+        mapSpecsSheetPtr->followMap();
 }
 
 // =============================================================== handlers

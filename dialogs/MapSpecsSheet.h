@@ -3,11 +3,13 @@
 
 // The map specifications sheet: the modeless window "map_specs" with its
 // pages (general, players, teams, rumours, timed events, loss condition)
-// over the document's current map. Apply and OK write the modified pages
-// into the map through the sheet's client (the map view, which takes the
-// undo snapshot); the sheet never works on a map that is gone: the document
-// closes or refills it when the map is replaced (new, open, undo, redo), and
-// an Apply that adds or removes the second level refills it.
+// over the document's current map. Apply and OK write what the pages hold
+// and the map does not into the map through the sheet's client (the map
+// view, which takes the undo snapshot when anything was written). The sheet
+// never works on a map that is gone (a new or opened map closes it), and
+// its pages follow the map whenever it changes: after every update the
+// views receive (edits, property sheets, undo, redo) and around each of its
+// own Applies (MapSpecsRules.h tells what stays of the designer's input).
 
 #include "MapSpecsRules.h"
 
@@ -44,10 +46,13 @@ public:
 
     // Creates the pages and fills them from the map.
     virtual void OnInitDialog();
-    // Reads every page and writes the modified ones into the map; a change
-    // of the number of levels refills the pages. Returns true.
+    // The pages follow the map, then every page is read and what differs
+    // from the map is written into it; the pages then follow the map as
+    // written. Returns true.
     virtual bool OnOK();
     bool wasModified() const;
+    // The pages follow the map as it is now.
+    void followMap();
 
     TMapSpecsLossCondPage *getLossCondPage() { return _m_pLossCondPage.get(); }
     TMapSpecsPlayerSpecsPage *getPlayerSpecsPage() { return _m_pPlayerSpecsPage.get(); }
@@ -74,6 +79,7 @@ private:
     std::vector<TMapObjectRef> _m_aTownsOnMap;
     std::vector<TMapObjectRef> _m_aHeroesOnMap;
     unsigned int _m_specialTileFrequency;
+    bool _m_bApplying; // the pages are being written into the map
 };
 
 // The open sheet, or null.
@@ -85,8 +91,8 @@ extern TMapSpecsSheet *mapSpecsSheetPtr;
 void openMapSpecsSheet(TGameMap *map, TMapSpecsSheetClient *client, unsigned int specialTileFrequency);
 // Hides and deletes the open sheet, if any (a new or opened map).
 void closeMapSpecsSheet();
-// Fills the open sheet's pages again from its map (undo, redo).
-void refillMapSpecsSheet();
+// The open sheet's pages follow its map, which has changed.
+void followMapSpecsSheet();
 
 extern "C" {
 void on_map_specs_apply_clicked(GtkButton *button, gpointer data);

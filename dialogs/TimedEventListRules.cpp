@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-void TTimedEventListRules::init(const std::vector<TTimedEvent> &events)
+void TTimedEventListRules::_arrange(std::vector<TTimedEvent> *pEvents) const
 {
-    TListPageRules<TTimedEvent>::init(events);
-    std::stable_sort(_m_items.begin(), _m_items.end(), [](const TTimedEvent &a, const TTimedEvent &b) {
+    std::stable_sort(pEvents->begin(), pEvents->end(), [](const TTimedEvent &a, const TTimedEvent &b) {
         return a.getFirstOccurence() < b.getFirstOccurence();
     });
 }

@@ -14,9 +14,6 @@ public:
 
     TTimedEventListRules() : TListPageRules<TTimedEvent>(s_kMaxEvents) {}
 
-    // Fill: the map's events ordered by first day (one day's events keep
-    // the map's order).
-    void init(const std::vector<TTimedEvent> &events);
 
     // A new event goes after every event of the same or an earlier day;
     // returns its index, which becomes the selection.
@@ -30,6 +27,11 @@ public:
     bool canMoveDown() const;
     void moveUp();
     void moveDown();
+
+protected:
+    // The map's events ordered by first day (one day's events keep the
+    // map's order).
+    void _arrange(std::vector<TTimedEvent> *pEvents) const override;
 };
 
 #endif

@@ -216,12 +216,12 @@ void TMapView::OnDestroy()
 void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
 {
     const TMapDoc::TNotification *n = reinterpret_cast<const TMapDoc::TNotification *>(hint);
-    // The modeless map specifications sheet never outlives its map and
-    // shows what undo and redo brought back.
+    // The modeless map specifications sheet never outlives its map, and its
+    // pages follow every change of it.
     if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapGoing)
         closeMapSpecsSheet();
-    else if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapReplaced)
-        refillMapSpecsSheet();
+    else
+        followMapSpecsSheet();
 
     if (_m_pMapFrameWnd == nullptr)
         return;
@@ -1041,11 +1041,10 @@ void TMapView::OnToolsMapSpecifications()
 void TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
 {
     const TGameMap before(_map());
-    // The sheet refills its pages when the number of levels changed, and
-    // then reports no change: a map no longer shared with the copy was
-    // written too.
+    // The sheet writes only what the map does not hold already: a map still
+    // shared with the copy is unchanged and takes no undo step.
     sheet.OnOK();
-    if (sheet.wasModified() || !_map()._sharesImplWith(before)) {
+    if (!_map()._sharesImplWith(before)) {
         getPDocument()->backupMap(before);
         getPDocument()->SetModifiedFlag();
     }

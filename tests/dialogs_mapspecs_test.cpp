@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -344,6 +347,416 @@ TEST_F(MapSpecsTest, VisitingHeroIsListedByItsTown)
     players.init();
     players.selectPlayer(TPlayer(1));
     EXPECT_EQ(1u, players.getTownItems().size());
+}
+
+// ------------------------------------------------ the map changes under the sheet
+
+// The rules of all six pages over one map, as the open sheet holds them;
+// the general page's widgets are the shown* values.
+struct TOpenSheet {
+    explicit TOpenSheet(TGameMap &m)
+        : map(m), general(m), players(m), teams(m), loss(m, townsOf(m), heroesOf(m))
+    {
+        general.init();
+        players.init();
+        teams.init();
+        rumors.init(m.getRumors());
+        events.init(m.getTimedEvents());
+        loss.init();
+        _showGeneral();
+    }
+
+    static std::vector<TMapObjectRef> townsOf(const TGameMap &m)
+    {
+        std::vector<TMapObjectRef> towns, heroes;
+        collectTownsAndHeroes(m, &towns, &heroes);
+        return towns;
+    }
+    static std::vector<TMapObjectRef> heroesOf(const TGameMap &m)
+    {
+        std::vector<TMapObjectRef> towns, heroes;
+        collectTownsAndHeroes(m, &towns, &heroes);
+        return heroes;
+    }
+
+    TMapSpecsPages pages()
+    {
+        TMapSpecsPages p;
+        p.m_pGeneral = &general;
+        p.m_pPlayers = &players;
+        p.m_pTeams = &teams;
+        p.m_pRumors = &rumors;
+        p.m_pEvents = &events;
+        p.m_pLoss = &loss;
+        return p;
+    }
+
+    // The map has changed: every page follows it.
+    void follow()
+    {
+        general.follow(shownName, shownDesc, shownDifficulty, bShownTwoLevels);
+        _showGeneral();
+        followMapSpecs(pages(), map);
+    }
+
+    // Apply as the sheet does it; true when the map was written.
+    bool apply()
+    {
+        follow();
+        general.read(shownName, shownDesc, shownDifficulty, bShownTwoLevels);
+        const TGameMap before = map;
+        applyMapSpecs(&map, pages(), 0);
+        return !map._sharesImplWith(before);
+    }
+
+    // Index of a reference in a list, -1 when missing.
+    static int indexOf(const std::vector<TMapObjectRef> &refs, const TMapObjectRef &ref)
+    {
+        for (size_t i = 0; i < refs.size(); ++i)
+            if (refs[i] == ref)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    TGameMap &map;
+    TMapSpecsGeneralRules general;
+    TPlayerSpecsRules players;
+    TTeamsRules teams;
+    TRumorListRules rumors;
+    TTimedEventListRules events;
+    TLossCondRules loss;
+    std::string shownName, shownDesc;
+    TGameMap::TDifficulty shownDifficulty = 0;
+    bool bShownTwoLevels = false;
+
+private:
+    void _showGeneral()
+    {
+        shownName = general.getName();
+        shownDesc = general.getDesc();
+        shownDifficulty = general.getDifficulty();
+        bShownTwoLevels = general.getBTwoLevelMap();
+    }
+};
+
+// A map of its own for each case, with its objects by name.
+struct TFollowCase : TSmallTestMap {
+    TFollowCase() { paintLevel(false, eTerrainGrass); }
+    TMapLayerObjectID &id(const std::string &name) { return ids[name]; }
+    TMapObjectRef ref(const std::string &name) { return TMapObjectRef(false, ids.at(name)); }
+    void remove(const std::string &name)
+    {
+        TTileExtent extent;
+        map.removeObject(false, ids.at(name), &extent);
+    }
+    // Towns of players 0..n-1 named "town0", "town1" and so on.
+    void townsFor(int n)
+    {
+        for (int p = 0; p < n; ++p)
+            id("town" + std::to_string(p)) = placeTown(3 + 4 * p, 5, TPlayer(p));
+    }
+    void teamsOf(std::vector<unsigned> teams, unsigned numTeams)
+    {
+        TTeamInfo info;
+        info.setBHasTeams(true);
+        info.setNumTeams(numTeams);
+        for (size_t p = 0; p < teams.size(); ++p)
+            info.setPlayerTeam(TPlayer(p), teams[p]);
+        map.setTeamInfo(info);
+    }
+    std::map<std::string, TMapLayerObjectID> ids;
+};
+
+// The map changes while the sheet is open (an object placed or deleted, a
+// text brought back by undo): the pages follow the live map, what the
+// designer changed stays while the map allows it, and an Apply writes
+// nothing the map refuses and nothing at all when the designer changed
+// nothing.
+TEST(MapSpecsFollow, PagesFollowTheMapAndKeepWhatTheDesignerChangedWhileTheMapAllowsIt)
+{
+    loadGameDataForTests();
+    typedef std::function<void(TFollowCase &, TOpenSheet &)> TStep;
+    struct TRow {
+        const char *what;
+        std::function<void(TFollowCase &)> setup; // the map before the sheet opens
+        TStep designer;                            // changes in the pages
+        std::function<void(TFollowCase &)> edit;   // the map's change
+        TStep check;                               // the pages after following
+        bool bWritten;                             // Apply writes into the map
+        std::function<void(TFollowCase &)> after;  // the map after Apply
+    };
+    const TStep nothing = [](TFollowCase &, TOpenSheet &) {};
+    const std::function<void(TFollowCase &)> none = [](TFollowCase &) {};
+    auto behaviour = [](TOpenSheet &s, int player) { return s.players.getWorkingPlayers()[player].getBehaviorType(); };
+    const std::vector<TPlayer> players01 = {TPlayer(0), TPlayer(1)};
+    const TRow rows[] = {
+        {"a hero placed for a player without units", [](TFollowCase &c) { c.townsFor(2); }, nothing,
+         [](TFollowCase &c) { c.id("hero") = c.placeHero(20, 20, TPlayer(3)); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ((std::vector<TPlayer>{TPlayer(0), TPlayer(1), TPlayer(3)}), s.players.getComboPlayers());
+             EXPECT_EQ(3u, s.teams.getNumPresent());
+             EXPECT_TRUE(s.teams.isEnableSensitive());
+         },
+         false, none},
+        {"a player's behaviour chosen, then another player arrives", [](TFollowCase &c) { c.townsFor(2); },
+         [](TFollowCase &, TOpenSheet &s) {
+             s.players.selectPlayer(TPlayer(1));
+             s.players.selectBehavior(2);
+         },
+         [](TFollowCase &c) { c.id("hero") = c.placeHero(20, 20, TPlayer(3)); },
+         [&](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(TPlayer(1), s.players.getCurPlayer());
+             EXPECT_EQ(2, behaviour(s, 1));
+             EXPECT_TRUE(s.players.getWorkingPlayers()[3].getBPresent());
+         },
+         true, [](TFollowCase &c) { EXPECT_EQ(2, c.map.getPlayers()[1].getBehaviorType()); }},
+        {"a player's only town deleted while its settings were changed", [](TFollowCase &c) { c.townsFor(3); },
+         [](TFollowCase &, TOpenSheet &s) {
+             s.players.selectPlayer(TPlayer(2));
+             s.players.selectBehavior(3);
+             s.players.selectPlayer(TPlayer(1));
+             s.players.selectBehavior(1);
+         },
+         [](TFollowCase &c) { c.remove("town2"); },
+         [&](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(players01, s.players.getComboPlayers());
+             EXPECT_FALSE(s.players.getWorkingPlayers()[2].getBPresent());
+             EXPECT_EQ(TPlayerInfo(), s.players.getWorkingPlayers()[2]);
+             EXPECT_EQ(1, behaviour(s, 1));
+             EXPECT_EQ(2u, s.teams.getNumPresent());
+         },
+         true, [](TFollowCase &c) { EXPECT_EQ(1, c.map.getPlayers()[1].getBehaviorType()); }},
+        {"the shown player's only hero deleted",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.id("hero") = c.placeHero(20, 20, TPlayer(2));
+         },
+         [](TFollowCase &, TOpenSheet &s) { s.players.selectPlayer(TPlayer(2)); },
+         [](TFollowCase &c) { c.remove("hero"); },
+         [&](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(players01, s.players.getComboPlayers());
+             EXPECT_EQ(TPlayer(0), s.players.getCurPlayer());
+         },
+         false, none},
+        {"the only other human player leaves",
+         [](TFollowCase &c) { c.townsFor(2); },
+         [](TFollowCase &, TOpenSheet &s) {
+             s.players.selectPlayer(TPlayer(1));
+             s.players.setHuman(true);
+             s.players.selectPlayer(TPlayer(0));
+             s.players.setHuman(false);
+         },
+         [](TFollowCase &c) { c.remove("town1"); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_TRUE(s.players.getBHuman()); // the first present player takes it back
+             EXPECT_EQ(1, s.players.getNumHumanPlayable());
+         },
+         false, none},
+        {"the town of the loss condition deleted",
+         [](TFollowCase &c) {
+             c.townsFor(3);
+             TLCLoseTown lose(c.ref("town2"));
+             c.map.setLossCondition(&lose);
+         },
+         nothing, [](TFollowCase &c) { c.remove("town2"); },
+         [](TFollowCase &, TOpenSheet &s) { EXPECT_EQ(TLossCondRules::eLossNone, s.loss.getKind()); }, false, none},
+        {"another hero picked, then the hero of the loss condition deleted",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.id("hero0") = c.placeHero(20, 20, TPlayer(0));
+             c.id("hero1") = c.placeHero(26, 20, TPlayer(1));
+             TLCLoseHero lose(c.ref("hero1"));
+             c.map.setLossCondition(&lose);
+         },
+         [](TFollowCase &c, TOpenSheet &s) {
+             s.loss.selectItem(TOpenSheet::indexOf(TOpenSheet::heroesOf(c.map), c.ref("hero0")));
+         },
+         [](TFollowCase &c) { c.remove("hero1"); },
+         [](TFollowCase &c, TOpenSheet &s) {
+             EXPECT_EQ(TLossCondRules::eLossHero, s.loss.getKind());
+             ASSERT_EQ(1u, s.loss.getComboItems().size());
+             EXPECT_EQ(0, s.loss.getComboSelection());
+             EXPECT_EQ(nullptr, c.map.getPLossCondition());
+         },
+         true,
+         [](TFollowCase &c) {
+             TLCLoseHero lose(c.ref("hero0"));
+             ASSERT_NE(nullptr, c.map.getPLossCondition());
+             EXPECT_TRUE(TLossCondition::equivalent(lose, *c.map.getPLossCondition()));
+         }},
+        {"the town picked in the page deleted: the map's condition again",
+         [](TFollowCase &c) {
+             c.townsFor(3);
+             TLCLoseTown lose(c.ref("town0"));
+             c.map.setLossCondition(&lose);
+         },
+         [](TFollowCase &, TOpenSheet &s) { s.loss.selectItem(2); },
+         [](TFollowCase &c) { c.remove("town2"); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(TLossCondRules::eLossTown, s.loss.getKind());
+             EXPECT_EQ(2u, s.loss.getComboItems().size());
+             EXPECT_EQ(0, s.loss.getComboSelection());
+         },
+         false, none},
+        {"a time limit chosen stays while towns go",
+         [](TFollowCase &c) {
+             c.townsFor(3);
+             TLCLoseTown lose(c.ref("town2"));
+             c.map.setLossCondition(&lose);
+         },
+         [](TFollowCase &, TOpenSheet &s) {
+             s.loss.setKind(TLossCondRules::eLossTime);
+             s.loss.selectItem(5);
+         },
+         [](TFollowCase &c) { c.remove("town2"); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(TLossCondRules::eLossTime, s.loss.getKind());
+             EXPECT_EQ(5, s.loss.getComboSelection());
+         },
+         true,
+         [](TFollowCase &c) {
+             ASSERT_NE(nullptr, c.map.getPLossCondition());
+             EXPECT_TRUE(TLossCondition::equivalent(TLCTimeExpires(7), *c.map.getPLossCondition()));
+         }},
+        {"a player in a team leaves",
+         [](TFollowCase &c) {
+             c.townsFor(4);
+             c.teamsOf({0, 0, 1, 1}, 2);
+         },
+         nothing, [](TFollowCase &c) { c.remove("town3"); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(3u, s.teams.getNumPresent());
+             EXPECT_TRUE(s.teams.getBTeamsOn());
+             EXPECT_EQ(-1, s.teams.getPlayerTeam(TPlayer(3)));
+             EXPECT_FALSE(s.teams.isTeamRadioSensitive(TPlayer(3), 0));
+             EXPECT_FALSE(s.teams.isNumTeamsRadioSensitive(1));
+         },
+         false, none},
+        {"teams changed, then a player leaves: the map's teams",
+         [](TFollowCase &c) {
+             c.townsFor(4);
+             c.teamsOf({0, 0, 1, 1}, 2);
+         },
+         [](TFollowCase &, TOpenSheet &s) { s.teams.setNumTeamsIndex(1); },
+         [](TFollowCase &c) { c.remove("town3"); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(0, s.teams.getNumTeamsIndex());
+             EXPECT_EQ(-1, s.teams.getPlayerTeam(TPlayer(3)));
+         },
+         false, none},
+        {"teams changed stay while the players stay",
+         [](TFollowCase &c) {
+             c.townsFor(4);
+             c.teamsOf({0, 0, 1, 1}, 2);
+         },
+         [](TFollowCase &, TOpenSheet &s) { s.teams.setNumTeamsIndex(1); },
+         [](TFollowCase &c) { c.id("hero") = c.placeHero(20, 20, TPlayer(0)); },
+         [](TFollowCase &, TOpenSheet &s) { EXPECT_EQ(1, s.teams.getNumTeamsIndex()); }, true,
+         [](TFollowCase &c) { EXPECT_EQ(3u, c.map.getTeamInfo().getNumTeams()); }},
+        {"the main town deleted",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.id("second") = c.placeTown(20, 20, TPlayer(0));
+             TArray<TPlayerInfo, kNumPlayers> players = c.map.getPlayers();
+             players[0].setBGenerateHero(true);
+             players[0].setMainTownRef(c.ref("town0"));
+             c.map.setPlayers(players);
+         },
+         nothing, [](TFollowCase &c) { c.remove("town0"); },
+         [](TFollowCase &c, TOpenSheet &s) {
+             EXPECT_FALSE(s.players.getBGenerateHero());
+             EXPECT_EQ(-1, s.players.getTownSelection());
+             EXPECT_EQ(std::vector<TMapObjectRef>{c.ref("second")}, s.players.getTownItems());
+             EXPECT_TRUE(s.players.isGenerateSensitive());
+         },
+         false, none},
+        {"another main town picked, then the map's main town deleted",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.id("second") = c.placeTown(20, 20, TPlayer(0));
+             TArray<TPlayerInfo, kNumPlayers> players = c.map.getPlayers();
+             players[0].setBGenerateHero(true);
+             players[0].setMainTownRef(c.ref("town0"));
+             c.map.setPlayers(players);
+         },
+         [](TFollowCase &, TOpenSheet &s) { s.players.selectTown(1); },
+         [](TFollowCase &c) { c.remove("town0"); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_TRUE(s.players.getBGenerateHero());
+             EXPECT_EQ(0, s.players.getTownSelection());
+         },
+         true, [](TFollowCase &c) { EXPECT_EQ(c.ref("second"), c.map.getPlayers()[0].getMainTownRef()); }},
+        {"the main town picked in the page deleted",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.id("second") = c.placeTown(20, 20, TPlayer(0));
+         },
+         [](TFollowCase &, TOpenSheet &s) {
+             s.players.setGenerateHero(true);
+             s.players.selectTown(1);
+         },
+         [](TFollowCase &c) { c.remove("second"); },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_FALSE(s.players.getBGenerateHero());
+             EXPECT_EQ(1u, s.players.getTownItems().size());
+         },
+         false, none},
+        {"texts brought back by undo: what the designer typed stays",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.map.setName("Old");
+             c.map.setDesc("Old description");
+             c.map.setDifficulty(1);
+         },
+         [](TFollowCase &, TOpenSheet &s) {
+             s.shownName = "Mine";
+             s.rumors.add(TRumor("Gossip", "The bridge is down."));
+         },
+         [](TFollowCase &c) {
+             c.map.setName("Undone");
+             c.map.setDesc("Undone description");
+             c.map.setDifficulty(3);
+             c.map.setRumors({TRumor("Other", "Another rumour.")});
+             TTimedEvent event;
+             c.map.setTimedEvents({event});
+         },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ("Mine", s.shownName);
+             EXPECT_EQ("Undone description", s.shownDesc);
+             EXPECT_EQ(3, s.shownDifficulty);
+             ASSERT_EQ(1, s.rumors.size());
+             EXPECT_EQ("Gossip", s.rumors.getItems()[0].getName());
+             EXPECT_EQ(1, s.events.size());
+         },
+         true,
+         [](TFollowCase &c) {
+             EXPECT_EQ("Mine", c.map.getName());
+             EXPECT_EQ("Undone description", c.map.getDesc());
+             EXPECT_EQ(3, c.map.getDifficulty());
+             ASSERT_EQ(1u, c.map.getRumors().size());
+             EXPECT_EQ("Gossip", c.map.getRumors()[0].getName());
+             EXPECT_EQ(1u, c.map.getTimedEvents().size());
+         }},
+    };
+    for (const TRow &r : rows) {
+        SCOPED_TRACE(r.what);
+        TFollowCase c;
+        r.setup(c);
+        TOpenSheet sheet(c.map);
+        r.designer(c, sheet);
+        r.edit(c);
+        sheet.follow();
+        r.check(c, sheet);
+        EXPECT_FALSE(mapSpecsModified(sheet.pages()));
+        EXPECT_EQ(r.bWritten, sheet.apply());
+        r.after(c);
+        std::stringbuf body;
+        c.map.save(&body); // the map keeps its rules
+        // The pages start again from the map as written: a second Apply
+        // writes nothing.
+        sheet.follow();
+        EXPECT_FALSE(sheet.apply());
+    }
 }
 
 TEST(RumorRules, OKOnlyWithNameAndTextAndCapOfThirty)
