@@ -194,7 +194,10 @@ void updateEraserBrush()
     restoreBrush(kEraserSizes);
 }
 
-void showSurfaceLevel()
+namespace {
+
+// The level button let go without its handler running.
+void releaseLevelButton()
 {
     GtkToggleButton *b = toggle("underground_button");
     if (isActive(b)) {
@@ -202,6 +205,20 @@ void showSurfaceLevel()
         gtk_toggle_button_set_active(b, FALSE);
         g_signal_handlers_unblock_by_func(b, reinterpret_cast<gpointer>(on_underground_button_toggled), nullptr);
     }
+}
+
+} // namespace
+
+void levelButtonFollowsMap(bool bTwoLevels)
+{
+    if (!bTwoLevels)
+        releaseLevelButton();
+    gtk_widget_set_sensitive(_widget("underground_button"), bTwoLevels);
+}
+
+void showSurfaceLevel()
+{
+    releaseLevelButton();
     if (mapViewPtr->getViewUnderground()) {
         mapViewPtr->OnViewUnderground();
         resizeMapEditWnd(1);

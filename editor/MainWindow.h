@@ -36,6 +36,12 @@ void updateEraserBrush();
 // (without the button's handler running twice).
 void showSurfaceLevel();
 
+// The level button after the number of the map's levels may have changed
+// (undo, redo, the map specifications): sensitive only with two levels, and
+// released (without its handler running) when the map has one, whose
+// surface the map view then shows already.
+void levelButtonFollowsMap(bool bTwoLevels);
+
 extern "C" {
 // File menu and tool bar file buttons.
 void on_menuitem_file_new_activate(GtkMenuItem *item, gpointer data);

@@ -1,6 +1,7 @@
 #include "MapView.h"
 
 #include "GUIObjectFactory.h"
+#include "MainWindow.h"
 #include "MapFrameWnd.h"
 #include "MiniMapWnd.h"
 #include "ToolkitWnd.h"
@@ -250,6 +251,7 @@ void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
     case TMapDoc::TNotification::kMapReplaced: {
         if (_m_bViewUnderground && !_map().isTwoLayer())
             _setViewUnderground(false);
+        levelButtonFollowsMap(_map().isTwoLayer());
         const TGameMap &map = _map();
         _m_pMapFrameWnd->onUndo();
         _m_pMiniMapWnd->update(CRect(0, 0, static_cast<int>(map.getWidth()), static_cast<int>(map.getHeight())));
@@ -1050,6 +1052,7 @@ void TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
     }
     if (_m_bViewUnderground && !_map().isTwoLayer())
         _setViewUnderground(false);
+    levelButtonFollowsMap(_map().isTwoLayer());
 }
 
 void TMapView::updateMapStatus()

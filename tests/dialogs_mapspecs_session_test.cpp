@@ -1,9 +1,14 @@
 // The map specifications sheet in the running editor, driven through real
-// input (XTEST) as a designer drives it: the sheet stays open while the map
-// is edited in the map window (objects placed and deleted with the palette
-// and the tool bar, undo); Apply and OK then keep the editor running and the
-// map within its rules, take no undo step when nothing in the sheet
-// changed, and the map saved from the tool bar reads back equal.
+// input (XTEST) as a designer drives it:
+// - the sheet stays open while the map is edited in the map window (objects
+//   placed and deleted with the palette and the tool bar, undo); Apply and
+//   OK then keep the editor running and the map within its rules, take no
+//   undo step when nothing in the sheet changed, and the map saved from the
+//   tool bar reads back equal;
+// - the level button of the tool bar follows the map's levels through the
+//   sheet's Apply, undo and redo: sensitive only with two levels, released
+//   when the second level goes, and pressed exactly while the second level
+//   is shown.
 
 #include "MapSpecsSheet.h"
 
@@ -478,4 +483,85 @@ TEST_F(MapSpecsSessionTest, TheOpenSheetFollowsEditsOfTheMap)
     }
 }
 
+// The level button after each command that may change the map's levels,
+// from a map with two levels (the surface or the second level shown) or
+// with one: sensitive only with two levels, released when the second level
+// goes, and then one click shows the level the button shows pressed.
+TEST_F(MapSpecsSessionTest, TheLevelButtonFollowsTheMapsLevels)
+{
+    enum TCommand { eApplyOneLevel, eApplyTwoLevels, eApplyName, eUndo, eRedo, eShowSecondLevel };
+    struct TRow {
+        const char *what;
+        bool bTwoLevels, bSecondShown;   // the map opened, the level shown
+        std::vector<TCommand> before;    // commands before the one tried
+        TCommand command;
+        bool bSensitive, bPressed, bSecondLevel; // afterwards
+    };
+    const TRow rows[] = {
+        {"surface shown, Apply removes the second level", true, false, {}, eApplyOneLevel, false, false, false},
+        {"second level shown, Apply removes it", true, true, {}, eApplyOneLevel, false, false, false},
+        {"one level, Apply adds the second", false, false, {}, eApplyTwoLevels, true, false, false},
+        {"second level shown, its removal undone", true, true, {eApplyOneLevel}, eUndo, true, false, false},
+        {"second level shown again, its removal redone", true, true, {eApplyOneLevel, eUndo, eShowSecondLevel}, eRedo,
+         false, false, false},
+        {"the second level added and shown, its addition undone", false, false, {eApplyTwoLevels, eShowSecondLevel},
+         eUndo, false, false, false},
+        {"the addition of the second level redone", false, false, {eApplyTwoLevels, eUndo}, eRedo, true, false, false},
+        {"second level shown, a new name undone", true, true, {eApplyName}, eUndo, true, true, true},
+    };
+    auto run = [this](TCommand c) {
+        const unsigned steps = undoIndex();
+        switch (c) {
+        case eApplyOneLevel:
+        case eApplyTwoLevels:
+            if (active("twolevelmap") != (c == eApplyTwoLevels))
+                xtestClick(testWidget("twolevelmap"));
+            ASSERT_TRUE(pumpUntil([&] { return active("twolevelmap") == (c == eApplyTwoLevels); }));
+            ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+            ASSERT_EQ(c == eApplyTwoLevels, map().isTwoLayer());
+            break;
+        case eApplyName:
+            ASSERT_NO_FATAL_FAILURE(typeName("x"));
+            ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+            ASSERT_EQ(steps + 1, undoIndex());
+            break;
+        case eUndo:
+        case eRedo:
+            xtestClick(testWidget(c == eUndo ? "undo_button" : "redo_button"));
+            ASSERT_TRUE(pumpUntil([&] { return undoIndex() == (c == eUndo ? steps - 1 : steps + 1); }));
+            break;
+        case eShowSecondLevel:
+            ASSERT_FALSE(view->getViewUnderground());
+            xtestClick(testWidget("underground_button"));
+            ASSERT_TRUE(pumpUntil([&] { return view->getViewUnderground() && active("underground_button"); }));
+            break;
+        }
+        pumpPending();
+    };
+    for (const TRow &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NO_FATAL_FAILURE(openNewMap(r.bTwoLevels, [] {}));
+        ASSERT_EQ(r.bTwoLevels, sensitive("underground_button"));
+        ASSERT_FALSE(active("underground_button"));
+        if (r.bSecondShown) {
+            ASSERT_NO_FATAL_FAILURE(run(eShowSecondLevel));
+        }
+        ASSERT_NO_FATAL_FAILURE(openSheet());
+        for (TCommand c : r.before)
+            ASSERT_NO_FATAL_FAILURE(run(c));
+        ASSERT_NO_FATAL_FAILURE(run(r.command));
+        EXPECT_EQ(r.bSensitive, sensitive("underground_button"));
+        EXPECT_EQ(r.bPressed, active("underground_button"));
+        EXPECT_EQ(r.bSecondLevel, view->getViewUnderground());
+
+        // One click: with two levels the other level shows and the button
+        // shows it; with one nothing happens.
+        xtestClick(testWidget("underground_button"));
+        wait(150);
+        EXPECT_EQ(r.bSensitive ? !r.bPressed : false, active("underground_button"));
+        EXPECT_EQ(active("underground_button"), view->getViewUnderground());
+        ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_cancel"));
+        ASSERT_TRUE(pumpUntil([] { return mapSpecsSheetPtr == nullptr; }));
+    }
+}
 } // namespace
