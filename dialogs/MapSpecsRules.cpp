@@ -27,9 +27,9 @@ void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTow
     pHeroes->clear();
     for (unsigned int level = 0; level < (map.isTwoLayer() ? 2u : 1u); ++level) {
         const TGameMap::TLayer &layer = map.getLayer(level);
-        for (TGameMap::TLayer::TObjectIDIter it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it) {
-            const TGameObject &obj = layer.getObject(*it);
-            TMapObjectRef ref(level == 1, *it);
+        auto collect = [&](TMapLayerObjectID id) {
+            const TGameObject &obj = layer.getObject(id);
+            TMapObjectRef ref(level == 1, id);
             if (const TTown *pTown = dynamic_cast<const TTown *>(&obj)) {
                 pTowns->push_back(ref);
                 if (pTown->getPVisitingHero() != nullptr)
@@ -37,7 +37,13 @@ void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTow
             } else if (dynamic_cast<const THero *>(&obj) != nullptr) {
                 pHeroes->push_back(ref);
             }
-        }
+        };
+        for (TGameMap::TLayer::TObjectIDIter it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
+            collect(*it);
+        // An object lifted for a move is still the map's (its owner keeps
+        // it, a condition may name it); it comes last, where the drop puts it.
+        if (layer.getFloatingObjID() != TGameMap::TLayer::s_kInvalidObjID)
+            collect(layer.getFloatingObjID());
     }
 }
 

@@ -28,7 +28,8 @@
 class TTown;
 
 // Every town, and every hero (prisons included; a town with a visiting hero
-// stands for its visitor), in the order of the levels and their objects.
+// stands for its visitor), in the order of the levels and their objects; an
+// object lifted for a move comes last on its level.
 void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTowns,
                            std::vector<TMapObjectRef> *pHeroes);
 

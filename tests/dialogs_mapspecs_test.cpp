@@ -759,6 +759,46 @@ TEST(MapSpecsFollow, PagesFollowTheMapAndKeepWhatTheDesignerChangedWhileTheMapAl
     }
 }
 
+// A town lifted for a move is still the map's (its player keeps it, the
+// loss condition may name it): the pages keep it while it floats, and
+// after the drop the sheet has nothing to write.
+TEST(MapSpecsFollow, ATownLiftedForAMoveStaysInThePages)
+{
+    loadGameDataForTests();
+    TFollowCase c;
+    c.townsFor(3);
+    TLCLoseTown lose(c.ref("town2"));
+    c.map.setLossCondition(&lose);
+    TArray<TPlayerInfo, kNumPlayers> players = c.map.getPlayers();
+    players[2].setBGenerateHero(true);
+    players[2].setMainTownRef(c.ref("town2"));
+    c.map.setPlayers(players);
+    TOpenSheet sheet(c.map);
+    ASSERT_EQ(2, sheet.loss.getComboSelection());
+    const std::string label = sheet.loss.getComboItems()[2];
+
+    TTileExtent extent;
+    c.map.floatObject(false, c.id("town2"), &extent);
+    sheet.follow();
+    EXPECT_EQ(TLossCondRules::eLossTown, sheet.loss.getKind());
+    ASSERT_EQ(3u, sheet.loss.getComboItems().size());
+    EXPECT_EQ(label, sheet.loss.getComboItems()[sheet.loss.getComboSelection()]);
+    sheet.players.selectPlayer(TPlayer(2));
+    EXPECT_TRUE(sheet.players.getBGenerateHero());
+    EXPECT_EQ(0, sheet.players.getTownSelection());
+
+    c.map.unfloatObject(false, 20, 20, &extent);
+    sheet.follow();
+    EXPECT_EQ(TLossCondRules::eLossTown, sheet.loss.getKind());
+    ASSERT_EQ(3u, sheet.loss.getComboItems().size());
+    const int selection = sheet.loss.getComboSelection();
+    ASSERT_GE(selection, 0);
+    EXPECT_NE(std::string::npos, sheet.loss.getComboItems()[selection].find("20"));
+    EXPECT_FALSE(sheet.apply());
+    ASSERT_NE(nullptr, c.map.getPLossCondition());
+    EXPECT_TRUE(TLossCondition::equivalent(lose, *c.map.getPLossCondition()));
+}
+
 TEST(RumorRules, OKOnlyWithNameAndTextAndCapOfThirty)
 {
     TRumorRules rules{TRumor()};
