@@ -198,6 +198,11 @@ bool doSave(const char *path)
 
 bool save_request(const char *path)
 {
+    // A gesture holds the map (an object lifted off it, a stroke under
+    // way): the file would miss what it holds, so saving waits for its end
+    // as New and Open do.
+    if (mapViewPtr != nullptr && mapViewPtr->isBusy())
+        return false;
     if (path)
         return doSave(path);
     GtkWidget *dlg = _widget("save_map_dlg");
@@ -242,6 +247,9 @@ extern "C" gboolean on_save_map_dlg_delete_event(GtkWidget *, GdkEvent *, gpoint
 
 bool mayDropCurrentMap()
 {
+    // Not while a gesture holds the map: nothing is asked or saved then.
+    if (mapViewPtr != nullptr && mapViewPtr->isBusy())
+        return false;
     if (!currentDocumentModified())
         return true;
     const bool yes = askYesNoQuestion("Save current map?");

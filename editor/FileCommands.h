@@ -18,6 +18,10 @@
 // command. Saving goes through the document's safe save, so the old file
 // keeps every byte unless the new one is complete; a failed save leaves the
 // map modified and the editor running.
+//
+// While a gesture holds the map (TMapView::isBusy: an object lifted off it
+// floats, a stroke is under way), new, open, save, save as and the endings
+// do nothing: the file would miss what the gesture holds.
 
 #include <gtk/gtk.h>
 
@@ -45,7 +49,8 @@ bool canWriteMapFile(const char *path);
 // written there. True when the map was saved.
 bool doSave(const char *path);
 // With a name, saves there; without one (null) asks for a name in the save
-// dialog. True when the map was saved.
+// dialog. True when the map was saved; false at once while a gesture holds
+// the map.
 bool save_request(const char *path);
 // Opens a map file, trying the name with ".cvm" appended when the name
 // itself does not open. The open map stays when neither opens or the file
@@ -56,7 +61,8 @@ void new_request();
 void open_request();
 
 // Asks "Save current map?" when the map is modified and saves on yes. True
-// when the map may go: not modified, no, or yes and saved.
+// when the map may go: not modified, no, or yes and saved; false while a
+// gesture holds the map.
 bool mayDropCurrentMap();
 
 // The dialogs of the File, Tools and Help menus.

@@ -19,9 +19,9 @@
 // class-wide and apply to every view.
 //
 // Commands that would pull the map away under a gesture in progress (undo,
-// redo, a level change, and through isBusy() the main window's new and
-// open) are ignored while the first button is held in the map editing
-// window or an object floats.
+// redo, a level change, and through isBusy() the main window's new, open,
+// save, save as and exit) are ignored while the first button is held in the
+// map editing window or an object floats.
 
 #include "GUIGameObject.h"
 #include "MapDoc.h"
@@ -116,7 +116,8 @@ public:
     TFindDlg *getFindDlg() const { return _m_pFindDlg.get(); }
     // A gesture is in progress: an object floats, or the first button is
     // held in the map editing window (a stroke, a fill, a press that may
-    // become a move). New, open, undo, redo and the level change wait.
+    // become a move). New, open, save, exit, undo, redo and the level
+    // change wait.
     bool isBusy() const;
 
     // -- Editing-window controller.

@@ -11,7 +11,10 @@
 //   (placed, refused with a message, cancelled, replaced), after which the
 //   map editing window holds no capture and nothing floats;
 // - the property sheets of a hero, a town and an artifact opened through the
-//   properties command and cancelled, which leaves the map byte for byte.
+//   properties command and cancelled, which leaves the map byte for byte;
+// - File > Save, Save As and the tool bar's Save reached while an object is
+//   lifted off the map or a stroke is under way: nothing is written until
+//   the gesture ends.
 
 #include "FileCommands.h"
 #include "GUIGameObject.h"
@@ -26,6 +29,7 @@
 #include "ObjectType.h"
 
 #include "support/DocTestSupport.h"
+#include "support/FileBytes.h"
 #include "support/MapBuilder.h"
 #include "support/TempFolder.h"
 #include "support/gui/EditorSession.h"
@@ -114,9 +118,10 @@ protected:
     // then a stroke on the shown level from the middle of a free cell three
     // cells in the direction step: every cell the brush covers, and a cell
     // around them, holds no object, no shadow and not that kind. *start is
-    // the top left cell the brush covered first.
+    // the top left cell the brush covered first. whileHeld runs before the
+    // button is let go.
     void strokeOverFreeCells(TTerrainType kind, const char *kindToggle, const char *brushToggle, int brush,
-                             const CPoint &step, CPoint *start)
+                             const CPoint &step, CPoint *start, const std::function<void()> &whileHeld = nullptr)
     {
         xtestClick(testWidget("placeterrain_button"));
         ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeTerrain; }));
@@ -147,14 +152,18 @@ protected:
         xtestButton(1, true);
         ASSERT_TRUE(pumpUntil([&] { return edit->isDragging(); }));
         glide(from, CPoint(from.x + 3 * kCell * step.x, from.y + 3 * kCell * step.y), 3);
+        if (whileHeld)
+            whileHeld();
         xtestButton(1, false);
         ASSERT_TRUE(pumpUntil([&] { return !edit->isDragging() && undoIndex() == steps + 1; }));
     }
 
     // Press on the object of the shown level (with Ctrl held at the press
     // for a copy), hold until it floats, drag it until it floats with its
-    // anchor at the cell, and let go.
-    void holdAndDrag(unsigned id, bool copy, const TTilePoint &to, const CPoint &toPoint)
+    // anchor at the cell, and let go. whileFloating runs before the button
+    // is let go.
+    void holdAndDrag(unsigned id, bool copy, const TTilePoint &to, const CPoint &toPoint,
+                     const std::function<void()> &whileFloating = nullptr)
     {
         const unsigned objects = shown().getNumObjects();
         const CPoint p = pointOn(id);
@@ -173,6 +182,8 @@ protected:
         EXPECT_EQ(copy ? objects : objects - 1, shown().getNumObjects());
         glide(p, toPoint);
         ASSERT_TRUE(floatsAt(to));
+        if (whileFloating)
+            whileFloating();
         xtestButton(1, false);
         ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
     }
@@ -702,6 +713,119 @@ TEST_F(SessionTest, TheSecondLevelIsEditedAndSavedAlone)
     for (auto it = read.objectIDBegin(); it != read.objectIDEnd(); ++it)
         found = found || (read.getObjectLoc(*it) == at && streamed(read.getObject(*it)) == placedRecord);
     EXPECT_TRUE(found) << "the dropped object is not on the second level of the file";
+}
+
+// ------------------------------------------------------- saving mid-gesture
+
+// Keys typed where the keyboard is now, the pointer left where it is (a
+// gesture holds it): the key, with a modifier held meanwhile.
+void typeKeys(unsigned keysym, unsigned modifierKeysym = 0)
+{
+    if (modifierKeysym)
+        xtestKeyState(modifierKeysym, true);
+    xtestKeyState(keysym, true);
+    xtestKeyState(keysym, false);
+    if (modifierKeysym)
+        xtestKeyState(modifierKeysym, false);
+}
+
+// Save reached while a gesture holds the map: an object lifted off the map
+// by press-and-hold and dragged (the map file cannot hold a lifted object),
+// or a brush stroke under way. File > Save and File > Save As from the
+// menu's keys, and the tool bar's Save (which takes no keyboard focus, so
+// it is pressed by its signal here), write nothing while the button is
+// held: no file changes and no file window comes up. Once the button is let
+// go the gesture ends as usual, and File > Save from the keys writes the
+// whole map, which reads back equal to it.
+TEST_F(SessionTest, SavingWaitsUntilTheGestureEnds)
+{
+    enum TGesture { eMove, eStroke };
+    enum TWay { eSaveKeys, eSaveAsKeys, eToolBarSave };
+    const struct {
+        const char *what;
+        TGesture gesture;
+        TWay way;
+    } rows[] = {
+        {"File > Save from the keys while an object is moved", eMove, eSaveKeys},
+        {"File > Save As from the keys while an object is moved", eMove, eSaveAsKeys},
+        {"the tool bar's Save while an object is moved", eMove, eToolBarSave},
+        {"File > Save from the keys during a stroke", eStroke, eSaveKeys},
+        {"File > Save As from the keys during a stroke", eStroke, eSaveAsKeys},
+    };
+    EXPECT_FALSE(gtk_widget_get_can_focus(testWidget("save_button")));
+    const std::string other = (dir / "during.cvm").string();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_STREQ(seededFile.c_str(), currentFileName);
+        const std::string fileBefore = readFileBytes(seededFile);
+        const unsigned steps = undoIndex();
+
+        TScheduledAnswers answers; // a Save As window, should one come up
+        answers.run("save_map_dlg", [&] {
+            gtk_file_selection_set_filename(GTK_FILE_SELECTION(testWidget("save_map_dlg")), other.c_str());
+            gtk_button_clicked(GTK_BUTTON(testWidget("save_map_ok")));
+        });
+        bool asked = false, wroteDuring = false, stillHeld = false;
+        const std::function<void()> save = [&] {
+            switch (r.way) {
+            case eSaveKeys:
+            case eSaveAsKeys:
+                typeKeys(GDK_f, GDK_Alt_L);
+                ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_file_save")); }));
+                wait(50);
+                typeKeys(r.way == eSaveKeys ? GDK_s : GDK_a);
+                ASSERT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("menuitem_file_save")); }));
+                break;
+            case eToolBarSave:
+                gtk_button_clicked(GTK_BUTTON(testWidget("save_button")));
+                break;
+            }
+            wait(500);
+            asked = answers.pending() == 0 || isOnScreen(testWidget("save_map_dlg"));
+            wroteDuring = readFileBytes(seededFile) != fileBefore || fs::exists(other);
+            stillHeld = view->isBusy();
+        };
+
+        if (r.gesture == eMove) {
+            objectMode(eSlotTreasures);
+            unsigned moved = 0;
+            for (unsigned id : pickable([](const TGameObject &obj) {
+                     return isPlainKind(obj.getObjectType().getType()) && obj.getWidth() <= 3 && obj.getHeight() <= 3;
+                 }))
+                if (moved == 0)
+                    moved = id;
+            ASSERT_NE(0u, moved);
+            const std::string record = streamed(surface().getObject(moved));
+            TTilePoint to;
+            CPoint toPoint;
+            ASSERT_TRUE(
+                findValidDrop(surface().getObject(moved), [](unsigned, unsigned) { return true; }, &to, &toPoint));
+            ASSERT_NO_FATAL_FAILURE(holdAndDrag(moved, false, to, toPoint, save));
+            EXPECT_EQ(to, surface().getObjectLoc(moved));
+            EXPECT_EQ(record, streamed(surface().getObject(moved)));
+        } else {
+            CPoint start;
+            ASSERT_NO_FATAL_FAILURE(
+                strokeOverFreeCells(eTerrainSand, "sandtoggle", "1x1brushtoggle", 1, CPoint(1, 0), &start, save));
+            EXPECT_EQ(eTerrainSand, surface().getCell(start.x, start.y).getTerrainType());
+        }
+        EXPECT_FALSE(asked) << "a file window came up during the gesture";
+        EXPECT_FALSE(wroteDuring) << "a file was written during the gesture";
+        EXPECT_TRUE(stillHeld) << "the gesture ended before the button was let go";
+        EXPECT_FALSE(fs::exists(other));
+        expectIdle(r.what);
+        EXPECT_EQ(steps + 1, undoIndex());
+        EXPECT_TRUE(doc->IsModified());
+
+        // Now File > Save from the keys writes the whole map.
+        xtestKey(area, GDK_f, GDK_Alt_L);
+        ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_file_save")); }));
+        xtestKey(testWidget("menuitem_file_save"), GDK_s);
+        ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+        const TReadBack back(seededFile);
+        ASSERT_TRUE(back.opened);
+        EXPECT_TRUE(back.body == mapBody(map())) << "the saved map differs from the edited one";
+    }
 }
 
 } // namespace
