@@ -189,8 +189,7 @@ bool doSave(const char *path)
 {
     CV_ASSERT_TEXT(path != nullptr, "filename != __null");
     if (!canWriteMapFile(path)) {
-        std::string text = std::string("Couldn't open \"") + path + "\"!";
-        doMessageBox(text.c_str());
+        doMessageBoxUtf8("Couldn't open \"" + fileNameToUtf8(path) + "\"!");
         return false;
     }
     return document()->saveReporting(path);
@@ -267,8 +266,8 @@ bool doOpen(const char *path)
     if (!opensForReading(name)) {
         name += ".cvm";
         if (!opensForReading(name)) {
-            std::string text = std::string("Couldn't open \"") + path + "\" or \"" + name + "\"!";
-            doMessageBox(text.c_str());
+            doMessageBoxUtf8("Couldn't open \"" + fileNameToUtf8(path) + "\" or \"" + fileNameToUtf8(name.c_str()) +
+                             "\"!");
             return false;
         }
     }

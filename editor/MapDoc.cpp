@@ -1,6 +1,7 @@
 #include "MapDoc.h"
 
 #include "SafeFile.h"
+#include "GameTextUtf8.h"
 
 #include "Assert.h"
 #include "Error.h"
@@ -39,14 +40,13 @@ private:
     bool *_m_pFlag;
 };
 
-// An interface text with one string argument, cut to the message size.
+// An interface text with the path for its one string argument, cut to the
+// message size, in UTF-8.
 std::string formatWithPath(const char *const &text, const char *path)
 {
-    char buf[kMessageSize];
     if (text == nullptr)
-        return path;
-    SText::format(buf, sizeof(buf), text, path);
-    return buf;
+        return fileNameToUtf8(path);
+    return formatGameTextWithFileName(text, path, kMessageSize);
 }
 
 } // namespace
@@ -227,9 +227,11 @@ bool TMapDoc::SaveModified()
 
 void TMapDoc::ReportSaveLoadException(const char *text)
 {
+    // The text names a file or tells why one failed: shown in the file
+    // names' own encoding.
     char buf[kMessageSize];
     std::snprintf(buf, sizeof(buf), "Save/Load exception: %s", text);
-    _showMessage(buf);
+    _showMessage(fileNameToUtf8(buf).c_str());
 }
 
 bool TMapDoc::openReporting(const char *path)
@@ -242,13 +244,13 @@ bool TMapDoc::openReporting(const char *path)
         if (kInvalidMapVersionFmtStr != nullptr) {
             SText::format(buf, sizeof(buf), kInvalidMapVersionFmtStr, static_cast<int>(e.getFoundVersion()),
                           static_cast<int>(e.getExpectedVersion()));
-            _showMessage(buf);
+            _showMessage(gameTextToUtf8(buf).c_str());
         } else {
             ReportSaveLoadException(path);
         }
     } catch (const TMapDocLoadFailure &) {
         if (kInvalidMapFileStr != nullptr)
-            _showMessage(kInvalidMapFileStr);
+            _showMessage(gameTextToUtf8(kInvalidMapFileStr).c_str());
         else
             ReportSaveLoadException(path);
     }

@@ -38,6 +38,7 @@ public:
 };
 
 // Shows the document's messages to the user; the front end's message box.
+// The texts are UTF-8: interface texts converted, file names as they are.
 class TMapDocPrompter {
 public:
     virtual ~TMapDocPrompter() {}

@@ -55,7 +55,7 @@ void *plainAllocator(unsigned int size)
 // The document's messages go to the front end's message box.
 class TMessageBoxPrompter : public TMapDocPrompter {
 public:
-    void showMessage(const char *text) override { doMessageBox(text); }
+    void showMessage(const char *text) override { doMessageBoxUtf8(text); }
 };
 
 TMessageBoxPrompter messageBoxPrompter;

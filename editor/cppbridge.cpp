@@ -78,6 +78,21 @@ void handleQueuedEvents()
 
 // ---------------------------------------------------------------- boxes
 
+namespace {
+
+void runMessageBox(GtkWidget *box, const std::string &utf8)
+{
+    gtk_label_set_text(GTK_LABEL(_widget("ok_msgbox_label")), utf8.c_str());
+    gtk_widget_show(box);
+    gtk_widget_grab_focus(_widget("ok_msgbox_button"));
+    msgBoxDone = false;
+    while (!msgBoxDone)
+        gtk_main_iteration();
+    gtk_widget_hide(box);
+}
+
+} // namespace
+
 void doMessageBox(const char *text)
 {
     GtkWidget *box = xml_obj ? glade_xml_get_widget(xml_obj, "ok_msgbox") : nullptr;
@@ -85,13 +100,17 @@ void doMessageBox(const char *text)
         g_warning("MESSAGE BOX NOT READY. HERE'S THE MESSAGE:\n   \"%s\"\n", text);
         return;
     }
-    gtk_label_set_text(GTK_LABEL(_widget("ok_msgbox_label")), gameTextToUtf8(text).c_str());
-    gtk_widget_show(box);
-    gtk_widget_grab_focus(_widget("ok_msgbox_button"));
-    msgBoxDone = false;
-    while (!msgBoxDone)
-        gtk_main_iteration();
-    gtk_widget_hide(box);
+    runMessageBox(box, gameTextToUtf8(text));
+}
+
+void doMessageBoxUtf8(const std::string &text)
+{
+    GtkWidget *box = xml_obj ? glade_xml_get_widget(xml_obj, "ok_msgbox") : nullptr;
+    if (!box) {
+        g_warning("MESSAGE BOX NOT READY. HERE'S THE MESSAGE:\n   \"%s\"\n", text.c_str());
+        return;
+    }
+    runMessageBox(box, text);
 }
 
 bool askYesNoQuestion(const char *text)
@@ -199,55 +218,7 @@ void drawPicture565(GtkWidget *w, const uint16_t *picture, int width, int height
                        GDK_RGB_DITHER_NONE, rgb.data(), cw * 3);
 }
 
-// ---------------------------------------------------------------- texts
-
-std::string gameTextToUtf8(const char *text)
-{
-    std::string out;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
-        if (*p < 0x80) {
-            out += static_cast<char>(*p);
-        } else if (*p == 0x85) {
-            out += "\xE2\x80\xA6";
-        } else {
-            out += static_cast<char>(0xC0 | (*p >> 6));
-            out += static_cast<char>(0x80 | (*p & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string utf8ToGameText(const char *text)
-{
-    std::string out;
-    const char *p = text;
-    while (*p) {
-        const gunichar c = g_utf8_get_char_validated(p, -1);
-        if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-            out += '?';  // not UTF-8: one byte at a time
-            ++p;
-            continue;
-        }
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else if (c == 0x2026)
-            out += static_cast<char>(0x85);
-        else if (c >= 0xA0 && c <= 0xFF)
-            out += static_cast<char>(c);
-        else
-            out += '?';
-        p = g_utf8_next_char(p);
-    }
-    return out;
-}
-
-std::string fileNameToUtf8(const char *fileName)
-{
-    gchar *shown = g_filename_display_name(fileName);
-    std::string out = shown ? shown : "";
-    g_free(shown);
-    return out;
-}
+// ---------------------------------------------------------------- failures
 
 void reportHandlerException(const char *handler, const std::exception *e)
 {

@@ -11,6 +11,8 @@
 // them from C, so no exception may leave one: wrap each body in
 // guardHandler.
 
+#include "GameTextUtf8.h"
+
 #include <gtk/gtk.h>
 
 #include <cstdint>
@@ -45,6 +47,9 @@ void handleQueuedEvents();
 // UTF-8.
 void doMessageBox(const char *text);
 bool askYesNoQuestion(const char *text);
+// The message box with a text already in UTF-8 (one that holds file names).
+void doMessageBoxUtf8(const std::string &text);
+
 // Asks "Save current map?" when the document is modified; false without
 // asking when it is not.
 bool doSaveConfirm();
@@ -67,13 +72,6 @@ void widenRgb565(const uint16_t *pixels, int count, unsigned char *rgb);
 int getImgPitch(GdkImage *image);
 unsigned short *getImgLine(GdkImage *image, int y);
 unsigned short *advanceImgLine(unsigned short *line, int pitch, int n);
-
-// Game texts are single-byte (Latin-1, with 0x85 the ellipsis); GTK wants
-// UTF-8. Characters that have no single byte come back as '?'.
-std::string gameTextToUtf8(const char *text);
-std::string utf8ToGameText(const char *text);
-// A file name as GTK shows it (g_filename_display_name).
-std::string fileNameToUtf8(const char *fileName);
 
 // Reports an exception that reached a handler (standard error, then the
 // message box when the interface is up); the handler then goes on.

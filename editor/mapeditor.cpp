@@ -61,7 +61,7 @@ void startupMessage(const std::string &text)
 {
     std::fprintf(stderr, "\n%s\n\n", text.c_str());
     if (xml_obj && glade_xml_get_widget(xml_obj, "ok_msgbox"))
-        doMessageBox(text.c_str());
+        doMessageBoxUtf8(fileNameToUtf8(text.c_str())); // the program's own text with folder names
 }
 
 // Handled between the steps of the object set-up, so the splash window

@@ -2,6 +2,7 @@
 // changes, which notifications the view receives, the modified flag, and
 // the import and export of the map's texts.
 
+#include "GameTextUtf8.h"
 #include "MapDoc.h"
 #include "SafeFile.h"
 
@@ -32,11 +33,13 @@ std::string exported(const TGameMap &map)
     return s.str();
 }
 
+// The prompter's texts are UTF-8: the interface text converted, the path
+// (ASCII here) as it is.
 std::string expectedMessage(const char *const &text, const std::string &path)
 {
     char buf[512];
     SText::format(buf, sizeof(buf), text, path.c_str());
-    return buf;
+    return gameTextToUtf8(buf);
 }
 
 class MapDocEditTest : public TTempFolderTest {

@@ -2,6 +2,7 @@
 // leave the open map, its history and its flag exactly as they were, and
 // saves that fail without touching the old file.
 
+#include "GameTextUtf8.h"
 #include "MapDoc.h"
 #include "SafeFile.h"
 
@@ -153,7 +154,7 @@ TEST_F(MapDocFileTest, OtherVersionsAreRefusedWithTheFoundValue)
     ASSERT_EQ(doc.prompter.messages.size(), 1u);
     char expected[512];
     SText::format(expected, sizeof(expected), kInvalidMapVersionFmtStr, 15, 14);
-    EXPECT_EQ(doc.prompter.messages[0], expected);
+    EXPECT_EQ(doc.prompter.messages[0], gameTextToUtf8(expected)); // the prompter's texts are UTF-8
 }
 
 TEST_F(MapDocFileTest, DamagedFilesAreRefusedAndTheOpenMapStays)
@@ -202,7 +203,7 @@ TEST_F(MapDocFileTest, DamagedFilesAreRefusedAndTheOpenMapStays)
     doc.prompter.messages.clear();
     EXPECT_FALSE(doc->openReporting((dir / "folder.cvm").c_str()));
     ASSERT_EQ(doc.prompter.messages.size(), 1u);
-    EXPECT_EQ(doc.prompter.messages[0], kInvalidMapFileStr);
+    EXPECT_EQ(doc.prompter.messages[0], gameTextToUtf8(kInvalidMapFileStr));
 }
 
 TEST_F(MapDocFileTest, OpeningReplacesMapAndHistory)

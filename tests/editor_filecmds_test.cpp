@@ -409,6 +409,55 @@ TEST_F(FileCommandsTest, OpeningAOneLevelMapWhileTheSecondLevelIsShown)
     EXPECT_FALSE(gtk_widget_get_sensitive(testWidget("underground_button")));
 }
 
+// File names outside ASCII come out in message boxes as they are (UTF-8,
+// the file names' own encoding here), not converted as game text: the
+// editor's own messages and the document's.
+TEST_F(FileCommandsTest, FileNamesInMessagesKeepTheirOwnCharacters)
+{
+    const std::string folder = (dir / "kart\xC3\xB6r").string(); // "kartör"
+    fs::create_directory(folder);
+    const std::string name = "l\xC3\xA4nder-\xE2\x82\xAC"; // "länder-€"
+    writeFileBytes(folder + "/" + name + ".txt", "no texts of a map");
+    rename("Named");
+    const struct {
+        const char *what;
+        std::function<void(TScheduledAnswers &)> before; // answers before the message's
+        std::function<void()> go;
+        std::string expectedName;
+    } rows[] = {
+        {"Save where no file can be made", nullptr,
+         [&] { save_request((folder + "/missing/" + name + ".cvm").c_str()); },
+         folder + "/missing/" + name + ".cvm"},
+        {"Open of a file that is not there", nullptr, [&] { doOpen((folder + "/" + name).c_str()); },
+         folder + "/" + name + ".cvm"},
+        {"a write that fails", nullptr,
+         [&] {
+             setSafeWriteFaultHook(failSync);
+             save_request((folder + "/" + name + ".cvm").c_str());
+             setSafeWriteFaultHook(nullptr);
+         },
+         folder + "/" + name + ".cvm"},
+        {"a text import refused",
+         [&](TScheduledAnswers &a) {
+             typeFileName(a, "import_text_dlg", "import_text_ok", folder + "/" + name + ".txt");
+         },
+         [] { on_menuitem_file_importtext_activate(nullptr, nullptr); }, folder + "/" + name + ".txt"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        TScheduledAnswers answers;
+        std::string shown;
+        if (r.before)
+            r.before(answers);
+        acknowledge(answers, &shown);
+        r.go();
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("ok_msgbox")); }));
+        EXPECT_NE(std::string::npos, shown.find(r.expectedName)) << shown;
+        EXPECT_TRUE(g_utf8_validate(shown.c_str(), -1, nullptr));
+    }
+    EXPECT_EQ("Named", map().getName());
+}
+
 // ---------------------------------------------------------------- the question
 
 // New and Open with a modified map: each answer to "Save current map?".
