@@ -210,14 +210,15 @@ void connectTextInsertHandler(const char *textName, TTextInsertHandler handler)
 void runModalWindow(const char *windowName, const int *pResult)
 {
     GtkWindow *window = GTK_WINDOW(_widget(windowName));
-    GtkWidget *parent = mainWindow();
-    if (parent != nullptr && GTK_WIDGET(window) != parent)
-        gtk_window_set_transient_for(window, GTK_WINDOW(parent));
+    setTransientForAskingWindow(GTK_WIDGET(window));
     gtk_window_set_modal(window, TRUE);
     gtk_widget_show(GTK_WIDGET(window));
     gtk_window_present(window);
-    while (*pResult == 0)
-        gtk_main_iteration();
+    {
+        TAskingWindowScope asking(GTK_WIDGET(window));
+        while (*pResult == 0)
+            gtk_main_iteration();
+    }
     gtk_widget_hide(GTK_WIDGET(window));
 }
 

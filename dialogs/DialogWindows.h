@@ -65,8 +65,10 @@ void connectTextInsertHandler(const char *textName, TTextInsertHandler handler);
 // length (the page that reads the text cuts it), taking tabs as blanks.
 void enforceTextMaxLength(GtkTextBuffer *buffer, GtkTextIter *location, const gchar *text, gint len, int maxLen);
 
-// Shows the window modal and transient for the main window, runs the main
-// loop until *pResult is not 0, and hides the window.
+// Shows the window modal and transient for the window that opens it
+// (askingWindow: the dialog or sheet whose loop runs, else the main
+// window), runs the main loop until *pResult is not 0, and hides the
+// window. Meanwhile what is asked belongs to this window.
 void runModalWindow(const char *windowName, const int *pResult);
 // Shows and raises a modeless window over the main window.
 void showModelessWindow(const char *windowName);

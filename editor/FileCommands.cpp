@@ -209,8 +209,11 @@ bool save_request(const char *path)
     saveDlgDone = false;
     saveDlgResult = false;
     gtk_window_present(GTK_WINDOW(dlg));
-    while (!saveDlgDone)
-        gtk_main_iteration();
+    {
+        TAskingWindowScope asking(dlg);
+        while (!saveDlgDone)
+            gtk_main_iteration();
+    }
     gtk_widget_hide(dlg);
     return saveDlgResult;
 }

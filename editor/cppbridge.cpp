@@ -76,6 +76,102 @@ void handleQueuedEvents()
         gtk_main_iteration();
 }
 
+// ---------------------------------------------------------------- asking window
+
+namespace {
+
+// The windows whose modal loops run, innermost last.
+std::vector<GtkWidget *> s_askingWindows;
+
+GtkWindow *mainWindowOrNull()
+{
+    GtkWidget *w = xml_obj ? glade_xml_get_widget(xml_obj, "MainWindow") : nullptr;
+    return w ? GTK_WINDOW(w) : nullptr;
+}
+
+// Whether window is other or belongs to it, following the transient
+// parents.
+bool belongsTo(GtkWindow *window, GtkWidget *other)
+{
+    for (int hops = 0; window != nullptr && hops < 32; ++hops) {
+        if (GTK_WIDGET(window) == other)
+            return true;
+        window = gtk_window_get_transient_for(window);
+    }
+    return false;
+}
+
+// The shown top-level window a widget is part of: a menu's is the window of
+// the widget it hangs from, a pop-up's or a hidden window's the window it
+// is transient for. Null when there is none.
+GtkWindow *shownWindowOf(GtkWidget *w)
+{
+    for (int hops = 0; w != nullptr && hops < 32; ++hops) {
+        GtkWidget *top = gtk_widget_get_toplevel(w);
+        if (!GTK_IS_WINDOW(top))
+            return nullptr;
+        GtkWidget *child = gtk_bin_get_child(GTK_BIN(top));
+        if (child != nullptr && GTK_IS_MENU(child)) {
+            w = gtk_menu_get_attach_widget(GTK_MENU(child));
+            continue;
+        }
+        GtkWindow *window = GTK_WINDOW(top);
+        GtkWindowType type = GTK_WINDOW_TOPLEVEL;
+        g_object_get(window, "type", &type, nullptr);
+        if (type == GTK_WINDOW_TOPLEVEL && gtk_widget_get_visible(top))
+            return window;
+        GtkWindow *parent = gtk_window_get_transient_for(window);
+        w = parent != nullptr ? GTK_WIDGET(parent) : nullptr;
+    }
+    return nullptr;
+}
+
+// A window the shown one may be transient for.
+bool mayOwn(GtkWindow *candidate, GtkWidget *shown)
+{
+    return candidate != nullptr && gtk_widget_get_visible(GTK_WIDGET(candidate)) && !belongsTo(candidate, shown);
+}
+
+} // namespace
+
+TAskingWindowScope::TAskingWindowScope(GtkWidget *window) : _m_pWindow(window)
+{
+    s_askingWindows.push_back(window);
+}
+
+TAskingWindowScope::~TAskingWindowScope()
+{
+    // Scopes end in the reverse order of their start.
+    CV_ASSERT(!s_askingWindows.empty() && s_askingWindows.back() == _m_pWindow);
+    s_askingWindows.pop_back();
+}
+
+GtkWindow *askingWindow(GtkWidget *shown)
+{
+    for (auto it = s_askingWindows.rbegin(); it != s_askingWindows.rend(); ++it) {
+        GtkWindow *running = shownWindowOf(*it);
+        if (mayOwn(running, shown))
+            return running;
+    }
+    if (GdkEvent *event = gtk_get_current_event()) {
+        GtkWidget *w = gtk_get_event_widget(event);
+        gdk_event_free(event);
+        GtkWindow *window = w != nullptr ? shownWindowOf(w) : nullptr;
+        if (mayOwn(window, shown))
+            return window;
+    }
+    GtkWindow *main = mainWindowOrNull();
+    return main != nullptr && GTK_WIDGET(main) != shown ? main : nullptr;
+}
+
+void setTransientForAskingWindow(GtkWidget *window)
+{
+    CV_ASSERT(window != nullptr);
+    GtkWindow *parent = askingWindow(window);
+    if (parent != nullptr)
+        gtk_window_set_transient_for(GTK_WINDOW(window), parent);
+}
+
 // ---------------------------------------------------------------- boxes
 
 namespace {
@@ -83,6 +179,7 @@ namespace {
 void runMessageBox(GtkWidget *box, const std::string &utf8)
 {
     gtk_label_set_text(GTK_LABEL(_widget("ok_msgbox_label")), utf8.c_str());
+    setTransientForAskingWindow(box);
     gtk_widget_show(box);
     gtk_widget_grab_focus(_widget("ok_msgbox_button"));
     msgBoxDone = false;
@@ -117,6 +214,7 @@ bool askYesNoQuestion(const char *text)
 {
     gtk_label_set_text(GTK_LABEL(_widget("yesno_label")), gameTextToUtf8(text).c_str());
     GtkWidget *dlg = _widget("yesno_dlg");
+    setTransientForAskingWindow(dlg);
     gtk_widget_show(dlg);
     yesNoDone = false;
     yesNoClosed = false;

@@ -44,7 +44,7 @@ void handleQueuedEvents();
 
 // The message box and the question are modal: they return once the user has
 // answered. Texts are game texts (single-byte) and are shown converted to
-// UTF-8.
+// UTF-8. Each box stands over the window that asked (askingWindow).
 void doMessageBox(const char *text);
 bool askYesNoQuestion(const char *text);
 // The message box with a text already in UTF-8 (one that holds file names).
@@ -53,6 +53,29 @@ void doMessageBoxUtf8(const std::string &text);
 // Asks "Save current map?" when the document is modified; false without
 // asking when it is not.
 bool doSaveConfirm();
+
+// The window a box or dialog about to be shown belongs to, so that it is
+// shown transient for it and a window manager keeps it above: the window
+// whose modal loop runs now (TAskingWindowScope), else the shown window of
+// the editor where the event being handled happened (a menu counts as the
+// window of its menu bar, a hidden window as the one it belongs to), else
+// the main window. Never the window itself nor one that belongs to it; null
+// before the interface is loaded.
+GtkWindow *askingWindow(GtkWidget *shown);
+// Makes window transient for askingWindow(window).
+void setTransientForAskingWindow(GtkWidget *window);
+
+// While a window runs its modal loop, what is asked belongs to it.
+class TAskingWindowScope {
+public:
+    explicit TAskingWindowScope(GtkWidget *window);
+    ~TAskingWindowScope();
+    TAskingWindowScope(const TAskingWindowScope &) = delete;
+    TAskingWindowScope &operator=(const TAskingWindowScope &) = delete;
+
+private:
+    GtkWidget *_m_pWindow;
+};
 
 // Shows the rectangle `area` (clipped to the picture) of a 16-bit RGB565
 // picture of width x height pixels, rows pitch bytes apart, at the same

@@ -93,6 +93,15 @@ protected:
             new std::function<void()>(std::move(action)));
     }
     static std::string labelText(const char *name) { return gtk_label_get_text(GTK_LABEL(testWidget(name))); }
+    // A box or dialog the sheet asks stands over the sheet: its
+    // WM_TRANSIENT_FOR, read back from the X server, names the sheet's
+    // window, which a window manager keeps it above.
+    static void expectOverTheSheet(GtkWidget *window)
+    {
+        EXPECT_NE(0u, xWindowOf(testWidget("town_props_dlg")));
+        EXPECT_EQ(xWindowOf(testWidget("town_props_dlg")), transientForOnServer(window))
+            << gtk_widget_get_name(window) << " does not stand over the town sheet";
+    }
 };
 
 TEST_F(TownSheetTest, CancelOrClosingAfterChangesLeavesTownHeroAndMapUnchanged)
@@ -140,10 +149,11 @@ TEST_F(TownSheetTest, OwnerNoneWithAHeroAsksNoRestoresYesRemoves)
     addVisitingHero();
     TScheduledAnswers answers;
     answers.run("town_props_dlg", [] { later([] { selectOwnerRow(0); }); });
-    answers.click("yesno_dlg", "yesno_no_button", [](GtkWidget *) {
+    answers.click("yesno_dlg", "yesno_no_button", [](GtkWidget *box) {
         char expected[1024];
         SText::format(expected, sizeof expected, kContinuingWillDeleteHeroFmtStr, kHeroesNeedOwnerStr);
         EXPECT_EQ(gameTextToUtf8(expected), labelText("yesno_label"));
+        expectOverTheSheet(box);
     });
     answers.run("town_props_dlg", [] {
         EXPECT_EQ(1, getCurrentSelection(GTK_LIST(GTK_COMBO(testWidget("town_props_general_player_combo"))->list)));
@@ -193,10 +203,12 @@ TEST_F(TownSheetTest, AddingWhenEveryClassIsUsedUpBeepsAndSaysSo)
     TScheduledAnswers answers;
     answers.run("town_props_dlg", [] {
         ASSERT_TRUE(sensitive("town_props_general_add"));
-        later([] { click("town_props_general_add"); });
+        xtestClick(testWidget("town_props_general_add"));
     });
-    answers.click("ok_msgbox", "ok_msgbox_button",
-                  [](GtkWidget *) { EXPECT_EQ(gameTextToUtf8(kNoMoreHeroesStr), labelText("ok_msgbox_label")); });
+    answers.click("ok_msgbox", "ok_msgbox_button", [](GtkWidget *box) {
+        EXPECT_EQ(gameTextToUtf8(kNoMoreHeroesStr), labelText("ok_msgbox_label"));
+        expectOverTheSheet(box);
+    });
     answers.run("town_props_dlg", [] {
         EXPECT_EQ("", labelText("town_props_general_visiting_name"));
         click("town_props_ok");
@@ -214,6 +226,7 @@ TEST_F(TownSheetTest, AddedHeroBuiltChainAndDisallowedSpellReachTheTownOnOK)
     TScheduledAnswers answers;
     answers.run("town_props_dlg", [] { later([] { click("town_props_general_add"); }); });
     answers.run("select_hero_dlg", [] {
+        expectOverTheSheet(testWidget("select_hero_dlg"));
         EXPECT_FALSE(sensitive("select_hero_ok"));
         gtk_list_select_item(GTK_LIST(testWidget("select_hero_list")), 0);
         EXPECT_TRUE(sensitive("select_hero_ok"));

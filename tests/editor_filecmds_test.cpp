@@ -341,6 +341,81 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileAndTheMapModified)
     EXPECT_EQ("Failing", map().getName());
 }
 
+// Every question and message stands over the window that asked, read back
+// as the box's WM_TRANSIENT_FOR from the X server while it is shown: over
+// the file window for what Save As asks and reports, over the main window
+// for what the tool bar's Save reports. (A window manager keeps a box above
+// that window; one left under the file window would look frozen and take
+// the next Return unseen.)
+TEST_F(FileCommandsTest, QuestionsAndMessagesStandOverTheWindowThatAsked)
+{
+    rename("Owned");
+    writeFileBytes(dir / "there.cvm", "old bytes");
+    const struct {
+        const char *what;
+        const char *box, *answer;
+        std::function<void(TScheduledAnswers &)> before, after; // answers before and after the box's
+        std::function<void()> start;
+        const char *owner;
+    } rows[] = {
+        {"Save As over an existing file", "yesno_dlg", "yesno_no_button",
+         [&](TScheduledAnswers &a) { typeFileName(a, "save_map_dlg", "save_map_ok", (dir / "there").string()); },
+         [](TScheduledAnswers &a) {
+             a.when([] { return !isOnScreen(testWidget("yesno_dlg")); },
+                    [] { xtestClick(testWidget("save_map_cancel")); });
+         },
+         [] { save_request(nullptr); }, "save_map_dlg"},
+        {"Save As into a folder that cannot be written (there is none)", "ok_msgbox", "ok_msgbox_button",
+         [&](TScheduledAnswers &a) {
+             // The whole path typed into the name entry: the file window
+             // does not go to a folder that is not there.
+             const std::string typed = (dir / "no-folder" / "x").string();
+             a.run("save_map_dlg", [typed] {
+                 gtk_entry_set_text(GTK_ENTRY(GTK_FILE_SELECTION(testWidget("save_map_dlg"))->selection_entry),
+                                    typed.c_str());
+                 xtestClick(testWidget("save_map_ok"));
+             });
+         },
+         nullptr, [] { save_request(nullptr); }, "save_map_dlg"},
+        {"Save As whose writing fails", "ok_msgbox", "ok_msgbox_button",
+         [&](TScheduledAnswers &a) {
+             setSafeWriteFaultHook(failSync);
+             typeFileName(a, "save_map_dlg", "save_map_ok", (dir / "failing").string());
+         },
+         nullptr, [] { save_request(nullptr); }, "save_map_dlg"},
+        {"the tool bar's Save into a folder that cannot be written", "ok_msgbox", "ok_msgbox_button",
+         [&](TScheduledAnswers &) { currentFileName = g_strdup((dir / "no-folder" / "y.cvm").c_str()); },
+         nullptr,
+         [] {
+             xtestClick(testWidget("save_button"));
+             pumpUntil([] { return isOnScreen(testWidget("ok_msgbox")); });
+             pumpUntil([] { return !isOnScreen(testWidget("ok_msgbox")); });
+         },
+         "MainWindow"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        TScheduledAnswers answers;
+        r.before(answers);
+        unsigned long owner = 0, expected = 1;
+        answers.click(r.box, r.answer, [&](GtkWidget *box) {
+            owner = transientForOnServer(box);
+            expected = xWindowOf(testWidget(r.owner));
+        });
+        if (r.after)
+            r.after(answers);
+        r.start();
+        EXPECT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("save_map_dlg")); }));
+        setSafeWriteFaultHook(nullptr);
+        EXPECT_NE(0u, expected);
+        EXPECT_EQ(expected, owner) << r.box << " does not stand over " << r.owner;
+        g_free(currentFileName);
+        currentFileName = nullptr;
+    }
+    EXPECT_EQ("old bytes", readFileBytes(dir / "there.cvm"));
+    EXPECT_TRUE(doc()->IsModified());
+}
+
 // ---------------------------------------------------------------- open
 
 TEST_F(FileCommandsTest, OpenTriesTheNameThenTheNameWithTheExtension)

@@ -138,6 +138,25 @@ bool isOnScreen(GtkWidget *w)
     return w && gtk_widget_get_mapped(w) && gtk_widget_get_window(w) && gdk_window_is_viewable(gtk_widget_get_window(w));
 }
 
+unsigned long xWindowOf(GtkWidget *window)
+{
+    GdkWindow *w = window ? gtk_widget_get_window(window) : nullptr;
+    return w ? GDK_WINDOW_XID(w) : 0;
+}
+
+unsigned long transientForOnServer(GtkWidget *window)
+{
+    const unsigned long w = xWindowOf(window);
+    if (w == 0)
+        return 0;
+    Display *d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XSync(d, False); // what GDK has sent reaches the server first
+    Window parent = 0;
+    if (!XGetTransientForHint(d, w, &parent))
+        return 0;
+    return parent;
+}
+
 // ---------------------------------------------------------------- input
 
 namespace {

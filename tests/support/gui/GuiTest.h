@@ -63,6 +63,11 @@ std::string textViewText(const char *textView);
 bool textViewInsertGuardedBy(const char *textView, const char *handler);
 // Whether the widget is mapped and viewable on the screen.
 bool isOnScreen(GtkWidget *w);
+// The X window of a top-level window of ours (0 before it is realized), and
+// the window its WM_TRANSIENT_FOR names, read back from the X server (0 for
+// none): what a window manager goes by to keep it above its owner.
+unsigned long xWindowOf(GtkWidget *window);
+unsigned long transientForOnServer(GtkWidget *window);
 
 // ---------------------------------------------------------------- input
 
