@@ -274,9 +274,9 @@ bool doOpen(const char *path)
             return false;
         }
     }
-    showSurfaceLevel();
-    // A refused file leaves the open map, its name and its history alone.
-    if (!document()->openReporting(name.c_str()))
+    // A refused file leaves the open map, its name, its history and the
+    // level shown alone; a map that was read goes in with the surface shown.
+    if (!document()->openReporting(name.c_str(), [] { showSurfaceLevel(); }))
         return false;
     setCurrentFileName(name.c_str());
     showNewMap(document()->getPMap()->isTwoLayer());

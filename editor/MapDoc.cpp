@@ -199,6 +199,8 @@ void TMapDoc::Serialize(const char *path, bool bSave)
     }
     // The open map, its history and its flag stay until the new map stands.
     std::unique_ptr<TGameMap> pMap(_readMapFile(path));
+    if (_m_beforeReplace)
+        _m_beforeReplace();
     DeleteContents();
     _m_pMap = std::move(pMap);
     SetModifiedFlag(false);
@@ -234,8 +236,13 @@ void TMapDoc::ReportSaveLoadException(const char *text)
     _showMessage(fileNameToUtf8(buf).c_str());
 }
 
-bool TMapDoc::openReporting(const char *path)
+bool TMapDoc::openReporting(const char *path, const std::function<void()> &beforeReplace)
 {
+    struct TBeforeReplaceScope {
+        std::function<void()> &m_member;
+        ~TBeforeReplaceScope() { m_member = nullptr; }
+    } scope{_m_beforeReplace};
+    _m_beforeReplace = beforeReplace;
     try {
         OnOpenDocument(path);
         return true;

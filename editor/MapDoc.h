@@ -23,6 +23,7 @@
 #include "UndoQueue.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -147,7 +148,10 @@ public:
 
     // The file commands with their reports: a refused file or a failed save
     // is shown to the user (false returned) and the editor carries on.
-    bool openReporting(const char *path);
+    // beforeReplace runs once the whole file has been read, just before the
+    // new map replaces the open one (the open map is still there); a refused
+    // file never runs it.
+    bool openReporting(const char *path, const std::function<void()> &beforeReplace = nullptr);
     bool saveReporting(const char *path);
 
     const TGameMap *getPMap() const { return _m_pMap.get(); }
@@ -243,6 +247,8 @@ private:
     // Set while a file is read into a new map, whose removals the view
     // must not hear of.
     bool _m_bReading;
+    // Run by Serialize between reading a file and replacing the map.
+    std::function<void()> _m_beforeReplace;
     // The painting operations in progress (owned; none between strokes).
     TTerrainPlacementOp *_m_pTerrainPlacementOp;
     TRiverPlacementOp *_m_pRiverPlacementOp;

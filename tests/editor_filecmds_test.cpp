@@ -4,8 +4,11 @@
 // safe save, asking before an existing file is replaced; a failed save
 // keeps the map modified), text export and import, the options, and the
 // question before unsaved work is dropped by New, Open, Exit, the abort
-// button and closing the main window. Dialogs are answered from scheduled
-// timeouts; the endings of the program run in death-test children.
+// button and closing the main window; every question and message stands
+// over the window that asked, a refused file leaves the view as it was, and
+// file names in messages keep their own characters. Dialogs are answered
+// from scheduled timeouts; the endings of the program run in death-test
+// children.
 #include "support/DocTestSupport.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
@@ -14,6 +17,7 @@
 
 #include "FileCommands.h"
 #include "MainWindow.h"
+#include "MapEditWnd.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "SafeFile.h"
@@ -482,6 +486,47 @@ TEST_F(FileCommandsTest, OpeningAOneLevelMapWhileTheSecondLevelIsShown)
     EXPECT_FALSE(mapViewPtr->getViewUnderground());
     EXPECT_FALSE(isChecked("underground_button"));
     EXPECT_FALSE(gtk_widget_get_sensitive(testWidget("underground_button")));
+}
+
+// A file that is not opened leaves the view as it was: the second level
+// stays shown, the level button pressed and sensitive, the view where it
+// was. Opened through the Open window, as a designer opens a file.
+TEST_F(FileCommandsTest, ARefusedOpenLeavesTheViewAsItWas)
+{
+    writeFileBytes(dir / "damaged.cvm", "not a map");
+    // The version number of the format before (13), uncompressed.
+    writeFileBytes(dir / "other-version.cvm", std::string("\x0d\x00\x00\x00", 4));
+    const struct {
+        const char *what;
+        std::string name;
+    } rows[] = {
+        {"no such file", (dir / "nothing").string()},
+        {"a damaged file", (dir / "damaged.cvm").string()},
+        {"another format version", (dir / "other-version.cvm").string()},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        xtestClick(testWidget("underground_button"));
+        ASSERT_TRUE(pumpUntil([] { return mapViewPtr->getViewUnderground(); }));
+        mapEditWndPtr->OnVScroll(53); // a cell down: the view is not at its start
+        pumpPending();
+        const CPoint origin = mapEditWndPtr->getViewOrigin();
+        const TGameMap *before = doc()->getPMap();
+        TScheduledAnswers answers;
+        std::string shown;
+        typeFileName(answers, "open_map_dlg", "open_map_ok", r.name);
+        acknowledge(answers, &shown);
+        on_open_button_clicked(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("ok_msgbox")); }));
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(before, doc()->getPMap());
+        EXPECT_TRUE(mapViewPtr->getViewUnderground());
+        EXPECT_TRUE(isChecked("underground_button"));
+        EXPECT_TRUE(gtk_widget_get_sensitive(testWidget("underground_button")));
+        EXPECT_EQ(origin.x, mapEditWndPtr->getViewOrigin().x);
+        EXPECT_EQ(origin.y, mapEditWndPtr->getViewOrigin().y);
+        freshMap();
+    }
 }
 
 // File names outside ASCII come out in message boxes as they are (UTF-8,
