@@ -37,6 +37,30 @@ void onMessageInsertText(GtkTextBuffer *buffer, GtkTextIter *location, gchar *te
     enforceTextMaxLength(buffer, location, text, len, static_cast<int>(TTimedEvent::s_kMaxMessageLen));
 }
 
+// Whether the user changed an amount's spin since the page filled it: a
+// spin showing the cut value of a larger amount keeps the amount unless it
+// was changed.
+const char *const kSpinEditedKey = "cv-spin-edited";
+
+void onAmountSpinChanged(GtkEditable *spin, gpointer)
+{
+    if (!TFillGuard::isFilling())
+        g_object_set_data(G_OBJECT(spin), kSpinEditedKey, GINT_TO_POINTER(1));
+}
+
+void watchAmountSpin(GtkWidget *spin)
+{
+    if (g_signal_handler_find(spin, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                              reinterpret_cast<gpointer>(onAmountSpinChanged), nullptr) == 0)
+        g_signal_connect(spin, "changed", G_CALLBACK(onAmountSpinChanged), nullptr);
+    g_object_set_data(G_OBJECT(spin), kSpinEditedKey, GINT_TO_POINTER(0));
+}
+
+bool amountSpinEdited(GtkWidget *spin)
+{
+    return g_object_get_data(G_OBJECT(spin), kSpinEditedKey) != nullptr;
+}
+
 } // namespace
 
 bool claimTimedEventWindow(TTimedEventWindowSheet *pSheet)
@@ -143,8 +167,9 @@ bool TResourceQuantitiesDlg::OnInitDialog()
     TFillGuard guard;
     for (int r = 0; r < kNumGameResourceTypes; ++r) {
         setToggle(widgetName("timed_event_give%d", r).c_str(), _m_rules.getBGive(r));
-        setSpin(widgetName("timed_event_rsrc%d", r).c_str(), 0, TResourceQuantitiesRules::s_kMaxSpin,
-                _m_rules.getSpinValue(r));
+        const std::string spin = widgetName("timed_event_rsrc%d", r);
+        setSpin(spin.c_str(), 0, TResourceQuantitiesRules::s_kMaxSpin, _m_rules.getSpinValue(r));
+        watchAmountSpin(_widget(spin.c_str()));
     }
     return true;
 }
@@ -153,11 +178,14 @@ bool TResourceQuantitiesDlg::OnOK()
 {
     bool abGive[kNumGameResourceTypes];
     int aSpin[kNumGameResourceTypes];
+    bool abEdited[kNumGameResourceTypes];
     for (int r = 0; r < kNumGameResourceTypes; ++r) {
+        const std::string spin = widgetName("timed_event_rsrc%d", r);
         abGive[r] = isChecked(widgetName("timed_event_give%d", r).c_str());
-        aSpin[r] = getSpinValue(widgetName("timed_event_rsrc%d", r).c_str());
+        aSpin[r] = getSpinValue(spin.c_str()); // a typed value not yet taken counts as a change
+        abEdited[r] = amountSpinEdited(_widget(spin.c_str()));
     }
-    return _m_rules.read(abGive, aSpin);
+    return _m_rules.read(abGive, aSpin, abEdited);
 }
 
 TEditTimedEventResourcesPage::TEditTimedEventResourcesPage(const TTimedEvent &event)

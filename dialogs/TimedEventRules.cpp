@@ -134,15 +134,17 @@ int TResourceQuantitiesRules::getSpinValue(int r) const
     return amount > s_kMaxSpin ? s_kMaxSpin : amount;
 }
 
-bool TResourceQuantitiesRules::read(const bool (&abGive)[kNumGameResourceTypes], const int (&aSpin)[kNumGameResourceTypes])
+bool TResourceQuantitiesRules::read(const bool (&abGive)[kNumGameResourceTypes], const int (&aSpin)[kNumGameResourceTypes],
+                                    const bool (&abEdited)[kNumGameResourceTypes])
 {
     bool changed = false;
     for (int r = 0; r < kNumGameResourceTypes; ++r) {
         TGameResourceType type = TGameResourceType(r);
         int initial = _m_pInitialQuantities->get(type);
         int spin = aSpin[r] < 0 ? 0 : aSpin[r] > s_kMaxSpin ? s_kMaxSpin : aSpin[r];
-        // A spin still showing the cut value of a larger amount keeps it.
-        int magnitude = std::abs(initial) > s_kMaxSpin && spin == s_kMaxSpin ? std::abs(initial) : spin;
+        // A spin the user left alone, showing the cut value of a larger
+        // amount, keeps the amount's size.
+        int magnitude = std::abs(initial) > s_kMaxSpin && !abEdited[r] ? std::abs(initial) : spin;
         int amount = abGive[r] ? -magnitude : magnitude;
         _m_quantities.set(type, amount);
         changed = changed || amount != initial;

@@ -104,8 +104,12 @@ public:
     bool getBGive(int r) const;
     int getSpinValue(int r) const;
 
-    // Reads the toggles and spins; returns the modified flag.
-    bool read(const bool (&abGive)[kNumGameResourceTypes], const int (&aSpin)[kNumGameResourceTypes]);
+    // Reads the toggles and spins; abEdited[r] tells that the user changed
+    // resource r's spin since init. An amount larger than the spin can show
+    // keeps its size unless its spin was changed; a changed spin gives its
+    // value, s_kMaxSpin too. Returns the modified flag.
+    bool read(const bool (&abGive)[kNumGameResourceTypes], const int (&aSpin)[kNumGameResourceTypes],
+              const bool (&abEdited)[kNumGameResourceTypes]);
 
     const TResourceQuantities &getResourceQuantities() const { return _m_quantities; }
     bool wasModified() const { return _m_bModified; }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -272,20 +274,63 @@ TEST_F(TimedEventRulesTest, SignedAmountsFollowTheGiveToggle)
 
     bool give[kNumGameResourceTypes];
     int spin[kNumGameResourceTypes];
+    bool edited[kNumGameResourceTypes] = {};
     for (int r = 0; r < kNumGameResourceTypes; ++r) {
         give[r] = rules.getBGive(r);
         spin[r] = rules.getSpinValue(r);
     }
-    EXPECT_FALSE(rules.read(give, spin)); // large amounts survive an untouched spin
+    EXPECT_FALSE(rules.read(give, spin, edited)); // large amounts survive an untouched spin
     EXPECT_EQ(5000, rules.getResourceQuantities().get(TGameResourceType(6)));
     EXPECT_EQ(-99999, rules.getResourceQuantities().get(TGameResourceType(5)));
 
     give[0] = false; // -5 becomes +5
     spin[6] = 200;   // a touched spin takes its value
-    EXPECT_TRUE(rules.read(give, spin));
+    edited[6] = true;
+    EXPECT_TRUE(rules.read(give, spin, edited));
     EXPECT_EQ(5, rules.getResourceQuantities().get(TGameResourceType(0)));
     EXPECT_EQ(200, rules.getResourceQuantities().get(TGameResourceType(6)));
     EXPECT_EQ(7, rules.getResourceQuantities().get(TGameResourceType(1)));
+}
+
+// An amount the spin cannot show (above 255) shows 255; confirming keeps it
+// unless the user changed that spin, and a changed spin gives its value,
+// 255 itself too.
+TEST_F(TimedEventRulesTest, AmountsAboveTheSpinStayUnlessTheirSpinWasChanged)
+{
+    const struct {
+        const char *what;
+        int amount;
+        bool edited, give;
+        int spin;
+        int expected;
+    } cases[] = {
+        {"large amount, spin untouched", 1000, false, false, 255, 1000},
+        {"large loss, spin untouched", -1000, false, true, 255, -1000},
+        {"large amount, give toggled alone", 1000, false, true, 255, -1000},
+        {"large amount set to 255", 1000, true, false, 255, 255},
+        {"large loss set to 255", -99999, true, true, 255, -255},
+        {"large amount set lower", 300, true, false, 254, 254},
+        {"256 set to 255", 256, true, false, 255, 255},
+        {"255 untouched", 255, false, false, 255, 255},
+        {"small amount set to 255", 7, true, false, 255, 255},
+        {"small amount untouched", 7, false, false, 7, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TResourceQuantities q;
+        q.set(TGameResourceType(3), c.amount);
+        TResourceQuantitiesRules rules(q);
+        rules.init();
+        EXPECT_EQ(std::min(std::abs(c.amount), 255), rules.getSpinValue(3));
+        bool give[kNumGameResourceTypes] = {};
+        int spin[kNumGameResourceTypes] = {};
+        bool edited[kNumGameResourceTypes] = {};
+        give[3] = c.give;
+        spin[3] = c.spin;
+        edited[3] = c.edited;
+        EXPECT_EQ(c.expected != c.amount, rules.read(give, spin, edited));
+        EXPECT_EQ(c.expected, rules.getResourceQuantities().get(TGameResourceType(3)));
+    }
 }
 
 // ---------------------------------------------------- timed events list

@@ -16,6 +16,7 @@
 #include "support/TestMapFactory.h"
 #include "support/gui/GuiTest.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,6 +116,45 @@ TEST_F(DialogWindowsTest, TimedEventSheetGatesOKOnTheNameAndServesOneSheet)
     closing.close("timed_event_dlg");
     EXPECT_EQ(2, cancelled.DoModal());
     EXPECT_EQ(out, cancelled.getEvent());
+}
+
+// An amount larger than its spin can show (up to 255) keeps its size unless
+// the user changes that spin; changed with the arrow keys, down and back up
+// to 255, it becomes 255.
+TEST_F(DialogWindowsTest, TimedEventAmountsAboveTheSpinStayUnlessTheirSpinIsChanged)
+{
+    TTimedEvent event;
+    event.setName("Tithe");
+    TResourceQuantities q;
+    q.set(TGameResourceType(0), 1000);
+    q.set(TGameResourceType(1), -5000);
+    q.set(TGameResourceType(2), 300);
+    event.setResourceQuantities(q);
+    TEditTimedEventSheet sheet(TPlayerMask(0xff), event);
+    auto spinValue = [](int r) {
+        const std::string name = "timed_event_rsrc" + std::to_string(r);
+        return gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(testWidget(name.c_str())));
+    };
+    TScheduledAnswers answers;
+    answers.run("timed_event_dlg", [&] {
+        gtk_notebook_set_current_page(GTK_NOTEBOOK(testWidget("edit_timed_event_notebook")), 1);
+        for (int r : {0, 1, 2})
+            EXPECT_EQ(255, spinValue(r)) << r;
+        EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget("timed_event_give1"))));
+    });
+    answers.when([] { return isOnScreen(testWidget("timed_event_rsrc0")); },
+                 [] {
+                     gtk_widget_grab_focus(testWidget("timed_event_rsrc0"));
+                     xtestKey(testWidget("timed_event_rsrc0"), GDK_Down);
+                 });
+    answers.when([&] { return spinValue(0) == 254; }, [] { xtestKey(testWidget("timed_event_rsrc0"), GDK_Up); });
+    answers.when([&] { return spinValue(0) == 255; }, [] { xtestClick(testWidget("timed_event_ok")); });
+    EXPECT_EQ(1, sheet.DoModal());
+    EXPECT_EQ(0u, answers.pending());
+    const TResourceQuantities out = sheet.getEvent().getResourceQuantities();
+    EXPECT_EQ(255, out.get(TGameResourceType(0)));   // changed: the value shown
+    EXPECT_EQ(-5000, out.get(TGameResourceType(1))); // untouched: kept
+    EXPECT_EQ(300, out.get(TGameResourceType(2)));   // untouched: kept
 }
 
 struct TFindRecorder : TFindDlgClient {
