@@ -188,21 +188,22 @@ void THeroPropsSheet::_writeSkills()
 
 void THeroPropsSheet::_writeArtifacts()
 {
-    // The artifact a hero carries in slot 16 (which the page does not show)
-    // is kept.
+    // The artifact the hero's stored set holds in slot 16 (which the page
+    // does not show) is kept.
     const bool bCustom = _m_pArtifactsPage->getBCustomArtifacts();
     const THeroPrototype::TArtifactContainer artifacts =
-        artifactsToWrite(*_m_pHero, bCustom, _m_pArtifactsPage->getArtifacts());
+        artifactsToWrite(*_m_pHero, _m_pArtifactsPage->getArtifacts());
     _m_pHero->setBCustomArtifacts(bCustom);
     _m_pHero->setArtifacts(artifacts);
 }
 
-THeroPrototype::TArtifactContainer THeroPropsSheet::artifactsToWrite(const THero &hero, bool bCustom,
+THeroPrototype::TArtifactContainer THeroPropsSheet::artifactsToWrite(const THero &hero,
                                                                      const THeroPrototype::TArtifactContainer &fromPage)
 {
+    // Only the hero's own stored set gives it: a hero customised now does
+    // not take its prototype's artifact there.
     THeroPrototype::TArtifactContainer result = fromPage;
-    const THeroPrototype::TArtifactContainer &carried = bCustom ? hero.getArtifacts() : hero.getCustomArtifacts();
-    const TArtifact kept = carried.getSlot(s_kUneditedSlot);
+    const TArtifact kept = hero.getCustomArtifacts().getSlot(s_kUneditedSlot);
     if (kept != eArtifactNone && result.getSlot(s_kUneditedSlot) == eArtifactNone)
         result.setSlot(s_kUneditedSlot, kept);
     return result;

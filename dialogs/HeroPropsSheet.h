@@ -82,10 +82,9 @@ public:
     // The slot the artifacts page neither shows nor edits.
     static const TArtifactSlot s_kUneditedSlot = TArtifactSlot(16);
     // The artifacts the sheet writes for the page's set: the artifact the
-    // hero carries in the slot the page does not edit stays (from the set
-    // the hero carries now when the result is customised, else from its
-    // stored custom set).
-    static THeroPrototype::TArtifactContainer artifactsToWrite(const THero &hero, bool bCustom,
+    // hero's own stored set holds in the slot the page does not edit stays,
+    // customised or not; a prototype's artifact there never enters the set.
+    static THeroPrototype::TArtifactContainer artifactsToWrite(const THero &hero,
                                                                const THeroPrototype::TArtifactContainer &fromPage);
 
 protected:

@@ -433,7 +433,26 @@ TEST_F(HeroSheetArtifacts, TheSlotThePageDoesNotEditKeepsItsArtifact)
 {
     typedef THeroPrototype::TArtifactContainer TSet;
     const TArtifactSlot unedited = THeroPropsSheet::s_kUneditedSlot;
-    const TArtifact kept = allowedIn(unedited);
+    // A prototype that carries an artifact there, whose hero customised must
+    // not take it into its own set. The game's protoArtifact carry none (their
+    // table gives a spell book at most): one is given one for this test and
+    // gets its set back afterwards.
+    const int heroClass = 2;
+    const unsigned proto = 3;
+    ASSERT_LT(proto, THero::s_akClassTraits[heroClass].m_numPrototypes);
+    THeroPrototype &prototype = const_cast<THeroPrototype &>(THero::s_akClassTraits[heroClass].m_aPrototypes[proto]);
+    const TSet prototypeSet = prototype.getArtifacts();
+    struct TRestore {
+        THeroPrototype &m_prototype;
+        const TSet &m_set;
+        ~TRestore() { m_prototype.setArtifacts(m_set); }
+    } restore{prototype, prototypeSet};
+    const TArtifact protoArtifact = allowedIn(unedited);
+    ASSERT_NE(eArtifactNone, protoArtifact);
+    TSet withUnedited = prototypeSet;
+    withUnedited.setSlot(unedited, protoArtifact);
+    prototype.setArtifacts(withUnedited);
+    const TArtifact kept = allowedIn(unedited, protoArtifact);
     const TArtifact other = allowedIn(unedited, kept);
     const TArtifact inSlot0 = allowedIn(TArtifactSlot(0));
     ASSERT_NE(eArtifactNone, kept);
@@ -443,6 +462,7 @@ TEST_F(HeroSheetArtifacts, TheSlotThePageDoesNotEditKeepsItsArtifact)
     TSet stored;
     stored.setSlot(unedited, kept);
     stored.setBackpack({inSlot0});
+    const TSet storedWithout; // nothing there
     TSet fromPage; // what the page gives: slot 0 and a backpack, nothing in the unedited slot
     fromPage.setSlot(TArtifactSlot(0), inSlot0);
     TSet pageWithOther = fromPage;
@@ -450,24 +470,26 @@ TEST_F(HeroSheetArtifacts, TheSlotThePageDoesNotEditKeepsItsArtifact)
 
     struct {
         const char *what;
-        bool heroCustom;
-        bool resultCustom;
+        bool heroCustom; // the hero's flag before the sheet
+        const TSet &stored;
         const TSet &page;
         TArtifact expected;
     } cases[] = {
-        {"customised hero stays customised", true, true, fromPage, kept},
-        {"customised hero goes back to its defaults", true, false, fromPage, kept},
-        {"default hero keeps its stored set while not customised", false, false, fromPage, kept},
-        {"default hero customised takes what it carries", false, true, fromPage,
-         THero::s_akClassTraits[2].m_aPrototypes[3].getArtifacts().getSlot(unedited)},
-        {"the page's own artifact there stays", true, true, pageWithOther, other},
+        {"customised hero, stored set holds one", true, stored, fromPage, kept},
+        {"default hero, stored set holds one", false, stored, fromPage, kept},
+        {"customised hero, stored set holds none", true, storedWithout, fromPage, eArtifactNone},
+        {"default hero customised, stored set holds none: not the prototype's", false, storedWithout, fromPage,
+         eArtifactNone},
+        {"the page's own artifact there stays", true, stored, pageWithOther, other},
+        {"the page's own artifact there stays for a default hero", false, storedWithout, pageWithOther, other},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TTestObject<TNonRandomHero> hero(makeTestTemplate(HERO, 2), TPlayer(0), 3u);
-        hero.setArtifacts(stored);
+        TTestObject<TNonRandomHero> hero(makeTestTemplate(HERO, heroClass), TPlayer(0), proto);
+        ASSERT_EQ(protoArtifact, hero.getDefaultArtifacts().getSlot(unedited));
+        hero.setArtifacts(c.stored);
         hero.setBCustomArtifacts(c.heroCustom);
-        const TSet written = THeroPropsSheet::artifactsToWrite(hero, c.resultCustom, c.page);
+        const TSet written = THeroPropsSheet::artifactsToWrite(hero, c.page);
         EXPECT_EQ(c.expected, written.getSlot(unedited));
         EXPECT_EQ(inSlot0, written.getSlot(TArtifactSlot(0)));
         EXPECT_EQ(c.page.getBackpack(), written.getBackpack());
