@@ -2,7 +2,7 @@
 # tools/screenshot.sh [OUT.png]
 # Starts the editor on a virtual X server (xvfb-run, 1280x1024 at depth 24)
 # on a map painted as a designer paints it (written by
-# corvanth-screenshot-map into a temporary folder), shows the town palette
+# corvanth-cvm-write --painted into a temporary folder), shows the town palette
 # from the Tools menu's keys and writes a picture of its main window, by
 # default docs/editor.png (the README's picture). Builds what it needs in build/
 # (BUILD=folder to use another) and writes the demo game folder demo-game/
@@ -17,12 +17,12 @@ mkdir -p "$(dirname "$OUT")"
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCV_BENCH=OFF
 cmake --build "$BUILD" -j"$(nproc 2>/dev/null || echo 2)" \
-    --target corvanth-editor corvanth-gamegen corvanth-screenshot-map corvanth-screenshot
+    --target corvanth-editor corvanth-gamegen corvanth-cvm-write corvanth-screenshot
 [ -f demo-game/data/cvsprite.lod ] || "$BUILD/tools/corvanth-gamegen" demo-game
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
-"$BUILD/tools/corvanth-screenshot-map" demo-game "$TMP/painted.cvm" 7 >/dev/null
+"$BUILD/tools/corvanth-cvm-write" --painted demo-game "$TMP/painted.cvm" 7 >/dev/null
 
 # The editor in the background on the virtual display, the picture taken
 # once its main window is up, then the editor stopped (by its own id).

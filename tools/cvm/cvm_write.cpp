@@ -1,6 +1,10 @@
-// corvanth-cvm-write GAME_DIR OUT.cvm [SEED]: writes a maximal map (144 x 144
-// cells on two levels, about 2,000 customised objects from the seeded map
-// builder) as a map file, for timing the editor's map files beside others.
+// corvanth-cvm-write [--painted] GAME_DIR OUT.cvm [SEED]: writes a map from
+// the seeded map builder as a map file. By default a maximal map (144 x 144
+// cells on two levels, about 2,000 customised objects), for timing the
+// editor's map files beside others; with --painted the map of the README's
+// picture: 72 x 72 cells on two levels painted as a designer paints
+// (fills and brush strokes through the terrain operation, rivers and roads)
+// with towns and heroes of two players.
 
 #include "CvmFile.h"
 
@@ -10,24 +14,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "USAGE: %s GAME_DIR OUT.cvm [SEED]\n", argv[0]);
+    const bool painted = argc > 1 && std::strcmp(argv[1], "--painted") == 0;
+    const int first = painted ? 2 : 1;
+    if (argc - first < 2 || argc - first > 3) {
+        std::fprintf(stderr, "USAGE: %s [--painted] GAME_DIR OUT.cvm [SEED]\n", argv[0]);
         return 2;
     }
+    const char *gameDir = argv[first], *out = argv[first + 1];
     try {
-        loadGameFolder(argv[1]);
-        const unsigned int seed = argc == 4 ? static_cast<unsigned int>(std::strtoul(argv[3], nullptr, 10)) : 7u;
+        loadGameFolder(gameDir);
+        const unsigned int seed =
+            argc - first == 3 ? static_cast<unsigned int>(std::strtoul(argv[first + 2], nullptr, 10)) : 7u;
         TRecordingMapClient client;
         TTestMapObjectFactory factory;
-        TGameMap map = buildSeededMap(&client, &factory, 3, true, 2000, seed);
-        customiseMapObjects(&map, seed);
-        writeMapFile(map, argv[2]);
-        std::printf("%s: %u objects\n", argv[2], countMapObjects(map));
+        TGameMap map = painted ? buildPaintedMap(&client, &factory, 1, 150, seed)
+                               : buildSeededMap(&client, &factory, 3, true, 2000, seed);
+        if (!painted)
+            customiseMapObjects(&map, seed);
+        writeMapFile(map, out);
+        std::printf("%s: %u objects\n", out, countMapObjects(map));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
