@@ -8,6 +8,8 @@
 #include "Hero.h"
 #include "Town.h"
 
+#include <utility>
+
 typedef TGameMap::_TImpl TImpl;
 
 // ---------------------------------------------------------------------------
@@ -105,6 +107,25 @@ TImpl::~_TImpl()
         delete props.m_pVictoryCondition;
         props.m_pVictoryCondition = nullptr;
     }
+}
+
+TImpl &TImpl::operator=(const _TImpl &other)
+{
+    _TImpl copy(other);
+    swap(copy);
+    return *this;
+}
+
+void TImpl::swap(_TImpl &other)
+{
+    std::swap(_m_pClient, other._m_pClient);
+    std::swap(_m_pObjectFactory, other._m_pObjectFactory);
+    std::swap(_m_size, other._m_size);
+    std::swap(_m_bTwoLayer, other._m_bTwoLayer);
+    std::swap(_m_pProperties, other._m_pProperties);
+    _m_aLayer.swap(other._m_aLayer);
+    std::swap(_m_pBookkeeping, other._m_pBookkeeping);
+    std::swap(_m_apPlayerBookkeeping, other._m_apPlayerBookkeeping);
 }
 
 const TGameMap::TLayer &TImpl::getLayer(bool bSecondLayer) const

@@ -233,7 +233,12 @@ public:
     // Map read from a file body (GameMapFile.cpp).
     _TImpl(TClient *pClient, const TObjectFactory *pObjectFactory, std::streambuf *pStreamBuf, int version);
     _TImpl(const _TImpl &other) = default;
+    // Takes the other's parts; the old ones are released as the destructor
+    // releases them (a properties block held by no other map deletes its
+    // conditions first).
+    _TImpl &operator=(const _TImpl &other);
     ~_TImpl();
+    void swap(_TImpl &other);
 
     // --- shape
     unsigned int getSide() const { return TGameMap::getDimension(_m_size); }

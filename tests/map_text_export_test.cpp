@@ -12,10 +12,12 @@
 #include "GameMapFile.h"
 #include "MapEditorText.h"
 #include "ObjectSpecializations.h"
+#include "VictoryCondition.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -83,6 +85,54 @@ TEST_F(MapTextTest, NameAndDescriptionLines)
     EXPECT_EQ(map.getDesc(), "First line\nsecond line");
     importInto(map, replaced(exportOf(map), std::string(30, 'n'), "tab\there"));
     EXPECT_EQ(map.getName(), "tab here");
+}
+
+// A map that holds a victory or loss condition takes the imported texts and
+// keeps its condition, whether an undo snapshot shares its properties or
+// not; the snapshot keeps its own name and condition.
+TEST_F(MapTextTest, ImportIntoAMapWithAConditionKeepsTheCondition)
+{
+    struct TCase {
+        const char *what;
+        bool bVictory;
+        bool bShared;
+    };
+    const TCase cases[] = {
+        {"loss condition", false, false},
+        {"loss condition shared with a snapshot", false, true},
+        {"victory condition", true, false},
+        {"victory condition shared with a snapshot", true, true},
+    };
+    const TVCFlagAllMines victory(true, false);
+    const TLCTimeExpires loss(100);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameMap map = newTestMap(0, false);
+        map.setName("Before");
+        if (c.bVictory)
+            map.setVictoryCondition(&victory);
+        else
+            map.setLossCondition(&loss);
+        std::unique_ptr<TGameMap> pSnapshot;
+        if (c.bShared)
+            pSnapshot.reset(new TGameMap(map));
+        importInto(map, replaced(exportOf(map), "\nBefore\n", "\nAfter\n"));
+        EXPECT_EQ(map.getName(), "After");
+        for (const TGameMap *pMap : {&map, pSnapshot.get()}) {
+            if (pMap == nullptr)
+                continue;
+            if (c.bVictory) {
+                ASSERT_NE(pMap->getPVictoryCondition(), nullptr);
+                EXPECT_TRUE(TVictoryCondition::equivalent(*pMap->getPVictoryCondition(), victory));
+            } else {
+                ASSERT_NE(pMap->getPLossCondition(), nullptr);
+                EXPECT_TRUE(TLossCondition::equivalent(*pMap->getPLossCondition(), loss));
+            }
+        }
+        if (pSnapshot) {
+            EXPECT_EQ(pSnapshot->getName(), "Before");
+        }
+    }
 }
 
 TEST_F(MapTextTest, EditedTextsChangeOnlyTexts)
