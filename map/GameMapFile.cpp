@@ -500,7 +500,7 @@ void checkLocation(const TBodyReader &r, const TGameMap::_TImpl &map, const TMap
 }
 
 // Why the bookkeeping could not take one more hero, or an empty text.
-std::string heroRefusal(const TGameMap::_TImpl &map, const THero &hero, const TStoredPlayers &stored)
+std::string heroRefusal(const TGameMap::_TImpl &map, const THero &hero)
 {
     if (map.books().m_numHeroes >= TGameMap::_TImpl::s_kMaxHeroesOnMap)
         return "more than 128 heroes";
@@ -518,18 +518,14 @@ std::string heroRefusal(const TGameMap::_TImpl &map, const THero &hero, const TS
         if (!map._isHeroAvailable(THeroClass(heroClass), hero.getProtoNum()))
             return "hero " + std::to_string(hero.getIndivID()) + " more than once";
     }
-    if (owner != ePlayerNone) {
-        const unsigned int count =
-            map.playerBooks(owner).m_numHeroes + (stored.m_players[owner].getBGenerateHero() ? 1 : 0);
-        if (count >= TGameMap::_TImpl::s_kMaxHeroesPerPlayer)
-            return "more than 8 heroes for " + playerText(owner) + " (counting the hero it generates)";
-    }
+    // A player may own more heroes than placing allows (8): the map holds
+    // them, only placing and creating refuse a ninth.
     return std::string();
 }
 
 // Why the bookkeeping could not take the object, or an empty text: the
 // limits and rules that its updates assume.
-std::string objectRefusal(const TGameMap::_TImpl &map, const TGameObject &obj, const TStoredPlayers &stored)
+std::string objectRefusal(const TGameMap::_TImpl &map, const TGameObject &obj)
 {
     const TGameMap::_TImpl::_TBookkeeping &books = map.books();
     const TGameMap::_TImpl::TCappedObjectTypeInfo *pCapped = TGameMap::_TImpl::findCappedType(obj.getType());
@@ -539,7 +535,7 @@ std::string objectRefusal(const TGameMap::_TImpl &map, const TGameObject &obj, c
         if (books.m_numTowns >= TGameMap::_TImpl::s_kMaxTownsOnMap)
             return "more than 48 towns";
     } else if (const THero *pHero = dynamic_cast<const THero *>(&obj)) {
-        return heroRefusal(map, *pHero, stored);
+        return heroRefusal(map, *pHero);
     } else if (dynamic_cast<const THolyGrail *>(&obj) != nullptr) {
         if (books.m_bGrailPlaced)
             return "a second holy grail";
@@ -729,7 +725,7 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
                 continue;
             }
 
-            std::string refusal = objectRefusal(*this, *pObj, stored);
+            std::string refusal = objectRefusal(*this, *pObj);
             if (!refusal.empty())
                 r.fail(refusal);
             TLayer &l = getPLayer(bSecondLayer);
@@ -759,7 +755,7 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
             if (pHero->getOwner() != pTown->getOwner())
                 r.fail("a visiting hero of " + playerText(pHero->getOwner()) + " in a town of " +
                        playerText(pTown->getOwner()));
-            refusal = heroRefusal(*this, *pHero, stored);
+            refusal = heroRefusal(*this, *pHero);
             if (!refusal.empty())
                 r.fail(refusal);
             TTown *pPlacedTown = dynamic_cast<TTown *>(getPLayer(bSecondLayer).getPObject(id));

@@ -180,6 +180,38 @@ TEST_F(MapBodyTest, LongListsAndTextsAreCut)
     EXPECT_EQ(map.getTimedEvents().size(), 50u);
 }
 
+// A player may own more than 8 heroes in a map file: the body is read as
+// stored and written back byte for byte. Only creating and placing keep to
+// the limit of 8.
+TEST_F(MapBodyTest, NineHeroesOfOnePlayerAreReadAndWrittenBackByteForByte)
+{
+    TMapBodySpec spec;
+    spec.playable = 1;
+    TObjectTypeTable table("objtmplt.txt");
+    for (const TObjectType &t : table)
+        spec.templates.push_back(templateRecord(t));
+    spec.players[0].present(0xFF);
+    spec.players[0].hasRandom = 1;
+    spec.players[0].heroFields = bytes({1, 255});
+    const TObjectType &heroType = findTemplate(RANDOM_HERO);
+    TTestObject<TRandomHero> hero(heroType, TPlayer(0));
+    for (int i = 0; i < 9; ++i)
+        spec.addEntry(3 + 3 * i, 10, 0, hero);
+    const std::string body = spec.bytes();
+
+    TGameMap map = readMapBody(body);
+    EXPECT_EQ(map.getLayer(false).getNumObjects(), 9u);
+    EXPECT_EQ(map.getAvailableHeroOwnersMask() & 1u, 0u);
+    const std::string saved = saveMapBody(map);
+    ASSERT_EQ(saved.size(), body.size());
+    EXPECT_TRUE(saved == body);
+
+    EXPECT_FALSE(map.canCreate(heroType, TPlayer(0)));
+    TTileExtent extent;
+    EXPECT_THROW(map.placeObject(false, hero, 30, 20, &extent), TPlaceObjFailureTooManyHeroesForPlayer);
+    EXPECT_TRUE(saveMapBody(map) == body);
+}
+
 TEST_F(MapBodyTest, PlayerHeroFieldsNameTheFirstNonRandomHero)
 {
     TMapBodySpec spec;

@@ -235,13 +235,6 @@ std::vector<TRejectCase> rejectCases()
                                                                   writeRecord(hero)});
          },
          "visiting hero of player 1 in a town of player 0"},
-        {"nine heroes of a player",
-         [](TMapBodySpec &s) {
-             s.players[0].generateHero = 0;
-             TTestObject<TRandomHero> hero(findTemplate(RANDOM_HERO), TPlayer(0));
-             addMany(s, 7, hero);
-         },
-         "more than 8 heroes for player 0"},
         {"eight heroes of a player that generates one",
          [](TMapBodySpec &s) {
              TTestObject<TRandomHero> hero(findTemplate(RANDOM_HERO), TPlayer(0));
