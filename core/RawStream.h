@@ -355,6 +355,31 @@ inline void readContainer(TRawIStream &s, std::string &str)
     }
 }
 
+// Reads past n bytes a piece at a time, holding none of them.
+inline void skipRaw(TRawIStream &s, std::size_t n)
+{
+    char piece[4096];
+    while (n > 0) {
+        std::size_t k = n < sizeof(piece) ? n : sizeof(piece);
+        s.read(piece, k);
+        n -= k;
+    }
+}
+
+// A string record of which only the first maxLen bytes are kept: the rest
+// is read past and never held, so a stored length far beyond the cut costs
+// no memory, only the reading of the bytes that are really there.
+inline void readContainer(TRawIStream &s, std::string &str, std::size_t maxLen)
+{
+    str.clear();
+    std::size_t n = cvraw::readCount(s);
+    std::size_t kept = n < maxLen ? n : maxLen;
+    str.resize(kept);
+    if (kept > 0)
+        s.read(&str[0], kept);
+    skipRaw(s, n - kept);
+}
+
 inline TRawOStream &operator<<(TRawOStream &s, const std::string &str)
 {
     writeContainer(s, str);

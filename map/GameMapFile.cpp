@@ -584,7 +584,7 @@ void readPlayerBlocks(TBodyReader &r, int version, TStoredPlayers *pStored)
             const unsigned int heroID = readUByte(&is);
             if (heroID < 128) {
                 skipBytes(&is, 1); // portrait
-                readString(&is);   // name
+                skipString(&is);   // name
             }
         }
     }
@@ -595,9 +595,7 @@ void readRumors(TBodyReader &r, std::vector<TRumor> *pRumors)
     const int count = readLong(&r.m_is);
     for (int i = 0; i < count; ++i) {
         std::string name = readString(&r.m_is);
-        std::string text = readString(&r.m_is);
-        if (text.size() > TRumor::s_kMaxTextLen)
-            text.resize(TRumor::s_kMaxTextLen);
+        std::string text = readString(&r.m_is, TRumor::s_kMaxTextLen);
         if (!TRumor::isValid(name, text))
             r.fail("rumour " + std::to_string(i) + " has a blank name or text, or a tab or newline where none may be");
         if (pRumors->size() < TGameMap::s_kMaxRumors)
@@ -648,12 +646,9 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
         if (_m_size == s_kNumSizes)
             r.fail("a side of " + std::to_string(side) + " cells");
         _m_bTwoLayer = readSByte(&is) != 0;
-        std::string name = readString(&is);
-        std::string desc = readString(&is);
-        if (name.size() > s_kMaxNameLen)
-            name.resize(s_kMaxNameLen);
-        if (desc.size() > s_kMaxDescLen)
-            desc.resize(s_kMaxDescLen);
+        // Texts are cut as they are read: what lies beyond the cut is never held.
+        std::string name = readString(&is, s_kMaxNameLen);
+        std::string desc = readString(&is, s_kMaxDescLen);
         if (name.find_first_of("\t\n") != std::string::npos)
             r.fail("the map name holds a tab or a newline");
         if (desc.find('\t') != std::string::npos)

@@ -247,9 +247,7 @@ TEvent::TEvent(const TObjectType &objectType, TRawIStream *pIStream, int version
     CV_ASSERT(objectType.getType() == EVENT);
     if (version <= 5) {
         // The old event layout: a message, resources and one artifact.
-        std::string message = readString(pIStream);
-        if (message.size() > s_kMaxMessageLen)
-            message.resize(s_kMaxMessageLen);
+        std::string message = readString(pIStream, s_kMaxMessageLen);
         checkStoredText(message, "\t", kKind, "message");
         TResourceQuantities resources;
         resources.read(pIStream, kKind);

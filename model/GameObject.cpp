@@ -83,6 +83,18 @@ std::string readString(TRawIStream *pIStream)
     return s;
 }
 
+std::string readString(TRawIStream *pIStream, std::size_t maxLen)
+{
+    std::string s;
+    readContainer(*pIStream, s, maxLen);
+    return s;
+}
+
+void skipString(TRawIStream *pIStream)
+{
+    readString(pIStream, 0);
+}
+
 void skipBytes(TRawIStream *pIStream, unsigned int n)
 {
     for (unsigned int i = 0; i < n; ++i) {

@@ -59,6 +59,11 @@ unsigned int readUByte(TRawIStream *pIStream);
 int readShort(TRawIStream *pIStream);
 int readLong(TRawIStream *pIStream);
 std::string readString(TRawIStream *pIStream);
+// A stored text cut to its first maxLen characters; the rest is read past
+// without being held.
+std::string readString(TRawIStream *pIStream, std::size_t maxLen);
+// Reads past a stored text that is not kept.
+void skipString(TRawIStream *pIStream);
 void skipBytes(TRawIStream *pIStream, unsigned int n);
 void writeSByte(TRawOStream *pOStream, int value);
 void writeUByte(TRawOStream *pOStream, unsigned int value);

@@ -119,7 +119,8 @@ void THero::_read(TRawIStream *pIStream, const char *kind)
 
     const bool bCustomName = readSByte(pIStream) != 0;
     if (bCustomName) {
-        const std::string name = readString(pIStream);
+        // One character beyond the limit is enough to refuse a longer name.
+        const std::string name = readString(pIStream, THeroPrototype::s_kMaxNameLen + 1);
         if (!THeroPrototype::isValidName(name))
             throw CV_DAMAGED_RECORD(kind, "name");
         _m_custom.setName(name);

@@ -40,9 +40,7 @@ TMonster::TMonster(const TObjectType &objectType, TRawIStream *pIStream, int)
     setDisposition(disposition);
 
     if (readSByte(pIStream) != 0) {
-        std::string message = readString(pIStream);
-        if (message.size() > s_kMaxMessageLen)
-            message.resize(s_kMaxMessageLen);
+        std::string message = readString(pIStream, s_kMaxMessageLen);
         checkStoredText(message, "\t", kKind, "message");
         setMessage(message);
         for (int r = 0; r < kNumGameResourceTypes; ++r) {

@@ -387,9 +387,7 @@ void TTreasure::read(TRawIStream *pIStream, int version, const char *kind)
         return;
     if (readSByte(pIStream) == 0)
         return;
-    std::string message = readString(pIStream);
-    if (message.size() > s_kMaxMessageLen)
-        message.resize(s_kMaxMessageLen);
+    std::string message = readString(pIStream, s_kMaxMessageLen);
     checkStoredText(message, "\t", kind, "message");
     bool bCustomGuardians = readSByte(pIStream) != 0;
     TArmy guardians;
@@ -632,10 +630,8 @@ TSign::TSign(const TObjectType &objectType, TRawIStream *pIStream, int) : TGameO
 {
     assertSignType(objectType);
     CV_ASSERT(pIStream != nullptr);
-    std::string text = readString(pIStream);
+    std::string text = readString(pIStream, s_kMaxTextLen);
     skipBytes(pIStream, 4);
-    if (text.size() > s_kMaxTextLen)
-        text.resize(s_kMaxTextLen);
     // A stored text may hold a tab, but the text export writes newlines as
     // tabs: keep the text exportable by turning its tabs into spaces.
     for (char &c : text)

@@ -371,8 +371,9 @@ TRawOStream &operator<<(TRawOStream &os, const TObjectType &t)
 
 TRawIStream &operator>>(TRawIStream &is, TObjectType &t)
 {
+    // One character beyond the limit is enough to refuse a longer name.
     std::string image;
-    readContainer(is, image);
+    readContainer(is, image, kMaxImageNameLength + 1);
     TObjectType::TCellMask passable, trigger;
     readBitset(is, &passable);
     readBitset(is, &trigger);

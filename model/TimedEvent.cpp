@@ -89,9 +89,7 @@ void TTimedEvent::read(TRawIStream *pIStream, const char *kind)
     std::string name = readString(pIStream);
     if (!isValidName(name))
         throw CV_DAMAGED_RECORD(kind, "name");
-    std::string message = readString(pIStream);
-    if (message.size() > s_kMaxMessageLen)
-        message.resize(s_kMaxMessageLen);
+    std::string message = readString(pIStream, s_kMaxMessageLen);
     checkStoredText(message, "\t", kind, "message");
     TResourceQuantities resources;
     resources.read(pIStream, kind);

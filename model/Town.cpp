@@ -160,9 +160,7 @@ void TTown::_read(TRawIStream *pIStream, int version)
 
     const bool bCustomName = readSByte(pIStream) != 0;
     if (bCustomName) {
-        std::string name = readString(pIStream);
-        if (name.size() > s_kMaxNameLen)
-            name.resize(s_kMaxNameLen);
+        std::string name = readString(pIStream, s_kMaxNameLen);
         checkStoredText(name, "\n\t", kKind, "name");
         // The editor lets the designer set the flag before typing a name, so
         // a saved map may carry the flag with an empty or blank name. Such a
