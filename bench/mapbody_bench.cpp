@@ -5,10 +5,18 @@
 // the bytes alone; goal >= 0.8 both ways). The map is built once from the
 // generated game folder (CV_TEST_GAME_DIR, else a fresh one in the
 // benchmark's temporary folder).
+//
+// Reading a file costs time linear in its size however its objects are
+// piled: BM_MapBodyLoadPiledObjects/N reads a body of N monsters piled as
+// deep as a cell holds, against the same N monsters one per cell. Counter
+// "ratio" = one-per-cell time / piled time (goal: near 1.0 and the same
+// for every N), "ns_per_entry" the piled time per object entry (goal: the
+// same for every N).
 
 #include "support/MapBodyBuilder.h"
 #include "support/MapBuilder.h"
 #include "support/TestMapFactory.h"
+#include "support/TestObjectFactory.h"
 
 #include "BenchCompare.h"
 #include "BenchGameFolder.h"
@@ -16,6 +24,7 @@
 #include "GameRules.h"
 #include "GzBuf.h"
 #include "MapEditorText.h"
+#include "Monster.h"
 #include "RawStream.h"
 
 #include <benchmark/benchmark.h>
@@ -32,12 +41,21 @@ namespace {
 TRecordingMapClient s_client;
 TTestMapObjectFactory s_factory;
 
-const TGameMap &maximalMap()
+void loadGameData()
 {
-    static TGameMap *s_pMap = [] {
+    static const bool s_bLoaded = [] {
         benchGameFolder("mapbody-bench");
         SText::initialize();
         loadGameRules();
+        return true;
+    }();
+    (void)s_bLoaded;
+}
+
+const TGameMap &maximalMap()
+{
+    static TGameMap *s_pMap = [] {
+        loadGameData();
         TGameMap *pMap = new TGameMap(buildSeededMap(&s_client, &s_factory, 3, true, 2000, 7));
         customiseMapObjects(pMap, 7);
         return pMap;
@@ -132,7 +150,52 @@ void BM_MapBodyLoad(benchmark::State &state)
     compare(state, [&] { return oursLoad(gz); }, [&] { return zlibUncompress(compressed); });
 }
 
+// A 144 by 144 one-level body of n monsters: piled as deep as a cell holds
+// (the piles 8 columns and 6 rows apart, so that no footprints meet), or
+// one at each cell.
+std::string monsterBody(int n, bool bPiled)
+{
+    loadGameData();
+    TMapBodySpec spec;
+    spec.side = 144;
+    TTestObject<TMonster> monster(findTemplate(MONSTER));
+    const int depth = static_cast<int>(TGameMap::TLayer::s_kMaxObjectsPerCell);
+    for (int i = 0; i < n; ++i) {
+        if (bPiled)
+            spec.addEntry(8 + i / depth % 16 * 8, 6 + i / depth / 16 * 6, 0, monster);
+        else
+            spec.addEntry(i % 144, i / 144, 0, monster);
+    }
+    return spec.bytes();
+}
+
+double oursRead(const std::string &body)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    std::stringbuf buf(body, std::ios::in);
+    TGameMap map(&s_client, &s_factory, &buf, 14);
+    benchmark::DoNotOptimize(map.getLayer(false).getNumObjects());
+    return seconds(t0);
+}
+
+void BM_MapBodyLoadPiledObjects(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string piled = monsterBody(n, true);
+    const std::string spread = monsterBody(n, false);
+    compareWithBaseline(state, piled.size(), [&] { return oursRead(piled); }, [&] { return oursRead(spread); });
+    double total = 0;
+    for (int i = 0; i < 3; ++i)
+        total += oursRead(piled);
+    state.counters["ns_per_entry"] = total / 3 * 1e9 / n;
+}
+
 } // namespace
 
+BENCHMARK(BM_MapBodyLoadPiledObjects)
+    ->RangeMultiplier(4)
+    ->Range(1024, 16384)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapBodySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapBodyLoad)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -610,6 +610,11 @@ class TGameMap::TLayer {
 public:
     static const TMapLayerObjectID s_kInvalidObjID = 0;
     static const unsigned int s_kSegmentDim = 9;
+    // The most objects that one cell's list holds: placing refuses a spot
+    // where a cell is full, and the map file reader refuses a body that
+    // piles more onto a cell. It keeps stamping an object into a cell's
+    // drawing order a bounded cost, whatever a file holds.
+    static constexpr unsigned int s_kMaxObjectsPerCell = 64;
 
     class _TImpl;
 

@@ -552,6 +552,24 @@ std::string objectRefusal(const TGameMap::_TImpl &map, const TGameObject &obj)
     return std::string();
 }
 
+// A cell that the object would occupy whose list is already full, as a
+// text, or an empty text.
+std::string fullCell(const TGameMap::TLayer &layer, const TGameObject &obj, unsigned int x, unsigned int y,
+                     unsigned int level)
+{
+    const unsigned int side = layer.getWidth();
+    for (unsigned int i = 0; i < obj.getWidth(); ++i)
+        for (unsigned int j = 0; j < obj.getHeight(); ++j) {
+            const unsigned int cx = x - i, cy = y - j;
+            if (cx >= side || cy >= side || !obj.getBCellPlaced(i, j))
+                continue;
+            if (layer.getNumObjectIDsAtCell(cx, cy) >= TGameMap::TLayer::s_kMaxObjectsPerCell)
+                return "more than " + std::to_string(TGameMap::TLayer::s_kMaxObjectsPerCell) + " objects on cell (" +
+                       std::to_string(cx) + ", " + std::to_string(cy) + ") of level " + std::to_string(level);
+        }
+    return std::string();
+}
+
 // An object read from an entry; the map's levels keep their own copies.
 typedef std::unique_ptr<TGameObject> TObjectPtr;
 
@@ -721,6 +739,8 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
             }
 
             std::string refusal = objectRefusal(*this, *pObj);
+            if (refusal.empty())
+                refusal = fullCell(getLayer(bSecondLayer), *pObj, head.x, head.y, head.level);
             if (!refusal.empty())
                 r.fail(refusal);
             TLayer &l = getPLayer(bSecondLayer);

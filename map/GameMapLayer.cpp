@@ -200,7 +200,6 @@ void TLayerImpl::stamp(const TGameObject &obj, TMapLayerObjectID id, const TTile
     TTileExtent ownExtent = computeObjExtent(loc, size);
     const TObjectTable &table = getTable();
     _TCellGrid &grid = getPGrid();
-    const _TCellGrid &cgrid = grid;
     for (unsigned int i = 0; i < size.x(); ++i) {
         unsigned int lx = loc.x() - i;
         if (lx >= side)
@@ -225,13 +224,18 @@ void TLayerImpl::stamp(const TGameObject &obj, TMapLayerObjectID id, const TTile
                         break;
                     // Equal heights: the new object goes in front of e only
                     // when it is lower than e's object at some shared cell.
+                    // e's heights there are the ones it was stamped with,
+                    // which its template gives: no cell list is searched, so
+                    // a comparison costs the same however many objects the
+                    // cells hold.
                     const _TObjectLink &other = table[e.m_id];
                     const TGameObject &p = other.getObject();
-                    TTileExtent overlap =
-                        ownExtent & computeObjExtent(other.m_loc, TTilePoint(p.getWidth(), p.getHeight()));
-                    CV_ASSERT_TEXT(intersect(ownExtent, computeObjExtent(other.m_loc,
-                                                                         TTilePoint(p.getWidth(), p.getHeight()))),
-                                   "footprints of objects on one cell overlap");
+                    const TTileExtent otherExtent =
+                        computeObjExtent(other.m_loc, TTilePoint(p.getWidth(), p.getHeight()));
+                    CV_ASSERT_TEXT(intersect(ownExtent, otherExtent), "footprints of objects on one cell overlap");
+                    const TTileExtent overlap = ownExtent & otherExtent;
+                    TObjectHeightMap otherHeights;
+                    constructObjectHeightMap(p, &otherHeights);
                     bool lower = false;
                     for (unsigned int cx = overlap.left(); cx < overlap.right() && !lower; ++cx)
                         for (unsigned int cy = overlap.top(); cy < overlap.bottom() && !lower; ++cy) {
@@ -239,16 +243,7 @@ void TLayerImpl::stamp(const TGameObject &obj, TMapLayerObjectID id, const TTile
                             unsigned int pi = other.m_loc.x() - cx, pj = other.m_loc.y() - cy;
                             if (!obj.getBCellPlaced(oi, oj) || !p.getBCellPlaced(pi, pj))
                                 continue;
-                            const std::vector<_TObjectCellInfo> *pOther = cgrid.getCell(cx, cy)._getObjInfo().getConst();
-                            CV_ASSERT_TEXT(pOther != nullptr, "the other object is listed at its occupied cell");
-                            bool found = false;
-                            for (const _TObjectCellInfo &o : *pOther)
-                                if (o.m_id == e.m_id) {
-                                    found = true;
-                                    lower = heights[oi][oj] < o.m_height;
-                                    break;
-                                }
-                            CV_ASSERT_TEXT(found, "the other object is listed at its occupied cell");
+                            lower = heights[oi][oj] < otherHeights[pi][pj];
                         }
                     if (!lower)
                         break;

@@ -346,6 +346,8 @@ bool TImpl::_isValidPlacement(const TLayer &layer, const TGameObject &obj, unsig
             unsigned int hgt = heights[i][j];
             const TLayer::TCell &cell = layer.getCell(cx, cy);
             const std::vector<TLayer::_TObjectCellInfo> *pList = cell._getObjInfo().getConst();
+            if (pList != nullptr && pList->size() >= TLayer::s_kMaxObjectsPerCell)
+                return false;
             if (pList != nullptr)
                 for (const TLayer::_TObjectCellInfo &e : *pList) {
                     if (e.m_height < hgt)

@@ -317,6 +317,16 @@ std::vector<TRejectCase> rejectCases()
          },
          ""},
 
+        // A cell's list holds at most 64 objects; more would make reading a
+        // file cost more than its size.
+        {"65 objects on one cell",
+         [](TMapBodySpec &s) {
+             TTestObject<TMonster> monster(findTemplate(MONSTER));
+             for (int i = 0; i < 64; ++i)
+                 s.addEntry(5, 5, 0, monster);
+         },
+         "more than 64 objects on cell (5, 5) of level 0"},
+
         // Stored counts never size anything: each fails at the end of the input.
         {"huge rumour count", [](TMapBodySpec &s) { s.rumourCount = 0x7FFFFFFF; }, ""},
         {"huge template count", [](TMapBodySpec &s) { s.templateCount = 0x7FFFFFFF; }, ""},

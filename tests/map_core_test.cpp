@@ -459,6 +459,29 @@ TEST_F(MapTest, SpotTestTable)
         EXPECT_EQ(map.isValidPlacement(c.obj, false, c.x, c.y), c.valid) << c.what;
 }
 
+// A cell's list holds at most s_kMaxObjectsPerCell objects: a spot where
+// one of the object's cells is full is refused, whatever else allows it.
+TEST_F(MapTest, SpotTestRefusesAFullCell)
+{
+    TGameMap map = newMap(0, false);
+    paintAll(map, false, eTerrainGrass);
+    TTestObject<TGenericObject> flat(makeFootprintTemplate(120, 0, {"P"}));
+    TTestObject<TGenericObject> wide(makeFootprintTemplate(120, 0, {"PP"}));
+    for (unsigned int k = 0; k < TLayer::s_kMaxObjectsPerCell; ++k)
+        place(map, flat, 8, 8);
+    EXPECT_EQ(map.getLayer(false).getNumObjectIDsAtCell(8, 8), TLayer::s_kMaxObjectsPerCell);
+    EXPECT_FALSE(map.isValidPlacement(flat, false, 8, 8));
+    EXPECT_FALSE(map.isValidPlacement(wide, false, 9, 8));
+    EXPECT_TRUE(map.isValidPlacement(flat, false, 9, 8));
+    EXPECT_THROW(place(map, flat, 8, 8), TPlaceObjFailureInvalidPlacement);
+    // A lifted object of the full cell goes back to it.
+    TTileExtent extent;
+    map.floatObject(false, map.getLayer(false).getLastObjectID(), &extent);
+    EXPECT_TRUE(map.isValidPlacement(flat, false, 8, 8));
+    map.unfloatObject(false, 8, 8, &extent);
+    EXPECT_EQ(map.getLayer(false).getNumObjectIDsAtCell(8, 8), TLayer::s_kMaxObjectsPerCell);
+}
+
 TEST_F(MapTest, SpotTestTerrainRules)
 {
     TGameMap map = newMap(0, false);
