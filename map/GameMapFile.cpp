@@ -632,6 +632,24 @@ void readTimedEvents(TBodyReader &r, std::vector<TTimedEvent> *pEvents)
     }
 }
 
+// After the last timed event only the reserved zero bytes may follow, or
+// fewer of them (a body without them is read too). Anything else is what a
+// damaged count left unread, and would be lost at the next save.
+void readTrailingBytes(TBodyReader &r)
+{
+    for (unsigned int i = 0;; ++i) {
+        const int c = r.m_buf.sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return;
+        if (i == kNumTrailingBytes)
+            r.fail("more than the " + std::to_string(kNumTrailingBytes) +
+                   " reserved bytes follow the timed events (a count before them may be damaged)");
+        if (c != 0)
+            r.fail("a reserved byte after the timed events is " + std::to_string(c) +
+                   ", not 0 (a count before it may be damaged)");
+    }
+}
+
 } // namespace
 
 // Reads a body of the given version into this new implementation; see the
@@ -783,6 +801,7 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
         r.m_objectIndex = -1;
 
         readTimedEvents(r, &pprops().m_timedEvents);
+        readTrailingBytes(r);
 
         // Players: the stored settings must agree with what the objects made.
         for (int p = 0; p < kNumPlayers; ++p) {

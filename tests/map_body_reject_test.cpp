@@ -317,6 +317,21 @@ std::vector<TRejectCase> rejectCases()
          },
          ""},
 
+        // Nothing is left unread after the timed events but the reserved
+        // zero bytes: a lowered count would lose the events it leaves out.
+        {"event count lowered",
+         [](TMapBodySpec &s) {
+             s.events.push_back(s.events[0]);
+             s.eventCount = 1;
+         },
+         "a reserved byte after the timed events is 7, not 0"},
+        {"event count 0", [](TMapBodySpec &s) { s.eventCount = 0; }, "reserved byte after the timed events"},
+        {"event count -2", [](TMapBodySpec &s) { s.eventCount = -2; }, "after the timed events"},
+        {"a reserved byte that is not 0", [](TMapBodySpec &s) { s.reserved[100] = 1; },
+         "a reserved byte after the timed events is 1"},
+        {"a byte after the reserved bytes", [](TMapBodySpec &s) { s.reserved += std::string(1, '\0'); },
+         "more than the 124 reserved bytes"},
+
         // A cell's list holds at most 64 objects; more would make reading a
         // file cost more than its size.
         {"65 objects on one cell",
@@ -369,8 +384,9 @@ TEST_F(MapBodyRejectTest, BodyCutAnywhereIsRefused)
         SCOPED_TRACE(cut);
         EXPECT_THROW(readMapBody(body.substr(0, cut)), TMapLoadFailure);
     }
-    // The reserved bytes at the end are not read.
+    // The reserved zero bytes at the end may be missing, all or some.
     EXPECT_NO_THROW(readMapBody(body.substr(0, body.size() - 124)));
+    EXPECT_NO_THROW(readMapBody(body.substr(0, body.size() - 60)));
 }
 
 TEST_F(MapBodyRejectTest, FailureNamesTheObjectEntry)

@@ -100,7 +100,7 @@ std::string TMapBodySpec::bytes() const
     if (version >= 8)
         s += availability;
     s += zeros(31);
-    s += int32(rumourCount >= 0 ? rumourCount : static_cast<int>(rumours.size()));
+    s += int32(rumourCount != kCountOfItems ? rumourCount : static_cast<int>(rumours.size()));
     for (const std::string &r : rumours)
         s += r;
     const int levels = twoLevels != 0 ? 2 : 1;
@@ -112,16 +112,16 @@ std::string TMapBodySpec::bytes() const
                 s += waterCell();
         }
     }
-    s += int32(templateCount >= 0 ? templateCount : static_cast<int>(templates.size()));
+    s += int32(templateCount != kCountOfItems ? templateCount : static_cast<int>(templates.size()));
     for (const std::string &t : templates)
         s += t;
-    s += int32(entryCount >= 0 ? entryCount : static_cast<int>(entries.size()));
+    s += int32(entryCount != kCountOfItems ? entryCount : static_cast<int>(entries.size()));
     for (const TMapBodyEntry &e : entries)
         s += ::bytes({e.x, e.y, e.level}) + int32(e.templateIndex) + zeros(5) + e.record;
-    s += int32(eventCount >= 0 ? eventCount : static_cast<int>(events.size()));
+    s += int32(eventCount != kCountOfItems ? eventCount : static_cast<int>(events.size()));
     for (const std::string &e : events)
         s += e;
-    s += zeros(124);
+    s += reserved;
     return s;
 }
 

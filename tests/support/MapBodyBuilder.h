@@ -11,7 +11,8 @@
 //   std::string body = spec.bytes();
 //
 // Fields a version lacks are left out by bytes(); every count defaults to
-// the number of items given and can be overridden to a damaged value.
+// the number of items given (kCountOfItems) and can be overridden to a
+// damaged value, a negative one included.
 
 #include "GameMap.h"
 
@@ -54,6 +55,9 @@ struct TMapBodyEntry {
     std::string record;
 };
 
+// A count that is the number of items given.
+const int kCountOfItems = -1;
+
 class TMapBodySpec {
 public:
     explicit TMapBodySpec(int version = 14);
@@ -71,14 +75,15 @@ public:
     std::string teams;         // default: 0 (no teams)
     std::string availability;  // 16 bytes from version 8; default: every prototype free
     std::vector<std::string> rumours;    // rumour records (see rumour())
-    int rumourCount = -1;
+    int rumourCount = kCountOfItems;
     std::vector<std::string> cells;      // one string of side * side records per level; default water
     std::vector<std::string> templates;  // template records
-    int templateCount = -1;
+    int templateCount = kCountOfItems;
     std::vector<TMapBodyEntry> entries;
-    int entryCount = -1;
+    int entryCount = kCountOfItems;
     std::vector<std::string> events;     // timed-event records
-    int eventCount = -1;
+    int eventCount = kCountOfItems;
+    std::string reserved = std::string(124, '\0'); // the bytes after the events
 
     // Adds the template (once per distinct record) and returns its index.
     int addTemplate(const TObjectType &objectType);
