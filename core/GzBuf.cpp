@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -184,8 +185,8 @@ bool TGzDeflateBuf::finish()
 
 TGzInflateBuf::TGzInflateBuf(std::streambuf *pSrcBuf)
     : _m_pSrcBuf(pSrcBuf), _m_pInBuf(nullptr), _m_pOutBuf(nullptr), _m_bDecompressing(true), _m_bSrcExhausted(false),
-      _m_bInflaterOpen(false), _m_bMemberEnded(false), _m_bOutputPending(false), _m_crc(crc32(0L, Z_NULL, 0)),
-      _m_size(0)
+      _m_bInflaterOpen(false), _m_bMemberEnded(false), _m_bOutputPending(false),
+      _m_crc(crc32(0L, Z_NULL, 0)), _m_size(0), _m_srcFilled(0)
 {
     CV_ASSERT(pSrcBuf != __null);
     TAutoArrayPtr<char> array(new (std::nothrow) char[2 * kBufSize]);
@@ -216,14 +217,16 @@ TGzInflateBuf::TGzInflateBuf(std::streambuf *pSrcBuf)
     auto need = [this]() {
         int b = _readByte();
         if (b == EOF)
-            throw TDataError();
+            _failCut("the gzip header");
         return b;
     };
-    if (need() != 8)
-        throw TDataError();
+    const int method = need();
+    if (method != 8)
+        _fail("the gzip header at byte 2 of the file names the compression method " + std::to_string(method) +
+              ", not deflate (8)");
     int flags = need();
     if (flags & kFlagsReserved)
-        throw TDataError();
+        _fail("the gzip header at byte 3 of the file sets reserved flags");
     for (int i = 0; i < 6; ++i)
         need();
     if (flags & kFlagExtra) {
@@ -269,6 +272,7 @@ void TGzInflateBuf::_fill()
         _m_bSrcExhausted = true;
     if (n < 0)
         n = 0;
+    _m_srcFilled += n;
     _m_zstream.next_in = reinterpret_cast<Bytef *>(_m_pInBuf);
     _m_zstream.avail_in = static_cast<uInt>(n);
 }
@@ -290,20 +294,31 @@ void TGzInflateBuf::_checkTrailer()
 {
     uint32_t crc = 0;
     uint32_t size = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         int b = _readByte();
         if (b == EOF)
-            throw TDataError();
-        crc |= static_cast<uint32_t>(b) << (8 * i);
+            _failCut("the gzip trailer");
+        if (i < 4)
+            crc |= static_cast<uint32_t>(b) << (8 * i);
+        else
+            size |= static_cast<uint32_t>(b) << (8 * (i - 4));
     }
-    for (int i = 0; i < 4; ++i) {
-        int b = _readByte();
-        if (b == EOF)
-            throw TDataError();
-        size |= static_cast<uint32_t>(b) << (8 * i);
-    }
-    if (crc != static_cast<uint32_t>(_m_crc) || size != _m_size)
-        throw TDataError();
+    const long long trailer = getSourceOffset() - 8;
+    if (crc != static_cast<uint32_t>(_m_crc))
+        _fail("the check sum at byte " + std::to_string(trailer) + " of the file does not match the data");
+    if (size != _m_size)
+        _fail("the length at byte " + std::to_string(trailer + 4) + " of the file does not match the data");
+}
+
+void TGzInflateBuf::_fail(const std::string &message) const
+{
+    throw TDataError(message);
+}
+
+// The source has ended inside the named part of the member.
+void TGzInflateBuf::_failCut(const char *part) const
+{
+    _fail("the file is cut short: it ends at byte " + std::to_string(getSourceOffset()) + ", inside " + part);
 }
 
 int TGzInflateBuf::underflow()
@@ -332,10 +347,14 @@ int TGzInflateBuf::underflow()
             continue;
         }
         // With no input left, the inflater may still hold output that did
-        // not fit last time; otherwise the input has ended (a cut file: the
-        // consumer gets what was decompressed so far, then end-of-file).
-        if (_m_zstream.avail_in == 0 && !_m_bOutputPending)
+        // not fit last time; otherwise the file has ended before the
+        // compressed data did. The consumer gets what was decompressed so
+        // far, then the error: a file cut short is damaged.
+        if (_m_zstream.avail_in == 0 && !_m_bOutputPending) {
+            if (_m_zstream.next_out == reinterpret_cast<Bytef *>(_m_pOutBuf))
+                _failCut("the compressed data");
             break;
+        }
         Bytef *pBefore = _m_zstream.next_out;
         int result = inflate(&_m_zstream, Z_SYNC_FLUSH);
         unsigned int produced = static_cast<unsigned int>(_m_zstream.next_out - pBefore);
@@ -360,7 +379,8 @@ int TGzInflateBuf::underflow()
             _m_bOutputPending = false; // nothing was held back after all
             continue;
         }
-        throw TDataError();
+        _fail("the compressed data are damaged at byte " + std::to_string(getSourceOffset()) + " of the file" +
+              (_m_zstream.msg != nullptr ? std::string(": ") + _m_zstream.msg : std::string()));
     }
 
     char *pEnd = reinterpret_cast<char *>(_m_zstream.next_out);

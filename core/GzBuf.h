@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <streambuf>
+#include <string>
 
 class TGzDeflateBuf : public std::streambuf {
 public:
@@ -62,10 +63,13 @@ private:
 class TGzInflateBuf : public std::streambuf {
 public:
     // A damaged gzip stream: a cut or invalid header, damaged deflate data,
-    // or a trailer that is missing or does not match the data.
+    // a file that ends before its compressed data do, or a trailer that is
+    // missing or does not match the data. The message names the problem and
+    // the byte of the file where it was found.
     class TDataError : public std::runtime_error {
     public:
-        TDataError() : std::runtime_error("") {}
+        TDataError() : std::runtime_error("the gzip data are damaged") {}
+        explicit TDataError(const std::string &message) : std::runtime_error(message) {}
     };
 
     // Reads and checks the gzip header, or chooses pass-through mode when
@@ -75,6 +79,8 @@ public:
 
     // True when the source began like gzip and is being decompressed.
     bool getBDecompressing() const { return _m_bDecompressing; }
+    // Bytes of the source taken so far (the position in the file).
+    long long getSourceOffset() const { return _m_srcFilled - static_cast<long long>(_m_zstream.avail_in); }
 
     TGzInflateBuf(const TGzInflateBuf &) = delete;
     TGzInflateBuf &operator=(const TGzInflateBuf &) = delete;
@@ -86,6 +92,8 @@ private:
     void _fill();
     int _readByte();
     void _checkTrailer();
+    [[noreturn]] void _fail(const std::string &message) const;
+    [[noreturn]] void _failCut(const char *part) const;
 
     std::streambuf *_m_pSrcBuf;
     z_stream _m_zstream;
@@ -98,6 +106,7 @@ private:
     bool _m_bOutputPending;
     uLong _m_crc;
     uint32_t _m_size;
+    long long _m_srcFilled;
 };
 
 #endif

@@ -125,6 +125,31 @@ std::string readAll(const std::string &src, std::size_t step = 1000)
     return out;
 }
 
+// Reads everything the reader delivers from a member cut short, up to the
+// data error that must follow it; its message goes to *pError. Each read
+// takes only what the reader holds, so no delivered byte is lost to the
+// error.
+std::string readCut(const std::string &src, std::string *pError)
+{
+    std::stringbuf in(src, std::ios::in);
+    TGzInflateBuf gz(&in);
+    std::string out;
+    std::vector<char> buf(8192);
+    pError->clear();
+    try {
+        while (gz.sgetc() != std::char_traits<char>::eof()) {
+            std::streamsize n = gz.in_avail();
+            if (n > static_cast<std::streamsize>(buf.size()))
+                n = static_cast<std::streamsize>(buf.size());
+            out.append(buf.data(), static_cast<std::size_t>(gz.sgetn(buf.data(), n)));
+        }
+        ADD_FAILURE() << "no data error after " << out.size() << " bytes";
+    } catch (const TGzInflateBuf::TDataError &e) {
+        *pError = e.what();
+    }
+    return out;
+}
+
 class ThrowingBuf : public std::streambuf {
 protected:
     std::streamsize xsputn(const char *, std::streamsize n) override
@@ -231,22 +256,32 @@ TEST(GzInflateBuf, DamagedHeadersAreRefused)
         s[pos] = static_cast<char>(v);
         return s;
     };
-    struct Case { const char *what; std::string src; };
+    // Each is refused with a message that names the problem and the byte.
+    auto cutShort = [](int at) {
+        return "the file is cut short: it ends at byte " + std::to_string(at) + ", inside the gzip header";
+    };
+    struct Case { const char *what; std::string src; std::string message; };
     const Case cases[] = {
-        {"only the magic", good.substr(0, 2)},
-        {"cut in the skipped bytes", good.substr(0, 7)},
-        {"method 7", with(2, 7)},
-        {"reserved flag 0x20", with(3, 0x20)},
-        {"reserved flag 0x80", with(3, 0x80)},
-        {"cut inside the extra field", std::string("\x1F\x8B\x08\x04\0\0\0\0\0\x03\x10\x00\x01\x02", 14)},
-        {"cut in the extra length", std::string("\x1F\x8B\x08\x04\0\0\0\0\0\x03\x10", 11)},
-        {"unterminated name", std::string("\x1F\x8B\x08\x08\0\0\0\0\0\x03name", 14)},
-        {"unterminated comment", std::string("\x1F\x8B\x08\x10\0\0\0\0\0\x03note", 14)},
-        {"cut header CRC", std::string("\x1F\x8B\x08\x02\0\0\0\0\0\x03\x01", 11)},
+        {"only the magic", good.substr(0, 2), cutShort(2)},
+        {"cut in the skipped bytes", good.substr(0, 7), cutShort(7)},
+        {"method 7", with(2, 7),
+         "the gzip header at byte 2 of the file names the compression method 7, not deflate (8)"},
+        {"reserved flag 0x20", with(3, 0x20), "the gzip header at byte 3 of the file sets reserved flags"},
+        {"reserved flag 0x80", with(3, 0x80), "the gzip header at byte 3 of the file sets reserved flags"},
+        {"cut inside the extra field", std::string("\x1F\x8B\x08\x04\0\0\0\0\0\x03\x10\x00\x01\x02", 14), cutShort(14)},
+        {"cut in the extra length", std::string("\x1F\x8B\x08\x04\0\0\0\0\0\x03\x10", 11), cutShort(11)},
+        {"unterminated name", std::string("\x1F\x8B\x08\x08\0\0\0\0\0\x03name", 14), cutShort(14)},
+        {"unterminated comment", std::string("\x1F\x8B\x08\x10\0\0\0\0\0\x03note", 14), cutShort(14)},
+        {"cut header CRC", std::string("\x1F\x8B\x08\x02\0\0\0\0\0\x03\x01", 11), cutShort(11)},
     };
     for (const Case &c : cases) {
         std::stringbuf in(c.src, std::ios::in);
-        EXPECT_THROW(TGzInflateBuf gz(&in), TGzInflateBuf::TDataError) << c.what;
+        try {
+            TGzInflateBuf gz(&in);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const TGzInflateBuf::TDataError &e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+        }
     }
 }
 
@@ -260,18 +295,31 @@ TEST(GzInflateBuf, DamagedDataAndTrailersAreRefused)
         return s;
     };
     std::string badBlock = good.substr(0, 10) + std::string("\xFF\xFF\xFF\xFF", 4) + good.substr(14);
-    struct Case { const char *what; std::string src; };
-    const Case cases[] = {
-        {"invalid block type", badBlock},
-        {"CRC differs", flip(8)},
-        {"CRC high byte differs", flip(5)},
-        {"length differs", flip(4)},
-        {"length high byte differs", flip(1)},
-        {"trailer cut", good.substr(0, good.size() - 3)},
-        {"trailer missing", good.substr(0, good.size() - 8)},
+    const std::string crc =
+        "the check sum at byte " + std::to_string(good.size() - 8) + " of the file does not match the data";
+    const std::string length =
+        "the length at byte " + std::to_string(good.size() - 4) + " of the file does not match the data";
+    auto cut = [](std::size_t at) {
+        return "the file is cut short: it ends at byte " + std::to_string(at) + ", inside the gzip trailer";
     };
-    for (const Case &c : cases)
-        EXPECT_THROW(readAll(c.src), TGzInflateBuf::TDataError) << c.what;
+    struct Case { const char *what; std::string src; std::string message; };
+    const Case cases[] = {
+        {"invalid block type", badBlock, "the compressed data are damaged at byte "},
+        {"CRC differs", flip(8), crc},
+        {"CRC high byte differs", flip(5), crc},
+        {"length differs", flip(4), length},
+        {"length high byte differs", flip(1), length},
+        {"trailer cut", good.substr(0, good.size() - 3), cut(good.size() - 3)},
+        {"trailer missing", good.substr(0, good.size() - 8), cut(good.size() - 8)},
+    };
+    for (const Case &c : cases) {
+        try {
+            readAll(c.src);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const TGzInflateBuf::TDataError &e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << c.what;
+        }
+    }
 
     // The record stream above sees the same error.
     std::stringbuf in(flip(8), std::ios::in);
@@ -281,7 +329,7 @@ TEST(GzInflateBuf, DamagedDataAndTrailersAreRefused)
     EXPECT_THROW(readToIter(raw, &all[0], &all[0] + all.size()), TGzInflateBuf::TDataError);
 }
 
-TEST(GzInflateBuf, CutDataYieldsAPrefixThenEndOfFile)
+TEST(GzInflateBuf, CutDataYieldsAPrefixThenADataError)
 {
     // Incompressible data, so that the compressed stream spans several fills.
     const std::string data = noise(60000, 1);
@@ -289,18 +337,40 @@ TEST(GzInflateBuf, CutDataYieldsAPrefixThenEndOfFile)
     ASSERT_GT(gz.size(), 3u * 8192u);
     const std::size_t cuts[] = {10, 11, 500, 8192, 2 * 8192, 3 * 8192, 3 * 8192 + 1, gz.size() - 9};
     for (std::size_t cut : cuts) {
-        std::string out = readAll(gz.substr(0, cut));
+        std::string error;
+        std::string out = readCut(gz.substr(0, cut), &error);
         EXPECT_EQ(data.substr(0, out.size()), out) << "cut at " << cut;
         if (cut >= 8192) {
             EXPECT_GT(out.size(), cut - 8192) << "cut at " << cut;
         }
+        EXPECT_EQ(error,
+                  "the file is cut short: it ends at byte " + std::to_string(cut) + ", inside the compressed data")
+            << "cut at " << cut;
     }
-    // A record stream reading on gets a short read.
+    // A record stream reading on gets the same error.
     std::stringbuf in(gz.substr(0, 8192), std::ios::in);
     TGzInflateBuf buf(&in);
     TRawIStream raw(&buf);
     std::string all(data.size(), '\0');
-    EXPECT_THROW(readToIter(raw, &all[0], &all[0] + all.size()), TRawIStream::TReadFailure);
+    EXPECT_THROW(readToIter(raw, &all[0], &all[0] + all.size()), TGzInflateBuf::TDataError);
+}
+
+// A member cut anywhere in its last bytes (the end of the compressed data or
+// the trailer) is refused once it is read to its end: the check sum is never
+// skipped.
+TEST(GzInflateBuf, MemberCutInItsLastBytesIsRefused)
+{
+    const std::string data = pattern(20000, 3) + std::string(124, '\0');
+    const std::string gz = gzipHere(data);
+    EXPECT_EQ(data, readAll(gz));
+    for (std::size_t k = 1; k <= 12; ++k) {
+        std::string error;
+        std::string out = readCut(gz.substr(0, gz.size() - k), &error);
+        EXPECT_EQ(data.substr(0, out.size()), out) << k << " bytes cut";
+        EXPECT_EQ(error, "the file is cut short: it ends at byte " + std::to_string(gz.size() - k) + ", inside the " +
+                             (k <= 8 ? "gzip trailer" : "compressed data"))
+            << k << " bytes cut";
+    }
 }
 
 namespace {
@@ -336,7 +406,8 @@ TEST(GzInflateBuf, CutDataYieldsEverythingDecodable)
             continue;
         std::string expected = zlibDecodeCut(gz.substr(0, cut));
         ASSERT_GT(expected.size(), 8192u) << cut;
-        std::string out = readAll(gz.substr(0, cut), 4096);
+        std::string error;
+        std::string out = readCut(gz.substr(0, cut), &error);
         EXPECT_EQ(expected.size(), out.size()) << "cut at " << cut;
         EXPECT_EQ(data.substr(0, out.size()), out) << "cut at " << cut;
     }
@@ -349,7 +420,8 @@ TEST(GzInflateBuf, CutDataYieldsEverythingDecodable)
     for (std::size_t cut = 11; cut + 8 < gzRun.size() && mismatches < 3; ++cut) {
         std::string cutRun = gzRun.substr(0, cut);
         std::size_t expected = zlibDecodeCut(cutRun).size();
-        std::string out = readAll(cutRun, 8192);
+        std::string error;
+        std::string out = readCut(cutRun, &error);
         if (out.size() != expected || out != run.substr(0, out.size())) {
             ++mismatches;
             ADD_FAILURE() << "cut at " << cut << ": " << out.size() << " bytes, zlib decodes " << expected;
