@@ -72,7 +72,10 @@ void *allocateObject(unsigned int size)
 
 // ---------------------------------------------------------------------------
 // The body's source with a count of the bytes taken, so that a failure can
-// say where it happened. It takes the source in blocks.
+// say where it happened. It takes from the source only what the source
+// already holds, and asks it for more (where the source may fail: damaged
+// or cut compressed data) only when nothing is in flight, so that the count
+// stays exact when the source throws.
 class TCountingInBuf : public std::streambuf {
 public:
     explicit TCountingInBuf(std::streambuf *pSource) : _m_pSource(pSource), _m_filled(0) {}
@@ -84,11 +87,17 @@ protected:
     {
         if (gptr() < egptr())
             return traits_type::to_int_type(*gptr());
-        std::streamsize n = _m_pSource->sgetn(_m_block, sizeof(_m_block));
-        if (n <= 0) {
-            setg(_m_block, _m_block, _m_block);
+        setg(_m_block, _m_block, _m_block);
+        if (traits_type::eq_int_type(_m_pSource->sgetc(), traits_type::eof()))
             return traits_type::eof();
-        }
+        std::streamsize n = _m_pSource->in_avail();
+        if (n < 1)
+            n = 1;
+        if (n > static_cast<std::streamsize>(sizeof(_m_block)))
+            n = sizeof(_m_block);
+        n = _m_pSource->sgetn(_m_block, n);
+        if (n <= 0)
+            return traits_type::eof();
         _m_filled += n;
         setg(_m_block, _m_block, _m_block + n);
         return traits_type::to_int_type(*gptr());
@@ -105,9 +114,12 @@ class TBodyReader {
 public:
     explicit TBodyReader(std::streambuf *pSource) : m_buf(pSource), m_is(&m_buf), m_objectIndex(-1) {}
 
-    [[noreturn]] void fail(const std::string &reason) const
+    [[noreturn]] void fail(const std::string &reason) const { failAt(reason, m_buf.consumed()); }
+    // For a fault found after reading on: the offset where the faulty field
+    // ends.
+    [[noreturn]] void failAt(const std::string &reason, long long offset) const
     {
-        throw TMapLoadFailure(reason, m_buf.consumed(), m_objectIndex);
+        throw TMapLoadFailure(reason, offset, m_objectIndex);
     }
 
     TCountingInBuf m_buf;
@@ -243,8 +255,9 @@ void readCellData(TBodyReader &r, TGameMap::TLayer *pLayer)
         for (unsigned int x = 0; x < side; ++x) {
             TGameMap::TLayer::TCell cell;
             if (!decodeCell(&row[x * kCellRecordSize], &cell))
-                r.fail(cellFault(&row[x * kCellRecordSize]) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                       ")");
+                r.failAt(cellFault(&row[x * kCellRecordSize]) + " at (" + std::to_string(x) + ", " +
+                             std::to_string(y) + ")",
+                         r.m_buf.consumed() - static_cast<long long>((side - x - 1) * kCellRecordSize));
             if (pLayer->getCell(x, y)._getBits() == cell._getBits())
                 continue;
             TGameMap::TLayer::TCell *pCell = pLayer->getPCell(x, y);

@@ -1,5 +1,7 @@
 // Damaged map file bodies cost no more than their size: a text whose stored
-// length runs far past its cut is read past without being held.
+// length runs far past its cut is read past without being held, and every
+// refusal names the byte of the body where the fault was found, also
+// through the gzip reader of a map file.
 
 #include "support/GameData.h"
 #include "support/MapBodyBuilder.h"
@@ -8,6 +10,7 @@
 #include "BlackBox.h"
 #include "GameMap.h"
 #include "GameMapFile.h"
+#include "GzBuf.h"
 #include "Hero.h"
 #include "Monster.h"
 #include "ObjectSpecializations.h"
@@ -211,6 +214,126 @@ TEST_F(MapBodyDamageTest, TextsPastTheirCutAreNotHeld)
             EXPECT_FALSE(c.text) << e.what();
         }
         EXPECT_LT(g_largest, std::size_t(1) << 20);
+    }
+}
+
+// A map file as the document writes it: the version and the body, in gzip.
+std::string mapFileBytes(const std::string &body)
+{
+    std::stringbuf file(std::ios::out);
+    {
+        TGzDeflateBuf gz(&file);
+        TRawOStream os(&gz);
+        os << int32_t(14);
+        gz.sputn(body.data(), static_cast<std::streamsize>(body.size()));
+        EXPECT_TRUE(gz.finish());
+    }
+    return file.str();
+}
+
+// The body bytes that the gzip reader delivers from a file before its
+// data error (all of them when there is none).
+long long deliveredBodyBytes(const std::string &file)
+{
+    std::stringbuf in(file, std::ios::in);
+    TGzInflateBuf gz(&in);
+    long long n = 0;
+    try {
+        while (gz.sbumpc() != std::char_traits<char>::eof())
+            ++n;
+    } catch (const TGzInflateBuf::TDataError &) {
+    }
+    return n - 4;
+}
+
+struct TOffsetCase {
+    const char *what;
+    std::function<std::string()> file; // the map file
+    std::function<long long(const std::string &)> offset; // expected, from the file
+    const char *reason;
+};
+
+// An empty 36 by 36 map's body: what precedes its cells.
+std::size_t headOfEmptyBody(const std::string &body)
+{
+    return body.size() - 36 * 36 * 7 - 3 * 4 - 124;
+}
+
+TEST_F(MapBodyDamageTest, RefusalsNameTheirByteThroughTheGzipReader)
+{
+    const TOffsetCase cases[] = {
+        {"side of 37 cells",
+         [] {
+             TMapBodySpec s;
+             s.side = 37;
+             return mapFileBytes(s.bytes());
+         },
+         [](const std::string &) { return 5LL; }, "a side of 37 cells"},
+        {"difficulty 7",
+         [] {
+             TMapBodySpec s = sampleBody();
+             s.difficulty = 7;
+             return mapFileBytes(s.bytes());
+         },
+         [](const std::string &) { return static_cast<long long>(1 + 4 + 1 + 4 + 10 + 4 + 29 + 1); },
+         "the difficulty 7"},
+        {"terrain type 10 at (3, 4)",
+         [] {
+             TMapBodySpec s;
+             s.setCell(0, 3, 4, bytes({10, 0, 0, 0, 0, 0, 0}));
+             return mapFileBytes(s.bytes());
+         },
+         [](const std::string &) {
+             return static_cast<long long>(headOfEmptyBody(TMapBodySpec().bytes()) + (4 * 36 + 3 + 1) * 7);
+         },
+         "terrain type 10 is not 0..9 at (3, 4)"},
+        {"a reserved byte that is not 0",
+         [] {
+             TMapBodySpec s;
+             s.reserved[10] = 5;
+             return mapFileBytes(s.bytes());
+         },
+         [](const std::string &) { return static_cast<long long>(TMapBodySpec().bytes().size() - 124 + 11); },
+         "a reserved byte after the timed events is 5"},
+        {"a file cut inside its compressed data",
+         [] {
+             const std::string file = mapFileBytes(sampleBody().bytes());
+             return file.substr(0, file.size() / 2);
+         },
+         [](const std::string &file) { return deliveredBodyBytes(file); }, "the file is cut short"},
+        {"a file cut in its last 10 bytes",
+         [] {
+             const std::string file = mapFileBytes(sampleBody().bytes());
+             return file.substr(0, file.size() - 10);
+         },
+         [](const std::string &file) { return deliveredBodyBytes(file); }, "the file is cut short"},
+        {"a file cut in its trailer",
+         [] {
+             const std::string file = mapFileBytes(sampleBody().bytes());
+             return file.substr(0, file.size() - 4);
+         },
+         [](const std::string &file) { return deliveredBodyBytes(file); }, "inside the gzip trailer"},
+    };
+    for (const TOffsetCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = c.file();
+        const long long expected = c.offset(file);
+        std::stringbuf in(file, std::ios::in);
+        TGzInflateBuf gz(&in);
+        TRawIStream is(&gz);
+        int32_t version;
+        is >> version;
+        ASSERT_EQ(version, 14);
+        try {
+            TGameMap map(&client, &factory, &gz, version);
+            ADD_FAILURE() << "accepted";
+        } catch (const TMapLoadFailure &e) {
+            EXPECT_NE(e.getReason().find(c.reason), std::string::npos) << e.what();
+            EXPECT_GT(expected, 0);
+            EXPECT_EQ(e.getOffset(), expected) << e.what();
+            EXPECT_NE(std::string(e.what()).find("(at byte " + std::to_string(expected)), std::string::npos)
+                << e.what();
+        }
     }
 }
 
