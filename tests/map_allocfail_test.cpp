@@ -8,6 +8,7 @@
 #include "ObjectSpecializations.h"
 
 #include "support/GameData.h"
+#include "support/ReplacedNew.h"
 #include "support/TestMapFactory.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +16,12 @@
 #include <cstdlib>
 #include <new>
 
-// While set, every allocation that may fail (the nothrow forms) fails.
-static bool g_failNothrow = false;
-
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-{
-    if (g_failNothrow)
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void *operator new(std::size_t size)
-{
-    void *p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-
 namespace {
 
+// While it lives, every allocation that may fail (the nothrow forms) fails.
 struct TFailingAllocations {
-    TFailingAllocations() { g_failNothrow = true; }
-    ~TFailingAllocations() { g_failNothrow = false; }
+    TFailingAllocations() { replacednew::g_failNothrow = true; }
+    ~TFailingAllocations() { replacednew::g_failNothrow = false; }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "support/GameData.h"
 #include "support/MapBodyBuilder.h"
+#include "support/ReplacedNew.h"
 #include "support/TestObjectFactory.h"
 
 #include "BlackBox.h"
@@ -27,29 +28,6 @@
 #include <new>
 #include <sstream>
 #include <vector>
-
-// The largest single allocation while tracking is on.
-static bool g_bTracking = false;
-static std::size_t g_largest = 0;
-
-static void *allocate(std::size_t size)
-{
-    if (g_bTracking && size > g_largest)
-        g_largest = size;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept { return allocate(size); }
-void *operator new(std::size_t size)
-{
-    void *p = allocate(size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
 
 namespace {
 
@@ -199,21 +177,21 @@ TEST_F(MapBodyDamageTest, TextsPastTheirCutAreNotHeld)
         TMapBodySpec spec = sampleBody();
         c.mark(spec);
         TLongTextSource source(spec.bytes(), kMarker, kClaimed);
-        g_largest = 0;
-        g_bTracking = true;
+        replacednew::g_largest = 0;
+        replacednew::g_tracking = true;
         try {
             TGameMap map(&client, &factory, &source, 14);
-            g_bTracking = false;
+            replacednew::g_tracking = false;
             if (c.text) {
                 EXPECT_EQ(c.text(map), std::string(c.cut, 'x'));
             } else {
                 ADD_FAILURE() << "accepted";
             }
         } catch (const TMapLoadFailure &e) {
-            g_bTracking = false;
+            replacednew::g_tracking = false;
             EXPECT_FALSE(c.text) << e.what();
         }
-        EXPECT_LT(g_largest, std::size_t(1) << 20);
+        EXPECT_LT(replacednew::g_largest, std::size_t(1) << 20);
     }
 }
 
