@@ -174,30 +174,9 @@ void setTransientForAskingWindow(GtkWidget *window)
 
 // ---------------------------------------------------------------- boxes
 
-namespace {
-
-void runMessageBox(GtkWidget *box, const std::string &utf8)
-{
-    gtk_label_set_text(GTK_LABEL(_widget("ok_msgbox_label")), utf8.c_str());
-    setTransientForAskingWindow(box);
-    gtk_widget_show(box);
-    gtk_widget_grab_focus(_widget("ok_msgbox_button"));
-    msgBoxDone = false;
-    while (!msgBoxDone)
-        gtk_main_iteration();
-    gtk_widget_hide(box);
-}
-
-} // namespace
-
 void doMessageBox(const char *text)
 {
-    GtkWidget *box = xml_obj ? glade_xml_get_widget(xml_obj, "ok_msgbox") : nullptr;
-    if (!box) {
-        g_warning("MESSAGE BOX NOT READY. HERE'S THE MESSAGE:\n   \"%s\"\n", text);
-        return;
-    }
-    runMessageBox(box, gameTextToUtf8(text));
+    doMessageBoxUtf8(gameTextToUtf8(text));
 }
 
 void doMessageBoxUtf8(const std::string &text)
@@ -207,7 +186,14 @@ void doMessageBoxUtf8(const std::string &text)
         g_warning("MESSAGE BOX NOT READY. HERE'S THE MESSAGE:\n   \"%s\"\n", text.c_str());
         return;
     }
-    runMessageBox(box, text);
+    gtk_label_set_text(GTK_LABEL(_widget("ok_msgbox_label")), text.c_str());
+    setTransientForAskingWindow(box);
+    gtk_widget_show(box);
+    gtk_widget_grab_focus(_widget("ok_msgbox_button"));
+    msgBoxDone = false;
+    while (!msgBoxDone)
+        gtk_main_iteration();
+    gtk_widget_hide(box);
 }
 
 bool askYesNoQuestion(const char *text)
