@@ -218,10 +218,11 @@ void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
 {
     const TMapDoc::TNotification *n = reinterpret_cast<const TMapDoc::TNotification *>(hint);
     // The modeless map specifications sheet never outlives its map, and its
-    // pages follow every change of it.
+    // pages follow every change of it; during a brush stroke once, when the
+    // stroke ends, not at every cell it paints.
     if (n != nullptr && n->m_kind == TMapDoc::TNotification::kMapGoing)
         closeMapSpecsSheet();
-    else
+    else if (!_m_bStroke)
         followMapSpecsSheet();
 
     if (_m_pMapFrameWnd == nullptr)
@@ -594,6 +595,7 @@ void TMapView::onEditBrushEndDrag(TMapEditingWnd *sender)
             break;
         }
     }
+    followMapSpecsSheet();
     _m_pMiniMapWnd->OnPaint();
 }
 

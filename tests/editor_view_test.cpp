@@ -17,6 +17,7 @@
 #include "DialogWindows.h"
 #include "FindDlg.h"
 #include "FindList.h"
+#include "MapSpecsPages.h"
 #include "MapSpecsSheet.h"
 
 #include "BlackBox.h"
@@ -32,6 +33,8 @@
 #include "support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -627,8 +630,9 @@ TEST_F(MapViewTest, ObjectsWithoutAnEditorChangeNothing)
         const unsigned id = placeSomewhere(*type);
         ASSERT_NE(0u, id);
         const TGameObject &obj = map().getLayer(false).getObject(id);
-        if (r.message)
+        if (r.message) {
             ASSERT_NE(nullptr, dynamic_cast<const TGenericObject *>(&obj));
+        }
         const std::string record = writeRecord(obj);
         const unsigned steps = undoSteps();
         const bool modified = doc->IsModified();
@@ -972,6 +976,43 @@ TEST_F(MapViewTest, FindWalksBothLevels)
 // The modeless map specifications sheet follows the document's map: New
 // closes it, undo refills it; Apply without a change records nothing, with
 // a change exactly one step that undo takes back.
+// An eraser stroke that takes a player's only town: the open sheet follows
+// once the stroke ends, not at each cell of it, and then no longer offers
+// the player.
+TEST_F(MapViewTest, MapSpecsSheetFollowsABrushStrokeWhenItEnds)
+{
+    const TObjectType *town = grassTemplate(TOWN);
+    ASSERT_NE(nullptr, town);
+    ASSERT_NE(0u, placeSomewhere(*town, TPlayer(2)));
+    TTileExtent where = map().getLayer(false).getObjectExtent(map().getLayer(false).getLastObjectID());
+    view->OnToolsMapSpecifications();
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
+    auto offered = [] {
+        const std::vector<TPlayer> &players =
+            mapSpecsSheetPtr->getPlayerSpecsPage()->getRules().getComboPlayers();
+        return std::find(players.begin(), players.end(), TPlayer(2)) != players.end();
+    };
+    EXPECT_TRUE(offered());
+
+    // A cell the town stands on.
+    CRect cell;
+    for (unsigned y = where.top(); y < where.bottom() && (cell.Width() == 0); ++y)
+        for (unsigned x = where.left(); x < where.right() && (cell.Width() == 0); ++x)
+            if (map().getLayer(false).getNumObjectIDsAtCell(x, y) > 0)
+                cell = CRect(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x) + 1,
+                             static_cast<int32_t>(y) + 1);
+    ASSERT_NE(0, cell.Width());
+    view->OnToolsErase();
+    view->OnToolsErase1x1();
+    view->onEditBrushBeginDrag(frame, cell);
+    view->onEditBrushDrag(frame, CRect(cell.left + 1, cell.top, cell.right + 1, cell.bottom));
+    ASSERT_TRUE(map().getPlayerTownRefs(TPlayer(2)).empty());
+    EXPECT_TRUE(offered()); // not yet: the stroke runs
+    view->onEditBrushEndDrag(frame);
+    EXPECT_FALSE(offered());
+    closeMapSpecsSheet();
+}
+
 TEST_F(MapViewTest, MapSpecsSheetFollowsTheDocument)
 {
     view->OnToolsMapSpecifications();
