@@ -772,15 +772,19 @@ bool isActive(GtkToggleButton *button)
     return button != nullptr && gtk_toggle_button_get_active(button);
 }
 
-void applySheet()
+// False when the client refused to change the map now.
+bool applySheet()
 {
-    if (s_pClient != nullptr)
-        s_pClient->onMapSpecsApply(*mapSpecsSheetPtr);
-    else
+    if (s_pClient != nullptr) {
+        if (!s_pClient->onMapSpecsApply(*mapSpecsSheetPtr))
+            return false;
+    } else {
         mapSpecsSheetPtr->OnOK();
+    }
     // The main window's level toggle follows the number of levels.
     if (GtkWidget *toggle = xml_obj != nullptr ? glade_xml_get_widget(xml_obj, "underground_button") : nullptr)
         gtk_widget_set_sensitive(toggle, mapSpecsSheetPtr->getPMap()->isTwoLayer());
+    return true;
 }
 
 } // namespace
@@ -794,8 +798,11 @@ void on_map_specs_apply_clicked(GtkButton *, gpointer)
 
 void on_map_specs_ok_clicked(GtkButton *, gpointer)
 {
-    onSheet("on_map_specs_ok_clicked", [](TMapSpecsSheet &) { applySheet(); });
-    closeMapSpecsSheet();
+    // A refused Apply keeps the sheet open.
+    bool refused = false;
+    onSheet("on_map_specs_ok_clicked", [&refused](TMapSpecsSheet &) { refused = !applySheet(); });
+    if (!refused)
+        closeMapSpecsSheet();
 }
 
 void on_map_specs_cancel_clicked(GtkButton *, gpointer)

@@ -26,7 +26,9 @@ class TMapSpecsSheet;
 // sheet reports a change, records the copy as the undo snapshot.
 class TMapSpecsSheetClient {
 public:
-    virtual void onMapSpecsApply(TMapSpecsSheet &sheet) = 0;
+    // Writes the sheet into the map; false when the map may not be changed
+    // now (the sheet then stays open with what it shows).
+    virtual bool onMapSpecsApply(TMapSpecsSheet &sheet) = 0;
 
 protected:
     virtual ~TMapSpecsSheetClient() = default;

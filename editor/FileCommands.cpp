@@ -112,13 +112,14 @@ void hide(const char *name)
 
 // OK in a file window that opens or writes at once: a name that means a
 // file (given the extension when one is asked for) hides the window and is
-// used; any other name leaves the window up.
+// used; any other name, or a command of that kind refused while a gesture
+// holds the map, leaves the window up.
 template <class F>
-void useChosenFile(const char *handler, const char *dialog, const char *extension, F use)
+void useChosenFile(const char *handler, const char *dialog, const char *extension, TCommandKind kind, F use)
 {
-    guardHandler(handler, [dialog, extension, &use] {
+    guardHandler(handler, [dialog, extension, kind, &use] {
         const std::string chosen = fileSelectionName(dialog);
-        if (!namesAFile(chosen))
+        if (!namesAFile(chosen) || !mapViewPtr->beginCommand(kind))
             return;
         const std::string name = extension ? nameWithExtension(chosen.c_str(), extension) : chosen;
         hide(dialog);
@@ -197,10 +198,9 @@ bool doSave(const char *path)
 
 bool save_request(const char *path)
 {
-    // A gesture holds the map (an object lifted off it, a stroke under
-    // way): the file would miss what it holds, so saving waits for its end
-    // as New and Open do.
-    if (mapViewPtr != nullptr && mapViewPtr->isBusy())
+    // While a gesture holds the map the file would miss what it holds; a
+    // floating new object is not part of the map and is not saved.
+    if (mapViewPtr != nullptr && !mapViewPtr->beginCommand(TCommandKind::eUse))
         return false;
     if (path)
         return doSave(path);
@@ -249,9 +249,6 @@ extern "C" gboolean on_save_map_dlg_delete_event(GtkWidget *, GdkEvent *, gpoint
 
 bool mayDropCurrentMap()
 {
-    // Not while a gesture holds the map: nothing is asked or saved then.
-    if (mapViewPtr != nullptr && mapViewPtr->isBusy())
-        return false;
     if (!currentDocumentModified())
         return true;
     const bool yes = askYesNoQuestion("Save current map?");
@@ -285,14 +282,15 @@ bool doOpen(const char *path)
 
 void open_request()
 {
-    if (mapViewPtr->isBusy() || !mayDropCurrentMap())
+    if (!mapViewPtr->beginCommand(TCommandKind::eChange) || !mayDropCurrentMap())
         return;
     showFileSelection("open_map_dlg");
 }
 
 extern "C" void on_open_map_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile("on_open_map_ok_clicked", "open_map_dlg", nullptr, [](const char *name) { doOpen(name); });
+    useChosenFile("on_open_map_ok_clicked", "open_map_dlg", nullptr, TCommandKind::eChange,
+                  [](const char *name) { doOpen(name); });
 }
 
 extern "C" void on_open_map_cancel_clicked(GtkButton *, gpointer)
@@ -317,7 +315,7 @@ const char *const kNewMapSizeButtons[TGameMap::s_kNumSizes] = {"new_map_36x36", 
 
 void new_request()
 {
-    if (mapViewPtr->isBusy() || !mayDropCurrentMap())
+    if (!mapViewPtr->beginCommand(TCommandKind::eChange) || !mayDropCurrentMap())
         return;
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(_widget("new_map_72x72")), TRUE);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(_widget("new_map_two_level")), TRUE);
@@ -333,6 +331,8 @@ extern "C" void on_new_map_ok_clicked(GtkButton *, gpointer)
                 size = s;
         CV_ASSERT_TEXT(size < TGameMap::s_kNumSizes, "0");
         const bool twoLevels = isChecked("new_map_two_level");
+        if (!mapViewPtr->beginCommand(TCommandKind::eChange))
+            return;
         hide("new_map_dlg");
         TMapDoc *doc = document();
         showSurfaceLevel();
@@ -368,7 +368,7 @@ void showExportTextDialog()
 
 extern "C" void on_import_text_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile("on_import_text_ok_clicked", "import_text_dlg", nullptr,
+    useChosenFile("on_import_text_ok_clicked", "import_text_dlg", nullptr, TCommandKind::eChange,
                   [](const char *name) { document()->OnFileImportText(name); });
 }
 
@@ -385,7 +385,7 @@ extern "C" gboolean on_import_text_dlg_delete_event(GtkWidget *, GdkEvent *, gpo
 
 extern "C" void on_export_text_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile("on_export_text_ok_clicked", "export_text_dlg", ".txt",
+    useChosenFile("on_export_text_ok_clicked", "export_text_dlg", ".txt", TCommandKind::eUse,
                   [](const char *name) { document()->OnFileExportText(name); });
 }
 
@@ -426,6 +426,9 @@ extern "C" void on_options_apply_clicked(GtkButton *, gpointer)
                                    : whole >= TMapDoc::s_kMaxSpecialTileFrequency
                                        ? TMapDoc::s_kMaxSpecialTileFrequency
                                        : static_cast<unsigned>(whole);
+        // A repaint changes the map and takes an undo step.
+        if (isChecked("repaint_map") && !mapViewPtr->beginCommand(TCommandKind::eChange))
+            return;
         TMapDoc::setSpecialTileFrequency(frequency);
         if (isChecked("repaint_map")) {
             document()->OnToolsRepaintMap();

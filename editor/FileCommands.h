@@ -19,9 +19,10 @@
 // keeps every byte unless the new one is complete; a failed save leaves the
 // map modified and the editor running.
 //
-// While a gesture holds the map (TMapView::isBusy: an object lifted off it
-// floats, a stroke is under way), new, open, save, save as and the endings
-// do nothing: the file would miss what the gesture holds.
+// Each command and each OK that changes or writes the map first asks the
+// map view's command rule (CommandRule.h): while a gesture holds the map it
+// is refused with a beep (its window stays up), and a floating new object
+// is dropped before the map is replaced or ended and left alone by a save.
 
 #include <gtk/gtk.h>
 
@@ -49,8 +50,8 @@ bool canWriteMapFile(const char *path);
 // written there. True when the map was saved.
 bool doSave(const char *path);
 // With a name, saves there; without one (null) asks for a name in the save
-// dialog. True when the map was saved; false at once while a gesture holds
-// the map.
+// dialog. True when the map was saved; false at once (with a beep) while a
+// gesture holds the map.
 bool save_request(const char *path);
 // Opens a map file, trying the name with ".cvm" appended when the name
 // itself does not open. The open map stays when neither opens or the file
@@ -61,8 +62,8 @@ void new_request();
 void open_request();
 
 // Asks "Save current map?" when the map is modified and saves on yes. True
-// when the map may go: not modified, no, or yes and saved; false while a
-// gesture holds the map.
+// when the map may go: not modified, no, or yes and saved. Its callers
+// have asked the command rule first.
 bool mayDropCurrentMap();
 
 // The dialogs of the File, Tools and Help menus.

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Assert.h"
+#include "CommandRule.h"
 #include "FileCommands.h"
 #include "MapEditWnd.h"
 #include "MapView.h"
@@ -72,7 +73,18 @@ bool isActive(GtkToggleButton *b)
 void groupToggled(const TToggleGroup &group, unsigned index, GtkToggleButton *button)
 {
     guardHandler("toggled", [&] {
-        if (!mapViewPtr || !notebook_toggle(button, group.page, group.current))
+        if (!mapViewPtr)
+            return;
+        // A new choice asks the command rule; a refused one is let go again
+        // (its handler then finds it released and does nothing).
+        if (button != *group.current && isActive(button)) {
+            const bool samePage = gtk_notebook_get_current_page(toolNotebook) == group.page;
+            if (!mapViewPtr->beginCommand(samePage ? TCommandKind::eUse : TCommandKind::eChange)) {
+                gtk_toggle_button_set_active(button, FALSE);
+                return;
+            }
+        }
+        if (!notebook_toggle(button, group.page, group.current))
             return;
         for (unsigned i = 0; i < group.count; ++i)
             if (i != index)
@@ -111,16 +123,25 @@ void restoreBrush(const TToggleGroup &group)
         (mapViewPtr->*group.commands[i])();
 }
 
-void showObjectsPage(TViewCommand command)
+// A tool page and its command: another page's switch asks the command rule
+// as a change of mode (on_toolnotebook_switch_page), a choice on the page
+// shown as the use of a tool.
+void showToolPage(gint page, TViewCommand command)
 {
-    gtk_notebook_set_current_page(toolNotebook, 4);
+    if (gtk_notebook_get_current_page(toolNotebook) == page) {
+        if (!mapViewPtr->beginCommand(TCommandKind::eUse))
+            return;
+    } else {
+        gtk_notebook_set_current_page(toolNotebook, page);
+        if (gtk_notebook_get_current_page(toolNotebook) != page)
+            return;
+    }
     (mapViewPtr->*command)();
 }
 
-void showToolPage(gint page, TViewCommand command)
+void showObjectsPage(TViewCommand command)
 {
-    gtk_notebook_set_current_page(toolNotebook, page);
-    (mapViewPtr->*command)();
+    showToolPage(4, command);
 }
 
 template <class F>
@@ -132,12 +153,12 @@ void run(const char *handler, F body)
     });
 }
 
-// The same for a command of the map editing window.
+// A command of the map editing window, once the command rule lets it run.
 template <class F>
-void runOnEditWnd(const char *handler, F body)
+void runOnEditWnd(const char *handler, TCommandKind kind, F body)
 {
     guardHandler(handler, [&] {
-        if (mapEditWndPtr)
+        if (mapEditWndPtr && mapViewPtr && mapViewPtr->beginCommand(kind))
             body(mapEditWndPtr);
     });
 }
@@ -196,15 +217,21 @@ void updateEraserBrush()
 
 namespace {
 
-// The level button let go without its handler running.
-void releaseLevelButton()
+// The level button pressed exactly while the second level is shown,
+// without its handler running.
+void levelButtonShowsLevel(bool bSecondLevel)
 {
     GtkToggleButton *b = toggle("underground_button");
-    if (isActive(b)) {
+    if (isActive(b) != bSecondLevel) {
         g_signal_handlers_block_by_func(b, reinterpret_cast<gpointer>(on_underground_button_toggled), nullptr);
-        gtk_toggle_button_set_active(b, FALSE);
+        gtk_toggle_button_set_active(b, bSecondLevel ? TRUE : FALSE);
         g_signal_handlers_unblock_by_func(b, reinterpret_cast<gpointer>(on_underground_button_toggled), nullptr);
     }
+}
+
+void releaseLevelButton()
+{
+    levelButtonShowsLevel(false);
 }
 
 } // namespace
@@ -255,9 +282,15 @@ void on_2x2erasertoggle_toggled(GtkToggleButton *b, gpointer) { groupToggled(kEr
 void on_4x4erasertoggle_toggled(GtkToggleButton *b, gpointer) { groupToggled(kEraserSizes, 2, b); }
 void on_fillerasertoggle_toggled(GtkToggleButton *b, gpointer) { groupToggled(kEraserSizes, 3, b); }
 
-void on_toolnotebook_switch_page(GtkNotebook *, gpointer, guint pageNum, gpointer)
+void on_toolnotebook_switch_page(GtkNotebook *notebook, gpointer, guint pageNum, gpointer)
 {
     run("on_toolnotebook_switch_page", [&] {
+        // Another page is another mode: a refused change keeps the page
+        // shown (this handler runs before the notebook switches).
+        if (!mapViewPtr->beginCommand(TCommandKind::eChange)) {
+            g_signal_stop_emission_by_name(notebook, "switch-page");
+            return;
+        }
         switch (pageNum) {
         case 0:
             mapViewPtr->OnToolsTerrain();
@@ -296,11 +329,17 @@ void on_menuitem_file_saveas_activate(GtkMenuItem *, gpointer)
 }
 void on_menuitem_file_importtext_activate(GtkMenuItem *, gpointer)
 {
-    run("on_menuitem_file_importtext_activate", [] { showImportTextDialog(); });
+    run("on_menuitem_file_importtext_activate", [] {
+        if (mapViewPtr->beginCommand(TCommandKind::eUse))
+            showImportTextDialog();
+    });
 }
 void on_menuitem_file_exporttext_activate(GtkMenuItem *, gpointer)
 {
-    run("on_menuitem_file_exporttext_activate", [] { showExportTextDialog(); });
+    run("on_menuitem_file_exporttext_activate", [] {
+        if (mapViewPtr->beginCommand(TCommandKind::eUse))
+            showExportTextDialog();
+    });
 }
 void on_menuitem_file_exit_activate(GtkMenuItem *, gpointer)
 {
@@ -311,13 +350,13 @@ void on_menuitem_file_exit_activate(GtkMenuItem *, gpointer)
 
 void on_menuitem_edit_undo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_undo_activate", [] { mapViewPtr->OnEditUndo(); }); }
 void on_menuitem_edit_redo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_redo_activate", [] { mapViewPtr->OnEditRedo(); }); }
-void on_menuitem_edit_cut_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_cut_activate", [](TMapEditWnd *w) { w->OnEditCut(); }); }
-void on_menuitem_edit_copy_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_copy_activate", [](TMapEditWnd *w) { w->OnEditCopy(); }); }
-void on_menuitem_edit_paste_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_paste_activate", [](TMapEditWnd *w) { w->OnEditPaste(); }); }
-void on_menuitem_edit_delete_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_delete_activate", [](TMapEditWnd *w) { w->OnEditDelete(); }); }
+void on_menuitem_edit_cut_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_cut_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }); }
+void on_menuitem_edit_copy_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_copy_activate", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
+void on_menuitem_edit_paste_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_paste_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
+void on_menuitem_edit_delete_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_delete_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }); }
 void on_menuitem_edit_properties_activate(GtkMenuItem *, gpointer)
 {
-    runOnEditWnd("on_menuitem_edit_properties_activate", [](TMapEditWnd *w) { w->OnEditProperties(); });
+    runOnEditWnd("on_menuitem_edit_properties_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); });
 }
 void on_menuitem_edit_find_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_find_activate", [] { mapViewPtr->OnEditFind(); }); }
 void on_menuitem_edit_findagain_activate(GtkMenuItem *, gpointer)
@@ -455,14 +494,14 @@ void on_open_button_clicked(GtkButton *, gpointer) { run("on_open_button_clicked
 void on_save_button_clicked(GtkButton *, gpointer) { run("on_save_button_clicked", [] { save_request(currentFileName); }); }
 void on_undo_button_clicked(GtkButton *, gpointer) { run("on_undo_button_clicked", [] { mapViewPtr->OnEditUndo(); }); }
 void on_redo_button_clicked(GtkButton *, gpointer) { run("on_redo_button_clicked", [] { mapViewPtr->OnEditRedo(); }); }
-void on_clear_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_clear_button_clicked", [](TMapEditWnd *w) { w->OnEditDelete(); }); }
+void on_clear_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_clear_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }); }
 // The buttons do what the Edit menu's items of the same names do.
-void on_cut_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_cut_button_clicked", [](TMapEditWnd *w) { w->OnEditCut(); }); }
-void on_copy_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_copy_button_clicked", [](TMapEditWnd *w) { w->OnEditCopy(); }); }
-void on_paste_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_paste_button_clicked", [](TMapEditWnd *w) { w->OnEditPaste(); }); }
+void on_cut_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_cut_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }); }
+void on_copy_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_copy_button_clicked", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
+void on_paste_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_paste_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
 void on_properties_button_clicked(GtkButton *, gpointer)
 {
-    runOnEditWnd("on_properties_button_clicked", [](TMapEditWnd *w) { w->OnEditProperties(); });
+    runOnEditWnd("on_properties_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); });
 }
 void on_zoomin_button_clicked(GtkButton *, gpointer) { run("on_zoomin_button_clicked", [] { zoomIn(); }); }
 void on_zoomout_button_clicked(GtkButton *, gpointer) { run("on_zoomout_button_clicked", [] { zoomOut(); }); }
@@ -470,8 +509,12 @@ void on_zoomout_button_clicked(GtkButton *, gpointer) { run("on_zoomout_button_c
 void on_underground_button_toggled(GtkToggleButton *, gpointer)
 {
     run("on_underground_button_toggled", [] {
+        const bool wasUnderground = mapViewPtr->getViewUnderground();
         mapViewPtr->OnViewUnderground();
-        resizeMapEditWnd(1);
+        // Switched or refused, the button shows the level shown.
+        levelButtonShowsLevel(mapViewPtr->getViewUnderground());
+        if (mapViewPtr->getViewUnderground() != wasUnderground)
+            resizeMapEditWnd(1);
     });
 }
 void on_grid_button_toggled(GtkToggleButton *, gpointer)
@@ -512,7 +555,7 @@ void on_eraseobjects_button_clicked(GtkButton *, gpointer)
 
 gboolean on_MainWindow_key_press_event(GtkWidget *, GdkEventKey *event, gpointer)
 {
-    runOnEditWnd("on_MainWindow_key_press_event", [event](TMapEditWnd *w) {
+    runOnEditWnd("on_MainWindow_key_press_event", TCommandKind::eLook, [event](TMapEditWnd *w) {
         switch (event->keyval) {
         case GDK_Left:
         case GDK_KP_Left:

@@ -146,6 +146,8 @@ const TGameMap::TLayer &TMapEditWnd::_getMapLayer() const
 
 void TMapEditWnd::clearMap()
 {
+    // A floater still here is dropped without painting: the map is going.
+    _m_pMap = nullptr;
     dropUnexpectedFloater();
     CV_ASSERT(_m_potentialGrabID == 0);
     if (_m_mode == _eModeSel && _m_selectedObjID != 0)
@@ -156,6 +158,10 @@ void TMapEditWnd::clearMap()
 
 void TMapEditWnd::setMapLayer(const TGameMap *pNewMap, bool bNewSecondLayer)
 {
+    // A floater still here is dropped before the new map or level is in
+    // place, and nothing of it is painted: the level shown so far may be
+    // gone from the map already. The whole window is painted below.
+    _m_pMap = nullptr;
     dropUnexpectedFloater();
     CV_ASSERT(pNewMap != nullptr);
     CV_ASSERT(!bNewSecondLayer || pNewMap->isTwoLayer());

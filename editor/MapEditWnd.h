@@ -132,8 +132,8 @@ public:
     unsigned int getAnimationCounter() const { return _m_animationCounter; }
     const CSize &getBrushSize() const { return _m_brushSize; }
     // A gesture holds the window: the left button pressed on an object, a
-    // floating object, or a brush or fill stroke. Commands that would
-    // replace the map or the mode wait until it ends.
+    // floating object, or a brush or fill stroke. What a command does
+    // meanwhile is the map view's command rule (CommandRule.h).
     bool isGestureInProgress() const;
     bool isDragging() const { return _m_bDragging; }
     bool isAutoScrolling() const { return _m_bAutoScrollOn; }

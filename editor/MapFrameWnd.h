@@ -48,8 +48,8 @@ public:
     void fillMode();
     unsigned int getSelectedObjectID() const;
     // A gesture of the editing window is in progress (button held on an
-    // object, a floating object, a stroke): commands that would replace the
-    // map (undo, redo, new, open, level change) wait until it ends.
+    // object, a floating object, a stroke); the map view's command rule
+    // (CommandRule.h) tells what a command does meanwhile.
     bool isGestureInProgress() const;
 
     TMapEditWnd *getMapEditWnd() const { return _m_pEditWnd; }

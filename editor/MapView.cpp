@@ -2,6 +2,7 @@
 
 #include "GUIObjectFactory.h"
 #include "MainWindow.h"
+#include "MapEditWnd.h"
 #include "MapFrameWnd.h"
 #include "MiniMapWnd.h"
 #include "ToolkitWnd.h"
@@ -76,10 +77,11 @@ public:
     explicit TDialogClients(TMapView *pView) : _m_pView(pView) {}
     void OnEditFindNext() override { _m_pView->OnEditFindNext(); }
     void OnEditFindPrev() override { _m_pView->OnEditFindPrev(); }
-    void onMapSpecsApply(TMapSpecsSheet &sheet) override
+    bool onMapSpecsApply(TMapSpecsSheet &sheet) override
     {
-        _m_pView->OnToolsMapSpecificationsOK(sheet);
+        const bool applied = _m_pView->OnToolsMapSpecificationsOK(sheet);
         _m_pView->updateMapStatus();
+        return applied;
     }
 
 private:
@@ -271,10 +273,34 @@ void TMapView::OnUpdate(TMapDoc *, unsigned long hint)
     }
 }
 
-bool TMapView::isBusy() const
+TGestureState TMapView::gestureState() const
 {
-    return _m_pFloatingObj != nullptr || _m_bStroke ||
-           (_m_pMapFrameWnd != nullptr && _m_pMapFrameWnd->isGestureInProgress());
+    if (_m_pFloatingObj != nullptr)
+        return _m_bFloatingObjFromMap ? TGestureState::eLifted : TGestureState::eFloatingNew;
+    if (_m_bStroke)
+        return TGestureState::eStroke;
+    if (_m_pMapFrameWnd == nullptr)
+        return TGestureState::eNone;
+    const TMapEditWnd *pEdit = _m_pMapFrameWnd->getMapEditWnd();
+    if (pEdit->isDragging())
+        return pEdit->getMode() == TMapEditWnd::_eModeFill ? TGestureState::eFillDrag : TGestureState::eStroke;
+    return pEdit->isGestureInProgress() ? TGestureState::ePendingPress : TGestureState::eNone;
+}
+
+bool TMapView::beginCommand(TCommandKind kind)
+{
+    switch (admitCommand(gestureState(), kind)) {
+    case TCommandAdmission::eRun:
+        return true;
+    case TCommandAdmission::eDropFloaterThenRun:
+        _m_pMapFrameWnd->getMapEditWnd()->dropUnexpectedFloater();
+        CV_ASSERT(_m_pFloatingObj == nullptr);
+        return true;
+    case TCommandAdmission::eRefuse:
+        break;
+    }
+    MessageBeep(0);
+    return false;
 }
 
 // ------------------------------------------------------------- controller
@@ -640,6 +666,9 @@ bool TMapView::onToolkitCanCreateObject(TToolkitWnd *sender, const TObjectType &
 void TMapView::onToolkitGrabObject(TToolkitWnd *sender, const TObjectType &type)
 {
     CV_ASSERT(sender == _m_pToolkitWnd);
+    // A new pick replaces a floating new object; none while the map is held.
+    if (!beginCommand(TCommandKind::eUse))
+        return;
     TGameObject *pNew = nullptr;
     try {
         pNew = _map().createObject(type, _m_curPlayer, plainAllocator);
@@ -959,7 +988,7 @@ void TMapView::OnPlayersPlayer8() { _setCurrentPlayer(TPlayer(7)); }
 
 void TMapView::OnViewUnderground()
 {
-    if (isBusy())
+    if (!beginCommand(TCommandKind::eChange))
         return;
     if (_map().isTwoLayer())
         _setViewUnderground(!_m_bViewUnderground);
@@ -969,7 +998,7 @@ void TMapView::OnViewUnderground()
 
 void TMapView::OnEditUndo()
 {
-    if (isBusy() || !getPDocument()->canUndo())
+    if (!beginCommand(TCommandKind::eChange) || !getPDocument()->canUndo())
         return;
     CWaitCursor wait;
     getPDocument()->undo();
@@ -977,7 +1006,7 @@ void TMapView::OnEditUndo()
 
 void TMapView::OnEditRedo()
 {
-    if (isBusy() || !getPDocument()->canRedo())
+    if (!beginCommand(TCommandKind::eChange) || !getPDocument()->canRedo())
         return;
     CWaitCursor wait;
     getPDocument()->redo();
@@ -985,7 +1014,7 @@ void TMapView::OnEditRedo()
 
 void TMapView::OnEditFind()
 {
-    if (_m_mode != _eModeObjects)
+    if (_m_mode != _eModeObjects || !beginCommand(TCommandKind::eUse))
         return;
     int type = _m_lastFindType;
     int extra = _m_lastFindExtra;
@@ -1011,6 +1040,9 @@ void TMapView::OnEditFindPrev()
 
 void TMapView::_findNext(bool bForward)
 {
+    // The search selects and may show the other level.
+    if (!beginCommand(TCommandKind::eChange))
+        return;
     if (_m_pFindDlg) {
         _m_pFindDlg->OnOK();
         _m_lastFindType = _m_pFindDlg->getFindType();
@@ -1034,16 +1066,23 @@ void TMapView::_findNext(bool bForward)
 
 void TMapView::OnToolsValidateMap()
 {
-    showMapValidation(_map());
+    if (beginCommand(TCommandKind::eUse))
+        showMapValidation(_map());
 }
 
 void TMapView::OnToolsMapSpecifications()
 {
+    if (!beginCommand(TCommandKind::eUse))
+        return;
     openMapSpecsSheet(&_map(), _m_pDialogClients.get(), TMapDoc::getSpecialTileFrequency());
 }
 
-void TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
+bool TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
 {
+    // Before the copy: the undo snapshot never holds a lifted object, and a
+    // floating new object is gone before the sheet may take a level away.
+    if (!beginCommand(TCommandKind::eChange))
+        return false;
     const TGameMap before(_map());
     // The sheet writes only what the map does not hold already: a map still
     // shared with the copy is unchanged and takes no undo step.
@@ -1055,6 +1094,7 @@ void TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
     if (_m_bViewUnderground && !_map().isTwoLayer())
         _setViewUnderground(false);
     levelButtonFollowsMap(_map().isTwoLayer());
+    return true;
 }
 
 void TMapView::updateMapStatus()

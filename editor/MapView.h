@@ -18,11 +18,11 @@
 // below; the display settings (zoom, grid, passability, animation) are
 // class-wide and apply to every view.
 //
-// Commands that would pull the map away under a gesture in progress (undo,
-// redo, a level change, and through isBusy() the main window's new, open,
-// save, save as and exit) are ignored while the first button is held in the
-// map editing window or an object floats.
+// Every command asks beginCommand first: the one rule of CommandRule.h
+// says whether it runs, drops a floating new object first, or is refused
+// with a beep while a gesture holds the map.
 
+#include "CommandRule.h"
 #include "GUIGameObject.h"
 #include "MapDoc.h"
 #include "MapViewingWnd.h"
@@ -114,11 +114,16 @@ public:
     int getLastFindType() const { return _m_lastFindType; }
     int getLastFindExtra() const { return _m_lastFindExtra; }
     TFindDlg *getFindDlg() const { return _m_pFindDlg.get(); }
+    // The gesture under way in the map editing window, if any.
+    TGestureState gestureState() const;
     // A gesture is in progress: an object floats, or the first button is
     // held in the map editing window (a stroke, a fill, a press that may
-    // become a move). New, open, save, exit, undo, redo and the level
-    // change wait.
-    bool isBusy() const;
+    // become a move).
+    bool isBusy() const { return gestureState() != TGestureState::eNone; }
+    // Applies the command rule (CommandRule.h) for a command of that kind
+    // about to run: drops a floating new object when the rule says so, and
+    // beeps and answers false when the command is refused.
+    bool beginCommand(TCommandKind kind);
 
     // -- Editing-window controller.
     void onMoveMapViewRect(TMapViewingWnd *sender, const CPoint &topLeft) override;
@@ -226,9 +231,10 @@ public:
     void OnPlayersPlayer8();
 
     // -- Other commands.
-    // Switches the shown level of a two-level map; ignored during a gesture.
+    // Switches the shown level of a two-level map. Like every command of
+    // the view below, it first asks beginCommand.
     void OnViewUnderground();
-    // Ignored during a gesture and when there is nothing to undo or redo.
+    // Nothing happens when there is nothing to undo or redo.
     void OnEditUndo();
     void OnEditRedo();
     // Object mode only: opens the find dialog with the selected object's
@@ -245,8 +251,9 @@ public:
     // with this view receiving its Apply and OK.
     void OnToolsMapSpecifications();
     // The sheet's Apply: its pages written into the map with the map from
-    // before as the undo snapshot (none when nothing changed).
-    void OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet);
+    // before as the undo snapshot (none when nothing changed). False when
+    // the command was refused and the sheet wrote nothing.
+    bool OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet);
     // The status line's map size from the document's map.
     void updateMapStatus();
 

@@ -4,6 +4,7 @@
 #include "FileCommands.h"
 #include "GameRules.h"
 #include "InterfaceCheck.h"
+#include "MapView.h"
 #include "MapEditorText.h"
 #include "ResourceManager.h"
 #include "cppbridge.h"
@@ -456,7 +457,10 @@ void shutdown_objects() {}
 
 void terminate_mapeditor()
 {
-    // Asks about unsaved changes; closing the question keeps the editor.
+    // Not while a gesture holds the map; a floating new object goes. Then
+    // asks about unsaved changes; closing the question keeps the editor.
+    if (mapViewPtr != nullptr && !mapViewPtr->beginCommand(TCommandKind::eChange))
+        return;
     if (!mayDropCurrentMap())
         return;
     shutdown_objects();

@@ -224,9 +224,10 @@ TRow zoomRow(const char *widget, int from, int to)
             }};
 }
 
-// The View menu's level, grid and passability items run the button's
-// handler without changing the button; the buttons themselves toggle.
-TRow flipRow(const char *widget, const char *button, std::function<bool()> state)
+// The View menu's grid and passability items run the button's handler
+// without changing the button; the buttons themselves toggle. The level
+// button always shows the level shown, also after the menu's item.
+TRow flipRow(const char *widget, const char *button, std::function<bool()> state, bool buttonShowsState = false)
 {
     return {widget, nullptr, [=](const char *w) {
                 const bool before = state();
@@ -237,7 +238,9 @@ TRow flipRow(const char *widget, const char *button, std::function<bool()> state
                 const bool buttonRow = std::string(w) == button;
                 activate(w);  // and back
                 return expect(flipped, "state not flipped") +
-                       expect(buttonRow ? buttonNow != pressed : buttonNow == pressed, "button look") +
+                       expect(buttonShowsState ? buttonNow == !before
+                                               : buttonRow ? buttonNow != pressed : buttonNow == pressed,
+                              "button look") +
                        expect(state() == before, "not flipped back");
             }};
 }
@@ -1273,8 +1276,8 @@ std::vector<TRow> rows()
     r.push_back(zoomRow("zoomin_button", 1, 0));
     r.push_back(zoomRow("menuitem_view_zoomout", 0, 1));
     r.push_back(zoomRow("zoomout_button", 1, 2));
-    r.push_back(flipRow("menuitem_view_underground", "underground_button", [] { return mapViewPtr->getViewUnderground(); }));
-    r.push_back(flipRow("underground_button", "underground_button", [] { return mapViewPtr->getViewUnderground(); }));
+    r.push_back(flipRow("menuitem_view_underground", "underground_button", [] { return mapViewPtr->getViewUnderground(); }, true));
+    r.push_back(flipRow("underground_button", "underground_button", [] { return mapViewPtr->getViewUnderground(); }, true));
     r.push_back(flipRow("menuitem_view_grid", "grid_button", [] { return TMapView::getViewGrid(); }));
     r.push_back(flipRow("grid_button", "grid_button", [] { return TMapView::getViewGrid(); }));
     r.push_back(flipRow("menuitem_view_passability", "passability_button", [] { return TMapView::getViewPassability(); }));

@@ -437,52 +437,54 @@ TEST_F(MapViewTest, StrokesAndFillsPaintThroughTheDocument)
     EXPECT_EQ(5u, undoSteps());
 }
 
-// Undo, redo and the level change wait while a stroke runs or an object
-// floats: the stroke finishes on the map it started on.
-TEST_F(MapViewTest, CommandsWaitWhileAGestureRuns)
+// Undo, redo and the level change are refused with a beep while a stroke
+// runs: the stroke finishes on the map it started on. A floating new object
+// is not part of the map: the same commands drop it and then run.
+TEST_F(MapViewTest, CommandsFollowTheGestureRule)
 {
+    TBellCounter bells;
     view->OnToolsTerrainSwamp();
     view->OnToolsTerrain1x1();
     view->onEditFillRectEndDrag(frame, CRect(0, 0, 1, 1)); // brush mode: still one complete fill
     ASSERT_TRUE(doc->canUndo());
+    const unsigned bellsBefore = bells.count();
     view->onEditBrushBeginDrag(frame, CRect(5, 5, 6, 6));
     view->OnEditUndo();
     view->OnEditRedo();
     view->OnViewUnderground();
+    EXPECT_EQ(bellsBefore + 3, bells.count());
     EXPECT_FALSE(view->getViewUnderground());
     view->onEditBrushDrag(frame, CRect(6, 5, 7, 6));
     view->onEditBrushEndDrag(frame);
     EXPECT_EQ(eTerrainSwamp, terrainAt(5, 5));
     EXPECT_EQ(eTerrainSwamp, terrainAt(6, 5));
     EXPECT_EQ(eTerrainSwamp, terrainAt(0, 0));
+    const unsigned steps = doc->getUndoQueue().getCurrentIndex();
 
-    // A new object from the palette floats: the same commands wait.
+    // A new object from the palette floats: undo drops it, then undoes.
     view->OnToolsObjectsTreasures();
     const TObjectType *type = typeOfSize(eSlotTreasures, 1, 1);
     ASSERT_NE(nullptr, type);
     view->onToolkitGrabObject(view->getToolkitWnd(), *type);
     ASSERT_NE(nullptr, view->getFloatingObject());
     EXPECT_FALSE(view->isFloatingObjectFromMap());
-    EXPECT_TRUE(view->isBusy());
-    const unsigned steps = undoSteps();
+    EXPECT_EQ(TGestureState::eFloatingNew, view->gestureState());
     view->OnEditUndo();
-    view->OnViewUnderground();
-    EXPECT_EQ(steps, undoSteps());
-    EXPECT_TRUE(doc->canUndo());
-    EXPECT_FALSE(view->getViewUnderground());
-    EXPECT_EQ(eTerrainSwamp, terrainAt(5, 5));
-
-    // Dropped outside the map: discarded, nothing recorded.
-    frame->getMapEditWnd()->dropUnexpectedFloater();
     EXPECT_EQ(nullptr, view->getFloatingObject());
-    EXPECT_FALSE(view->isBusy());
-    EXPECT_EQ(steps, undoSteps());
+    EXPECT_EQ(steps - 1, doc->getUndoQueue().getCurrentIndex());
+    EXPECT_EQ(eTerrainGrass, terrainAt(5, 5));
     EXPECT_EQ(0u, objectCount());
 
+    // The level switch likewise.
+    view->onToolkitGrabObject(view->getToolkitWnd(), *type);
+    ASSERT_NE(nullptr, view->getFloatingObject());
     view->OnViewUnderground();
+    EXPECT_EQ(nullptr, view->getFloatingObject());
     EXPECT_TRUE(view->getViewUnderground());
-    view->OnEditUndo();
-    EXPECT_EQ(eTerrainGrass, terrainAt(5, 5));
+    EXPECT_FALSE(view->isBusy());
+    EXPECT_EQ(steps - 1, doc->getUndoQueue().getCurrentIndex());
+    EXPECT_EQ(0u, objectCount());
+    EXPECT_EQ(bellsBefore + 3, bells.count());
 }
 
 // Lifting, copying, deleting and pasting as the editing window reports

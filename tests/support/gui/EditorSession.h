@@ -19,12 +19,17 @@
 #include "ObjectType.h"
 
 #include "support/DocTestSupport.h"
+#include "support/MapBuilder.h"
+#include "support/TempFolder.h"
 #include "support/gui/FloatingDrop.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/OpenMapFile.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -283,6 +288,80 @@ protected:
         })) << "nothing floats after the palette click";
     }
 
+    // Terrain mode with that kind and brush (toggles of the tool notebook),
+    // then a stroke on the shown level from the middle of a free cell three
+    // cells in the direction step: every cell the brush covers, and a cell
+    // around them, holds no object, no shadow and not that kind. *start is
+    // the top left cell the brush covered first. whileHeld runs before the
+    // button is let go.
+    void strokeOverFreeCells(TTerrainType kind, const char *kindToggle, const char *brushToggle, int brush,
+                             const CPoint &step, CPoint *start, const std::function<void()> &whileHeld = nullptr)
+    {
+        xtestClick(testWidget("placeterrain_button"));
+        ASSERT_TRUE(pumpUntil([&] { return view->getMode() == TMapView::_eModeTerrain; }));
+        ASSERT_NO_FATAL_FAILURE(clickToggleOn(kindToggle));
+        ASSERT_NO_FATAL_FAILURE(clickToggleOn(brushToggle));
+        ASSERT_EQ(kind, view->getTerrainType());
+        const int w = brush + 3 * step.x, h = brush + 3 * step.y; // the cells covered
+        const CRect cells = viewCells();
+        *start = CPoint(-1, -1);
+        for (int y = cells.top + 1; y + h < cells.bottom && start->x < 0; ++y)
+            for (int x = cells.left + 1; x + w < cells.right && start->x < 0; ++x) {
+                bool free = true;
+                for (int dy = -1; dy <= h; ++dy)
+                    for (int dx = -1; dx <= w; ++dx)
+                        free = free && shown().getNumObjectIDsAtCell(x + dx, y + dy) == 0 &&
+                               shown().getNumShadowIDsAtCell(x + dx, y + dy) == 0 &&
+                               shown().getCell(x + dx, y + dy).getTerrainType() != kind;
+                if (free)
+                    *start = CPoint(x, y);
+            }
+        ASSERT_GE(start->x, 0) << "no free cells in the view";
+        const unsigned steps = undoIndex();
+        const CPoint o = edit->getViewOrigin();
+        // the pointer holds the middle of the brush
+        const CPoint from((start->x - o.x) * kCell + (brush - 1) * kCell / 2 + kCell / 2,
+                          (start->y - o.y) * kCell + (brush - 1) * kCell / 2 + kCell / 2);
+        xtestMoveOnWidget(area, from.x, from.y);
+        xtestButton(1, true);
+        ASSERT_TRUE(pumpUntil([&] { return edit->isDragging(); }));
+        glide(from, CPoint(from.x + 3 * kCell * step.x, from.y + 3 * kCell * step.y), 3);
+        if (whileHeld)
+            whileHeld();
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->isDragging() && undoIndex() == steps + 1; }));
+    }
+
+    // Press on the object of the shown level (with Ctrl held at the press
+    // for a copy), hold until it floats, drag it until it floats with its
+    // anchor at the cell, and let go. whileFloating runs before the button
+    // is let go.
+    void holdAndDrag(unsigned id, bool copy, const TTilePoint &to, const CPoint &toPoint,
+                     const std::function<void()> &whileFloating = nullptr)
+    {
+        const unsigned objects = shown().getNumObjects();
+        const CPoint p = pointOn(id);
+        ASSERT_GE(p.x, 0);
+        xtestMoveOnWidget(area, p.x, p.y);
+        if (copy)
+            xtestKeyState(GDK_Control_L, true);
+        xtestButton(1, true);
+        pumpPending();
+        if (copy)
+            xtestKeyState(GDK_Control_L, false);
+        ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == id || edit->hasFloatingObject(); }));
+        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); }, 2000)) << "nothing floats after holding";
+        EXPECT_EQ(!copy, view->isFloatingObjectFromMap());
+        // a moved object is lifted off the map while it floats
+        EXPECT_EQ(copy ? objects : objects - 1, shown().getNumObjects());
+        glide(p, toPoint);
+        ASSERT_TRUE(floatsAt(to));
+        if (whileFloating)
+            whileFloating();
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && !edit->isGestureInProgress(); }));
+    }
+
     // The first template of the palette, slot by slot, that accept() takes
     // and that may be created for the owner; its slot in *slot.
     const TObjectType *paletteTemplate(const std::function<bool(const TObjectType &)> &accept, TObjectSlot *slot,
@@ -301,6 +380,60 @@ protected:
     TMapDoc *doc = nullptr;
     TMapEditWnd *edit = nullptr;
     GtkWidget *area = nullptr;
+};
+
+// A session on the seeded map (buildSeededMap, two levels) written to a file
+// of the test's own folder and opened as a designer opens one: a fresh
+// history, the surface shown from its top left, at the zoom of 32 pixels a
+// cell without grid and passability; the object clipboard file goes to the
+// test's folder.
+class TSeededSessionTest : public TTempFolderTest, protected TEditorSession {
+protected:
+    TSeededSessionTest() : TTempFolderTest("cv-session") {}
+    static void SetUpTestSuite() { startEditorForTests(); }
+
+    void SetUp() override
+    {
+        TTempFolderTest::SetUp();
+        const char *home = std::getenv("HOME");
+        hadHome = home != nullptr;
+        oldHome = home ? home : "";
+        setenv("HOME", dir.c_str(), 1); // the object clipboard file lives here
+        ASSERT_NE(nullptr, mapViewPtr);
+        attach();
+        ASSERT_FALSE(bObjectAnimation); // picture frames stay put: the hit pixels stay hits
+        TMapView::setZoom(eZoom100);
+        TMapView::setViewGrid(false);
+        TMapView::setViewPassability(false);
+
+        // The seeded map written to a file and opened as a designer opens
+        // one: a fresh history, the surface shown from its top left.
+        doc->OnNewDocument();
+        view->OnInitialUpdate();
+        *doc->getPMap() = buildSeededMap(doc, doc->getPObjectFactory(), 1, true, 40, 5);
+        seededFile = (dir / "seeded.cvm").string();
+        ASSERT_TRUE(doc->saveReporting(seededFile.c_str()));
+        ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
+        ASSERT_EQ(0u, undoIndex());
+        ASSERT_GT(map().getLayer(false).getNumObjects(), 5u);
+    }
+
+    void TearDown() override
+    {
+        for (unsigned b : {1u, 2u, 3u})
+            xtestButton(b, false);
+        xtestKeyState(GDK_Control_L, false);
+        pumpPending();
+        if (hadHome)
+            setenv("HOME", oldHome.c_str(), 1);
+        else
+            unsetenv("HOME");
+        TTempFolderTest::TearDown();
+    }
+
+    std::string seededFile;
+    bool hadHome = false;
+    std::string oldHome;
 };
 
 // The map file read back without a window, in a document of its own (the

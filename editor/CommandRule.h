@@ -1,0 +1,62 @@
+#ifndef CV_EDITOR_COMMANDRULE_H
+#define CV_EDITOR_COMMANDRULE_H
+
+// What a command does while a gesture of the map editing window is under
+// way. Every command of the main window (menus and their keys, tool bar,
+// mode bar, level button, tool pages and palette, closing the window) and
+// the Apply and OK of every dialog that writes the map ask this one rule
+// through TMapView::beginCommand before they run.
+//
+// A new object or a copy floating under the pointer is not part of the map
+// and never blocks a command: a command that changes, replaces or ends the
+// map or changes the level drops it first (it is discarded), every other
+// command runs as if nothing floated. While the map is held (an object
+// lifted off it for a move, a brush stroke, a fill drag, or a press that may
+// still become a move), a command that would change the map, take an undo
+// step, change the level or the tools, or write a file from the map is
+// refused with a beep and changes nothing; it works once the gesture ends.
+
+enum class TGestureState {
+    eNone,
+    eFloatingNew,  // a new object or a copy floats; the view owns it
+    eLifted,       // an object lifted off the map floats; the map holds it
+    eStroke,       // the button is held for a brush stroke
+    eFillDrag,     // the button is held for a fill rectangle
+    ePendingPress  // the button is held on an object that may become a move
+};
+
+enum class TCommandKind {
+    // Shows without reading what a gesture may hold: zoom, grid,
+    // passability, animation, the bars, the current player, the options
+    // and about windows.
+    eLook,
+    // Reads the map or the selection, or sets a tool: save, save as, text
+    // export, copy, validation, find, the map specifications window, the
+    // tool pages and buttons, the palette.
+    eUse,
+    // Changes, replaces or ends the map, takes an undo step or changes the
+    // level or the mode: new, open, text import, exit, undo, redo, cut,
+    // paste, delete, properties, find next and previous, the level switch,
+    // a change of mode and the Apply of the map specifications and options.
+    eChange
+};
+
+enum class TCommandAdmission { eRun, eDropFloaterThenRun, eRefuse };
+
+inline TCommandAdmission admitCommand(TGestureState state, TCommandKind kind)
+{
+    switch (state) {
+    case TGestureState::eNone:
+        return TCommandAdmission::eRun;
+    case TGestureState::eFloatingNew:
+        return kind == TCommandKind::eChange ? TCommandAdmission::eDropFloaterThenRun : TCommandAdmission::eRun;
+    case TGestureState::eLifted:
+    case TGestureState::eStroke:
+    case TGestureState::eFillDrag:
+    case TGestureState::ePendingPress:
+        break;
+    }
+    return kind == TCommandKind::eLook ? TCommandAdmission::eRun : TCommandAdmission::eRefuse;
+}
+
+#endif

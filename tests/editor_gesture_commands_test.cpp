@@ -1,0 +1,517 @@
+// Commands given while a gesture of the map editing window is under way,
+// in the running editor on the seeded map: a new object from the palette
+// or a copy floating under the pointer, an object lifted off the map by
+// press-and-hold, a brush stroke and a fill drag (the last three hold the
+// first button, so their commands come from the menus' items, the tool
+// bar, the mode bar and the dialogs' buttons, as the keys reach them).
+//
+// While a new object or a copy floats, commands that change, replace or end
+// the map or change the level drop it first and then run; every other
+// command runs with the object still floating. While the map is held, every
+// command that would change the map, take an undo step, change the level or
+// the tools, or write a file rings the bell once and changes nothing, and
+// works once the button is let go; the display commands run. Whatever the
+// command, the editor keeps running, the level button shows the level
+// shown, and no undo step holds a lifted object.
+
+#include "FileCommands.h"
+#include "MapEditWnd.h"
+#include "MapFrameWnd.h"
+#include "MapSpecsSheet.h"
+#include "MapView.h"
+#include "mapeditor.h"
+
+#include "GameMap.h"
+#include "ObjectRules.h"
+
+#include "support/FileBytes.h"
+#include "support/gui/EditorSession.h"
+#include "support/gui/GuiTest.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace cvsession;
+
+enum class TGesture { ePalette, eCopy, eLift, eStroke, eFill };
+
+const char *gestureName(TGesture g)
+{
+    switch (g) {
+    case TGesture::ePalette:
+        return "palette object floating";
+    case TGesture::eCopy:
+        return "copy floating";
+    case TGesture::eLift:
+        return "object lifted";
+    case TGesture::eStroke:
+        return "brush stroke";
+    case TGesture::eFill:
+        return "fill drag";
+    }
+    return "";
+}
+
+bool floats(TGesture g)
+{
+    return g == TGesture::ePalette || g == TGesture::eCopy;
+}
+
+// Kinds moved and copied freely: no owner, no hero bookkeeping, no limit.
+bool isPlainKind(int kind)
+{
+    return kind != HERO && kind != RANDOM_HERO && kind != PRISON && kind != TOWN && kind != RANDOM_TOWN &&
+           kind != HOLY_GRAIL;
+}
+
+bool levelButtonPressed()
+{
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget("underground_button"))) != FALSE;
+}
+
+void activateItem(const char *item)
+{
+    gtk_menu_item_activate(GTK_MENU_ITEM(testWidget(item)));
+}
+
+void clickButton(const char *button)
+{
+    gtk_button_clicked(GTK_BUTTON(testWidget(button)));
+}
+
+// The main window closed as a window manager closes it.
+void closeMainWindow()
+{
+    GtkWidget *main = testWidget("MainWindow");
+    GdkEvent *e = gdk_event_new(GDK_DELETE);
+    e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(main)));
+    e->any.send_event = TRUE;
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+}
+
+class GestureCommandTest : public TSeededSessionTest {
+protected:
+    void SetUp() override
+    {
+        TSeededSessionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A modified map with an undo step: the endings ask their question,
+        // undo has a step to take.
+        doc->backupMap();
+        map().setName("Before");
+        doc->SetModifiedFlag();
+        ASSERT_TRUE(map().isTwoLayer());
+    }
+
+    void TearDown() override
+    {
+        closeMapSpecsSheet();
+        for (const char *w : {"validation_dlg", "open_map_dlg", "new_map_dlg", "import_text_dlg", "export_text_dlg"})
+            gtk_widget_hide(testWidget(w));
+        TMapView::setZoom(eZoom100);
+        TMapView::setViewGrid(false);
+        TSeededSessionTest::TearDown();
+    }
+
+    // The gesture, with during() run while it holds the window; then the
+    // gesture ends (the button let go, a floating object dropped off the
+    // map by the right button).
+    void runGesture(TGesture g, const std::function<void()> &during)
+    {
+        const auto movable = [](const TGameObject &obj) {
+            return isPlainKind(obj.getObjectType().getType()) && obj.getWidth() <= 3 && obj.getHeight() <= 3;
+        };
+        switch (g) {
+        case TGesture::ePalette: {
+            TObjectSlot slot;
+            const TObjectType *type = paletteTemplate(
+                [](const TObjectType &t) {
+                    return isPlainKind(t.getType()) && t.getWidth() <= 2 && t.getHeight() <= 2;
+                },
+                &slot);
+            ASSERT_NE(nullptr, type);
+            ASSERT_NO_FATAL_FAILURE(objectMode(slot));
+            const std::vector<unsigned> ids = pickable(movable);
+            ASSERT_FALSE(ids.empty());
+            ASSERT_NO_FATAL_FAILURE(clickToSelect(ids.front()));
+            ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
+            during();
+            if (edit->hasFloatingObject()) {
+                xtestClick(area, 5, 5, 3);
+                ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
+            }
+            break;
+        }
+        case TGesture::eCopy:
+        case TGesture::eLift: {
+            ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+            const std::vector<unsigned> ids = pickable(movable);
+            ASSERT_FALSE(ids.empty());
+            const unsigned id = ids.front();
+            TTilePoint to;
+            CPoint toPoint;
+            ASSERT_TRUE(findValidDrop(shown().getObject(id), [](unsigned, unsigned) { return true; }, &to, &toPoint));
+            ASSERT_NO_FATAL_FAILURE(holdAndDrag(id, g == TGesture::eCopy, to, toPoint, during));
+            break;
+        }
+        case TGesture::eStroke:
+        case TGesture::eFill: {
+            CPoint start;
+            ASSERT_NO_FATAL_FAILURE(strokeOverFreeCells(eTerrainSand, "sandtoggle",
+                                                        g == TGesture::eStroke ? "1x1brushtoggle" : "fillbrushtoggle",
+                                                        1, CPoint(1, 0), &start, during));
+            break;
+        }
+        }
+        pumpPending();
+    }
+
+    unsigned countTowns()
+    {
+        unsigned n = 0;
+        for (bool level : {false, true})
+            if (!level || map().isTwoLayer())
+                for (auto it = map().getLayer(level).objectIDBegin(); it != map().getLayer(level).objectIDEnd(); ++it)
+                    n += map().getLayer(level).getObject(*it).getType() == TOWN ? 1 : 0;
+        return n;
+    }
+
+    // No snapshot of the history holds an object lifted off the map.
+    void expectNoLiftedObjectInHistory(const std::string &what)
+    {
+        const TUndoQueue<TGameMap> &q = doc->getUndoQueue();
+        for (unsigned i = 0; i < q.size(); ++i)
+            for (bool level : {false, true})
+                if (!level || q.at(i).isTwoLayer()) {
+                    EXPECT_EQ(0u, q.at(i).getLayer(level).getFloatingObjID()) << what << ": snapshot " << i;
+                }
+    }
+};
+
+// The map specifications window open with a new name typed, then put out of
+// the way of the gestures (its buttons still answer).
+void openSheetOutOfTheWay(const char *name)
+{
+    activateItem("menuitem_tools_mapspecifications");
+    gtk_entry_set_text(GTK_ENTRY(testWidget("mapspecs_gen_name")), name);
+    gtk_widget_hide(testWidget("map_specs"));
+    pumpPending();
+}
+
+// A command of the table: how it is given, what it shows when it ran, and
+// how its traces are taken away before the next row.
+struct TCommand {
+    const char *name;
+    TCommandKind kind;
+    std::function<void(GestureCommandTest &)> prepare; // before the gesture (may be empty)
+    std::function<void()> give;
+    std::function<bool()> ran;
+    std::function<void()> tidy; // after each giving that ran (may be empty)
+    bool needsSelection = false;
+};
+
+} // namespace
+
+TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
+{
+    int answered = 0;
+    TScheduledAnswers *answers = nullptr;
+    // The endings ask "Save current map?"; closing the question keeps the
+    // editor and the map.
+    const auto askAndKeep = [&] {
+        answers->close("yesno_dlg", [&](GtkWidget *) { ++answered; });
+    };
+    unsigned undoBefore = 0;
+    bool levelBefore = false;
+    const std::vector<TCommand> commands = {
+        {"File > Save", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_file_save"); },
+         [&] { return !doc->IsModified() && TReadBack(seededFile).body == mapBody(map()); },
+         [&] { doc->SetModifiedFlag(); }},
+        {"tool bar Save", TCommandKind::eUse, nullptr, [] { clickButton("save_button"); },
+         [&] { return !doc->IsModified(); }, [&] { doc->SetModifiedFlag(); }},
+        {"File > Save As", TCommandKind::eUse, nullptr,
+         [&] {
+             answers->close("save_map_dlg", [&](GtkWidget *) { ++answered; });
+             activateItem("menuitem_file_saveas");
+         },
+         [&] { return answered > 0; }, nullptr},
+        {"File > Export Text", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_file_exporttext"); },
+         [] { return isOnScreen(testWidget("export_text_dlg")); },
+         [] { gtk_widget_hide(testWidget("export_text_dlg")); }},
+        {"File > Import Text", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_file_importtext"); },
+         [] { return isOnScreen(testWidget("import_text_dlg")); },
+         [] { gtk_widget_hide(testWidget("import_text_dlg")); }},
+        {"File > New", TCommandKind::eChange, nullptr,
+         [&] {
+             askAndKeep();
+             activateItem("menuitem_file_new");
+         },
+         [&] { return answered > 0; }, nullptr},
+        {"tool bar Open", TCommandKind::eChange, nullptr,
+         [&] {
+             askAndKeep();
+             clickButton("open_button");
+         },
+         [&] { return answered > 0; }, nullptr},
+        {"File > Exit", TCommandKind::eChange, nullptr,
+         [&] {
+             askAndKeep();
+             activateItem("menuitem_file_exit");
+         },
+         [&] { return answered > 0; }, nullptr},
+        {"tool bar Abort", TCommandKind::eChange, nullptr,
+         [&] {
+             askAndKeep();
+             clickButton("abort_button");
+         },
+         [&] { return answered > 0; }, nullptr},
+        {"closing the main window", TCommandKind::eChange, nullptr,
+         [&] {
+             askAndKeep();
+             closeMainWindow();
+         },
+         [&] { return answered > 0; }, nullptr},
+        {"Edit > Undo", TCommandKind::eChange, nullptr,
+         [&] {
+             undoBefore = undoIndex();
+             activateItem("menuitem_edit_undo");
+         },
+         [&] { return undoIndex() + 1 == undoBefore; }, [&] { doc->redo(); }},
+        {"tool bar Delete", TCommandKind::eChange, nullptr,
+         [&] {
+             undoBefore = undoIndex();
+             clickButton("clear_button");
+         },
+         [&] { return undoIndex() == undoBefore + 1; }, nullptr, true},
+        {"Edit > Cut", TCommandKind::eChange, nullptr,
+         [&] {
+             undoBefore = undoIndex();
+             activateItem("menuitem_edit_cut");
+         },
+         [&] { return undoIndex() == undoBefore + 1; }, nullptr, true},
+        {"level button", TCommandKind::eChange, nullptr,
+         [&] {
+             levelBefore = view->getViewUnderground();
+             clickButton("underground_button");
+         },
+         [&] { return view->getViewUnderground() != levelBefore; },
+         [] { clickButton("underground_button"); }},
+        {"View > Underground", TCommandKind::eChange, nullptr,
+         [&] {
+             levelBefore = view->getViewUnderground();
+             activateItem("menuitem_view_underground");
+         },
+         [&] { return view->getViewUnderground() != levelBefore; },
+         [] { activateItem("menuitem_view_underground"); }},
+        {"mode bar Roads", TCommandKind::eChange, nullptr, [] { clickButton("placeroads_button"); },
+         [&] { return view->getMode() == TMapView::_eModeRoads; }, nullptr},
+        {"terrain kind button", TCommandKind::eChange, nullptr,
+         [] { gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("snowtoggle")), TRUE); },
+         [&] { return view->getTerrainType() == eTerrainSnow && view->getMode() == TMapView::_eModeTerrain; },
+         [] { gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("sandtoggle")), TRUE); }},
+        {"map specifications Apply", TCommandKind::eChange,
+         [](GestureCommandTest &) {
+             openSheetOutOfTheWay("After");
+         },
+         [] { clickButton("map_specs_apply"); }, [&] { return map().getName() == "After"; }, nullptr},
+        {"map specifications OK", TCommandKind::eChange,
+         [](GestureCommandTest &) {
+             openSheetOutOfTheWay("After");
+         },
+         [] { clickButton("map_specs_ok"); },
+         [&] { return map().getName() == "After" && mapSpecsSheetPtr == nullptr; }, nullptr},
+        {"Tools > Map Specifications", TCommandKind::eUse, nullptr,
+         [] { activateItem("menuitem_tools_mapspecifications"); }, [] { return isOnScreen(testWidget("map_specs")); },
+         [] { closeMapSpecsSheet(); }},
+        {"Tools > Validate Map", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_tools_validatemap"); },
+         [] { return isOnScreen(testWidget("validation_dlg")); },
+         [] { gtk_widget_hide(testWidget("validation_dlg")); }},
+        {"tool bar Zoom Out", TCommandKind::eLook, nullptr, [] { clickButton("zoomout_button"); },
+         [] { return TMapView::getZoom() == eZoom50; }, [] { TMapView::setZoom(eZoom100); }},
+        {"grid button", TCommandKind::eLook, nullptr, [] { clickButton("grid_button"); },
+         [] { return TMapView::getViewGrid(); }, [] { clickButton("grid_button"); }},
+    };
+
+    TBellCounter bells;
+    for (TGesture g : {TGesture::ePalette, TGesture::eCopy, TGesture::eLift, TGesture::eStroke, TGesture::eFill})
+        for (const TCommand &c : commands) {
+            const std::string what = std::string(c.name) + " during " + gestureName(g);
+            SCOPED_TRACE(what);
+            // A fresh history now and then: the counts of undo steps below
+            // need room below the history's limit.
+            if (undoIndex() > 16) {
+                doc->SetModifiedFlag(false);
+                ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
+                doc->backupMap();
+                doc->SetModifiedFlag();
+            }
+            TScheduledAnswers rowAnswers;
+            answers = &rowAnswers;
+            answered = 0;
+            map().setName("Before");
+            if (c.prepare)
+                c.prepare(*this);
+            bool ranDuring = false, floaterAfter = false;
+            unsigned bellsDuring = 0, undoDuring = 0;
+            const std::string nameDuring = map().getName();
+            const bool refuse = !floats(g) && c.kind != TCommandKind::eLook;
+            ASSERT_NO_FATAL_FAILURE(runGesture(g, [&] {
+                const unsigned b = bells.count();
+                const unsigned u = undoIndex();
+                const bool level = view->getViewUnderground();
+                const TMapView::_TMode mode = view->getMode();
+                c.give();
+                cvsession::wait(300);
+                pumpUntil([&] { return c.ran(); }, refuse ? 200 : 3000);
+                ranDuring = c.ran();
+                bellsDuring = bells.count() - b;
+                undoDuring = undoIndex() - u;
+                floaterAfter = view->getFloatingObject() != nullptr;
+                EXPECT_EQ(view->getViewUnderground(), levelButtonPressed()) << "the level button";
+                if (refuse) {
+                    EXPECT_EQ(level, view->getViewUnderground());
+                    EXPECT_EQ(mode, view->getMode());
+                    EXPECT_TRUE(view->isBusy()) << "the gesture ended";
+                }
+                if (ranDuring && c.tidy)
+                    c.tidy();
+            }));
+            expectIdle(what.c_str());
+            EXPECT_EQ(view->getViewUnderground(), levelButtonPressed()) << "the level button";
+            expectNoLiftedObjectInHistory(what);
+            if (refuse) {
+                EXPECT_FALSE(ranDuring) << "ran while the map was held";
+                EXPECT_EQ(1u, bellsDuring) << "bells";
+                EXPECT_EQ(0u, undoDuring) << "undo steps";
+                EXPECT_EQ(nameDuring, map().getName());
+                // Once the gesture is over the command works.
+                if (c.needsSelection && edit->getSelectedObjectID() == 0) {
+                    ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+                    const std::vector<unsigned> ids =
+                        pickable([](const TGameObject &o) { return isPlainKind(o.getObjectType().getType()); });
+                    ASSERT_FALSE(ids.empty());
+                    ASSERT_NO_FATAL_FAILURE(clickToSelect(ids.front()));
+                }
+                answered = 0;
+                const unsigned b = bells.count();
+                c.give();
+                EXPECT_TRUE(pumpUntil([&] { return c.ran(); }, 3000)) << "did not run after the gesture";
+                EXPECT_EQ(b, bells.count());
+                if (c.ran() && c.tidy)
+                    c.tidy();
+            } else {
+                EXPECT_TRUE(ranDuring) << "did not run";
+                EXPECT_EQ(0u, bellsDuring) << "bells";
+                if (floats(g)) {
+                    EXPECT_EQ(c.kind != TCommandKind::eChange, floaterAfter) << "the floating object";
+                }
+            }
+            pumpPending();
+            closeMapSpecsSheet();
+            if (view->getViewUnderground())
+                clickButton("underground_button");
+            doc->SetModifiedFlag();
+        }
+}
+
+// A new object floats from the palette while the second level is shown and
+// the open map specifications window takes the second level away: Apply,
+// clicked with the mouse, drops the object and shows the surface.
+TEST_F(GestureCommandTest, ApplyThatTakesTheShownLevelAwayDropsTheFloatingObject)
+{
+    xtestClick(testWidget("underground_button"));
+    ASSERT_TRUE(pumpUntil([&] { return view->getViewUnderground(); }));
+    activateItem("menuitem_tools_mapspecifications");
+    ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("map_specs")); }));
+    xtestClick(testWidget("twolevelmap"));
+    ASSERT_TRUE(pumpUntil([] {
+        return !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget("twolevelmap")));
+    }));
+    const unsigned towns = countTowns();
+    TObjectSlot slot;
+    const TObjectType *town = paletteTemplate([](const TObjectType &t) { return t.getType() == TOWN; }, &slot);
+    ASSERT_NE(nullptr, town);
+    ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *town));
+    const unsigned steps = undoIndex();
+    xtestClick(testWidget("map_specs_apply"));
+    ASSERT_TRUE(pumpUntil([&] { return !map().isTwoLayer(); }, 5000));
+    pumpPending();
+    expectIdle("after Apply");
+    EXPECT_FALSE(view->getViewUnderground());
+    EXPECT_FALSE(levelButtonPressed());
+    EXPECT_FALSE(gtk_widget_get_sensitive(testWidget("underground_button")));
+    EXPECT_EQ(steps + 1, undoIndex());
+    EXPECT_EQ(towns, countTowns()) << "the floating town was placed";
+}
+
+// Press and hold lifts a town; the open map specifications window's Apply
+// and Edit > Delete given meanwhile are refused, the town drops where the
+// pointer lets it go, undo brings it back to where it stood, and the saved
+// file opens again.
+TEST_F(GestureCommandTest, ApplyAndDeleteWhileATownIsLiftedLeaveItToTheDrop)
+{
+    // A town placed in sight.
+    TObjectSlot slot;
+    const TObjectType *townType = paletteTemplate([](const TObjectType &t) { return t.getType() == TOWN; }, &slot);
+    ASSERT_NE(nullptr, townType);
+    std::unique_ptr<TGameObject> made(map().createObject(*townType, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
+    TTilePoint at;
+    CPoint atPoint;
+    ASSERT_TRUE(findValidDrop(*made, [](unsigned, unsigned) { return true; }, &at, &atPoint));
+    doc->backupMap();
+    doc->placeObject(false, *made, at.x(), at.y());
+    ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTowns));
+    const std::vector<unsigned> towns = pickable([](const TGameObject &o) { return o.getType() == TOWN; });
+    ASSERT_FALSE(towns.empty());
+    const unsigned id = towns.front();
+    const TTilePoint from = surface().getObjectLoc(id);
+    activateItem("menuitem_tools_mapspecifications");
+    gtk_entry_set_text(GTK_ENTRY(testWidget("mapspecs_gen_name")), "Lifted");
+    TTilePoint to;
+    CPoint toPoint;
+    ASSERT_TRUE(findValidDrop(surface().getObject(id), [&](unsigned x, unsigned y) { return TTilePoint(x, y) != from; },
+                              &to, &toPoint));
+    TBellCounter bells;
+    const unsigned steps = undoIndex();
+    ASSERT_NO_FATAL_FAILURE(holdAndDrag(id, false, to, toPoint, [&] {
+        const unsigned b = bells.count();
+        clickButton("map_specs_apply");
+        activateItem("menuitem_edit_delete");
+        cvsession::wait(200);
+        EXPECT_EQ(b + 2, bells.count());
+        EXPECT_EQ(steps + 1, undoIndex()); // the move's own step only
+    }));
+    EXPECT_EQ(to, surface().getObjectLoc(id));
+    EXPECT_EQ("Before", map().getName());
+    expectNoLiftedObjectInHistory("after the move");
+    activateItem("menuitem_edit_undo");
+    EXPECT_EQ(from, surface().getObjectLoc(id));
+    EXPECT_EQ("Before", map().getName());
+
+    // The sheet's Apply now writes, and the file saved opens again.
+    clickButton("map_specs_apply");
+    EXPECT_EQ("Lifted", map().getName());
+    activateItem("menuitem_file_save");
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+    const TReadBack back(seededFile);
+    ASSERT_TRUE(back.opened);
+    EXPECT_TRUE(back.body == mapBody(map()));
+
+    // And the next press and hold lifts the town again.
+    const CPoint p = pointOn(id);
+    ASSERT_GE(p.x, 0);
+    ASSERT_NO_FATAL_FAILURE(holdAndDrag(id, false, from, dropPoint(surface().getObject(id).getWidth(),
+                                                                     surface().getObject(id).getHeight(), from)));
+    EXPECT_EQ(from, surface().getObjectLoc(id));
+}
