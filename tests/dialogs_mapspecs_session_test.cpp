@@ -569,6 +569,38 @@ TEST_F(MapSpecsSessionTest, TheOpenSheetShowsImportedTexts)
     expectIdle("import");
 }
 
+// A hero picked for the loss condition in the sheet (not applied) is
+// deleted in the map window, and a hero placed from the palette takes its
+// id: the page shows the map's condition again, and Apply writes nothing.
+TEST_F(MapSpecsSessionTest, APickedHeroThatWasDeletedIsNotTakenForItsSuccessor)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewMap(false, [this] {
+        ids["town0"] = placeKind(TOWN, TPlayer(0), 2, 3);
+        ids["hero0"] = placeKind(HERO, TPlayer(0), 10, 3);
+        ids["hero1"] = placeKind(HERO, TPlayer(0), 2, 9);
+    }));
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    xtestClick(testWidget("mapspecs_loss_tab"));
+    ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("losscond_hero")); }));
+    xtestClick(testWidget("losscond_hero"));
+    ASSERT_TRUE(pumpUntil([] { return active("losscond_hero") && isOnScreen(testWidget("loss_cond_combo")); }));
+    // The second hero chosen in the combo's list, as its popup does.
+    gtk_list_select_item(GTK_LIST(GTK_COMBO(testWidget("loss_cond_combo"))->list), 1);
+    pumpPending();
+
+    ASSERT_NO_FATAL_FAILURE(deleteObject(ids["hero1"]));
+    EXPECT_TRUE(active("losscond_none"));
+    ASSERT_EQ(ids["hero1"], placeFromPalette(HERO, TPlayer(0))) << "the new hero takes the freed id";
+    EXPECT_TRUE(active("losscond_none"));
+    const unsigned steps = undoIndex();
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+    EXPECT_EQ(steps, undoIndex());
+    EXPECT_EQ(nullptr, map().getPLossCondition());
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_cancel"));
+    ASSERT_TRUE(pumpUntil([] { return mapSpecsSheetPtr == nullptr; }));
+    expectIdle("a deleted hero's successor");
+}
+
 // The level button after each command that may change the map's levels,
 // from a map with two levels (the surface or the second level shown) or
 // with one: sensitive only with two levels, released when the second level
