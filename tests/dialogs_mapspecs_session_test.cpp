@@ -569,6 +569,47 @@ TEST_F(MapSpecsSessionTest, TheOpenSheetShowsImportedTexts)
     expectIdle("import");
 }
 
+// A description pasted beyond the length the map takes, applied and then
+// undone from the tool bar: the page shows the map's description again
+// (after Apply, the part the map took), and the next Apply of another
+// change does not write the long text again.
+TEST_F(MapSpecsSessionTest, AnUndoneLongDescriptionDoesNotComeBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewMap(false, [this] {
+        ids["town0"] = placeKind(TOWN, TPlayer(0), 2, 3);
+        map().setDesc("Short");
+    }));
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    GtkWidget *desc = testWidget("mapspecs_gen_desc");
+    ASSERT_EQ("Short", textViewText("mapspecs_gen_desc"));
+    const std::string pasted(TGameMap::s_kMaxDescLen + 50, 'd');
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), pasted.c_str(), -1);
+    xtestClick(desc);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_has_focus(desc) != FALSE; }));
+    xtestKey(desc, GDK_End);
+    xtestKey(desc, GDK_v, GDK_Control_L);
+    ASSERT_TRUE(pumpUntil([] { return textViewText("mapspecs_gen_desc") == "Short" + std::string(TGameMap::s_kMaxDescLen + 50, 'd'); }));
+
+    const unsigned steps = undoIndex();
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+    ASSERT_EQ(steps + 1, undoIndex());
+    ASSERT_EQ(("Short" + pasted).substr(0, TGameMap::s_kMaxDescLen), map().getDesc());
+    EXPECT_EQ(map().getDesc(), textViewText("mapspecs_gen_desc"));
+
+    xtestClick(testWidget("undo_button"));
+    ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps; }));
+    ASSERT_EQ("Short", map().getDesc());
+    EXPECT_EQ("Short", textViewText("mapspecs_gen_desc"));
+
+    ASSERT_NO_FATAL_FAILURE(typeName("x"));
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+    EXPECT_EQ("Short", map().getDesc());
+    EXPECT_EQ('x', map().getName().back());
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_cancel"));
+    ASSERT_TRUE(pumpUntil([] { return mapSpecsSheetPtr == nullptr; }));
+    expectIdle("an undone description");
+}
+
 // A hero picked for the loss condition in the sheet (not applied) is
 // deleted in the map window, and a hero placed from the palette takes its
 // id: the page shows the map's condition again, and Apply writes nothing.
