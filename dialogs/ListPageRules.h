@@ -50,8 +50,6 @@ public:
         _m_out = mapItems;
         _m_bModified = false;
     }
-    // The working list is the one the page was filled with.
-    bool isAsFilled() const { return _m_items == _m_filled; }
 
     const std::vector<T> &getItems() const { return _m_items; }
     int size() const { return static_cast<int>(_m_items.size()); }

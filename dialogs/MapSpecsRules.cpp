@@ -64,6 +64,16 @@ void TMapSpecsGeneralRules::_see()
     _m_seenDesc = _m_map.getDesc();
 }
 
+std::string TMapSpecsGeneralRules::_storedName(const std::string &name)
+{
+    return oneLineText(name, TGameMap::s_kMaxNameLen);
+}
+
+std::string TMapSpecsGeneralRules::_storedDesc(const std::string &desc)
+{
+    return messageText(desc, TGameMap::s_kMaxDescLen);
+}
+
 void TMapSpecsGeneralRules::init()
 {
     _m_bModified = false;
@@ -78,8 +88,8 @@ void TMapSpecsGeneralRules::read(const std::string &name, const std::string &des
                                  bool bTwoLevelMap)
 {
     CV_ASSERT(difficulty >= 0 && difficulty < TGameMap::s_kNumDifficulties);
-    _m_name = oneLineText(name, TGameMap::s_kMaxNameLen);
-    _m_desc = messageText(desc, TGameMap::s_kMaxDescLen);
+    _m_name = _storedName(name);
+    _m_desc = _storedDesc(desc);
     _m_difficulty = difficulty;
     _m_bTwoLevelMap = bTwoLevelMap;
     updateModified(&_m_bModified, _m_name != _m_map.getName() || _m_desc != _m_map.getDesc() ||
@@ -89,8 +99,12 @@ void TMapSpecsGeneralRules::read(const std::string &name, const std::string &des
 void TMapSpecsGeneralRules::follow(const std::string &name, const std::string &desc, TGameMap::TDifficulty difficulty,
                                    bool bTwoLevelMap)
 {
-    _m_name = name == _m_seenName ? _m_map.getName() : name;
-    _m_desc = desc == _m_seenDesc ? _m_map.getDesc() : desc;
+    // A text is compared as the map would store it (filtered and cut): a
+    // description pasted beyond its length is, once applied, the map's own
+    // text, shown as the map took it, and follows the map from then on.
+    const std::string storedName = _storedName(name), storedDesc = _storedDesc(desc);
+    _m_name = storedName == _m_seenName || storedName == _m_map.getName() ? _m_map.getName() : name;
+    _m_desc = storedDesc == _m_seenDesc || storedDesc == _m_map.getDesc() ? _m_map.getDesc() : desc;
     _m_difficulty = difficulty == _m_seenDifficulty ? _m_map.getDifficulty() : difficulty;
     _m_bTwoLevelMap = bTwoLevelMap == _m_bSeenTwoLevelMap ? _m_map.isTwoLayer() : bTwoLevelMap;
     _m_bModified = false;
@@ -172,6 +186,17 @@ std::vector<TMapObjectRef> TPlayerSpecsRules::_freeTowns(TPlayer player) const
 void TPlayerSpecsRules::_showPlayer()
 {
     _m_townItems = _freeTowns(_m_curPlayer);
+}
+
+void TPlayerSpecsRules::objectRemoved(const TMapObjectRef &ref)
+{
+    for (int p = 0; p < kNumPlayers; ++p) {
+        TPlayerInfo &mine = _m_intPlayers[p];
+        if (!mine.getBGenerateHero() || mine.getMainTownRef() != ref)
+            continue;
+        mine.setBGenerateHero(_m_seenPlayers[p].getBGenerateHero());
+        mine.setMainTownRef(_m_seenPlayers[p].getMainTownRef());
+    }
 }
 
 void TPlayerSpecsRules::follow()
@@ -560,7 +585,7 @@ const char *getTimeLimitEntryName(unsigned int i)
 TLossCondRules::TLossCondRules(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
                                const std::vector<TMapObjectRef> &heroes)
     : _m_map(map), _m_aTownsOnMap(towns), _m_aHeroesOnMap(heroes), _m_lossKind(eLossNone), _m_bModified(false),
-      _m_numDays(0), _m_timeItemShown(0), _m_selection(-1)
+      _m_numDays(0), _m_timeItemShown(0), _m_selection(-1), _m_bChoiceGone(false)
 {
 }
 
@@ -571,6 +596,7 @@ TLossCondRules::~TLossCondRules()
 void TLossCondRules::init()
 {
     _m_bModified = false;
+    _m_bChoiceGone = false;
     _m_pLossCondition.reset();
     _m_pSeenCondition.reset();
     _m_townRef = TMapObjectRef();
@@ -595,11 +621,12 @@ void TLossCondRules::follow()
     bool bComplete = false;
     const std::unique_ptr<TLossCondition> pShown = _shownCondition(&bComplete);
     const bool bChanged = !bComplete || !sameLossCondition(pShown.get(), _m_pSeenCondition.get());
+    const bool bGone = _m_bChoiceGone;
     const int kind = _m_lossKind;
     const int selection = _m_selection;
     collectTownsAndHeroes(_m_map, &_m_aTownsOnMap, &_m_aHeroesOnMap);
     init();
-    if (!bChanged || !bComplete)
+    if (!bChanged || !bComplete || bGone)
         return;
     // The designer's own choice, while its town or hero is still there.
     const std::vector<TMapObjectRef> *pRefs = nullptr;
@@ -621,6 +648,18 @@ void TLossCondRules::follow()
     setKind(kind);
     if (kind != eLossNone)
         selectItem(item);
+}
+
+void TLossCondRules::objectRemoved(const TMapObjectRef &ref)
+{
+    const std::vector<TMapObjectRef> *pRefs = nullptr;
+    if (_m_lossKind == eLossTown)
+        pRefs = &_m_aTownsOnMap;
+    else if (_m_lossKind == eLossHero)
+        pRefs = &_m_aHeroesOnMap;
+    if (pRefs != nullptr && _m_selection >= 0 && _m_selection < static_cast<int>(pRefs->size()) &&
+        (*pRefs)[_m_selection] == ref)
+        _m_bChoiceGone = true;
 }
 
 void TLossCondRules::visit(const TLCLoseTown &c)
@@ -831,6 +870,14 @@ bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int spe
         }
     }
     return bLevelsChanged;
+}
+
+void mapSpecsObjectRemoved(const TMapSpecsPages &pages, const TMapObjectRef &ref)
+{
+    if (pages.m_pPlayers)
+        pages.m_pPlayers->objectRemoved(ref);
+    if (pages.m_pLoss)
+        pages.m_pLoss->objectRemoved(ref);
 }
 
 void followMapSpecs(const TMapSpecsPages &pages, const TGameMap &map)

@@ -11,6 +11,7 @@
 #include "cppbridge.h"
 #include "mapeditor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -42,6 +43,33 @@ const char *behaviorName(int behavior)
     const char *const *const akNames[TPlayerInfo::s_kNumBehaviorTypes] = {&kRandomStr, &kWarriorStr, &kBuilderStr,
                                                                          &kExplorerStr};
     return *akNames[behavior];
+}
+
+// The list widget of a list page (rumours, timed events) shows the labels
+// of the rules' items and the rules' selection; then the page's buttons
+// follow the selection.
+template <class T, class FLabel, class FButtons>
+void showListPage(const char *list, const TListPageRules<T> &rules, FLabel label, FButtons buttons)
+{
+    TFillGuard guard;
+    std::vector<std::string> items;
+    for (const T &item : rules.getItems())
+        items.push_back(label(item));
+    fillList(list, items);
+    setListSelection(list, rules.getSelection());
+    buttons();
+}
+
+// A list page's rules follow the map's list; the page shows them again only
+// when its items or its selection changed.
+template <class T, class FShow>
+void followListPage(TListPageRules<T> *pRules, const std::vector<T> &mapItems, FShow show)
+{
+    const std::vector<T> shown = pRules->getItems();
+    const int selection = pRules->getSelection();
+    pRules->follow(mapItems);
+    if (!(pRules->getItems() == shown) || pRules->getSelection() != selection)
+        show();
 }
 
 } // namespace
@@ -160,9 +188,11 @@ void TMapSpecsPlayerSpecsPage::_show()
     _setPlayerInfo();
 }
 
-void TMapSpecsPlayerSpecsPage::follow()
+void TMapSpecsPlayerSpecsPage::follow(const std::vector<TMapObjectRef> &gone)
 {
     _retrievePlayerInfo();
+    for (const TMapObjectRef &ref : gone)
+        _m_rules.objectRemoved(ref);
     _m_rules.follow();
     _show();
 }
@@ -331,13 +361,8 @@ bool TMapSpecsTeamsPage::OnOK()
 
 void TMapSpecsRumorsPage::_show()
 {
-    TFillGuard guard;
-    std::vector<std::string> names;
-    for (const TRumor &r : _m_rules.getItems())
-        names.push_back(r.getName());
-    fillList("rumors_list", names);
-    setListSelection("rumors_list", _m_rules.getSelection());
-    OnSelChangeRumorListbox();
+    showListPage("rumors_list", _m_rules, [](const TRumor &r) { return r.getName(); },
+                 [this] { OnSelChangeRumorListbox(); });
 }
 
 bool TMapSpecsRumorsPage::OnInitDialog()
@@ -349,11 +374,7 @@ bool TMapSpecsRumorsPage::OnInitDialog()
 
 void TMapSpecsRumorsPage::follow()
 {
-    const std::vector<TRumor> shown = _m_rules.getItems();
-    const int selection = _m_rules.getSelection();
-    _m_rules.follow(_m_map.getRumors());
-    if (!(_m_rules.getItems() == shown) || _m_rules.getSelection() != selection)
-        _show();
+    followListPage(&_m_rules, _m_map.getRumors(), [this] { _show(); });
 }
 
 void TMapSpecsRumorsPage::OnSelChangeRumorListbox()
@@ -454,16 +475,12 @@ int TEditRumorDlg::DoModal()
 
 void TMapSpecsTimedEventsPage::_show()
 {
-    TFillGuard guard;
-    std::vector<std::string> items;
-    for (const TTimedEvent &e : _m_rules.getItems()) {
+    auto label = [](const TTimedEvent &e) {
         char buf[kEventLabelSize];
         SText::format(buf, sizeof buf, kTimedEventNameFmtStr, e.getFirstOccurence() + 1, e.getName().c_str());
-        items.push_back(buf);
-    }
-    fillList("timed_events_list", items);
-    setListSelection("timed_events_list", _m_rules.getSelection());
-    OnSelChangeEventsListbox();
+        return std::string(buf);
+    };
+    showListPage("timed_events_list", _m_rules, label, [this] { OnSelChangeEventsListbox(); });
 }
 
 bool TMapSpecsTimedEventsPage::OnInitDialog()
@@ -475,11 +492,7 @@ bool TMapSpecsTimedEventsPage::OnInitDialog()
 
 void TMapSpecsTimedEventsPage::follow()
 {
-    const std::vector<TTimedEvent> shown = _m_rules.getItems();
-    const int selection = _m_rules.getSelection();
-    _m_rules.follow(_m_map.getTimedEvents());
-    if (!(_m_rules.getItems() == shown) || _m_rules.getSelection() != selection)
-        _show();
+    followListPage(&_m_rules, _m_map.getTimedEvents(), [this] { _show(); });
 }
 
 void TMapSpecsTimedEventsPage::OnSelChangeEventsListbox()
@@ -598,9 +611,11 @@ void TMapSpecsLossCondPage::_retrieveSelection()
         _m_rules.selectItem(sel);
 }
 
-void TMapSpecsLossCondPage::follow()
+void TMapSpecsLossCondPage::follow(const std::vector<TMapObjectRef> &gone)
 {
     _retrieveSelection();
+    for (const TMapObjectRef &ref : gone)
+        _m_rules.objectRemoved(ref);
     const int kind = _m_rules.getKind();
     const std::vector<std::string> items = _m_rules.getComboItems();
     const int selection = _m_rules.getComboSelection();
@@ -686,13 +701,27 @@ void TMapSpecsSheet::followMap()
 {
     if (_m_pGeneralPage == nullptr || _m_bApplying)
         return;
-    collectTownsAndHeroes(*_m_pMap, &_m_aTownsOnMap, &_m_aHeroesOnMap);
+    // The towns and heroes the pages last saw that are no longer on the
+    // map. The sheet follows the map after every update the document sends,
+    // so it sees each removal before a later placement can give the freed
+    // id to another object.
+    std::vector<TMapObjectRef> towns, heroes, gone;
+    collectTownsAndHeroes(*_m_pMap, &towns, &heroes);
+    auto has = [](const std::vector<TMapObjectRef> &refs, const TMapObjectRef &ref) {
+        return std::find(refs.begin(), refs.end(), ref) != refs.end();
+    };
+    for (const std::vector<TMapObjectRef> *pSeen : {&_m_aTownsOnMap, &_m_aHeroesOnMap})
+        for (const TMapObjectRef &ref : *pSeen)
+            if (!has(towns, ref) && !has(heroes, ref) && !has(gone, ref))
+                gone.push_back(ref);
+    _m_aTownsOnMap = towns;
+    _m_aHeroesOnMap = heroes;
     _m_pGeneralPage->follow();
-    _m_pPlayerSpecsPage->follow();
+    _m_pPlayerSpecsPage->follow(gone);
     _m_pTeamsPage->follow();
     _m_pRumorsPage->follow();
     _m_pTimedEventsPage->follow();
-    _m_pLossCondPage->follow();
+    _m_pLossCondPage->follow(gone);
 }
 
 bool TMapSpecsSheet::OnOK()

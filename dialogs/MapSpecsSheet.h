@@ -78,6 +78,7 @@ private:
     std::unique_ptr<TMapSpecsRumorsPage> _m_pRumorsPage;
     std::unique_ptr<TMapSpecsTimedEventsPage> _m_pTimedEventsPage;
     std::unique_ptr<TMapSpecsLossCondPage> _m_pLossCondPage;
+    // The towns and heroes of the map as the pages last saw them.
     std::vector<TMapObjectRef> _m_aTownsOnMap;
     std::vector<TMapObjectRef> _m_aHeroesOnMap;
     unsigned int _m_specialTileFrequency;

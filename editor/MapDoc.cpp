@@ -441,6 +441,10 @@ void TMapDoc::OnFileImportText(const char *path)
     backupMap();
     *_m_pMap = copy;
     SetModifiedFlag();
+    // The views learn of the new texts as of any other change (an open
+    // map specifications sheet shows them), before the message holds the
+    // editor.
+    UpdateAllViews(this);
     _showMessage(formatWithPath(kTextImportedSuccessfullyFmtStr, path).c_str());
 }
 

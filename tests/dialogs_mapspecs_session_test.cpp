@@ -28,12 +28,14 @@
 #include "support/MapPainting.h"
 #include "support/TempFolder.h"
 #include "support/gui/EditorSession.h"
+#include "support/gui/FileSelectionAnswers.h"
 #include "support/gui/GuiTest.h"
 #include "support/gui/OpenMapFile.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -481,6 +483,163 @@ TEST_F(MapSpecsSessionTest, TheOpenSheetFollowsEditsOfTheMap)
         expectIdle(r.what);
         ASSERT_NO_FATAL_FAILURE(saveAndReadBack());
     }
+}
+
+// The labels of a list of the sheet (GtkList items holding a label).
+std::vector<std::string> listLabels(const char *name)
+{
+    std::vector<std::string> labels;
+    GList *children = gtk_container_get_children(GTK_CONTAINER(testWidget(name)));
+    for (GList *c = children; c != nullptr; c = c->next)
+        labels.push_back(gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(c->data)))));
+    g_list_free(children);
+    return labels;
+}
+
+std::string textViewText(const char *name)
+{
+    GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget(name)));
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar *text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    const std::string s = text;
+    g_free(text);
+    return s;
+}
+
+// Texts imported with File > Import Text while the sheet is open: the
+// sheet shows the imported name, description and rumours at once; a rumour
+// added in the sheet afterwards is written beside the imported ones, which
+// stay, and the import is one undo step of its own.
+TEST_F(MapSpecsSessionTest, TheOpenSheetShowsImportedTexts)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewMap(false, [this] {
+        ids["town0"] = placeKind(TOWN, TPlayer(0), 2, 3);
+        map().setName("Old name");
+        map().setDesc("Old description");
+        map().setRumors({TRumor("Old rumour", "Old gossip.")});
+    }));
+    TGameMap texts(map());
+    texts.setName("Imported name");
+    texts.setDesc("Imported description");
+    texts.setRumors({TRumor("Imported rumour", "Imported gossip.")});
+    const std::string textFile = (dir / "texts.txt").string();
+    {
+        std::ofstream out(textFile);
+        texts.exportText(&out);
+    }
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    xtestClick(testWidget("mapspecs_rumors_tab"));
+    ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("rumors_list")); }));
+    ASSERT_EQ(std::vector<std::string>{"Old rumour"}, listLabels("rumors_list"));
+
+    {
+        TScheduledAnswers answers;
+        typeFileName(answers, "import_text_dlg", "import_text_ok", textFile);
+        answers.click("ok_msgbox", "ok_msgbox_button");
+        menuCommand("menuitem_file", "menuitem_file_importtext");
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("ok_msgbox")); }));
+    }
+    ASSERT_EQ("Imported name", map().getName());
+    ASSERT_EQ(1u, undoIndex());
+    ASSERT_NE(nullptr, mapSpecsSheetPtr);
+    EXPECT_EQ("Imported name", std::string(gtk_entry_get_text(GTK_ENTRY(testWidget("mapspecs_gen_name")))));
+    EXPECT_EQ("Imported description", textViewText("mapspecs_gen_desc"));
+    EXPECT_EQ(std::vector<std::string>{"Imported rumour"}, listLabels("rumors_list"));
+
+    {
+        TScheduledAnswers answers;
+        answers.run("edit_rumor_dlg", [] {
+            gtk_entry_set_text(GTK_ENTRY(testWidget("edit_rumor_name")), "Late");
+            gtk_entry_set_text(GTK_ENTRY(testWidget("edit_rumor_text")), "Added after the import.");
+            xtestClick(testWidget("edit_rumor_ok"));
+        });
+        ASSERT_NO_FATAL_FAILURE(clickSheetButton("add_rumor_button"));
+        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("edit_rumor_dlg")); }));
+    }
+    EXPECT_EQ((std::vector<std::string>{"Imported rumour", "Late"}), listLabels("rumors_list"));
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+    EXPECT_EQ(2u, undoIndex());
+    EXPECT_EQ("Imported name", map().getName());
+    EXPECT_EQ("Imported description", map().getDesc());
+    EXPECT_EQ((std::vector<TRumor>{TRumor("Imported rumour", "Imported gossip."), TRumor("Late", "Added after the import.")}),
+              map().getRumors());
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_ok"));
+    ASSERT_TRUE(pumpUntil([] { return mapSpecsSheetPtr == nullptr && !isOnScreen(testWidget("map_specs")); }));
+    expectIdle("import");
+}
+
+// A description pasted beyond the length the map takes, applied and then
+// undone from the tool bar: the page shows the map's description again
+// (after Apply, the part the map took), and the next Apply of another
+// change does not write the long text again.
+TEST_F(MapSpecsSessionTest, AnUndoneLongDescriptionDoesNotComeBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewMap(false, [this] {
+        ids["town0"] = placeKind(TOWN, TPlayer(0), 2, 3);
+        map().setDesc("Short");
+    }));
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    GtkWidget *desc = testWidget("mapspecs_gen_desc");
+    ASSERT_EQ("Short", textViewText("mapspecs_gen_desc"));
+    const std::string pasted(TGameMap::s_kMaxDescLen + 50, 'd');
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), pasted.c_str(), -1);
+    xtestClick(desc);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_has_focus(desc) != FALSE; }));
+    xtestKey(desc, GDK_End);
+    xtestKey(desc, GDK_v, GDK_Control_L);
+    ASSERT_TRUE(pumpUntil([] { return textViewText("mapspecs_gen_desc") == "Short" + std::string(TGameMap::s_kMaxDescLen + 50, 'd'); }));
+
+    const unsigned steps = undoIndex();
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+    ASSERT_EQ(steps + 1, undoIndex());
+    ASSERT_EQ(("Short" + pasted).substr(0, TGameMap::s_kMaxDescLen), map().getDesc());
+    EXPECT_EQ(map().getDesc(), textViewText("mapspecs_gen_desc"));
+
+    xtestClick(testWidget("undo_button"));
+    ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps; }));
+    ASSERT_EQ("Short", map().getDesc());
+    EXPECT_EQ("Short", textViewText("mapspecs_gen_desc"));
+
+    ASSERT_NO_FATAL_FAILURE(typeName("x"));
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+    EXPECT_EQ("Short", map().getDesc());
+    EXPECT_EQ('x', map().getName().back());
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_cancel"));
+    ASSERT_TRUE(pumpUntil([] { return mapSpecsSheetPtr == nullptr; }));
+    expectIdle("an undone description");
+}
+
+// A hero picked for the loss condition in the sheet (not applied) is
+// deleted in the map window, and a hero placed from the palette takes its
+// id: the page shows the map's condition again, and Apply writes nothing.
+TEST_F(MapSpecsSessionTest, APickedHeroThatWasDeletedIsNotTakenForItsSuccessor)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewMap(false, [this] {
+        ids["town0"] = placeKind(TOWN, TPlayer(0), 2, 3);
+        ids["hero0"] = placeKind(HERO, TPlayer(0), 10, 3);
+        ids["hero1"] = placeKind(HERO, TPlayer(0), 2, 9);
+    }));
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    xtestClick(testWidget("mapspecs_loss_tab"));
+    ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("losscond_hero")); }));
+    xtestClick(testWidget("losscond_hero"));
+    ASSERT_TRUE(pumpUntil([] { return active("losscond_hero") && isOnScreen(testWidget("loss_cond_combo")); }));
+    // The second hero chosen in the combo's list, as its popup does.
+    gtk_list_select_item(GTK_LIST(GTK_COMBO(testWidget("loss_cond_combo"))->list), 1);
+    pumpPending();
+
+    ASSERT_NO_FATAL_FAILURE(deleteObject(ids["hero1"]));
+    EXPECT_TRUE(active("losscond_none"));
+    ASSERT_EQ(ids["hero1"], placeFromPalette(HERO, TPlayer(0))) << "the new hero takes the freed id";
+    EXPECT_TRUE(active("losscond_none"));
+    const unsigned steps = undoIndex();
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_apply"));
+    EXPECT_EQ(steps, undoIndex());
+    EXPECT_EQ(nullptr, map().getPLossCondition());
+    ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_cancel"));
+    ASSERT_TRUE(pumpUntil([] { return mapSpecsSheetPtr == nullptr; }));
+    expectIdle("a deleted hero's successor");
 }
 
 // The level button after each command that may change the map's levels,

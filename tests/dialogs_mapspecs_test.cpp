@@ -7,13 +7,16 @@
 #include "MapEditorText.h"
 #include "Town.h"
 #include "VictoryCondition.h"
+#include "support/DocTestSupport.h"
 #include "support/GameData.h"
 #include "support/MapPainting.h"
 #include "support/SmallTestMap.h"
+#include "support/TempFolder.h"
 #include "support/TestMapFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -354,9 +357,13 @@ TEST_F(MapSpecsTest, VisitingHeroIsListedByItsTown)
 // The rules of all six pages over one map, as the open sheet holds them;
 // the general page's widgets are the shown* values.
 struct TOpenSheet {
-    explicit TOpenSheet(TGameMap &m)
-        : map(m), general(m), players(m), teams(m), loss(m, townsOf(m), heroesOf(m))
+    // The removals the map reports to its client (as the document tells its
+    // views) reach the pages before they follow the map again.
+    explicit TOpenSheet(TGameMap &m, TRecordingMapClient *pClient = nullptr)
+        : map(m), general(m), players(m), teams(m), loss(m, townsOf(m), heroesOf(m)), pRemovals(pClient)
     {
+        if (pRemovals != nullptr)
+            pRemovals->m_removed.clear();
         general.init();
         players.init();
         teams.init();
@@ -396,16 +403,23 @@ struct TOpenSheet {
     {
         general.follow(shownName, shownDesc, shownDifficulty, bShownTwoLevels);
         _showGeneral();
+        if (pRemovals != nullptr) {
+            for (const std::pair<bool, TMapLayerObjectID> &r : pRemovals->m_removed)
+                mapSpecsObjectRemoved(pages(), TMapObjectRef(r.first, r.second));
+            pRemovals->m_removed.clear();
+        }
         followMapSpecs(pages(), map);
     }
 
-    // Apply as the sheet does it; true when the map was written.
+    // Apply as the sheet does it (the pages then follow the map as
+    // written); true when the map was written.
     bool apply()
     {
         follow();
         general.read(shownName, shownDesc, shownDifficulty, bShownTwoLevels);
         const TGameMap before = map;
         applyMapSpecs(&map, pages(), 0);
+        follow();
         return !map._sharesImplWith(before);
     }
 
@@ -428,6 +442,7 @@ struct TOpenSheet {
     std::string shownName, shownDesc;
     TGameMap::TDifficulty shownDifficulty = 0;
     bool bShownTwoLevels = false;
+    TRecordingMapClient *pRemovals;
 
 private:
     void _showGeneral()
@@ -455,6 +470,13 @@ struct TFollowCase : TSmallTestMap {
         for (int p = 0; p < n; ++p)
             id("town" + std::to_string(p)) = placeTown(3 + 4 * p, 5, TPlayer(p));
     }
+    // The map as it is now, for undo to bring back.
+    void snapshot() { snapshots.push_back(map); }
+    void undo()
+    {
+        map = snapshots.back();
+        snapshots.pop_back();
+    }
     void teamsOf(std::vector<unsigned> teams, unsigned numTeams)
     {
         TTeamInfo info;
@@ -464,7 +486,27 @@ struct TFollowCase : TSmallTestMap {
             info.setPlayerTeam(TPlayer(p), teams[p]);
         map.setTeamInfo(info);
     }
+    // The map's texts imported from a text file by the document, as the
+    // File menu does it; whether the document told its views.
+    void importTexts(const TGameMap &texts)
+    {
+        TTempFolder dir("cv-mapspecs-import");
+        const std::string path = (dir.path() / "texts.txt").string();
+        {
+            std::ofstream out(path);
+            texts.exportText(&out);
+        }
+        TTestDoc doc;
+        doc.map() = map;
+        doc.view.events.clear();
+        doc->OnFileImportText(path.c_str());
+        ASSERT_EQ(1u, doc.prompter.messages.size());
+        map = doc.map();
+        bViewsTold = !doc.view.events.empty();
+    }
     std::map<std::string, TMapLayerObjectID> ids;
+    std::vector<TGameMap> snapshots;
+    bool bViewsTold = true; // the map's change reached the views
 };
 
 // The map changes while the sheet is open (an object placed or deleted, a
@@ -737,15 +779,120 @@ TEST(MapSpecsFollow, PagesFollowTheMapAndKeepWhatTheDesignerChangedWhileTheMapAl
              EXPECT_EQ("Gossip", c.map.getRumors()[0].getName());
              EXPECT_EQ(1u, c.map.getTimedEvents().size());
          }},
+        {"a description longer than the map takes applied, then undone",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.map.setDesc("Short");
+         },
+         [](TFollowCase &c, TOpenSheet &s) {
+             s.shownDesc = std::string(TGameMap::s_kMaxDescLen + 50, 'd');
+             c.snapshot();
+             EXPECT_TRUE(s.apply());
+             EXPECT_EQ(std::string(TGameMap::s_kMaxDescLen, 'd'), c.map.getDesc());
+             // The page shows what the map took.
+             EXPECT_EQ(c.map.getDesc(), s.shownDesc);
+         },
+         [](TFollowCase &c) { c.undo(); },
+         [](TFollowCase &, TOpenSheet &s) { EXPECT_EQ("Short", s.shownDesc); }, false,
+         [](TFollowCase &c) { EXPECT_EQ("Short", c.map.getDesc()); }},
+        {"texts imported, then a rumour added",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.map.setName("Old");
+             c.map.setDesc("Old description");
+             c.map.setRumors({TRumor("Old rumour", "Old gossip.")});
+         },
+         nothing,
+         [](TFollowCase &c) {
+             TGameMap texts(c.map);
+             texts.setName("Imported");
+             texts.setDesc("Imported description");
+             texts.setRumors({TRumor("Imported rumour", "Imported gossip.")});
+             c.importTexts(texts);
+         },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ("Imported", s.shownName);
+             EXPECT_EQ("Imported description", s.shownDesc);
+             ASSERT_EQ(1, s.rumors.size());
+             EXPECT_EQ("Imported rumour", s.rumors.getItems()[0].getName());
+             s.rumors.add(TRumor("Late", "Added after the import."));
+         },
+         true,
+         [](TFollowCase &c) {
+             EXPECT_EQ("Imported", c.map.getName());
+             EXPECT_EQ("Imported description", c.map.getDesc());
+             EXPECT_EQ((std::vector<TRumor>{TRumor("Imported rumour", "Imported gossip."),
+                                            TRumor("Late", "Added after the import.")}),
+                       c.map.getRumors());
+         }},
+        {"the hero picked for the loss condition deleted, a new hero takes its id",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.id("hero0") = c.placeHero(20, 20, TPlayer(0));
+             c.id("hero1") = c.placeHero(26, 20, TPlayer(1));
+         },
+         [](TFollowCase &c, TOpenSheet &s) {
+             s.loss.setKind(TLossCondRules::eLossHero);
+             s.loss.selectItem(TOpenSheet::indexOf(TOpenSheet::heroesOf(c.map), c.ref("hero1")));
+         },
+         [](TFollowCase &c) {
+             c.remove("hero1");
+             EXPECT_EQ(c.id("hero1"), c.placeHero(32, 20, TPlayer(1)));
+         },
+         [](TFollowCase &, TOpenSheet &s) { EXPECT_EQ(TLossCondRules::eLossNone, s.loss.getKind()); }, false,
+         [](TFollowCase &c) { EXPECT_EQ(nullptr, c.map.getPLossCondition()); }},
+        {"the town picked for the loss condition deleted, a new town takes its id",
+         [](TFollowCase &c) {
+             c.townsFor(3);
+             TLCLoseTown lose(c.ref("town0"));
+             c.map.setLossCondition(&lose);
+         },
+         [](TFollowCase &, TOpenSheet &s) { s.loss.selectItem(2); },
+         [](TFollowCase &c) {
+             c.remove("town2");
+             EXPECT_EQ(c.id("town2"), c.placeTown(20, 20, TPlayer(2)));
+         },
+         [](TFollowCase &, TOpenSheet &s) {
+             EXPECT_EQ(TLossCondRules::eLossTown, s.loss.getKind());
+             ASSERT_EQ(3u, s.loss.getComboItems().size());
+             EXPECT_EQ(0, s.loss.getComboSelection());
+         },
+         false,
+         [](TFollowCase &c) {
+             TLCLoseTown lose(c.ref("town0"));
+             ASSERT_NE(nullptr, c.map.getPLossCondition());
+             EXPECT_TRUE(TLossCondition::equivalent(lose, *c.map.getPLossCondition()));
+         }},
+        {"the main town picked in the page deleted, a new town takes its id",
+         [](TFollowCase &c) {
+             c.townsFor(2);
+             c.id("second") = c.placeTown(20, 20, TPlayer(0));
+         },
+         [](TFollowCase &, TOpenSheet &s) {
+             s.players.setGenerateHero(true);
+             s.players.selectTown(1);
+         },
+         [](TFollowCase &c) {
+             c.remove("second");
+             EXPECT_EQ(c.id("second"), c.placeTown(26, 20, TPlayer(0)));
+         },
+         [](TFollowCase &c, TOpenSheet &s) {
+             EXPECT_FALSE(s.players.getBGenerateHero());
+             EXPECT_EQ(-1, s.players.getTownSelection());
+             EXPECT_EQ((std::vector<TMapObjectRef>{c.ref("town0"), c.ref("second")}), s.players.getTownItems());
+         },
+         false, [](TFollowCase &c) { EXPECT_FALSE(c.map.getPlayers()[0].getBGenerateHero()); }},
     };
     for (const TRow &r : rows) {
         SCOPED_TRACE(r.what);
         TFollowCase c;
         r.setup(c);
-        TOpenSheet sheet(c.map);
+        TOpenSheet sheet(c.map, &c.client);
         r.designer(c, sheet);
         r.edit(c);
-        sheet.follow();
+        // The open sheet follows the map when the views hear of its change.
+        if (c.bViewsTold)
+            sheet.follow();
         r.check(c, sheet);
         EXPECT_FALSE(mapSpecsModified(sheet.pages()));
         EXPECT_EQ(r.bWritten, sheet.apply());

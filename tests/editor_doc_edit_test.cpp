@@ -215,7 +215,10 @@ TEST_F(MapDocEditTest, ImportChangesOnlyTheTextsAndCanBeUndone)
     EXPECT_EQ(doc.map().getDesc(), "Two\nlines");
     EXPECT_TRUE(mapBody(doc.map()) == mapBody(edited));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(doc.view.events.empty()) << "texts change nothing the windows draw";
+    // The views hear of it as of any other change: an open map
+    // specifications sheet shows the new texts.
+    ASSERT_EQ(doc.view.events.size(), 1u);
+    EXPECT_EQ(doc.view.events[0].kind, -1) << "the whole map";
     ASSERT_EQ(doc.prompter.messages.size(), 1u);
     EXPECT_EQ(doc.prompter.messages[0], expectedMessage(kTextImportedSuccessfullyFmtStr, p.string()));
 
