@@ -2,8 +2,9 @@
 // game folder names them. This program runs the editor on a game folder of
 // its own whose resource names are not the demo world's (one of them with a
 // byte above 0x7F), so that a label taken from anywhere but the folder's
-// name table shows up. Both sheets that use the window are looked at: the
-// map's timed event and the town's.
+// name table shows up; the amounts stay in one column beside names of any
+// width. Both sheets that use the window are looked at: the map's timed
+// event and the town's.
 
 #include "EditTimedEventSheet.h"
 #include "EditTownEventSheet.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,19 @@ protected:
         startEditorForTests();
     }
     static void TearDownTestSuite() { s_folder.reset(); }
+
+    // The left edges of the seven amounts in the window: one column.
+    static std::set<int> amountColumns()
+    {
+        std::set<int> xs;
+        for (int r = 0; r < kNumGameResourceTypes; ++r) {
+            const std::string name = "timed_event_rsrc" + std::to_string(r);
+            int x = 0, y = 0;
+            gtk_widget_translate_coordinates(testWidget(name.c_str()), testWidget("timed_event_dlg"), 0, 0, &x, &y);
+            xs.insert(x);
+        }
+        return xs;
+    }
 
     // The texts of the seven resource rows of the window.
     static std::vector<std::string> rowLabels()
@@ -108,18 +123,21 @@ TEST_F(ResourceRowsTest, BothEventWindowsNameEachRowAfterTheFoldersResource)
     for (const auto &s : sheets) {
         SCOPED_TRACE(s.name);
         std::vector<std::string> shown;
+        std::set<int> columns;
         TScheduledAnswers answers;
         answers.run("timed_event_dlg", [] {
             gtk_notebook_set_current_page(GTK_NOTEBOOK(testWidget("edit_timed_event_notebook")), 1);
         });
         answers.when([] { return isOnScreen(testWidget("timed_event_rsrc_label6")); },
-                     [&shown] {
+                     [&shown, &columns] {
                          shown = rowLabels();
+                         columns = amountColumns();
                          xtestClick(testWidget("timed_event_cancel"));
                      });
         EXPECT_EQ(2, s.run());
         EXPECT_EQ(0u, answers.pending());
         EXPECT_EQ(expectedLabels(), shown);
+        EXPECT_EQ(1u, columns.size()) << "the amounts stand in one column";
     }
 }
 
