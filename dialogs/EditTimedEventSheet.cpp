@@ -5,6 +5,7 @@
 
 #include "Assert.h"
 #include "Error.h"
+#include "GameResource.h"
 #include "cppbridge.h"
 
 #include <cstdio>
@@ -166,6 +167,10 @@ bool TResourceQuantitiesDlg::OnInitDialog()
     _m_rules.init();
     TFillGuard guard;
     for (int r = 0; r < kNumGameResourceTypes; ++r) {
+        // Each row is named after its resource, as the game folder names it.
+        const std::string label = widgetName("timed_event_rsrc_label%d", r);
+        const char *name = akGameResourceTypeTraits[r].m_name;
+        gtk_label_set_text(GTK_LABEL(_widget(label.c_str())), gameTextToUtf8(name != nullptr ? name : "").c_str());
         setToggle(widgetName("timed_event_give%d", r).c_str(), _m_rules.getBGive(r));
         const std::string spin = widgetName("timed_event_rsrc%d", r);
         setSpin(spin.c_str(), 0, TResourceQuantitiesRules::s_kMaxSpin, _m_rules.getSpinValue(r));

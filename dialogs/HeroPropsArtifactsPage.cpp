@@ -80,6 +80,14 @@ void THeroPropsArtifactsPage::_show()
     }
     if (_m_rules.getCurrentRow() >= 0)
         gtk_clist_select_row(list, _m_rules.getCurrentRow(), 0);
+    // A column is never narrower than its title. The list takes a title's
+    // width from the size its button last asked for, which is none before
+    // the window was first shown; so each button is asked now.
+    for (int column = 0; column < list->columns; ++column)
+        if (list->column[column].button != nullptr) {
+            GtkRequisition requisition;
+            gtk_widget_size_request(list->column[column].button, &requisition);
+        }
     gtk_clist_columns_autosize(list);
     gtk_clist_thaw(list);
     setToggle(kSpellbook, _m_rules.getHasSpellbook());

@@ -72,15 +72,13 @@ void typeText(GtkWidget *entry, const std::string &text)
     }
 }
 
-// Clicks the row of a tree node on its column (the row scrolled into sight
-// first, as with the scroll bar), away from the expander.
-void clickTreeRow(GtkCTree *tree, GtkCTreeNode *node)
+// Clicks a row of a column list near the right end of its first column
+// (the row scrolled into sight first, as with the scroll bar).
+void clickListRow(GtkCList *clist, int row)
 {
-    GtkCList *clist = GTK_CLIST(tree);
-    if (gtk_ctree_node_is_visible(tree, node) != GTK_VISIBILITY_FULL)
-        gtk_ctree_node_moveto(tree, node, 0, 0.5f, 0.0f);
-    const int row = g_list_position(clist->row_list, reinterpret_cast<GList *>(node));
-    ASSERT_GE(row, 0);
+    ASSERT_TRUE(row >= 0 && row < clist->rows) << row;
+    if (gtk_clist_row_is_visible(clist, row) != GTK_VISIBILITY_FULL)
+        gtk_clist_moveto(clist, row, 0, 0.5f, 0.0f);
     int wx = 0, wy = 0, ww = 0, wh = 0;
     gdk_window_get_position(clist->clist_window, &wx, &wy);
     gdk_drawable_get_size(clist->clist_window, &ww, &wh);
@@ -90,7 +88,15 @@ void clickTreeRow(GtkCTree *tree, GtkCTreeNode *node)
     ASSERT_TRUE(gtk_clist_get_selection_info(clist, x, y, &hitRow, &hitColumn));
     ASSERT_EQ(row, hitRow);
     ASSERT_TRUE(y >= 0 && y < wh) << y;
-    xtestClick(GTK_WIDGET(tree), wx + x, wy + y);
+    xtestClick(GTK_WIDGET(clist), wx + x, wy + y);
+}
+
+// Clicks the row of a tree node on its column, away from the expander.
+void clickTreeRow(GtkCTree *tree, GtkCTreeNode *node)
+{
+    const int row = g_list_position(GTK_CLIST(tree)->row_list, reinterpret_cast<GList *>(node));
+    ASSERT_GE(row, 0);
+    clickListRow(GTK_CLIST(tree), row);
 }
 
 // The tree widget's selected node, or null.
@@ -624,6 +630,64 @@ TEST_P(TownSessionTest, AHeroEditedInsideTheSheetAndANewOwnerReachTheFile)
     EXPECT_EQ(TPlayer(2), read->getOwner());
     ASSERT_NE(nullptr, read->getPVisitingHero());
     EXPECT_EQ(heroName, read->getPVisitingHero()->getName());
+}
+
+// The spells page's list keeps its set: a click toggles the row it hits and
+// no other, the arrow keys move the focus only, and Space toggles the
+// focused row. Of a town whose spells are all allowed, rows 0, 2 and 4 are
+// clicked, the focus moved down to row 5 and Space pressed: after OK those
+// four spells alone are disabled.
+TEST_P(TownSessionTest, SpellRowsClickedAloneAreDisabled)
+{
+    ASSERT_TRUE(town().getDisabledSpellsMask().none());
+    const unsigned steps = undoIndex();
+    GtkCList *list = GTK_CLIST(testWidget("town_props_spells_list"));
+    auto selected = [list](int row) {
+        for (GList *s = list->selection; s != nullptr; s = s->next)
+            if (GPOINTER_TO_INT(s->data) == row)
+                return true;
+        return false;
+    };
+    auto selectedRows = [list] { return static_cast<int>(g_list_length(list->selection)); };
+    std::vector<int> spells; // the spell of each row, as listed
+    TScheduledAnswers answers;
+    answers.run("town_props_dlg", [] { xtestClick(testWidget("town_props_spells_tab")); });
+    answers.when([] { return notebookPage("town_props_notebook") == 3 && isOnScreen(testWidget("town_props_spells_list")); },
+                 [&] {
+                     ASSERT_GE(list->rows, 6);
+                     for (int row = 0; row < list->rows; ++row)
+                         spells.push_back(GPOINTER_TO_INT(gtk_clist_get_row_data(list, row)));
+                     EXPECT_EQ(list->rows, selectedRows()); // all allowed
+                     clickListRow(list, 0);
+                 });
+    answers.when([&] { return !selected(0); }, [&] {
+        EXPECT_EQ(list->rows - 1, selectedRows());
+        clickListRow(list, 2);
+    });
+    answers.when([&] { return !selected(2); }, [&] {
+        EXPECT_EQ(list->rows - 2, selectedRows());
+        clickListRow(list, 4);
+    });
+    answers.when([&] { return !selected(4); }, [&] {
+        EXPECT_EQ(list->rows - 3, selectedRows());
+        EXPECT_EQ(4, list->focus_row);
+        xtestKey(GTK_WIDGET(list), GDK_Down);
+    });
+    answers.when([&] { return list->focus_row == 5; }, [&] {
+        EXPECT_EQ(list->rows - 3, selectedRows()); // moving the focus leaves the set
+        xtestKey(GTK_WIDGET(list), GDK_space);
+    });
+    answers.when([&] { return !selected(5); }, [&] {
+        EXPECT_EQ(list->rows - 4, selectedRows());
+        xtestClick(testWidget("town_props_ok"));
+    });
+    ASSERT_NO_FATAL_FAILURE(editTownProperties(answers, [&] { return undoIndex() != steps; }));
+
+    ASSERT_GE(spells.size(), 6u);
+    TTown::TSpellMask expected;
+    for (int row : {0, 2, 4, 5})
+        expected.set(static_cast<size_t>(spells[static_cast<size_t>(row)]));
+    EXPECT_EQ(expected, town().getDisabledSpellsMask());
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, TownSessionTest,

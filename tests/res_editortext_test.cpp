@@ -269,6 +269,35 @@ TEST(EditorTextWording, ResourceRowsNameTheResources)
         EXPECT_EQ(std::string(r.text), names[static_cast<std::size_t>(r.resource)]);
 }
 
+// A name filled into a text reads right whatever it is: no article stands
+// before a conversion ("There is a Ashen Veil exit", "the Aldric").
+TEST(EditorTextWording, NoArticleStandsBeforeAFilledInName)
+{
+    loadLines(linesOf(gamegen::editorTextMember()));
+    const std::set<std::string> articles = {"a", "an", "the"};
+    int conversions = 0;
+    for (const TableSlots &table : everyTable())
+        for (const char *const *slot : table.slots) {
+            const std::string text = *slot;
+            for (std::size_t i = text.find('%'); i != std::string::npos; i = text.find('%', i + 2)) {
+                if (i + 1 < text.size() && text[i + 1] == '%')
+                    continue;
+                ++conversions;
+                std::size_t end = i;
+                while (end > 0 && text[end - 1] == ' ')
+                    --end;
+                std::size_t begin = end;
+                while (begin > 0 && std::isalpha(static_cast<unsigned char>(text[begin - 1])))
+                    --begin;
+                std::string word = text.substr(begin, end - begin);
+                for (char &c : word)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                EXPECT_EQ(articles.count(word), 0u) << table.name << ": \"" << text << "\"";
+            }
+        }
+    EXPECT_GT(conversions, 60);
+}
+
 TEST(EditorTextLayout, EveryGroupSlotFollowsTheLineCountsOfTheLayout)
 {
     // The group counts of the layout: 55 groups, 385 texts, first group on

@@ -13,7 +13,8 @@ namespace gamegen {
 namespace {
 
 // Our wording of the texts that need more than their name says: every
-// format text (with exactly the conversions its callers pass), the menu
+// format text (with exactly the conversions its callers pass, and no article
+// before a conversion, so that any name filled in reads right), the menu
 // entries that end in the game's one-byte ellipsis (0x85), the messages
 // (whole sentences), and the labels whose names are shortened or end in the
 // kind of their widget. Every other text is its name split into words.
@@ -33,21 +34,21 @@ const std::map<std::string, std::string> &explicitWording()
         {"kGrailPlacedTooCloseToEdgeFmtStr", "The heartstone must lie at least %d cells from the edge of the map."},
         {"kInvalidMapVersionFmtStr", "This map has format version %d; the editor reads version %d only."},
         {"kObjectAtLocationFmtStr", "%s at (%u, %u, %u)"},
-        {"kSpecificHeroAndClassFmtStr", "%s the %s"},
+        {"kSpecificHeroAndClassFmtStr", "%s (%s)"},
         {"kContinuingWillDeleteHeroFmtStr", "%s Continuing will remove the visiting hero. Continue?"},
         {"kTeamFmtStr", "Team %u"},
         {"kPlayerOwnsObjectsButNotPresentFmtStr", "%s owns objects but is not on the map."},
         {"kTownHasShipyardButIsLandlockedFmtStr", "%s has a shipyard but no water to launch from."},
         {"kOnlyOneMonolithOnMapFmtStr", "There is only one %s on the map."},
-        {"kMonolithEntranceButNoExitFmtStr", "There is a %s entrance but no %s exit."},
-        {"kMonolithExitButNoEntranceFmtStr", "There is a %s exit but no %s entrance."},
+        {"kMonolithEntranceButNoExitFmtStr", "The map has an entrance of %s but no exit of %s."},
+        {"kMonolithExitButNoEntranceFmtStr", "The map has an exit of %s but no entrance of %s."},
         {"kSeersHutQuestArtifactNotOnMapFmtStr", "%s asks for %s, which is nowhere on the map."},
         {"kSVCAquireArtifactButArtifactNotPresentFmtStr", "The victory needs %s, which is not on the map."},
         {"kSVCAquireArtifactButHeroHasArtifactFmtStr", "The victory needs %s, which %s already carries."},
         {"kSVCAccumCreaturePlayerAlreadyHasEnoughCreaturesFmtStr",
          "The victory needs %u %s, but %s already has %u %s."},
-        {"kSVCUpgradeTownBuildingsAlreadyBuiltFmtStr", "The %s and %s of %s are already built."},
-        {"kSVCUpgradeTownBuildingsDisabledFmtStr", "The %s or %s of %s cannot be built."},
+        {"kSVCUpgradeTownBuildingsAlreadyBuiltFmtStr", "Both %s and %s are already built in %s."},
+        {"kSVCUpgradeTownBuildingsDisabledFmtStr", "Of %s and %s, one cannot be built in %s."},
         {"kSVCBuildGrailStructAlreadyBuiltFmtStr", "%s already has its heartstone hall."},
         {"kSVCBuildGrailStructDisabledFmtStr", "%s cannot build its heartstone hall."},
         {"kSVCDefeatHeroBelongsToHumanFmtStr", "%s belongs to %s, who may be human."},
