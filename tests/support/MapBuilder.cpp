@@ -327,15 +327,16 @@ TGameMap buildPaintedMap(TGameMap::TClient *pClient, const TGameMap::TObjectFact
         }
     }
     // A town and a hero of each of the first two players where the map
-    // window opens (its top-left corner), then the rest at random, each
-    // clear of the others.
+    // window opens (its top-left corner), the second player's town of the
+    // fourth town type, then the rest at random, each clear of the others.
     const TObjectTypeTable &table = *kObjectTypeTable;
     for (int p = 0; p < 2; ++p) {
         const unsigned int baseX = 6 + 12 * static_cast<unsigned int>(p), baseY = 6 + 4 * static_cast<unsigned int>(p);
         for (int kind : {TOWN, HERO}) {
             bool placed = false;
+            int skip = kind == TOWN ? 3 * p : 0;
             for (unsigned int i = 0; i < table.size() && !placed; ++i) {
-                if (table[i].getType() != kind)
+                if (table[i].getType() != kind || skip-- > 0)
                     continue;
                 for (unsigned int tryY = 0; tryY < 8 && !placed; ++tryY)
                     for (unsigned int tryX = 0; tryX < 8 && !placed; ++tryX) {
