@@ -16,6 +16,7 @@
 #include "Town.h"
 #include "VictoryCondition.h"
 #include "support/GameData.h"
+#include "support/MapBuilder.h"
 #include "support/MapPainting.h"
 #include "support/SmallTestMap.h"
 #include "support/TestMapFactory.h"
@@ -104,6 +105,21 @@ TEST_F(ValidationTest, SoundMapHasNoProblems)
 {
     soundMap();
     EXPECT_EQ(lines({kThereAreNoProblemsWithMapStr}), validate());
+}
+
+// The map of the README's picture, which the map file tool writes with
+// --painted, stands for a finished map: validation finds no problem with it
+// (nor with the same map from other seeds). Validation needs no display.
+TEST_F(ValidationTest, PaintedMapOfTheToolHasNoProblems)
+{
+    for (unsigned int seed : {7u, 3u, 11u}) {
+        TRecordingMapClient client;
+        TTestMapObjectFactory factory;
+        const TGameMap painted = buildToolMap(&client, &factory, true, seed);
+        EXPECT_GE(countMapObjects(painted), 100u) << "seed " << seed;
+        TMapValidationFunc f(painted);
+        EXPECT_EQ(lines({kThereAreNoProblemsWithMapStr}), f()) << "seed " << seed;
+    }
 }
 
 TEST_F(ValidationTest, PlayersWithoutTownsAndOneLevelGates)

@@ -355,6 +355,45 @@ TEST(TerrainPlacementOp, PaintedMapOfTheBuilderShowsTheTilesTheEditorChooses)
     EXPECT_TRUE(anyUnfit);
 }
 
+// Every map the map file tool writes, its largest (144 by 144 cells with
+// patches of every terrain) and the painted one of the README's picture,
+// obeys the terrain rules on both levels, so a 2x2 brush stroke near the
+// top-left corner changes the terrain and tiles only around it.
+TEST(TerrainPlacementOp, EveryMapOfTheToolShowsTheTilesTheEditorChooses)
+{
+    loadGameDataForTests();
+    TRecordingMapClient mapClient;
+    TTestMapObjectFactory factory;
+    for (bool bPainted : {false, true}) {
+        SCOPED_TRACE(bPainted ? "painted map" : "largest map");
+        TGameMap map = buildToolMap(&mapClient, &factory, bPainted, 7);
+        ASSERT_TRUE(map.isTwoLayer());
+        EXPECT_EQ(bPainted ? 72u : 144u, map.getWidth());
+        if (!bPainted) {
+            EXPECT_GE(countMapObjects(map), 1900u);
+        }
+        for (bool second : {false, true}) {
+            SCOPED_TRACE(second ? "second level" : "surface");
+            expectLevelValidAndTiled(map.getLayer(second));
+        }
+        const TTerrainType before = map.getLayer(false).getCell(2, 2).getTerrainType();
+        TRecordingClient client;
+        {
+            TTerrainPlacementOp op(&client, &map, false, before == eTerrainSand ? eTerrainDirt : eTerrainSand, 4);
+            op(2, 2, 2, 2);
+        }
+        ASSERT_FALSE(client.m_updates.empty());
+        for (const TRecordingClient::TChange &c : client.m_changes) {
+            EXPECT_LT(c.x, 12u);
+            EXPECT_LT(c.y, 12u);
+        }
+        for (const TRecordingClient::TUpdate &u : client.m_updates) {
+            EXPECT_LE(u.left + u.width, 14u);
+            EXPECT_LE(u.top + u.height, 14u);
+        }
+    }
+}
+
 TEST(TerrainRules, BorderCellsAreNeverStrips)
 {
     TGameMap map = makeTerrainTestMap(0, false);

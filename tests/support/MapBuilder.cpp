@@ -1,6 +1,7 @@
 #include "MapBuilder.h"
 
 #include "GameObject.h"
+#include "MapBodyBuilder.h"
 #include "ObjectType.h"
 #include "TestObjectFactory.h"
 
@@ -8,6 +9,7 @@
 #include "RiverRoad.h"
 #include "TerrainPlacement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -131,6 +133,68 @@ std::vector<std::pair<unsigned int, unsigned int>> seededWalk(unsigned int x, un
     return cells;
 }
 
+// Whether an object of the template placed with its anchor at (x, y)
+// stands clear: its footprint and the ring of cells around it lie inside
+// the level, hold no object and are ground of one kind, land or water, but
+// no rock. Objects placed only where they stand clear keep a free cell
+// between each other, so a hero can walk up to every entrance.
+bool standsClear(const TGameMap &map, const TObjectType &type, bool bSecondLayer, unsigned int x, unsigned int y)
+{
+    const TGameMap::TLayer &layer = map.getLayer(bSecondLayer);
+    const unsigned int w = type.getWidth(), h = type.getHeight();
+    if (x < w || y < h || x + 1 >= layer.getWidth() || y + 1 >= layer.getHeight())
+        return false;
+    const bool bWater = layer.getCell(x, y).getTerrainType() == eTerrainWater;
+    for (unsigned int cy = y - h; cy <= y + 1; ++cy)
+        for (unsigned int cx = x - w; cx <= x + 1; ++cx) {
+            const TTerrainType terrain = layer.getCell(cx, cy).getTerrainType();
+            if (terrain == eTerrainRock || (terrain == eTerrainWater) != bWater ||
+                layer.getNumObjectIDsAtCell(cx, cy) != 0)
+                return false;
+        }
+    return true;
+}
+
+// Kinds a finished map never holds alone: portals and gates come in pairs,
+// and the grail needs obelisks to be found.
+bool needsAPartner(const TObjectType &type)
+{
+    switch (type.getType()) {
+    case MONOLITH_ONE_WAY_ENTRANCE:
+    case MONOLITH_ONE_WAY_EXIT:
+    case MONOLITH_TWO_WAY:
+    case SUBTERRANEAN_GATE:
+    case WHIRLPOOL:
+    case HOLY_GRAIL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Places up to numObjects objects as a designer finishes a map: of kinds
+// that stand alone, each clear of the others, owned by nobody or by one of
+// the players present (0 and 1); returns how many were placed.
+unsigned int placeTidyObjects(TGameMap *pMap, unsigned int numObjects, std::mt19937 *pRng)
+{
+    std::mt19937 &rng = *pRng;
+    const TObjectTypeTable &table = *kObjectTypeTable;
+    if (table.size() == 0)
+        return 0;
+    const unsigned int side = pMap->getWidth();
+    unsigned int placed = 0;
+    for (unsigned int attempt = 0; attempt < numObjects * 40 && placed < numObjects; ++attempt) {
+        const TObjectType &type = table[rng() % table.size()];
+        const TPlayer player = TPlayer(static_cast<int>(rng() % 3) - 1);
+        const bool second = rng() % 2 == 1;
+        const unsigned int x = rng() % side, y = rng() % side;
+        if (!needsAPartner(type) && standsClear(*pMap, type, second, x, y) &&
+            placeSeededObject(pMap, type, player, second, x, y))
+            ++placed;
+    }
+    return placed;
+}
+
 } // namespace
 
 bool placeSeededObject(TGameMap *pMap, const TObjectType &type, TPlayer player, bool bSecondLayer, unsigned int x,
@@ -164,6 +228,42 @@ TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFacto
         paintSeededTerrain(&map, true, seed);
     // Hero prototypes are picked with rand: seed it too, so that the same
     // seed gives the same map.
+    std::srand(seed);
+    std::mt19937 rng(seed);
+    placeSeededObjects(&map, numObjects, &rng);
+    return map;
+}
+
+TGameMap buildPaintedSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory,
+                               TGameMap::TSize size, unsigned int numObjects, unsigned int seed)
+{
+    TGameMap map(pClient, pFactory, size, true);
+    for (bool second : {false, true}) {
+        // The patches of paintSeededTerrain, from the same draws, painted
+        // as fills: one operation per terrain, a step per patch.
+        static const TTerrainType kLand[] = {eTerrainDirt,  eTerrainSand,  eTerrainGrass, eTerrainSnow,
+                                             eTerrainSwamp, eTerrainRough, eTerrainLava,  eTerrainSubterranean};
+        std::mt19937 rng(seed * 2654435761u + (second ? 1u : 0u));
+        const unsigned int side = map.getWidth();
+        const unsigned int kPatch = 4, kFrequency = 4;
+        std::vector<std::pair<unsigned int, unsigned int>> patches[kNumTerrainTypes];
+        for (unsigned int py = 0; py < side; py += kPatch)
+            for (unsigned int px = 0; px < side; px += kPatch) {
+                const TTerrainType t = rng() % 5 == 0 ? eTerrainWater : kLand[rng() % 8];
+                const unsigned int w = std::min(kPatch, side - px), h = std::min(kPatch, side - py);
+                for (unsigned int k = 0; k < w * h; ++k)
+                    rng(); // the tile numbers paintSeededTerrain draws
+                patches[t].push_back({px, py});
+            }
+        TQuietTerrainClient terrainClient;
+        for (int t = 0; t < kNumTerrainTypes; ++t) {
+            if (patches[t].empty())
+                continue;
+            TTerrainPlacementOp fill(&terrainClient, &map, second, TTerrainType(t), kFrequency);
+            for (const auto &p : patches[t])
+                fill(p.first, p.second, std::min(kPatch, side - p.first), std::min(kPatch, side - p.second));
+        }
+    }
     std::srand(seed);
     std::mt19937 rng(seed);
     placeSeededObjects(&map, numObjects, &rng);
@@ -227,22 +327,40 @@ TGameMap buildPaintedMap(TGameMap::TClient *pClient, const TGameMap::TObjectFact
         }
     }
     // A town and a hero of each of the first two players where the map
-    // window opens (its top-left corner), then the rest at random.
+    // window opens (its top-left corner), the second player's town of the
+    // fourth town type, then the rest at random, each clear of the others.
     const TObjectTypeTable &table = *kObjectTypeTable;
     for (int p = 0; p < 2; ++p) {
         const unsigned int baseX = 6 + 12 * static_cast<unsigned int>(p), baseY = 6 + 4 * static_cast<unsigned int>(p);
         for (int kind : {TOWN, HERO}) {
             bool placed = false;
+            int skip = kind == TOWN ? 3 * p : 0;
             for (unsigned int i = 0; i < table.size() && !placed; ++i) {
-                if (table[i].getType() != kind)
+                if (table[i].getType() != kind || skip-- > 0)
                     continue;
                 for (unsigned int tryY = 0; tryY < 8 && !placed; ++tryY)
-                    for (unsigned int tryX = 0; tryX < 8 && !placed; ++tryX)
-                        placed = placeSeededObject(&map, table[i], TPlayer(p), false,
-                                                   baseX + tryX + (kind == HERO ? 4 : 0), baseY + tryY);
+                    for (unsigned int tryX = 0; tryX < 8 && !placed; ++tryX) {
+                        const unsigned int x = baseX + tryX + (kind == HERO ? 4 : 0), y = baseY + tryY;
+                        placed = standsClear(map, table[i], false, x, y) &&
+                                 placeSeededObject(&map, table[i], TPlayer(p), false, x, y);
+                    }
             }
         }
     }
-    placeSeededObjects(&map, numObjects, &rng);
+    placeTidyObjects(&map, numObjects, &rng);
+    // A finished map has a name and a description.
+    map.setName("The Mirewood Marches");
+    map.setDesc("Two lords share a land of meadows, marshes, lakes and lava fields, with caves beneath it. "
+                "Whoever holds both towns rules the marches.");
+    return map;
+}
+
+TGameMap buildToolMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, bool bPainted,
+                      unsigned int seed)
+{
+    if (bPainted)
+        return buildPaintedMap(pClient, pFactory, 1, 150, seed);
+    TGameMap map = buildPaintedSeededMap(pClient, pFactory, 3, 2000, seed);
+    customiseMapObjects(&map, seed);
     return map;
 }

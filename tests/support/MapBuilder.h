@@ -17,15 +17,35 @@
 TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
                         bool bTwoLayer, unsigned int numObjects, unsigned int seed);
 
-// A map as a designer paints it, from the seed: two levels, the surface
-// filled with grass and then painted with fills and 2x2 brush strokes of
-// other terrains through the terrain operation (so every transition tile is
-// the one the editor chooses), rivers and roads dragged through their
-// operations, the second level rock with subterranean caves; a town and a
-// hero of each of the first two players near the top-left corner, and up to
-// numObjects more objects at random.
+// The seeded map's patches of every terrain, drawn from the same seed,
+// painted on both levels through the terrain operation (so every cell
+// obeys the terrain rules and shows the tile the editor chooses), then up
+// to numObjects objects placed as buildSeededMap places them. The map file
+// tool writes it as its largest map.
+TGameMap buildPaintedSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory,
+                               TGameMap::TSize size, unsigned int numObjects, unsigned int seed);
+
+// A finished map as a designer makes it, from the seed: two levels, the
+// surface filled with grass and then painted with fills and 2x2 brush
+// strokes of other terrains through the terrain operation (so every
+// transition tile is the one the editor chooses), rivers and roads dragged
+// through their operations, the second level rock with subterranean caves;
+// a town and a hero of each of the first two players near the top-left
+// corner, up to numObjects more objects at random, and a name and a
+// description. Its objects stand apart, each with a free cell around it,
+// are owned by nobody or by those two players, and include no portal, gate,
+// whirlpool or grail (which need partners), so that the editor's validation
+// finds no problem with it.
 TGameMap buildPaintedMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
                          unsigned int numObjects, unsigned int seed);
+
+// The maps the map file tool corvanth-cvm-write writes from the seed: its
+// largest map (buildPaintedSeededMap of 144 by 144 cells with up to 2,000
+// objects, their texts, names and armies customised), or with bPainted the
+// finished map of the README's picture (buildPaintedMap of 72 by 72 cells
+// with up to 150 objects).
+TGameMap buildToolMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, bool bPainted,
+                      unsigned int seed);
 
 // Creates an object of the template for the player and places it at
 // (x, y); false when the map refuses either step.

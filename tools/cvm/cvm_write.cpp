@@ -1,14 +1,14 @@
 // corvanth-cvm-write [--painted] GAME_DIR OUT.cvm [SEED]: writes a map from
-// the seeded map builder as a map file. By default a maximal map (144 x 144
-// cells on two levels, about 2,000 customised objects), for timing the
-// editor's map files beside others; with --painted the map of the README's
-// picture: 72 x 72 cells on two levels painted as a designer paints
-// (fills and brush strokes through the terrain operation, rivers and roads)
-// with towns and heroes of two players.
+// the seeded map builder as a map file, its terrain always painted through
+// the terrain operation. By default a maximal map (144 x 144 cells on two
+// levels with patches of every terrain, about 2,000 customised objects), for
+// timing the editor's map files beside others; with --painted the map of
+// the README's picture: a finished map of 72 x 72 cells on two levels
+// painted as a designer paints (fills and brush strokes, rivers and roads)
+// with towns and heroes of two players, a name and a description.
 
 #include "CvmFile.h"
 
-#include "support/MapBodyBuilder.h"
 #include "support/MapBuilder.h"
 #include "support/TestMapFactory.h"
 
@@ -33,10 +33,7 @@ int main(int argc, char **argv)
             argc - first == 3 ? static_cast<unsigned int>(std::strtoul(argv[first + 2], nullptr, 10)) : 7u;
         TRecordingMapClient client;
         TTestMapObjectFactory factory;
-        TGameMap map = painted ? buildPaintedMap(&client, &factory, 1, 150, seed)
-                               : buildSeededMap(&client, &factory, 3, true, 2000, seed);
-        if (!painted)
-            customiseMapObjects(&map, seed);
+        const TGameMap map = buildToolMap(&client, &factory, painted, seed);
         writeMapFile(map, out);
         std::printf("%s: %u objects\n", out, countMapObjects(map));
     } catch (const std::exception &e) {

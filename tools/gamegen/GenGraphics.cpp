@@ -407,6 +407,170 @@ Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool f
     return c;
 }
 
+// The look of a town type (0..7, the random town 8): the colour family of
+// its walls and of its roofs. No family gives one type its walls and
+// another any part of its look, so no two types look alike.
+struct TownLook {
+    int walls, roofs;
+};
+const TownLook kTownLooks[9] = {{fStone, fRed},  {fGrass, fWood}, {fSnow, fRock},  {fLava, fDirt},  {fSwamp, fRock},
+                                {fSubter, fRed}, {fSand, fDirt},  {fWater, fWood}, {fGold, fRough}};
+
+// A town's picture over the footprint of its type's template: walls of
+// brick with windows under a roof along the top of every tier, the door on
+// the visit cell, the owner's flag where every owned object has it. With a
+// castle (level 1) towers stand at the two ends of the front and the walls
+// are crowned with battlements; with a capitol (level 2) a domed keep rises
+// in the middle as well. All three levels and the palette's picture draw
+// from the same two colour families and the same texture, so they read as
+// one town, growing.
+Canvas townPicture(const std::vector<std::string> &rows, int townType, int level)
+{
+    const TownLook look = kTownLooks[townType];
+    const unsigned seed = 5000u + static_cast<unsigned>(townType);
+    const int rh = static_cast<int>(rows.size());
+    const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
+    Canvas c(rw * 32, rh * 32, 0);
+    auto image = [&](int r, int q) {
+        if (r < 0 || r >= rh || q < 0 || q >= static_cast<int>(rows[r].size()))
+            return false;
+        const char code = rows[r][q];
+        return code == '#' || code == '@' || code == '+';
+    };
+    // The pixels of the body: the image cells less a two-pixel margin along
+    // the outline (as every object picture has it).
+    auto inside = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= c.w || y >= c.h)
+            return false;
+        const int q = x / 32, r = y / 32, px = x % 32, py = y % 32;
+        if (!image(r, q))
+            return false;
+        return !((!image(r, q - 1) && px < 2) || (!image(r, q + 1) && px > 29) || (!image(r - 1, q) && py < 2) ||
+                 (!image(r + 1, q) && py > 29));
+    };
+    std::vector<int> top(static_cast<size_t>(c.w), c.h);
+    for (int x = 0; x < c.w; ++x)
+        for (int y = 0; y < c.h; ++y)
+            if (inside(x, y)) {
+                top[static_cast<size_t>(x)] = y;
+                break;
+            }
+    const int kRoof = 10; // depth of the roof under the top of a column
+    auto rim = [&](int x, int y) {
+        return !inside(x - 2, y) || !inside(x + 2, y) || !inside(x, y + 2) || !inside(x - 1, y) || !inside(x + 1, y) ||
+               !inside(x, y + 1);
+    };
+    // Shadow cells, then the body.
+    for (int r = 0; r < rh; ++r)
+        for (int q = 0; q < rw; ++q)
+            if (rows[r][q] == ',')
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        c.at(q * 32 + x, r * 32 + y) = (x < 3 || y < 3) ? 1 : 4;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            if (!inside(x, y))
+                continue;
+            const unsigned h = hash3(seed, x, y);
+            const int depth = y - top[static_cast<size_t>(x)];
+            unsigned char v;
+            if (depth < kRoof) // roof tiles in rows, a light ridge on top
+                v = depth == 0 ? shade(look.roofs, 14)
+                               : shade(look.roofs, 5 + ((depth / 3) % 2) * 3 + static_cast<int>(h % 4));
+            else if (rim(x, y))
+                v = shade(look.walls, 2);
+            else if (y % 6 == 0 || (x + (y / 6 % 2) * 5) % 10 == 0) // mortar
+                v = shade(look.walls, 4);
+            else if (x % 16 >= 6 && x % 16 < 10 && y % 32 >= 12 && y % 32 < 18 && depth >= kRoof + 4) // windows
+                v = shade(look.roofs, 2);
+            else
+                v = shade(look.walls, 7 + static_cast<int>(h % 5));
+            c.at(x, y) = v;
+        }
+    if (level >= 1) {
+        // Battlements along the foot of every roof: light merlons between
+        // dark embrasures.
+        for (int x = 0; x < c.w; ++x)
+            for (int d = 0; d < 4; ++d) {
+                const int y = top[static_cast<size_t>(x)] + kRoof + d;
+                if (inside(x, y) && !rim(x, y))
+                    c.at(x, y) = (x / 4) % 2 == 0 || d == 3 ? shade(look.walls, 11) : shade(look.roofs, 2);
+            }
+        // Towers at the two ends of the front row, each a strip of darker
+        // wall with slits under a tall bright cap.
+        int first = -1, last = -1;
+        for (int q = 0; q < rw; ++q)
+            if (image(rh - 1, q)) {
+                if (first < 0)
+                    first = q;
+                last = q;
+            }
+        auto tower = [&](int left, int width, int cap) {
+            for (int x = left; x < left + width; ++x)
+                for (int y = 0; y < c.h; ++y) {
+                    if (!inside(x, y))
+                        continue;
+                    const int depth = y - top[static_cast<size_t>(x)];
+                    const int dx = x - left;
+                    unsigned char v;
+                    if (depth < cap)
+                        v = shade(look.roofs, depth < 2 ? 14 : 9 + (dx / 2 + depth / 3) % 3);
+                    else if (depth < cap + 2 || dx == 0 || dx == width - 1)
+                        v = shade(look.walls, 2);
+                    else if (dx >= width / 2 - 1 && dx <= width / 2 && (y % 16) < 8)
+                        v = shade(look.roofs, 2);
+                    else
+                        v = shade(look.walls, 7 + static_cast<int>(hash3(seed + 1, x, y) % 3));
+                    c.at(x, y) = v;
+                }
+        };
+        if (first >= 0) {
+            tower(first * 32 + 2, 18, 16);
+            tower(last * 32 + 12, 18, 16);
+        }
+        if (level >= 2) {
+            // The keep: a broad tower in the middle, from the top of the
+            // town to its foot, crowned with a dome and a spire.
+            int cx = c.w / 2;
+            while (cx > 0 && top[static_cast<size_t>(cx)] >= c.h)
+                --cx;
+            tower(cx - 14, 28, 6);
+            const int cy = top[static_cast<size_t>(cx)] + 20, radius = 13;
+            for (int y = cy - radius; y <= cy + radius; ++y)
+                for (int x = cx - radius; x <= cx + radius; ++x) {
+                    const int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    if (d2 > radius * radius || !inside(x, y))
+                        continue;
+                    const bool lit = (x - cx + 5) * (x - cx + 5) + (y - cy + 5) * (y - cy + 5) < 24;
+                    c.at(x, y) = d2 > (radius - 2) * (radius - 2) ? shade(look.roofs, 5)
+                                                                  : shade(look.roofs, lit ? 14 : 9 + (x + y) % 3);
+                }
+            for (int y = cy - radius - 8; y < cy - radius; ++y)
+                for (int x = cx - 1; x <= cx; ++x)
+                    if (inside(x, y))
+                        c.at(x, y) = shade(look.walls, 2);
+        }
+    }
+    // The door on the visit cell, in front of everything.
+    for (int r = 0; r < rh; ++r)
+        for (int q = 0; q < rw; ++q)
+            if (rows[r][q] == '@')
+                c.fillRect(q * 32 + 12, r * 32 + 16, 8, 14, shade(fWood, 3));
+    // The owner's flag, on a pole at the top-left of the image, where the
+    // other owned objects have it.
+    int fx = 4, fy = 4;
+    for (int r = 0; r < rh && fy == 4; ++r)
+        for (int q = 0; q < rw; ++q)
+            if (image(r, q)) {
+                fx = q * 32 + 4;
+                fy = r * 32 + 4;
+                break;
+            }
+    c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
+    c.fillRect(fx + 2, fy, 9, 6, 5);
+    return c;
+}
+
 std::string baseOf(const std::string &member)
 {
     std::string b = member;
@@ -420,38 +584,40 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
 {
     std::set<std::string> done;
     unsigned seed = 1;
-    auto add = [&](const std::string &member, const std::vector<std::string> &rows, bool flag) {
+    // townType -1 for any object but a town, whose level is its town (0),
+    // castle (1) or capitol (2) picture.
+    auto add = [&](const std::string &member, const std::vector<std::string> &rows, bool flag, int townType,
+                   int level) {
         std::string key = member;
         for (char &ch : key)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (!done.insert(key).second)
             return;
-        Canvas pic = objectPicture(rows, seed++ * 7919u, flag);
+        const unsigned pictureSeed = seed++ * 7919u;
+        Canvas pic = townType >= 0 ? townPicture(rows, townType, level) : objectPicture(rows, pictureSeed, flag);
         DefSequence seq{0, {DefFrame{namer.make(baseOf(member), 0), pic, 3, true}}};
         folder.addSprite(member, 67, buildDef(67, pic.w, pic.h, basePalette(), {seq}));
     };
+    // A town template's picture (the palette shows it) is its type's town
+    // picture.
     for (const GenObjectKind &k : objectKinds())
-        add(k.image, k.rows, k.ownerFlag());
+        add(k.image, k.rows, k.ownerFlag(), townTypeOf(k), 0);
     // The town, castle and capitol pictures of each town type (the random
     // town last) stand on the footprint of the type's template, since the
     // map draws only the cells the template covers.
-    static const char *const towns[9][3] = {
-        {"avccast0.def", "avccasx0.def", "avccasz0.def"}, {"avcramp0.def", "avcramx0.def", "avcramz0.def"},
-        {"avctowr0.def", "avctowx0.def", "avctowz0.def"}, {"avcinft0.def", "avcinfx0.def", "avcinfz0.def"},
-        {"avcnecr0.def", "avcnecx0.def", "avcnecz0.def"}, {"avcdung0.def", "avcdunx0.def", "avcdunz0.def"},
-        {"avcstro0.def", "avcstrx0.def", "avcstrz0.def"}, {"avcftrt0.def", "avcftrx0.def", "avcforz0.def"},
-        {"avcrand0.def", "avcranx0.def", "avcranz0.def"}};
     for (int t = 0; t < 9; ++t) {
         const std::vector<std::string> *rows = nullptr;
         for (const GenObjectKind &k : objectKinds())
-            if (rows == nullptr && ((t < 8 && k.type == 98 && k.extra == t) || (t == 8 && k.type == 77)))
+            if (rows == nullptr && townTypeOf(k) == t)
                 rows = &k.rows;
         if (rows == nullptr)
             throw std::logic_error("a town type has no template");
-        for (const char *member : towns[t])
-            add(member, *rows, true);
+        const GenTownPictures &names = townPictures(t);
+        add(names.town, *rows, true, t, 0);
+        add(names.castle, *rows, true, t, 1);
+        add(names.capitol, *rows, true, t, 2);
     }
-    add("default.def", {"#"}, false);
+    add("default.def", {"#"}, false, -1, 0);
 
     // Hero flags, one sprite per player: eight frames of a flag waving in
     // the player's own colour, as wide and high as the hero pictures and

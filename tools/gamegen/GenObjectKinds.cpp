@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 namespace gamegen {
 
@@ -263,6 +264,26 @@ std::vector<GenObjectKind> buildKinds()
 }
 
 } // namespace
+
+const GenTownPictures &townPictures(int townType)
+{
+    static const GenTownPictures kPictures[9] = {
+        {"avccast0.def", "avccasx0.def", "avccasz0.def"}, {"avcramp0.def", "avcramx0.def", "avcramz0.def"},
+        {"avctowr0.def", "avctowx0.def", "avctowz0.def"}, {"avcinft0.def", "avcinfx0.def", "avcinfz0.def"},
+        {"avcnecr0.def", "avcnecx0.def", "avcnecz0.def"}, {"avcdung0.def", "avcdunx0.def", "avcdunz0.def"},
+        {"avcstro0.def", "avcstrx0.def", "avcstrz0.def"}, {"avcftrt0.def", "avcftrx0.def", "avcforz0.def"},
+        {"avcrand0.def", "avcranx0.def", "avcranz0.def"}};
+    if (townType < 0 || townType > 8)
+        throw std::out_of_range("no such town type");
+    return kPictures[townType];
+}
+
+int townTypeOf(const GenObjectKind &kind)
+{
+    if (kind.type == 98 && kind.extra >= 0 && kind.extra < 8)
+        return kind.extra;
+    return kind.type == 77 ? 8 : -1;
+}
 
 const std::vector<GenObjectKind> &objectKinds()
 {

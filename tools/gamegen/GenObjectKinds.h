@@ -76,6 +76,18 @@ struct GenObjectKind {
     std::string maskName() const;
 };
 
+// The map pictures of a town type (0..7, and 8 for the random town): the
+// town, and the town with a castle and with a capitol built. The editor
+// draws the town with one of them and the palette with the template's own
+// picture, so all four are drawn as one town of one look.
+struct GenTownPictures {
+    const char *town, *castle, *capitol;
+};
+const GenTownPictures &townPictures(int townType);
+// The town type whose pictures a kind shares (0..8), or -1 for a kind that
+// is no town.
+int townTypeOf(const GenObjectKind &kind);
+
 // Every kind, in the order of "objects.txt".
 const std::vector<GenObjectKind> &objectKinds();
 

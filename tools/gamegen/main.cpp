@@ -1,14 +1,21 @@
-// corvanth-gamegen DIR: writes a complete demo game folder into DIR and
-// lists what it wrote (every archive member with its size).
+// corvanth-gamegen [--verbose] DIR: writes a complete demo game folder into
+// DIR and says in one line what it wrote and where; with --verbose it also
+// tells each member as the archive writer adds it, and then lists every
+// archive member with its size.
 #include "GameGen.h"
 #include "LODFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-bool listArchive(const std::string &path)
+// Opens the archive; with bList, prints its table of members.
+bool checkArchive(const std::string &path, bool bList, int *pNumMembers)
 {
     LODFile lod;
     const int rc = lod.open(path.c_str(), 1);
@@ -16,6 +23,9 @@ bool listArchive(const std::string &path)
         std::fprintf(stderr, "%s: %s\n", path.c_str(), LODFile::getErrorString(rc));
         return false;
     }
+    *pNumMembers += lod.entryCount();
+    if (!bList)
+        return true;
     std::printf("\n%s: %d members, %lld bytes\n", path.c_str(), lod.entryCount(),
                 static_cast<long long>(lod.GetFileSize()));
     std::printf("  %-15s %5s %10s %10s\n", "member", "type", "size", "stored");
@@ -29,23 +39,66 @@ bool listArchive(const std::string &path)
     return true;
 }
 
+// Standard output sent to /dev/null while it lives: the archive writer
+// reports every member it adds there.
+class TQuietOutput {
+public:
+    TQuietOutput()
+    {
+        std::fflush(stdout);
+        _m_saved = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (_m_saved >= 0 && null >= 0)
+            dup2(null, STDOUT_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~TQuietOutput()
+    {
+        std::fflush(stdout);
+        if (_m_saved >= 0) {
+            dup2(_m_saved, STDOUT_FILENO);
+            close(_m_saved);
+        }
+    }
+    TQuietOutput(const TQuietOutput &) = delete;
+    TQuietOutput &operator=(const TQuietOutput &) = delete;
+
+private:
+    int _m_saved;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s GAME-FOLDER\n", argv[0]);
+    const bool bVerbose = argc == 3 && std::strcmp(argv[1], "--verbose") == 0;
+    if (argc != 2 + (bVerbose ? 1 : 0) || argv[argc - 1][0] == '-') {
+        std::fprintf(stderr, "usage: %s [--verbose] GAME-FOLDER\n", argv[0]);
         return 2;
     }
+    const std::string dir = argv[argc - 1];
     gamegen::GameFolder folder;
     gamegen::buildGameFolder(folder);
     std::string error;
-    if (!gamegen::writeGameFolder(folder, argv[1], &error)) {
+    bool bWritten;
+    if (bVerbose) {
+        bWritten = gamegen::writeGameFolder(folder, dir, &error);
+    } else {
+        TQuietOutput quiet;
+        bWritten = gamegen::writeGameFolder(folder, dir, &error);
+    }
+    if (!bWritten) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
-    const std::string dir = argv[1];
-    std::printf("\nWrote the demo game folder %s:\n  %s/corvanth\n", dir.c_str(), dir.c_str());
-    const bool ok = listArchive(dir + "/data/cvbitmap.lod") && listArchive(dir + "/data/cvsprite.lod");
-    return ok ? 0 : 1;
+    int numMembers = 0;
+    const bool ok = checkArchive(dir + "/data/cvbitmap.lod", bVerbose, &numMembers) &&
+                    checkArchive(dir + "/data/cvsprite.lod", bVerbose, &numMembers);
+    if (!ok)
+        return 1;
+    std::printf("%sWrote the demo game folder %s (%s/corvanth and %d members in %s/data/cvbitmap.lod and "
+                "cvsprite.lod)\n",
+                bVerbose ? "\n" : "", dir.c_str(), dir.c_str(), numMembers, dir.c_str());
+    return 0;
 }
