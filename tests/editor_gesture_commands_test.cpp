@@ -14,6 +14,7 @@
 // command, the editor keeps running, the level button shows the level
 // shown, and no undo step holds a lifted object.
 
+#include "CommandRule.h"
 #include "FileCommands.h"
 #include "MapEditWnd.h"
 #include "MapFrameWnd.h"
@@ -117,7 +118,8 @@ protected:
     void TearDown() override
     {
         closeMapSpecsSheet();
-        for (const char *w : {"validation_dlg", "open_map_dlg", "new_map_dlg", "import_text_dlg", "export_text_dlg"})
+        for (const char *w :
+             {"validation_dlg", "open_map_dlg", "new_map_dlg", "import_text_dlg", "export_text_dlg", "options_dlg"})
             gtk_widget_hide(testWidget(w));
         TMapView::setZoom(eZoom100);
         TMapView::setViewGrid(false);
@@ -177,6 +179,21 @@ protected:
         pumpPending();
     }
 
+public:
+    // The object clipboard file holds an object of the surface.
+    void copyAnObject()
+    {
+        ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+        const std::vector<unsigned> ids =
+            pickable([](const TGameObject &o) { return isPlainKind(o.getObjectType().getType()); });
+        ASSERT_FALSE(ids.empty());
+        ASSERT_NO_FATAL_FAILURE(clickToSelect(ids.front()));
+        activateItem("menuitem_edit_copy");
+        ASSERT_TRUE(fs::exists(dir / ".cvmapedclipboard"));
+    }
+
+protected:
+
     unsigned countTowns()
     {
         unsigned n = 0;
@@ -198,6 +215,14 @@ protected:
                 }
     }
 };
+
+// A file window with the name filled in, out of the way of the gestures.
+void showFileWindow(const char *dialog, const std::string &name)
+{
+    gtk_file_selection_set_filename(GTK_FILE_SELECTION(testWidget(dialog)), name.c_str());
+    gtk_widget_hide(testWidget(dialog));
+    pumpPending();
+}
 
 // The map specifications window open with a new name typed, then put out of
 // the way of the gestures (its buttons still answer).
@@ -233,6 +258,7 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
         answers->close("yesno_dlg", [&](GtkWidget *) { ++answered; });
     };
     unsigned undoBefore = 0;
+    const std::string texts = (dir / "texts.txt").string();
     bool levelBefore = false;
     const std::vector<TCommand> commands = {
         {"File > Save", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_file_save"); },
@@ -300,6 +326,45 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
              activateItem("menuitem_edit_cut");
          },
          [&] { return undoIndex() == undoBefore + 1; }, nullptr, true},
+        {"Edit > Copy", TCommandKind::eUse,
+         [&](GestureCommandTest &) { fs::remove(dir / ".cvmapedclipboard"); },
+         [] { activateItem("menuitem_edit_copy"); }, [&] { return fs::exists(dir / ".cvmapedclipboard"); },
+         [&] { fs::remove(dir / ".cvmapedclipboard"); }, true},
+        {"Edit > Paste", TCommandKind::eChange,
+         [&](GestureCommandTest &t) { t.copyAnObject(); },
+         [&] {
+             undoBefore = undoIndex();
+             activateItem("menuitem_edit_paste");
+         },
+         [&] { return undoIndex() == undoBefore + 1; }, nullptr},
+        {"text import OK", TCommandKind::eChange,
+         [&](GestureCommandTest &) {
+             doc->OnFileExportText(texts.c_str());
+             showFileWindow("import_text_dlg", texts);
+         },
+         [&] {
+             undoBefore = undoIndex();
+             answers->close("ok_msgbox"); // the import's own message
+             clickButton("import_text_ok");
+         },
+         [&] { return undoIndex() == undoBefore + 1; }, nullptr},
+        {"text export OK", TCommandKind::eUse,
+         [&](GestureCommandTest &) {
+             fs::remove(texts);
+             showFileWindow("export_text_dlg", texts);
+         },
+         [] { clickButton("export_text_ok"); }, [&] { return fs::exists(texts); }, [&] { fs::remove(texts); }},
+        {"options Apply with the map repainted", TCommandKind::eChange,
+         [](GestureCommandTest &) {
+             activateItem("menuitem_tools_options");
+             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("repaint_map")), TRUE);
+             gtk_widget_hide(testWidget("options_dlg"));
+         },
+         [&] {
+             undoBefore = undoIndex();
+             clickButton("options_apply");
+         },
+         [&] { return undoIndex() == undoBefore + 1; }, nullptr},
         {"level button", TCommandKind::eChange, nullptr,
          [&] {
              levelBefore = view->getViewUnderground();
@@ -343,14 +408,18 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
          [] { return TMapView::getViewGrid(); }, [] { clickButton("grid_button"); }},
     };
 
+    const fs::path pristine = dir / "pristine.cvm";
+    fs::copy_file(seededFile, pristine);
     TBellCounter bells;
     for (TGesture g : {TGesture::ePalette, TGesture::eCopy, TGesture::eLift, TGesture::eStroke, TGesture::eFill})
         for (const TCommand &c : commands) {
             const std::string what = std::string(c.name) + " during " + gestureName(g);
             SCOPED_TRACE(what);
-            // A fresh history now and then: the counts of undo steps below
-            // need room below the history's limit.
-            if (undoIndex() > 16) {
+            // The seeded map again, with a fresh history, for each gesture
+            // and now and then: the strokes need free cells, the counts of
+            // undo steps room below the history's limit.
+            if (undoIndex() > 16 || &c == &commands.front()) {
+                fs::copy_file(pristine, seededFile, fs::copy_options::overwrite_existing);
                 doc->SetModifiedFlag(false);
                 ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
                 doc->backupMap();

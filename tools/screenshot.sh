@@ -6,7 +6,7 @@
 # from the Tools menu's keys and writes a picture of its main window, by
 # default docs/editor.png (the README's picture). Builds what it needs in build/
 # (BUILD=folder to use another) and writes the demo game folder demo-game/
-# when it is missing.
+# anew, as setup.sh run does, so the picture shows the generator's art.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -18,7 +18,7 @@ mkdir -p "$(dirname "$OUT")"
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCV_BENCH=OFF
 cmake --build "$BUILD" -j"$(nproc 2>/dev/null || echo 2)" \
     --target corvanth-editor corvanth-gamegen corvanth-cvm-write corvanth-screenshot
-[ -f demo-game/data/cvsprite.lod ] || "$BUILD/tools/corvanth-gamegen" demo-game
+"$BUILD/tools/corvanth-gamegen" demo-game
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
