@@ -19,6 +19,12 @@
 // keeps every byte unless the new one is complete; a failed save leaves the
 // map modified and the editor running.
 //
+// The Open and Save windows start in the folder of the map last opened or
+// saved in the run, however its name was given (chosen in the window, typed
+// whole, or on the command line); before the first, in the folder they last
+// showed, at first the folder the editor runs in. The text windows stay in
+// the folder they last showed.
+//
 // While a gesture holds the map (TMapView::isBusy: an object lifted off it
 // floats, a stroke is under way), new, open, save, save as and the endings
 // do nothing: the file would miss what the gesture holds.
