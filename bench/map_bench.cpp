@@ -13,6 +13,7 @@
 //   "time_ratio_vs_memcpy" of one test over a memcpy of the 48 cells it reads.
 
 #include "BenchGameFolder.h"
+#include "CountingNew.h"
 #include "GameMapImpl.h"
 
 #include "GameGen.h"
@@ -25,57 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
-
-// Live heap bytes of this program, counted by the global allocation
-// functions below (each block carries its size in front).
-static std::atomic<long long> g_liveBytes(0);
-
-namespace {
-const std::size_t kHeader = alignof(std::max_align_t);
-void *countedAlloc(std::size_t size)
-{
-    void *p = std::malloc(size + kHeader);
-    if (p == nullptr)
-        return nullptr;
-    *static_cast<std::size_t *>(p) = size;
-    g_liveBytes += static_cast<long long>(size);
-    return static_cast<char *>(p) + kHeader;
-}
-void countedFree(void *p)
-{
-    if (p == nullptr)
-        return;
-    char *base = static_cast<char *>(p) - kHeader;
-    g_liveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t *>(base));
-    std::free(base);
-}
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    void *p = countedAlloc(size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-void *operator new[](std::size_t size) { return operator new(size); }
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept { return countedAlloc(size); }
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept { return countedAlloc(size); }
-void operator delete(void *p) noexcept { countedFree(p); }
-void operator delete[](void *p) noexcept { countedFree(p); }
-void operator delete(void *p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void *p, std::size_t) noexcept { countedFree(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { countedFree(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { countedFree(p); }
 
 namespace {
 
@@ -128,18 +84,18 @@ void BM_SnapshotsWithOneCellEdits(benchmark::State &state)
     long long mapBytes = 0;
     {
         // The bytes of one whole map: build it again and measure.
-        long long before = g_liveBytes;
+        long long before = liveHeapBytes();
         TGameMap copy = buildSeededMap(&g_client, &g_factory, 3, true, kObjects, 2026);
-        mapBytes = g_liveBytes - before;
+        mapBytes = liveHeapBytes() - before;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        long long before = g_liveBytes;
+        long long before = liveHeapBytes();
         {
             std::vector<TGameMap> snapshots;
             snapshots.reserve(kSnapshots);
             TGameMap current = base;
-            long long reserved = g_liveBytes - before;
+            long long reserved = liveHeapBytes() - before;
             state.ResumeTiming();
             for (unsigned int k = 0; k < kSnapshots; ++k) {
                 snapshots.push_back(current);
@@ -148,7 +104,7 @@ void BM_SnapshotsWithOneCellEdits(benchmark::State &state)
                 pCell->setRoadType(pCell->getRoadType() == eRoadNone ? eRoadDirt : eRoadNone);
             }
             state.PauseTiming();
-            long long extra = g_liveBytes - before - reserved;
+            long long extra = liveHeapBytes() - before - reserved;
             double goal = static_cast<double>(mapBytes) +
                           kSnapshots * static_cast<double>(sizeof(TGameMap::TLayer::_TImpl::TSegment));
             bytesRatioGoal = (static_cast<double>(mapBytes) + static_cast<double>(extra)) / goal;

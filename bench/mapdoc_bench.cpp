@@ -10,6 +10,7 @@
 // Game data: CV_TEST_GAME_DIR, else a folder generated for the run.
 
 #include "BenchGameFolder.h"
+#include "CountingNew.h"
 #include "GameGen.h"
 #include "GzBuf.h"
 #include "MapDoc.h"
@@ -21,56 +22,14 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-// ---------------------------------------------------------------------------
-// Live heap bytes, counted by the global allocation functions.
-
-namespace {
-std::atomic<long long> s_liveBytes{0};
-const std::size_t kHeader = 16;
-} // namespace
-
-void *operator new(std::size_t n)
-{
-    void *p = std::malloc(n + kHeader);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t *>(p) = n;
-    s_liveBytes += static_cast<long long>(n);
-    return static_cast<char *>(p) + kHeader;
-}
-void *operator new[](std::size_t n) { return operator new(n); }
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept
-{
-    try {
-        return operator new(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void *operator new[](std::size_t n, const std::nothrow_t &) noexcept { return operator new(n, std::nothrow); }
-void operator delete(void *p) noexcept
-{
-    if (p == nullptr)
-        return;
-    char *base = static_cast<char *>(p) - kHeader;
-    s_liveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t *>(base));
-    std::free(base);
-}
-void operator delete[](void *p) noexcept { operator delete(p); }
-void operator delete(void *p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void *p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -208,25 +167,25 @@ void BM_SnapshotsWithOneCellEdits(benchmark::State &state)
     double oneMapBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        long long before = s_liveBytes;
+        long long before = liveHeapBytes();
         TMapDoc *pDoc = new TMapDoc(nullptr, &s_view, new TPlainObjectFactory);
         *pDoc->getPMap() = *largestMapDoc()->getPMap();
         // The map held alone: a copy of its own, sharing nothing.
-        long long start = s_liveBytes;
+        long long start = liveHeapBytes();
         {
             std::stringbuf buf;
             pDoc->getPMap()->save(&buf);
             TPlainMapClient client;
             TPlainObjectFactory factory;
-            long long b0 = s_liveBytes;
+            long long b0 = liveHeapBytes();
             TGameMap alone(&client, &factory, &buf, TMapDoc::s_kFileVersion);
-            oneMapBytes = static_cast<double>(s_liveBytes - b0);
+            oneMapBytes = static_cast<double>(liveHeapBytes() - b0);
         }
-        start = s_liveBytes;
+        start = liveHeapBytes();
         state.ResumeTiming();
         snapshotsWithEdits(pDoc);
         state.PauseTiming();
-        double added = static_cast<double>(s_liveBytes - start);
+        double added = static_cast<double>(liveHeapBytes() - start);
         memoryRatio = (oneMapBytes + added) / oneMapBytes;
         pDoc->DeleteContents();
         delete pDoc;

@@ -34,6 +34,25 @@ public:
 
     ~TRefCountingPtr() { _release(); }
 
+    // Moving exchanges the two objects: the source is left holding this
+    // pointer's old object, which goes when the source goes. So std::swap,
+    // which moves, releases only its own temporary copy.
+    TRefCountingPtr &operator=(TRefCountingPtr &&other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+
+    // Exchanges the objects of two pointers: no count changes, nothing is
+    // copied.
+    void swap(TRefCountingPtr &other) noexcept
+    {
+        _TWrapper *p = _m_pWrapper;
+        _m_pWrapper = other._m_pWrapper;
+        other._m_pWrapper = p;
+    }
+    friend void swap(TRefCountingPtr &a, TRefCountingPtr &b) noexcept { a.swap(b); }
+
     // Read access: never copies.
     const T *get() const { return _m_pWrapper->m_pObject; }
     const T *operator->() const { return _m_pWrapper->m_pObject; }

@@ -29,10 +29,33 @@ TMapDoc *document()
     return mapViewPtr->getPDocument();
 }
 
+// The folder of the map last opened or saved in the run, absolute; empty
+// before the first. The Open and Save windows start in it, however the map
+// was named (typed whole, chosen in the window, or given on the command
+// line).
+std::string s_lastMapFolder;
+
 void setCurrentFileName(const char *name)
 {
     g_free(currentFileName);
     currentFileName = name ? g_strdup(name) : nullptr;
+    if (name) {
+        gchar *full = g_canonicalize_filename(name, nullptr);
+        gchar *folder = g_path_get_dirname(full);
+        s_lastMapFolder = folder;
+        g_free(folder);
+        g_free(full);
+    }
+}
+
+// Empties a file window's name; the Open and Save windows also go to the
+// folder of the last map, while it is still there.
+void startFileSelection(GtkWidget *dialog, bool inLastMapFolder)
+{
+    std::string start;
+    if (inLastMapFolder && g_file_test(s_lastMapFolder.c_str(), G_FILE_TEST_IS_DIR))
+        start = s_lastMapFolder == "/" ? "/" : s_lastMapFolder + "/";
+    gtk_file_selection_set_filename(GTK_FILE_SELECTION(dialog), start.c_str());
 }
 
 // A file that opens for reading: a regular file the user may read.
@@ -98,10 +121,10 @@ gboolean onFolderPulldownPress(GtkWidget *pulldown, GdkEvent *event, gpointer si
     return handled;
 }
 
-void showFileSelection(const char *dialog)
+void showFileSelection(const char *dialog, bool inLastMapFolder)
 {
     GtkWidget *w = _widget(dialog);
-    gtk_file_selection_set_filename(GTK_FILE_SELECTION(w), "");
+    startFileSelection(w, inLastMapFolder);
     gtk_window_present(GTK_WINDOW(w));
 }
 
@@ -205,7 +228,7 @@ bool save_request(const char *path)
     if (path)
         return doSave(path);
     GtkWidget *dlg = _widget("save_map_dlg");
-    gtk_file_selection_set_filename(GTK_FILE_SELECTION(dlg), "");
+    startFileSelection(dlg, true);
     saveDlgDone = false;
     saveDlgResult = false;
     gtk_window_present(GTK_WINDOW(dlg));
@@ -284,7 +307,7 @@ void open_request()
 {
     if (!mapViewPtr->beginCommand(TCommandKind::eChange) || !mayDropCurrentMap())
         return;
-    showFileSelection("open_map_dlg");
+    showFileSelection("open_map_dlg", true);
 }
 
 extern "C" void on_open_map_ok_clicked(GtkButton *, gpointer)
@@ -358,12 +381,12 @@ extern "C" gboolean on_new_map_dlg_delete_event(GtkWidget *, GdkEvent *, gpointe
 
 void showImportTextDialog()
 {
-    showFileSelection("import_text_dlg");
+    showFileSelection("import_text_dlg", false);
 }
 
 void showExportTextDialog()
 {
-    showFileSelection("export_text_dlg");
+    showFileSelection("export_text_dlg", false);
 }
 
 extern "C" void on_import_text_ok_clicked(GtkButton *, gpointer)

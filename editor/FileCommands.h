@@ -19,6 +19,12 @@
 // keeps every byte unless the new one is complete; a failed save leaves the
 // map modified and the editor running.
 //
+// The Open and Save windows start in the folder of the map last opened or
+// saved in the run, however its name was given (chosen in the window, typed
+// whole, or on the command line); before the first, in the folder they last
+// showed, at first the folder the editor runs in. The text windows stay in
+// the folder they last showed.
+//
 // Each command and each OK that changes or writes the map first asks the
 // map view's command rule (CommandRule.h): while a gesture holds the map it
 // is refused with a beep (its window stays up), and a floating new object

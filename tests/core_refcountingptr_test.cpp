@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,4 +126,91 @@ TEST(RefCountingPtrFailure, FailedSplitLeavesThePointerSharing)
               static_cast<const TRefCountingPtr<ThrowOnCopy> &>(b).get());
     EXPECT_THROW(TRefCountingPtr<ThrowOnCopy> c(*static_cast<const TRefCountingPtr<ThrowOnCopy> &>(a)),
                  std::runtime_error);
+}
+
+// Exchanging two pointers, as the map's assignment exchanges its parts with
+// a copy: each ends with the other's object and sharers, nothing is copied
+// or deleted, and every object goes exactly once at the end (run under
+// AddressSanitizer, a count that went wrong shows as a use after free or a
+// double delete). Both the member and the unqualified swap (which the
+// standard algorithms find by argument-dependent lookup) and std::swap.
+TEST_F(RefCountingPtrTest, SwapExchangesObjectsAndSharers)
+{
+    enum TSharing { eAlone, eSharedWithThird, eBothShared, eSameObject };
+    struct TCase {
+        const char *name;
+        TSharing sharing;
+        int how; // 0: member swap, 1: unqualified swap, 2: std::swap
+    };
+    const TCase cases[] = {
+        {"alone, member", eAlone, 0},
+        {"alone, unqualified", eAlone, 1},
+        {"alone, std::swap", eAlone, 2},
+        {"a shared, member", eSharedWithThird, 0},
+        {"a shared, std::swap", eSharedWithThird, 2},
+        {"both shared, unqualified", eBothShared, 1},
+        {"both shared, std::swap", eBothShared, 2},
+        {"same object, member", eSameObject, 0},
+        {"same object, std::swap", eSameObject, 2},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TRefCountingPtr<Tracked> a(Tracked("a"));
+            TRefCountingPtr<Tracked> b(Tracked("b"));
+            TRefCountingPtr<Tracked> keepA, keepB;
+            if (c.sharing == eSharedWithThird || c.sharing == eBothShared)
+                keepA = a;
+            if (c.sharing == eBothShared)
+                keepB = b;
+            if (c.sharing == eSameObject)
+                b = a;
+            const TRefCountingPtr<Tracked> &ca = a, &cb = b;
+            const Tracked *objA = ca.get(), *objB = cb.get();
+            const unsigned countA = a.getRefCount(), countB = b.getRefCount();
+            const int live = Tracked::live, copies = Tracked::copies;
+
+            if (c.how == 0) {
+                a.swap(b);
+            } else if (c.how == 1) {
+                using std::swap;
+                swap(a, b);
+            } else {
+                std::swap(a, b);
+            }
+
+            EXPECT_EQ(objB, ca.get());
+            EXPECT_EQ(objA, cb.get());
+            EXPECT_EQ(countB, a.getRefCount());
+            EXPECT_EQ(countA, b.getRefCount());
+            EXPECT_EQ(live, Tracked::live);
+            EXPECT_EQ(copies, Tracked::copies);
+            EXPECT_EQ(c.sharing == eSameObject ? "a" : "b", ca->value);
+            // Writing through each afterwards splits only what is shared.
+            a->value = "a2";
+            b->value = "b2";
+            EXPECT_EQ("a2", ca->value);
+            EXPECT_EQ("b2", cb->value);
+        }
+        EXPECT_EQ(0, Tracked::live);
+    }
+}
+
+// Moving a pointer into another exchanges their objects: the moved-from
+// pointer keeps the other's old object until it goes itself.
+TEST_F(RefCountingPtrTest, MoveAssignmentLeavesTheOldObjectWithTheSource)
+{
+    TRefCountingPtr<Tracked> a(Tracked("a"));
+    {
+        TRefCountingPtr<Tracked> b(Tracked("b"));
+        TRefCountingPtr<Tracked> keepB(b);
+        a = std::move(b);
+        EXPECT_EQ("b", static_cast<const TRefCountingPtr<Tracked> &>(a)->value);
+        EXPECT_EQ(2u, a.getRefCount());
+        EXPECT_EQ(1u, b.getRefCount());
+        EXPECT_EQ(2, Tracked::live);
+    }
+    EXPECT_EQ(1, Tracked::live);
+    EXPECT_EQ(1u, a.getRefCount());
+    EXPECT_EQ("b", static_cast<const TRefCountingPtr<Tracked> &>(a)->value);
 }

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -837,6 +838,100 @@ TEST_F(FileCommandsTest, FolderPulldownChangesTheFolderAndLetsTabThrough)
 
     xtestClick(testWidget("import_text_cancel"));
     EXPECT_TRUE(pumpUntil([&] { return !gtk_widget_get_visible(dialog); }));
+}
+
+// The folder a file window shows: its name while no file is named.
+std::string shownFolder(const char *dialog)
+{
+    std::string folder = gtk_file_selection_get_filename(GTK_FILE_SELECTION(testWidget(dialog)));
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// The folders the Open and the Save window start in, each closed again
+// with Cancel (the map is unmodified: no question comes first).
+std::pair<std::string, std::string> startFolders()
+{
+    std::string open, save;
+    open_request();
+    EXPECT_TRUE(pumpUntil([] { return isOnScreen(testWidget("open_map_dlg")); }));
+    open = shownFolder("open_map_dlg");
+    xtestClick(testWidget("open_map_cancel"));
+    EXPECT_TRUE(pumpUntil([] { return !gtk_widget_get_visible(testWidget("open_map_dlg")); }));
+    TScheduledAnswers answers;
+    answers.run("save_map_dlg", [&save] {
+        save = shownFolder("save_map_dlg");
+        xtestClick(testWidget("save_map_cancel"));
+    });
+    EXPECT_FALSE(save_request(nullptr));
+    EXPECT_EQ(0u, answers.pending());
+    return {open, save};
+}
+
+// The Open and Save windows start in the folder of the map last opened or
+// saved, however it was named: chosen in the window, typed whole into its
+// entry (the window itself stays where it was), or given on the command
+// line, relative or without its extension. A map that does not open, and
+// a new map, leave the folder as it was.
+TEST_F(FileCommandsTest, OpenAndSaveWindowsStartInTheFolderOfTheLastMap)
+{
+    const fs::path base = fs::canonical(dir);
+    for (const char *sub : {"chosen", "typed", "relative", "bare", "saved"}) {
+        fs::create_directory(base / sub);
+        ASSERT_TRUE(doSave((base / sub / "map.cvm").c_str()));
+    }
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+        const char *folder;  // where both windows start afterwards
+    } cases[] = {
+        {"chosen in the Open window",
+         [&] {
+             TScheduledAnswers answers;
+             typeFileName(answers, "open_map_dlg", "open_map_ok", (base / "chosen" / "map.cvm").string());
+             open_request();
+             ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("open_map_dlg")); }));
+         },
+         "chosen"},
+        {"typed whole into the Open window",
+         [&] {
+             TScheduledAnswers answers;
+             typeIntoFileEntry(answers, "open_map_dlg", "open_map_ok", (base / "typed" / "map.cvm").string());
+             open_request();
+             ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("open_map_dlg")); }));
+         },
+         "typed"},
+        {"on the command line, relative to the folder the editor runs in",
+         [&] { ASSERT_TRUE(doOpen(fs::relative(base / "relative" / "map.cvm").c_str())); }, "relative"},
+        {"on the command line without its extension",
+         [&] { ASSERT_TRUE(doOpen((base / "bare" / "map").c_str())); }, "bare"},
+        {"a map that does not open",
+         [&] {
+             TScheduledAnswers answers;
+             acknowledge(answers, nullptr);
+             EXPECT_FALSE(doOpen((base / "missing" / "map").c_str()));
+             EXPECT_EQ(0u, answers.pending());
+         },
+         "bare"},
+        {"saved under a name typed whole into the Save window",
+         [&] {
+             rename("Saved");
+             TScheduledAnswers answers;
+             typeIntoFileEntry(answers, "save_map_dlg", "save_map_ok", (base / "saved" / "new").string());
+             EXPECT_TRUE(save_request(nullptr));
+             EXPECT_EQ(0u, answers.pending());
+         },
+         "saved"},
+        {"a new map", [&] { freshMap(); }, "saved"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        const auto folders = startFolders();
+        EXPECT_EQ((base / c.folder).string(), folders.first);
+        EXPECT_EQ((base / c.folder).string(), folders.second);
+    }
 }
 
 // ---------------------------------------------------------------- options

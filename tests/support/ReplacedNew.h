@@ -1,43 +1,24 @@
 #ifndef CV_TESTS_SUPPORT_REPLACEDNEW_H
 #define CV_TESTS_SUPPORT_REPLACEDNEW_H
 
-// Replaces the program's operator new and delete; include it in one file of
-// a test program only. A test can make the nothrow form fail (as the
-// model's tested allocations see an exhausted heap), and can watch the
-// largest single allocation made while it tracks.
+// Replaced operator new and delete for the tests that watch allocations. A
+// test can make the nothrow form fail (as the model's tested allocations see
+// an exhausted heap), and can watch the largest single allocation made while
+// it tracks.
+//
+// The operators are defined in ReplacedNew.cpp beside these variables, so a
+// test program that uses the variables takes the operators with them from
+// the support library, and no other program does. Their bodies stay out of
+// the callers: a caller that saw the delete's free() of a block from
+// operator new would take it for a mismatch, not knowing that this new
+// takes its blocks from malloc().
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 
 namespace replacednew {
-inline bool g_failNothrow = false;
-inline bool g_tracking = false;
-inline std::size_t g_largest = 0;
-
-inline void *allocate(std::size_t size)
-{
-    if (g_tracking && size > g_largest)
-        g_largest = size;
-    return std::malloc(size == 0 ? 1 : size);
-}
+extern bool g_failNothrow;
+extern bool g_tracking;
+extern std::size_t g_largest;
 } // namespace replacednew
-
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-{
-    if (replacednew::g_failNothrow)
-        return nullptr;
-    return replacednew::allocate(size);
-}
-void *operator new(std::size_t size)
-{
-    void *p = replacednew::allocate(size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
 
 #endif

@@ -19,4 +19,17 @@ inline void typeFileName(TScheduledAnswers &answers, const char *dialog, const c
     });
 }
 
+// The same, but the name goes into the window's entry as the user types it
+// there, whole: the window stays in the folder it shows.
+inline void typeIntoFileEntry(TScheduledAnswers &answers, const char *dialog, const char *okButton,
+                              const std::string &name)
+{
+    const std::string d = dialog, ok = okButton;
+    answers.run(dialog, [d, ok, name] {
+        GtkFileSelection *selection = GTK_FILE_SELECTION(testWidget(d.c_str()));
+        gtk_entry_set_text(GTK_ENTRY(selection->selection_entry), name.c_str());
+        xtestClick(testWidget(ok.c_str()));
+    });
+}
+
 #endif
