@@ -496,16 +496,6 @@ std::vector<std::string> listLabels(const char *name)
     return labels;
 }
 
-std::string textViewText(const char *name)
-{
-    GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(testWidget(name)));
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(buffer, &start, &end);
-    gchar *text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
-    const std::string s = text;
-    g_free(text);
-    return s;
-}
 
 // Texts imported with File > Import Text while the sheet is open: the
 // sheet shows the imported name, description and rumours at once; a rumour

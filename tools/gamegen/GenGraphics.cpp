@@ -350,6 +350,33 @@ void addLineTilesets(GameFolder &folder, FrameNamer &namer)
 
 // ------------------------------------------------------------------ objects
 
+// Whether the footprint's cell (row r, column q) is an image cell.
+bool isImageCell(const std::vector<std::string> &rows, int r, int q)
+{
+    if (r < 0 || r >= static_cast<int>(rows.size()) || q < 0 || q >= static_cast<int>(rows[r].size()))
+        return false;
+    const char code = rows[r][q];
+    return code == '#' || code == '@' || code == '+';
+}
+
+// The owner's flag (code 5 pixels), on a pole at the top left of the first
+// image cell of the footprint.
+void drawOwnerFlag(Canvas &c, const std::vector<std::string> &rows)
+{
+    const int rh = static_cast<int>(rows.size());
+    const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
+    int fx = 4, fy = 4;
+    for (int r = 0; r < rh && fy == 4; ++r)
+        for (int q = 0; q < rw; ++q)
+            if (isImageCell(rows, r, q)) {
+                fx = q * 32 + 4;
+                fy = r * 32 + 4;
+                break;
+            }
+    c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
+    c.fillRect(fx + 2, fy, 9, 6, 5);
+}
+
 // An object picture over its footprint: body on the image cells, shadow
 // (codes 4 and 1) on the shadow cells and, when the editor draws an owner's
 // colour there, a flag patch (code 5). The body runs on across neighbouring
@@ -361,12 +388,7 @@ Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool f
     Canvas c(rw * 32, rh * 32, 0);
     const int fam = static_cast<int>(seed % 14);
     const int fam2 = static_cast<int>((seed / 14) % 14);
-    auto image = [&](int r, int q) {
-        if (r < 0 || r >= rh || q < 0 || q >= static_cast<int>(rows[r].size()))
-            return false;
-        const char code = rows[r][q];
-        return code == '#' || code == '@' || code == '+';
-    };
+    auto image = [&](int r, int q) { return isImageCell(rows, r, q); };
     bool any = false;
     for (int r = 0; r < rh; ++r)
         for (int q = 0; q < rw && q < static_cast<int>(rows[r].size()); ++q) {
@@ -392,17 +414,7 @@ Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool f
     if (!any) // nothing marked as image: a small marker in the anchor cell
         c.fillDisc(rw * 32 - 16, rh * 32 - 16, 10, shade(fam, 9));
     if (flag) {
-        // the owner's flag, on a pole at the top-left of the image
-        int fx = 4, fy = 4;
-        for (int r = 0; r < rh && fy == 4; ++r)
-            for (int q = 0; q < rw; ++q)
-                if (image(r, q)) {
-                    fx = q * 32 + 4;
-                    fy = r * 32 + 4;
-                    break;
-                }
-        c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
-        c.fillRect(fx + 2, fy, 9, 6, 5);
+        drawOwnerFlag(c, rows);
     }
     return c;
 }
@@ -431,12 +443,7 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
     const int rh = static_cast<int>(rows.size());
     const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
     Canvas c(rw * 32, rh * 32, 0);
-    auto image = [&](int r, int q) {
-        if (r < 0 || r >= rh || q < 0 || q >= static_cast<int>(rows[r].size()))
-            return false;
-        const char code = rows[r][q];
-        return code == '#' || code == '@' || code == '+';
-    };
+    auto image = [&](int r, int q) { return isImageCell(rows, r, q); };
     // The pixels of the body: the image cells less a two-pixel margin along
     // the outline (as every object picture has it).
     auto inside = [&](int x, int y) {
@@ -556,18 +563,8 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
         for (int q = 0; q < rw; ++q)
             if (rows[r][q] == '@')
                 c.fillRect(q * 32 + 12, r * 32 + 16, 8, 14, shade(fWood, 3));
-    // The owner's flag, on a pole at the top-left of the image, where the
-    // other owned objects have it.
-    int fx = 4, fy = 4;
-    for (int r = 0; r < rh && fy == 4; ++r)
-        for (int q = 0; q < rw; ++q)
-            if (image(r, q)) {
-                fx = q * 32 + 4;
-                fy = r * 32 + 4;
-                break;
-            }
-    c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
-    c.fillRect(fx + 2, fy, 9, 6, 5);
+    // The owner's flag where the other owned objects have it.
+    drawOwnerFlag(c, rows);
     return c;
 }
 
