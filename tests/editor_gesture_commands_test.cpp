@@ -136,7 +136,7 @@ protected:
         };
         switch (g) {
         case TGesture::ePalette: {
-            TObjectSlot slot;
+            TObjectSlot slot = TObjectSlot(0);
             const TObjectType *type = paletteTemplate(
                 [](const TObjectType &t) {
                     return isPlainKind(t.getType()) && t.getWidth() <= 2 && t.getHeight() <= 2;
@@ -508,7 +508,7 @@ TEST_F(GestureCommandTest, ApplyThatTakesTheShownLevelAwayDropsTheFloatingObject
         return !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget("twolevelmap")));
     }));
     const unsigned towns = countTowns();
-    TObjectSlot slot;
+    TObjectSlot slot = TObjectSlot(0);
     const TObjectType *town = paletteTemplate([](const TObjectType &t) { return t.getType() == TOWN; }, &slot);
     ASSERT_NE(nullptr, town);
     ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *town));
@@ -531,7 +531,7 @@ TEST_F(GestureCommandTest, ApplyThatTakesTheShownLevelAwayDropsTheFloatingObject
 TEST_F(GestureCommandTest, ApplyAndDeleteWhileATownIsLiftedLeaveItToTheDrop)
 {
     // A town placed in sight.
-    TObjectSlot slot;
+    TObjectSlot slot = TObjectSlot(0);
     const TObjectType *townType = paletteTemplate([](const TObjectType &t) { return t.getType() == TOWN; }, &slot);
     ASSERT_NE(nullptr, townType);
     std::unique_ptr<TGameObject> made(map().createObject(*townType, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
