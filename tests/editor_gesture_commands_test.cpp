@@ -244,6 +244,7 @@ struct TCommand {
     std::function<bool()> ran;
     std::function<void()> tidy; // after each giving that ran (may be empty)
     bool needsSelection = false;
+    std::function<void()> beforeGivingAgain = nullptr; // after the gesture (may be empty)
 };
 
 } // namespace
@@ -258,6 +259,12 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
         answers->close("yesno_dlg", [&](GtkWidget *) { ++answered; });
     };
     unsigned undoBefore = 0;
+    // A template the palette offers that no gesture below floats.
+    TObjectSlot pickedSlot = TObjectSlot(0);
+    const TObjectType *picked = paletteTemplate(
+        [](const TObjectType &t) { return isPlainKind(t.getType()) && (t.getWidth() > 2 || t.getHeight() > 2); },
+        &pickedSlot);
+    ASSERT_NE(nullptr, picked);
     const std::string texts = (dir / "texts.txt").string();
     bool levelBefore = false;
     const std::vector<TCommand> commands = {
@@ -314,6 +321,22 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
              activateItem("menuitem_edit_undo");
          },
          [&] { return undoIndex() + 1 == undoBefore; }, [&] { doc->redo(); }},
+        {"Edit > Redo", TCommandKind::eChange,
+         [&](GestureCommandTest &) {
+             doc->backupMap();
+             map().setName("Redone");
+             doc->undo();
+         },
+         [&] {
+             undoBefore = undoIndex();
+             activateItem("menuitem_edit_redo");
+         },
+         [&] { return undoIndex() == undoBefore + 1; }, [&] { doc->undo(); }, false,
+         // the gesture's own step took the redo step away
+         [&] {
+             if (!doc->canRedo())
+                 doc->undo();
+         }},
         {"tool bar Delete", TCommandKind::eChange, nullptr,
          [&] {
              undoBefore = undoIndex();
@@ -406,6 +429,18 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
          [] { return TMapView::getZoom() == eZoom50; }, [] { TMapView::setZoom(eZoom100); }},
         {"grid button", TCommandKind::eLook, nullptr, [] { clickButton("grid_button"); },
          [] { return TMapView::getViewGrid(); }, [] { clickButton("grid_button"); }},
+        {"View > Passability", TCommandKind::eLook, nullptr, [] { activateItem("menuitem_view_passability"); },
+         [] { return TMapView::getViewPassability(); }, [] { activateItem("menuitem_view_passability"); }},
+        {"palette pick", TCommandKind::eUse, nullptr,
+         [&] { view->onToolkitGrabObject(view->getToolkitWnd(), *picked); },
+         [&] {
+             const TGUIGameObject *f = view->getFloatingObject();
+             return f != nullptr && !view->isFloatingObjectFromMap() &&
+                    cvsession::sameTemplate(f->getObjectType(), *picked);
+         },
+         [&] { edit->dropUnexpectedFloater(); }, false,
+         // the palette is offered in object mode only
+         [&] { objectMode(pickedSlot); }},
     };
 
     const fs::path pristine = dir / "pristine.cvm";
@@ -472,6 +507,8 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
                     ASSERT_FALSE(ids.empty());
                     ASSERT_NO_FATAL_FAILURE(clickToSelect(ids.front()));
                 }
+                if (c.beforeGivingAgain)
+                    c.beforeGivingAgain();
                 answered = 0;
                 const unsigned b = bells.count();
                 c.give();
