@@ -707,13 +707,15 @@ void TMapSpecsSheet::followMap()
     // id to another object.
     std::vector<TMapObjectRef> towns, heroes, gone;
     collectTownsAndHeroes(*_m_pMap, &towns, &heroes);
-    auto has = [](const std::vector<TMapObjectRef> &refs, const TMapObjectRef &ref) {
-        return std::find(refs.begin(), refs.end(), ref) != refs.end();
-    };
-    for (const std::vector<TMapObjectRef> *pSeen : {&_m_aTownsOnMap, &_m_aHeroesOnMap})
-        for (const TMapObjectRef &ref : *pSeen)
-            if (!has(towns, ref) && !has(heroes, ref) && !has(gone, ref))
+    // A town's reference now naming a hero names another object: the town
+    // is gone as well.
+    const auto collectGone = [&gone](const std::vector<TMapObjectRef> &seen, const std::vector<TMapObjectRef> &now) {
+        for (const TMapObjectRef &ref : seen)
+            if (std::find(now.begin(), now.end(), ref) == now.end())
                 gone.push_back(ref);
+    };
+    collectGone(_m_aTownsOnMap, towns);
+    collectGone(_m_aHeroesOnMap, heroes);
     _m_aTownsOnMap = towns;
     _m_aHeroesOnMap = heroes;
     _m_pGeneralPage->follow();

@@ -229,23 +229,18 @@ void levelButtonShowsLevel(bool bSecondLevel)
     }
 }
 
-void releaseLevelButton()
-{
-    levelButtonShowsLevel(false);
-}
-
 } // namespace
 
 void levelButtonFollowsMap(bool bTwoLevels)
 {
     if (!bTwoLevels)
-        releaseLevelButton();
+        levelButtonShowsLevel(false);
     gtk_widget_set_sensitive(_widget("underground_button"), bTwoLevels);
 }
 
 void showSurfaceLevel()
 {
-    releaseLevelButton();
+    levelButtonShowsLevel(false);
     if (mapViewPtr->getViewUnderground()) {
         mapViewPtr->OnViewUnderground();
         resizeMapEditWnd(1);

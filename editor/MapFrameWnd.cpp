@@ -115,12 +115,6 @@ unsigned int TMapFrameWnd::getSelectedObjectID() const
     return _m_pEditWnd->getSelectedObjectID();
 }
 
-bool TMapFrameWnd::isGestureInProgress() const
-{
-    CV_ASSERT(_m_pEditWnd != nullptr);
-    return _m_pEditWnd->isGestureInProgress();
-}
-
 // ---------------------------------------------------------------- upward
 
 void TMapFrameWnd::onMoveMapViewRect(TMapViewingWnd *, const CPoint &topLeft)

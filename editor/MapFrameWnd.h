@@ -47,10 +47,6 @@ public:
     void brushMode(const CSize &size);
     void fillMode();
     unsigned int getSelectedObjectID() const;
-    // A gesture of the editing window is in progress (button held on an
-    // object, a floating object, a stroke); the map view's command rule
-    // (CommandRule.h) tells what a command does meanwhile.
-    bool isGestureInProgress() const;
 
     TMapEditWnd *getMapEditWnd() const { return _m_pEditWnd; }
     TTileHRuler *getHRuler() const { return _m_pHRuler; }

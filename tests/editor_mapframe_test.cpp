@@ -147,7 +147,7 @@ TEST_F(MapFrameTest, CommandsReachTheEditingWindowAndTheRulers)
     EXPECT_EQ(0, hr.getStartTile());
     EXPECT_TRUE(ew.getViewOrigin() == CPoint(0, 0));
     EXPECT_EQ(0u, frame->getSelectedObjectID());
-    EXPECT_FALSE(frame->isGestureInProgress());
+    EXPECT_FALSE(ew.isGestureInProgress());
     frame->setMapLayer(map.get(), true);
 }
 
