@@ -5,6 +5,8 @@
 
 #include "GameGen.h"
 #include "GenArt.h"
+#include "GenArtPalette.h"
+#include "GenObjectArt.h"
 #include "GenObjectKinds.h"
 
 #include <algorithm>
@@ -13,44 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 namespace gamegen {
-
-namespace {
-
-// ------------------------------------------------------------------ colours
-
-// Colour families shared by every sprite palette: entries 10 + 16 f .. +15.
-enum Family { fDirt, fSand, fGrass, fSnow, fSwamp, fRough, fSubter, fLava, fWater, fRock, fWood, fRed, fGold, fStone };
-const Rgb kFamilyDark[] = {{60, 38, 20},  {150, 120, 60}, {20, 60, 18},  {150, 160, 185}, {30, 45, 28},
-                           {95, 80, 50},  {45, 30, 40},   {70, 15, 10},  {10, 30, 90},    {55, 55, 60},
-                           {60, 35, 15},  {90, 10, 10},   {120, 90, 10}, {90, 90, 95}};
-const Rgb kFamilyLight[] = {{160, 115, 70}, {250, 225, 150}, {110, 190, 80}, {250, 252, 255}, {120, 140, 90},
-                            {200, 180, 120}, {140, 110, 120}, {240, 120, 40}, {90, 150, 230}, {170, 170, 175},
-                            {170, 120, 60}, {240, 70, 60},   {255, 230, 90}, {215, 215, 220}};
-
-// The players' colours (the editor reads them from "game.pal"): no player,
-// then players 0 to 7; all distinct and never black.
-const Rgb kPlayerRgb[9] = {{150, 150, 150}, {230, 40, 40},  {40, 80, 230},  {200, 160, 100}, {40, 170, 40},
-                           {240, 140, 30},  {150, 50, 190}, {40, 190, 190}, {240, 120, 180}};
-
-inline unsigned char shade(int family, int s)
-{
-    if (s < 0)
-        s = 0;
-    if (s > 15)
-        s = 15;
-    return static_cast<unsigned char>(10 + family * 16 + s);
-}
-
-// The entries of a hero flag sprite's palette that hold its player's
-// colour and a darker hem (in place of two shades of the red family, which
-// the flag does not use).
-const unsigned char kFlagClothEntry = 10 + fRed * 16 + 8;
-const unsigned char kFlagHemEntry = 10 + fRed * 16 + 3;
 
 Palette768 basePalette()
 {
@@ -61,6 +31,93 @@ Palette768 basePalette()
     p.ramp(234, 22, Rgb{20, 20, 24}, Rgb{250, 250, 250});
     return p;
 }
+
+bool isImageCell(const std::vector<std::string> &rows, int r, int q)
+{
+    if (r < 0 || r >= static_cast<int>(rows.size()) || q < 0 || q >= static_cast<int>(rows[r].size()))
+        return false;
+    const char code = rows[r][q];
+    return code == '#' || code == '@' || code == '+';
+}
+
+void drawOwnerFlag(Canvas &c, const std::vector<std::string> &rows)
+{
+    const int rh = static_cast<int>(rows.size());
+    const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
+    int fx = 4, fy = 4;
+    for (int r = 0; r < rh && fy == 4; ++r)
+        for (int q = 0; q < rw; ++q)
+            if (isImageCell(rows, r, q)) {
+                fx = q * 32 + 4;
+                fy = r * 32 + 4;
+                break;
+            }
+    c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
+    c.fillRect(fx + 2, fy, 9, 6, 5);
+}
+
+namespace {
+
+// The body of a kind no family draws: a block of checks over the image
+// cells, running on across neighbouring image cells.
+void drawPlainBody(Canvas &c, const std::vector<std::string> &rows, unsigned seed)
+{
+    const int rh = static_cast<int>(rows.size());
+    const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
+    const int fam = static_cast<int>(seed % 14);
+    const int fam2 = static_cast<int>((seed / 14) % 14);
+    auto image = [&](int r, int q) { return isImageCell(rows, r, q); };
+    bool any = false;
+    for (int r = 0; r < rh; ++r)
+        for (int q = 0; q < rw && q < static_cast<int>(rows[r].size()); ++q) {
+            char code = rows[r][q];
+            if (image(r, q)) {
+                any = true;
+                const bool left = image(r, q - 1), right = image(r, q + 1), up = image(r - 1, q),
+                           down = image(r + 1, q);
+                for (int y = up ? 0 : 2; y < (down ? 32 : 30); ++y)
+                    for (int x = left ? 0 : 2; x < (right ? 32 : 30); ++x) {
+                        bool rim = (!left && x < 4) || (!up && y < 4) || (!right && x > 27) || (!down && y > 27);
+                        unsigned h = hash3(seed, q * 32 + x, r * 32 + y);
+                        c.at(q * 32 + x, r * 32 + y) = rim ? shade(fam, 2) : shade(((x / 8 + y / 8) & 1) ? fam : fam2, 7 + h % 6);
+                    }
+                if (code == '@') // the visit spot: a door
+                    c.fillRect(q * 32 + 12, r * 32 + 16, 8, 14, shade(fWood, 3));
+            }
+        }
+    if (!any) // nothing marked as image: a small marker in the anchor cell
+        c.fillDisc(rw * 32 - 16, rh * 32 - 16, 10, shade(fam, 9));
+}
+
+unsigned nameSeed(const std::string &name)
+{
+    unsigned h = 2166136261u;
+    for (char ch : name)
+        h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+Canvas objectPicture(const GenObjectKind &kind)
+{
+    Canvas c(static_cast<int>(kind.width()) * 32, static_cast<int>(kind.height()) * 32, kTransparent);
+    if (!drawBeingArt(c, kind) && !drawPlaceArt(c, kind))
+        drawPlainBody(c, kind.rows, nameSeed(kind.image) % 100000u);
+    castShadow(c, kind.rows);
+    if (kind.ownerFlag())
+        drawOwnerFlag(c, kind.rows);
+    return c;
+}
+
+
+namespace {
+
+// The entries of a hero flag sprite's palette that hold its player's
+// colour and a darker hem (in place of two shades of the red family, which
+// the flag does not use).
+const unsigned char kFlagClothEntry = 10 + fRed * 16 + 8;
+const unsigned char kFlagHemEntry = 10 + fRed * 16 + 3;
 
 // ------------------------------------------------------------------ terrain
 
@@ -350,75 +407,6 @@ void addLineTilesets(GameFolder &folder, FrameNamer &namer)
 
 // ------------------------------------------------------------------ objects
 
-// Whether the footprint's cell (row r, column q) is an image cell.
-bool isImageCell(const std::vector<std::string> &rows, int r, int q)
-{
-    if (r < 0 || r >= static_cast<int>(rows.size()) || q < 0 || q >= static_cast<int>(rows[r].size()))
-        return false;
-    const char code = rows[r][q];
-    return code == '#' || code == '@' || code == '+';
-}
-
-// The owner's flag (code 5 pixels), on a pole at the top left of the first
-// image cell of the footprint.
-void drawOwnerFlag(Canvas &c, const std::vector<std::string> &rows)
-{
-    const int rh = static_cast<int>(rows.size());
-    const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
-    int fx = 4, fy = 4;
-    for (int r = 0; r < rh && fy == 4; ++r)
-        for (int q = 0; q < rw; ++q)
-            if (isImageCell(rows, r, q)) {
-                fx = q * 32 + 4;
-                fy = r * 32 + 4;
-                break;
-            }
-    c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
-    c.fillRect(fx + 2, fy, 9, 6, 5);
-}
-
-// An object picture over its footprint: body on the image cells, shadow
-// (codes 4 and 1) on the shadow cells and, when the editor draws an owner's
-// colour there, a flag patch (code 5). The body runs on across neighbouring
-// image cells, so the ground shows nowhere inside the object.
-Canvas objectPicture(const std::vector<std::string> &rows, unsigned seed, bool flag)
-{
-    const int rh = static_cast<int>(rows.size());
-    const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
-    Canvas c(rw * 32, rh * 32, 0);
-    const int fam = static_cast<int>(seed % 14);
-    const int fam2 = static_cast<int>((seed / 14) % 14);
-    auto image = [&](int r, int q) { return isImageCell(rows, r, q); };
-    bool any = false;
-    for (int r = 0; r < rh; ++r)
-        for (int q = 0; q < rw && q < static_cast<int>(rows[r].size()); ++q) {
-            char code = rows[r][q];
-            if (code == ',') {
-                for (int y = 0; y < 32; ++y)
-                    for (int x = 0; x < 32; ++x)
-                        c.at(q * 32 + x, r * 32 + y) = (x < 3 || y < 3) ? 1 : 4;
-            } else if (image(r, q)) {
-                any = true;
-                const bool left = image(r, q - 1), right = image(r, q + 1), up = image(r - 1, q),
-                           down = image(r + 1, q);
-                for (int y = up ? 0 : 2; y < (down ? 32 : 30); ++y)
-                    for (int x = left ? 0 : 2; x < (right ? 32 : 30); ++x) {
-                        bool rim = (!left && x < 4) || (!up && y < 4) || (!right && x > 27) || (!down && y > 27);
-                        unsigned h = hash3(seed, q * 32 + x, r * 32 + y);
-                        c.at(q * 32 + x, r * 32 + y) = rim ? shade(fam, 2) : shade(((x / 8 + y / 8) & 1) ? fam : fam2, 7 + h % 6);
-                    }
-                if (code == '@') // the visit spot: a door
-                    c.fillRect(q * 32 + 12, r * 32 + 16, 8, 14, shade(fWood, 3));
-            }
-        }
-    if (!any) // nothing marked as image: a small marker in the anchor cell
-        c.fillDisc(rw * 32 - 16, rh * 32 - 16, 10, shade(fam, 9));
-    if (flag) {
-        drawOwnerFlag(c, rows);
-    }
-    return c;
-}
-
 // The look of a town type (0..7, the random town 8): the colour family of
 // its walls and of its roofs. No family gives one type its walls and
 // another any part of its look, so no two types look alike.
@@ -467,13 +455,6 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
         return !inside(x - 2, y) || !inside(x + 2, y) || !inside(x, y + 2) || !inside(x - 1, y) || !inside(x + 1, y) ||
                !inside(x, y + 1);
     };
-    // Shadow cells, then the body.
-    for (int r = 0; r < rh; ++r)
-        for (int q = 0; q < rw; ++q)
-            if (rows[r][q] == ',')
-                for (int y = 0; y < 32; ++y)
-                    for (int x = 0; x < 32; ++x)
-                        c.at(q * 32 + x, r * 32 + y) = (x < 3 || y < 3) ? 1 : 4;
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             if (!inside(x, y))
@@ -563,6 +544,7 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
         for (int q = 0; q < rw; ++q)
             if (rows[r][q] == '@')
                 c.fillRect(q * 32 + 12, r * 32 + 16, 8, 14, shade(fWood, 3));
+    castShadow(c, rows);
     // The owner's flag where the other owned objects have it.
     drawOwnerFlag(c, rows);
     return c;
@@ -580,25 +562,20 @@ std::string baseOf(const std::string &member)
 void addObjectSprites(GameFolder &folder, FrameNamer &namer)
 {
     std::set<std::string> done;
-    unsigned seed = 1;
-    // townType -1 for any object but a town, whose level is its town (0),
-    // castle (1) or capitol (2) picture.
-    auto add = [&](const std::string &member, const std::vector<std::string> &rows, bool flag, int townType,
-                   int level) {
+    auto add = [&](const std::string &member, const std::function<Canvas()> &draw) {
         std::string key = member;
         for (char &ch : key)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (!done.insert(key).second)
             return;
-        const unsigned pictureSeed = seed++ * 7919u;
-        Canvas pic = townType >= 0 ? townPicture(rows, townType, level) : objectPicture(rows, pictureSeed, flag);
+        const Canvas pic = draw();
         DefSequence seq{0, {DefFrame{namer.make(baseOf(member), 0), pic, 3, true}}};
         folder.addSprite(member, 67, buildDef(67, pic.w, pic.h, basePalette(), {seq}));
     };
     // A town template's picture (the palette shows it) is its type's town
     // picture.
     for (const GenObjectKind &k : objectKinds())
-        add(k.image, k.rows, k.ownerFlag(), townTypeOf(k), 0);
+        add(k.image, [&k] { return townTypeOf(k) >= 0 ? townPicture(k.rows, townTypeOf(k), 0) : objectPicture(k); });
     // The town, castle and capitol pictures of each town type (the random
     // town last) stand on the footprint of the type's template, since the
     // map draws only the cells the template covers.
@@ -610,11 +587,14 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
         if (rows == nullptr)
             throw std::logic_error("a town type has no template");
         const GenTownPictures &names = townPictures(t);
-        add(names.town, *rows, true, t, 0);
-        add(names.castle, *rows, true, t, 1);
-        add(names.capitol, *rows, true, t, 2);
+        add(names.town, [&] { return townPicture(*rows, t, 0); });
+        add(names.castle, [&] { return townPicture(*rows, t, 1); });
+        add(names.capitol, [&] { return townPicture(*rows, t, 2); });
     }
-    add("default.def", {"#"}, false, -1, 0);
+    GenObjectKind fallback;
+    fallback.image = "default.def";
+    fallback.rows = {"#"};
+    add(fallback.image, [&fallback] { return objectPicture(fallback); });
 
     // Hero flags, one sprite per player: eight frames of a flag waving in
     // the player's own colour, as wide and high as the hero pictures and

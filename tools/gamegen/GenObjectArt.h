@@ -1,0 +1,37 @@
+#ifndef CV_TOOLS_GENOBJECTART_H
+#define CV_TOOLS_GENOBJECTART_H
+
+// The pictures of the adventure objects other than towns. One routine per
+// kind draws the kind's body; the palette and the map show the same
+// picture. A picture is a canvas of the footprint's size (32 pixels a
+// cell, top row and left column first) in the entries of GenArtPalette.h.
+
+#include "GenArt.h"
+#include "GenObjectKinds.h"
+
+#include <string>
+#include <vector>
+
+namespace gamegen {
+
+// The whole picture of a kind: its body, its shadow and, when the editor
+// draws an owner's colour into it, its flag.
+Canvas objectPicture(const GenObjectKind &kind);
+
+// The bodies, by family of kinds; each returns false for a kind it does
+// not draw, and draws only on the image cells of the footprint.
+// Heroes, the prison, monsters, artifacts, scrolls, resources, chests,
+// events, the grail, signs and bottles (GenBeingArt.cpp).
+bool drawBeingArt(Canvas &c, const GenObjectKind &kind);
+// Mines, dwellings, garrisons, lighthouses, shipyards, monoliths, gates,
+// whirlpools, shrines and the other visitable places, and the scenery
+// (GenPlaceArt.cpp).
+bool drawPlaceArt(Canvas &c, const GenObjectKind &kind);
+
+// Casts the shadow of the body drawn on c onto the footprint's shadow
+// cells (','): only they receive shadow pixels (GenShadow.cpp).
+void castShadow(Canvas &c, const std::vector<std::string> &rows);
+
+} // namespace gamegen
+
+#endif
