@@ -102,7 +102,7 @@ unsigned nameSeed(const std::string &name)
 Canvas objectPicture(const GenObjectKind &kind)
 {
     Canvas c(static_cast<int>(kind.width()) * 32, static_cast<int>(kind.height()) * 32, kTransparent);
-    if (!drawBeingArt(c, kind) && !drawPlaceArt(c, kind))
+    if (!drawBeingArt(c, kind) && !drawPlaceArt(c, kind) && !drawSceneryArt(c, kind))
         drawPlainBody(c, kind.rows, nameSeed(kind.image) % 100000u);
     castShadow(c, kind.rows);
     if (kind.ownerFlag())

@@ -24,9 +24,12 @@ Canvas objectPicture(const GenObjectKind &kind);
 // events, the grail, signs and bottles (GenBeingArt.cpp).
 bool drawBeingArt(Canvas &c, const GenObjectKind &kind);
 // Mines, dwellings, garrisons, lighthouses, shipyards, monoliths, gates,
-// whirlpools, shrines and the other visitable places, and the scenery
+// whirlpools, shrines, banks and the other visitable places
 // (GenPlaceArt.cpp).
 bool drawPlaceArt(Canvas &c, const GenObjectKind &kind);
+// The scenery: trees, mountains, hills, rocks, dunes, lakes, craters,
+// reefs, meadows and the other decorations (GenSceneryArt.cpp).
+bool drawSceneryArt(Canvas &c, const GenObjectKind &kind);
 
 // Casts the shadow of the body drawn on c onto the footprint's shadow
 // cells (','): only they receive shadow pixels (GenShadow.cpp).
