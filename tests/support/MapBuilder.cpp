@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -378,54 +379,41 @@ const TTerrainType kGalleryGrounds[kNumGalleryGroups] = {eTerrainGrass, eTerrain
 // the water family last (in the lake), those on its shore first in it.
 const int kGalleryWaterFamily = 100;
 
-// The group of a kind and its family there. Scenery is what nobody
-// visits: the kinds without a trigger cell.
+// The families of the beings, towns and places, in the order they are
+// laid out; a kind of no family here belongs to the rest of the places.
+struct TGalleryFamily {
+    TGalleryGroup group;
+    std::vector<int> types;
+};
+const TGalleryFamily kGalleryFamilies[] = {
+    {eGalleryBeings, {HERO, RANDOM_HERO, PRISON}},
+    {eGalleryBeings, {MONSTER, RANDOM_MONSTER, RANDOM_MONSTER_1, RANDOM_MONSTER_2, RANDOM_MONSTER_3, RANDOM_MONSTER_4,
+                      RANDOM_MONSTER_5, RANDOM_MONSTER_6, RANDOM_MONSTER_7}},
+    {eGalleryBeings, {ARTIFACT, RANDOM_ARTIFACT, RANDOM_ARTIFACT_1, RANDOM_ARTIFACT_2, RANDOM_ARTIFACT_3,
+                      RANDOM_ARTIFACT_4, SPELL_SCROLL}},
+    {eGalleryBeings, {RESOURCE, RANDOM_RESOURCE}},
+    {eGalleryBeings, {BLACK_BOX, EVENT, HOLY_GRAIL}},
+    {eGalleryTowns, {TOWN, RANDOM_TOWN}},
+    {eGalleryPlaces, {MINE}},
+    {eGalleryPlaces, {CREATURE_GENERATOR_1, CREATURE_GENERATOR_4}},
+    {eGalleryPlaces, {GARRISON}},
+    {eGalleryPlaces, {MONOLITH_ONE_WAY_ENTRANCE, MONOLITH_ONE_WAY_EXIT, MONOLITH_TWO_WAY, SUBTERRANEAN_GATE, WHIRLPOOL}},
+    {eGalleryPlaces, {SHRINE1, SHRINE2, SHRINE3}},
+    {eGalleryPlaces, {CREATURE_BANK}},
+};
+const int kNumGalleryFamilies = sizeof kGalleryFamilies / sizeof kGalleryFamilies[0];
+
+// The group of a kind and its family. Scenery is what nobody visits: the
+// kinds without a trigger cell.
 std::pair<TGalleryGroup, int> galleryGroupOf(const TObjectType &type)
 {
     if (!type.hasTrigger())
         return {eGalleryScenery, 0};
-    switch (type.getType()) {
-    case HERO:
-    case RANDOM_HERO:
-    case PRISON: return {eGalleryBeings, 0};
-    case MONSTER:
-    case RANDOM_MONSTER:
-    case RANDOM_MONSTER_1:
-    case RANDOM_MONSTER_2:
-    case RANDOM_MONSTER_3:
-    case RANDOM_MONSTER_4:
-    case RANDOM_MONSTER_5:
-    case RANDOM_MONSTER_6:
-    case RANDOM_MONSTER_7: return {eGalleryBeings, 1};
-    case ARTIFACT:
-    case RANDOM_ARTIFACT:
-    case RANDOM_ARTIFACT_1:
-    case RANDOM_ARTIFACT_2:
-    case RANDOM_ARTIFACT_3:
-    case RANDOM_ARTIFACT_4:
-    case SPELL_SCROLL: return {eGalleryBeings, 2};
-    case RESOURCE:
-    case RANDOM_RESOURCE: return {eGalleryBeings, 3};
-    case BLACK_BOX:
-    case EVENT:
-    case HOLY_GRAIL: return {eGalleryBeings, 4};
-    case TOWN:
-    case RANDOM_TOWN: return {eGalleryTowns, 0};
-    case MINE: return {eGalleryPlaces, 0};
-    case CREATURE_GENERATOR_1:
-    case CREATURE_GENERATOR_4: return {eGalleryPlaces, 1};
-    case GARRISON: return {eGalleryPlaces, 2};
-    case MONOLITH_ONE_WAY_ENTRANCE:
-    case MONOLITH_ONE_WAY_EXIT:
-    case MONOLITH_TWO_WAY:
-    case SUBTERRANEAN_GATE:
-    case WHIRLPOOL: return {eGalleryPlaces, 3};
-    case SHRINE1:
-    case SHRINE2:
-    case SHRINE3: return {eGalleryPlaces, 4};
-    case CREATURE_BANK: return {eGalleryPlaces, 5};
-    default: return {eGalleryPlaces, 6};
-    }
+    for (int f = 0; f < kNumGalleryFamilies; ++f)
+        for (int t : kGalleryFamilies[f].types)
+            if (t == type.getType())
+                return {kGalleryFamilies[f].group, f};
+    return {eGalleryPlaces, kNumGalleryFamilies};
 }
 
 bool allowsLand(const TTerrainMask &mask)
@@ -599,19 +587,28 @@ TGameMap buildGalleryMap(TGameMap::TClient *pClient, const TGameMap::TObjectFact
     // Owned kinds of each family belong to the first and second player by
     // turns; a hero goes to a further player when those two have all theirs.
     std::srand(7);
-    std::vector<unsigned int> turns(kNumGalleryGroups * (kGalleryWaterFamily + 2), 0);
+    std::map<std::pair<int, int>, unsigned int> turns;
     for (const TGallerySpot &spot : spots) {
         const TGalleryItem &item = items[spot.item];
         const TObjectType &type = kinds[item.kind];
         const TGalleryBlock &block = gallery.blocks[spot.block];
-        const unsigned int turn = turns[item.group * (kGalleryWaterFamily + 2) + item.family]++;
+        const unsigned int turn = turns[{item.group, item.family}]++;
         const unsigned int ax = block.left + spot.left + type.getWidth() - 1;
         const unsigned int ay = block.top + spot.top + type.getHeight() - 1;
-        bool placed = false;
-        for (int k = 0; k < kNumPlayers && !placed; ++k) {
-            const int player = k < 2 ? static_cast<int>((turn + k) % 2) : k;
-            placed = placeSeededObject(&map, type, TPlayer(player), false, ax, ay);
-        }
+        const auto placeAt = [&](unsigned int x, unsigned int y) {
+            for (int k = 0; k < kNumPlayers; ++k) {
+                const int player = k < 2 ? static_cast<int>((turn + k) % 2) : k;
+                if (placeSeededObject(&map, type, TPlayer(player), false, x, y))
+                    return true;
+            }
+            return false;
+        };
+        bool placed = placeAt(ax, ay);
+        // A kind refused where its shelf puts it (the grail keeps away from
+        // the map's edges) takes the first clear spot of its block.
+        for (unsigned int y = block.top + type.getHeight(); !placed && y + 2 <= block.top + block.height; ++y)
+            for (unsigned int x = block.left + type.getWidth(); !placed && x + 2 <= block.left + block.width; ++x)
+                placed = standsClear(map, type, false, x, y) && placeAt(x, y);
         if (!placed)
             gallery.missing.push_back(type);
     }
