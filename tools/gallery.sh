@@ -35,11 +35,12 @@ if [ -z "${GAME:-}" ]; then
     "$BUILD/tools/corvanth-gamegen" "$GAME" >/dev/null
 fi
 # The map, and its blocks: "block NAME LEFT TOP WIDTH HEIGHT" lines.
-"$BUILD/tools/corvanth-cvm-write" --gallery "$GAME" "$TMP/gallery.cvm" >"$TMP/gallery.txt" || {
-    cat "$TMP/gallery.txt" >&2
-    exit 1
-}
+# A kind the map refuses is reported, and the pictures of the others taken.
+missing=0
+"$BUILD/tools/corvanth-cvm-write" --gallery "$GAME" "$TMP/gallery.cvm" >"$TMP/gallery.txt" || missing=1
+[ -f "$TMP/gallery.cvm" ] || { cat "$TMP/gallery.txt" >&2; exit 1; }
 head -n 1 "$TMP/gallery.txt"
+grep '^not placed' "$TMP/gallery.txt" >&2 || true
 
 # One picture per block at 32 pixels per cell: the arrow keys scroll the map
 # a cell a step, back to the top-left corner (the view never goes past the
@@ -72,4 +73,7 @@ kill \$editor 2>/dev/null || true
 wait \$editor 2>/dev/null || true
 exit \$status
 SCRIPT
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$TMP/run.sh"
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$TMP/run.sh" || status=1
+[ $missing -eq 0 ] || echo "some kinds are not on the map (listed above)" >&2
+exit $(( status | missing ))

@@ -62,8 +62,9 @@ TGameMap buildToolMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory
 // of their own, and a group too large for one goes on in a second block.
 // Land kinds stand on the block's ground (grass, dirt for places and
 // scenery) or, when their template refuses it, on a patch of a terrain it
-// allows; water kinds stand in a lake at the foot of their block, the
-// shipyard on its shore. Owned kinds belong to the first and second player
+// allows; water kinds stand in a lake below their group's other kinds, the
+// shipyard on its shore. A kind refused where its place in the rows puts it
+// takes the first clear spot of its block. Owned kinds belong to the first and second player
 // by turns (a hero to a further player when both have all the heroes they
 // may have). Terrain is painted through the terrain operation; the map is
 // the smallest size that holds every block. The same game folder gives the
