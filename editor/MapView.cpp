@@ -923,6 +923,7 @@ void TMapView::_setViewUnderground(bool b)
     _m_pMapFrameWnd->moveViewRect(_m_viewOrigin);
     _m_pMiniMapWnd->setMapLayer(&map, b);
     _m_pMiniMapWnd->moveViewRect(_m_viewOrigin);
+    mainWindowShowsLevel(b);
 }
 
 // -------------------------------------------------------------- commands
