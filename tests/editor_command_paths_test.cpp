@@ -7,8 +7,8 @@
 //   the window, Yes saves, No lets the map go), and not when nothing
 //   changed;
 // - the level button shows the level shown after every path that changes
-//   it (Find Next, Find Previous, Find Again, the View menu), so pressing
-//   it shows the other level;
+//   it (Find Next, Find Previous, Find Again, the View menu, Open, New), so
+//   pressing it shows the other level;
 // - a Tools menu choice shows its page with its tool chosen, also when the
 //   tool is already its page's choice and another page is shown.
 
@@ -25,6 +25,7 @@
 
 #include "support/FileBytes.h"
 #include "support/gui/EditorSession.h"
+#include "support/gui/FileSelectionAnswers.h"
 #include "support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -252,9 +253,10 @@ TEST_F(CommandPathTest, OpenAndNewAskAgainWhenTheMapChangedWhileTheirWindowWasUp
 // ---------------------------------------------------------------- the level button
 
 // One object of a kind the seeded map does not hold on each level: Find,
-// Find Next, Find Previous and Find Again go from one to the other, and the
-// View menu switches the level: each time the level button shows the level
-// shown, and pressing it shows the other one.
+// Find Next, Find Previous and Find Again go from one to the other, the
+// View menu switches the level, and Open and New show the surface of their
+// map: each time the level button shows the level shown, and pressing it
+// shows the other one.
 TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
 {
     // A template the find list names exactly that no object of the map
@@ -306,7 +308,7 @@ TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
     ASSERT_NO_FATAL_FAILURE(objectMode(slot));
 
     const auto find = [this, &ids](const char *button) {
-        return [this, &ids, button] {
+        return [this, &ids, button](TScheduledAnswers &) {
             clickToSelect(ids[view->getViewUnderground()]);
             menuPath({"menuitem_edit", "menuitem_edit_find"});
             ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("find_dlg")); }));
@@ -314,24 +316,39 @@ TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
             xtestClick(testWidget(button));
         };
     };
+    const auto viewMenu = [](TScheduledAnswers &) { menuPath({"menuitem_view", "menuitem_view_underground"}); };
+    // File > Open of the seeded file, File > New of the map offered; the
+    // changes made here are dropped.
+    const auto fileCommand = [this](const char *button, const std::function<void(TScheduledAnswers &)> &choose) {
+        return [this, button, choose](TScheduledAnswers &answers) {
+            if (doc->IsModified())
+                answers.click("yesno_dlg", "yesno_no_button");
+            choose(answers);
+            xtestClick(testWidget(button));
+        };
+    };
     struct Path {
         const char *name;
         bool fromSecond;
         bool finds; // selects the object of the other level
-        std::function<void()> change;
+        std::function<void(TScheduledAnswers &)> change;
     };
-    const auto viewMenu = [] { menuPath({"menuitem_view", "menuitem_view_underground"}); };
     const Path paths[] = {
         {"Find, Find Next", false, true, find("find_next_button")},
         {"Find, Find Previous", false, true, find("find_previous_button")},
         {"Find, Find Next, on the second level", true, true, find("find_next_button")},
         {"Find Again, on the second level", true, true,
-         [&] {
+         [&](TScheduledAnswers &) {
              clickToSelect(ids[1]);
              menuPath({"menuitem_edit", "menuitem_edit_findagain"});
          }},
         {"View > Underground", false, false, viewMenu},
         {"View > Underground, on the second level", true, false, viewMenu},
+        {"Open, on the second level", true, false,
+         fileCommand("open_button",
+                     [this](TScheduledAnswers &a) { typeFileName(a, "open_map_dlg", "open_map_ok", seededFile); })},
+        {"New, on the second level", true, false,
+         fileCommand("new_button", [](TScheduledAnswers &a) { a.click("new_map_dlg", "new_map_ok"); })},
     };
     for (const Path &p : paths) {
         SCOPED_TRACE(p.name);
@@ -340,13 +357,14 @@ TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
             ASSERT_TRUE(pumpUntil([&] { return view->getViewUnderground() == p.fromSecond; }));
         }
         ASSERT_EQ(p.fromSecond, levelButtonPressed());
-        TScheduledAnswers answers;
-        bool notFound = false;
-        answers.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) { notFound = true; });
-        ASSERT_NO_FATAL_FAILURE(p.change());
+        TScheduledAnswers answers, notFound;
+        bool notFoundShown = false;
+        notFound.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) { notFoundShown = true; });
+        ASSERT_NO_FATAL_FAILURE(p.change(answers));
         const bool to = !p.fromSecond;
-        EXPECT_TRUE(pumpUntil([&] { return view->getViewUnderground() == to; })) << "the level did not change";
-        ASSERT_FALSE(notFound);
+        EXPECT_TRUE(pumpUntil([&] { return view->getViewUnderground() == to && answers.pending() == 0; }))
+            << "the level did not change";
+        ASSERT_FALSE(notFoundShown);
         wait(100);
         EXPECT_EQ(to, levelButtonPressed()) << "the button does not show the level shown";
         if (p.finds) {
