@@ -135,14 +135,15 @@ void hide(const char *name)
 
 // OK in a file window that opens or writes at once: a name that means a
 // file (given the extension when one is asked for) hides the window and is
-// used; any other name, or a command of that kind refused while a gesture
-// holds the map, leaves the window up.
+// used; any other name, a command of that kind refused while a gesture
+// holds the map, or a false mayGoOn leaves the window up.
 template <class F>
-void useChosenFile(const char *handler, const char *dialog, const char *extension, TCommandKind kind, F use)
+void useChosenFile(const char *handler, const char *dialog, const char *extension, TCommandKind kind, F use,
+                   bool (*mayGoOn)() = nullptr)
 {
-    guardHandler(handler, [dialog, extension, kind, &use] {
+    guardHandler(handler, [dialog, extension, kind, &use, mayGoOn] {
         const std::string chosen = fileSelectionName(dialog);
-        if (!namesAFile(chosen) || !mapViewPtr->beginCommand(kind))
+        if (!namesAFile(chosen) || !mapViewPtr->beginCommand(kind) || (mayGoOn && !mayGoOn()))
             return;
         const std::string name = extension ? nameWithExtension(chosen.c_str(), extension) : chosen;
         hide(dialog);
@@ -270,15 +271,38 @@ extern "C" gboolean on_save_map_dlg_delete_event(GtkWidget *, GdkEvent *, gpoint
     return TRUE;
 }
 
+namespace {
+
+// The document's change count when the map was last let go: the question
+// answered with no, or yes and saved, or not asked because nothing was
+// unsaved.
+unsigned long s_mapLetGoAtChange = 0;
+
+} // namespace
+
 bool mayDropCurrentMap()
 {
-    if (!currentDocumentModified())
-        return true;
-    const bool yes = askYesNoQuestion("Save current map?");
-    if (yesNoClosed)
-        return false;
-    return !yes || save_request(currentFileName);
+    if (currentDocumentModified()) {
+        const bool yes = askYesNoQuestion("Save current map?");
+        if (yesNoClosed || (yes && !save_request(currentFileName)))
+            return false;
+    }
+    if (mapViewPtr != nullptr)
+        s_mapLetGoAtChange = document()->getChangeCount();
+    return true;
 }
+
+namespace {
+
+// For the OK of the New and Open windows, which stay up while the designer
+// goes on editing: the map may go when it has not changed since it was
+// last let go; otherwise the question comes again.
+bool mayDropMapChangedSinceLetGo()
+{
+    return document()->getChangeCount() == s_mapLetGoAtChange || mayDropCurrentMap();
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- open
 
@@ -312,8 +336,9 @@ void open_request()
 
 extern "C" void on_open_map_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile("on_open_map_ok_clicked", "open_map_dlg", nullptr, TCommandKind::eChange,
-                  [](const char *name) { doOpen(name); });
+    useChosenFile(
+        "on_open_map_ok_clicked", "open_map_dlg", nullptr, TCommandKind::eChange,
+        [](const char *name) { doOpen(name); }, mayDropMapChangedSinceLetGo);
 }
 
 extern "C" void on_open_map_cancel_clicked(GtkButton *, gpointer)
@@ -354,7 +379,7 @@ extern "C" void on_new_map_ok_clicked(GtkButton *, gpointer)
                 size = s;
         CV_ASSERT_TEXT(size < TGameMap::s_kNumSizes, "0");
         const bool twoLevels = isChecked("new_map_two_level");
-        if (!mapViewPtr->beginCommand(TCommandKind::eChange))
+        if (!mapViewPtr->beginCommand(TCommandKind::eChange) || !mayDropMapChangedSinceLetGo())
             return;
         hide("new_map_dlg");
         TMapDoc *doc = document();

@@ -93,18 +93,6 @@ void groupToggled(const TToggleGroup &group, unsigned index, GtkToggleButton *bu
     });
 }
 
-// The menu's choice of a group button: pressed, so that its handler selects
-// it. A button still pressed from before that is not its group's current
-// one is selected as if it had just been pressed.
-void selectToggle(const char *name)
-{
-    GtkToggleButton *b = toggle(name);
-    if (!isActive(b))
-        gtk_toggle_button_set_active(b, TRUE);
-    else if (b != curBrushToggle && b != curTypeToggle)
-        gtk_toggle_button_toggled(b);
-}
-
 // The first pressed size button of a group, or -1.
 int pressedSize(const TToggleGroup &group)
 {
@@ -151,6 +139,32 @@ void run(const char *handler, F body)
         if (mapViewPtr)
             body();
     });
+}
+
+const TToggleGroup *const kToggleGroups[] = {&kBrushSizes, &kTerrainTypes, &kRiverTypes, &kRoadTypes,
+                                             &kEraserSizes};
+
+// The menu's choice of a group button: pressed, so that its handler selects
+// it. A button still pressed from before that is not its group's current
+// one is selected as if it had just been pressed. The current button, whose
+// tool is its page's choice already, has its page shown with that tool
+// chosen, as another button's choice would.
+void selectToggle(const char *name)
+{
+    GtkToggleButton *b = toggle(name);
+    if (!isActive(b)) {
+        gtk_toggle_button_set_active(b, TRUE);
+        return;
+    }
+    for (const TToggleGroup *group : kToggleGroups)
+        for (unsigned i = 0; i < group->count; ++i)
+            if (toggle(group->names[i]) == b) {
+                if (b == *group->current)
+                    run("selectToggle", [group, i] { showToolPage(group->page, group->commands[i]); });
+                else
+                    gtk_toggle_button_toggled(b);
+                return;
+            }
 }
 
 // A command of the map editing window, once the command rule lets it run.
@@ -231,20 +245,21 @@ void levelButtonShowsLevel(bool bSecondLevel)
 
 } // namespace
 
+void mainWindowShowsLevel(bool bSecondLevel)
+{
+    levelButtonShowsLevel(bSecondLevel);
+    resizeMapEditWnd(1);
+}
+
 void levelButtonFollowsMap(bool bTwoLevels)
 {
-    if (!bTwoLevels)
-        levelButtonShowsLevel(false);
     gtk_widget_set_sensitive(_widget("underground_button"), bTwoLevels);
 }
 
 void showSurfaceLevel()
 {
-    levelButtonShowsLevel(false);
-    if (mapViewPtr->getViewUnderground()) {
+    if (mapViewPtr->getViewUnderground())
         mapViewPtr->OnViewUnderground();
-        resizeMapEditWnd(1);
-    }
 }
 
 extern "C" {
@@ -504,12 +519,10 @@ void on_zoomout_button_clicked(GtkButton *, gpointer) { run("on_zoomout_button_c
 void on_underground_button_toggled(GtkToggleButton *, gpointer)
 {
     run("on_underground_button_toggled", [] {
-        const bool wasUnderground = mapViewPtr->getViewUnderground();
         mapViewPtr->OnViewUnderground();
-        // Switched or refused, the button shows the level shown.
+        // A refused switch leaves the level as it was: the button shows it
+        // again (a switch has put the button right itself).
         levelButtonShowsLevel(mapViewPtr->getViewUnderground());
-        if (mapViewPtr->getViewUnderground() != wasUnderground)
-            resizeMapEditWnd(1);
     });
 }
 void on_grid_button_toggled(GtkToggleButton *, gpointer)

@@ -32,14 +32,21 @@ bool notebook_toggle(GtkToggleButton *button, gint page, GtkToggleButton **curre
 void updateTerrainBrush();
 void updateEraserBrush();
 
-// Makes the map view show the surface with the level button released
-// (without the button's handler running twice).
+// Makes the map view show the surface.
 void showSurfaceLevel();
 
+// The main window after the map view has changed the level it shows (the
+// view calls it wherever that happens: the level button and the View menu,
+// Find, undo and redo, the map specifications, New and Open): the level
+// button pressed exactly while the second level is shown, without its
+// handler running, and the map editing window told its size again,
+// keeping its picture.
+void mainWindowShowsLevel(bool bSecondLevel);
+
 // The level button after the number of the map's levels may have changed
-// (undo, redo, the map specifications): sensitive only with two levels, and
-// released (without its handler running) when the map has one, whose
-// surface the map view then shows already.
+// (undo, redo, the map specifications): sensitive only with two levels.
+// A map of one level has its surface shown, so the button is released
+// already.
 void levelButtonFollowsMap(bool bTwoLevels);
 
 extern "C" {

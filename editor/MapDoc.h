@@ -162,6 +162,9 @@ public:
     bool IsModified() const { return _m_undoQueue.isModified(); }
     void SetModifiedFlag() { _m_undoQueue.setModified(true); }
     void SetModifiedFlag(bool bModified) { _m_undoQueue.setModified(bModified); }
+    // Goes up with every change of the map (each edit, undo and redo),
+    // never down, whatever map the document holds.
+    unsigned long getChangeCount() const { return _m_undoQueue.getChangeCount(); }
 
     // -- Undo and redo.
     bool canUndo() const { return _m_undoQueue.canUndo(); }

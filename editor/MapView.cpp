@@ -175,6 +175,7 @@ TGameMap &TMapView::_map()
 
 void TMapView::OnInitialUpdate(GtkAdjustment *hadj, GtkAdjustment *vadj)
 {
+    const bool wasUnderground = _m_bViewUnderground;
     _m_bViewUnderground = false;
     const TGameMap &map = _map();
     _m_pStatusUI->setCurPlayer(_m_curPlayer);
@@ -202,6 +203,8 @@ void TMapView::OnInitialUpdate(GtkAdjustment *hadj, GtkAdjustment *vadj)
         _m_pMiniMapWnd->setMapLayer(&map, false);
     }
     _m_viewOrigin = CPoint(0, 0);
+    if (wasUnderground)
+        mainWindowShowsLevel(false);
 }
 
 void TMapView::OnDestroy()
@@ -923,6 +926,7 @@ void TMapView::_setViewUnderground(bool b)
     _m_pMapFrameWnd->moveViewRect(_m_viewOrigin);
     _m_pMiniMapWnd->setMapLayer(&map, b);
     _m_pMiniMapWnd->moveViewRect(_m_viewOrigin);
+    mainWindowShowsLevel(b);
 }
 
 // -------------------------------------------------------------- commands

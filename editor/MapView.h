@@ -282,6 +282,9 @@ private:
     void _setRiverType(TRiverType type);
     void _setRoadType(TRoadType type);
     void _setCurrentPlayer(TPlayer player);
+    // Where the level shown changes (with OnInitialUpdate, which shows a
+    // new map's surface); the main window's level button and map editing
+    // window follow it.
     void _setViewUnderground(bool b);
 
     void _animate(unsigned n, bool bTerrain);

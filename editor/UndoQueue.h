@@ -14,6 +14,10 @@
 // `savedIndex` is the queue position of the map as last saved or loaded, or
 // kMaxSize when the queue no longer holds it; stepping back onto that
 // position makes the document clean again.
+//
+// The change count goes up with every change that marks the document
+// modified and with every undo and redo, and never goes down: two equal
+// counts mean that the state between them did not change.
 
 #include "Assert.h"
 
@@ -25,10 +29,16 @@ class TUndoQueue {
 public:
     static constexpr unsigned kMaxSize = 32;
 
-    TUndoQueue() : _m_bModified(false), _m_currentIndex(0), _m_savedIndex(kMaxSize) {}
+    TUndoQueue() : _m_bModified(false), _m_currentIndex(0), _m_savedIndex(kMaxSize), _m_changeCount(0) {}
 
     bool isModified() const { return _m_bModified; }
-    void setModified(bool bModified) { _m_bModified = bModified; }
+    void setModified(bool bModified)
+    {
+        _m_bModified = bModified;
+        if (bModified)
+            ++_m_changeCount;
+    }
+    unsigned long getChangeCount() const { return _m_changeCount; }
 
     bool canUndo() const { return _m_currentIndex > 0; }
     bool canRedo() const { return _m_currentIndex < _m_queue.size(); }
@@ -100,6 +110,7 @@ private:
     // arriving at it makes it clean.
     void _updateModified()
     {
+        ++_m_changeCount;
         if (!_m_bModified) {
             _m_savedIndex = _m_currentIndex;
             _m_bModified = true;
@@ -113,6 +124,7 @@ private:
     bool _m_bModified;
     unsigned _m_currentIndex;
     unsigned _m_savedIndex;
+    unsigned long _m_changeCount;
 };
 
 #endif

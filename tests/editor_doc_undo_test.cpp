@@ -74,7 +74,10 @@ TEST_P(UndoModifiedFlag, FollowsTheSavedState)
     ASSERT_EQ(c.steps.size(), c.modified.size());
     TNumberDoc doc;
     for (size_t i = 0; i < c.steps.size(); ++i) {
+        const unsigned long count = doc.queue.getChangeCount();
         doc.run(c.steps[i]);
+        // Every change, undo and redo counts; a save does not.
+        ASSERT_EQ(c.steps[i] == 's' ? count : count + 1, doc.queue.getChangeCount()) << "after step " << i;
         ASSERT_EQ(doc.queue.isModified(), c.modified[i] == '1')
             << "after step " << i << " '" << c.steps[i] << "' of " << c.steps;
         // Undo and redo bring back exactly the states of the edits.
@@ -141,13 +144,15 @@ TEST(UndoQueue, ChangeAfterUndoDropsTheRedoPart)
     EXPECT_EQ(doc.current, 3);
 }
 
-TEST(UndoQueue, ClearDropsTheHistoryButNotTheFlag)
+TEST(UndoQueue, ClearDropsTheHistoryButNotTheFlagOrTheChangeCount)
 {
     TNumberDoc doc;
     doc.change();
     doc.change();
     doc.undo();
+    const unsigned long count = doc.queue.getChangeCount();
     doc.queue.clear();
+    EXPECT_EQ(count, doc.queue.getChangeCount());
     EXPECT_FALSE(doc.queue.canUndo());
     EXPECT_FALSE(doc.queue.canRedo());
     EXPECT_EQ(doc.queue.size(), 0u);

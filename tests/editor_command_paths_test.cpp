@@ -1,0 +1,487 @@
+// Paths of the designer's commands through the running editor on the
+// seeded map, driven by real input (XTEST):
+//
+// - the Open and New windows stay up while the designer goes on editing;
+//   their OK asks "Save current map?" again when the map changed since the
+//   question was last answered (Cancel or a save not done keeps the map and
+//   the window, Yes saves, No lets the map go), and not when nothing
+//   changed;
+// - the level button shows the level shown after every path that changes
+//   it (Find Next, Find Previous, Find Again, the View menu, Open, New), so
+//   pressing it shows the other level;
+// - a Tools menu choice shows its page with its tool chosen, also when the
+//   tool is already its page's choice and another page is shown.
+
+#include "FileCommands.h"
+#include "MapEditWnd.h"
+#include "MapFrameWnd.h"
+#include "MapView.h"
+#include "cppbridge.h"
+#include "FindList.h"
+#include "mapeditor.h"
+
+#include "GameMap.h"
+#include "ObjectType.h"
+
+#include "support/FileBytes.h"
+#include "support/gui/EditorSession.h"
+#include "support/gui/FileSelectionAnswers.h"
+#include "support/gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace cvsession;
+
+bool pressed(const char *toggle)
+{
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget(toggle))) != FALSE;
+}
+
+bool levelButtonPressed()
+{
+    return pressed("underground_button");
+}
+
+int toolPage()
+{
+    return gtk_notebook_get_current_page(toolNotebook);
+}
+
+// Clicks the items of a menu path in turn, each once it is on the screen:
+// the menu bar's menu, its submenus, the item.
+void menuPath(std::initializer_list<const char *> items)
+{
+    for (const char *item : items) {
+        ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget(item)); })) << item;
+        wait(50);
+        xtestClick(testWidget(item));
+    }
+    pumpPending();
+}
+
+class CommandPathTest : public TSeededSessionTest {
+protected:
+    void TearDown() override
+    {
+        for (const char *w : {"open_map_dlg", "new_map_dlg", "save_map_dlg", "find_dlg"})
+            gtk_widget_hide(testWidget(w));
+        TSeededSessionTest::TearDown();
+    }
+
+    // A stroke of lava with the 1 x 1 brush along four free cells of the
+    // surface; the cells it painted.
+    std::vector<CPoint> paintCells()
+    {
+        CPoint start;
+        strokeOverFreeCells(eTerrainLava, "lavatoggle", "1x1brushtoggle", 1, CPoint(1, 0), &start);
+        std::vector<CPoint> cells;
+        for (int x = start.x; x < start.x + 4; ++x)
+            cells.push_back(CPoint(x, start.y));
+        return cells;
+    }
+
+    static bool allLava(const TGameMap &m, const std::vector<CPoint> &cells)
+    {
+        for (const CPoint &c : cells)
+            if (m.getLayer(false).getCell(c.x, c.y).getTerrainType() != eTerrainLava)
+                return false;
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------- Open and New
+
+enum class TChangeMeanwhile { eStroke, eUndo, eNone };
+enum class TSecondAnswer { eClose, eYes, eYesSaveCancelled, eNo };
+
+struct TAskAgainCase {
+    const char *name;
+    TChangeMeanwhile change;
+    TSecondAnswer answer;
+    bool asked;    // the OK asks again
+    bool replaced; // the map goes (and the window with it)
+};
+
+// Paint, click Open (New), answer No, change the map while the window is
+// up, pick a file (a size), OK: the question comes again while the map
+// changed since it was answered. Closing the question or a save not done
+// keeps the map with its edits and the window; Yes saves the map with both
+// edits first; No lets the map go.
+TEST_F(CommandPathTest, OpenAndNewAskAgainWhenTheMapChangedWhileTheirWindowWasUp)
+{
+    const TAskAgainCase cases[] = {
+        {"stroke, question closed", TChangeMeanwhile::eStroke, TSecondAnswer::eClose, true, false},
+        {"stroke, yes", TChangeMeanwhile::eStroke, TSecondAnswer::eYes, true, true},
+        {"stroke, yes, save cancelled", TChangeMeanwhile::eStroke, TSecondAnswer::eYesSaveCancelled, true, false},
+        {"stroke, no", TChangeMeanwhile::eStroke, TSecondAnswer::eNo, true, true},
+        {"undo, no", TChangeMeanwhile::eUndo, TSecondAnswer::eNo, true, true},
+        {"nothing changed", TChangeMeanwhile::eNone, TSecondAnswer::eNo, false, true},
+    };
+    const fs::path other = dir / "other.cvm";
+    fs::copy_file(seededFile, other);
+    for (bool open : {true, false}) {
+        const char *dialog = open ? "open_map_dlg" : "new_map_dlg";
+        const char *ok = open ? "open_map_ok" : "new_map_ok";
+        for (const TAskAgainCase &c : cases) {
+            SCOPED_TRACE(std::string(dialog) + ": " + c.name);
+            ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
+            const std::string savedBefore = readFileBytes(seededFile);
+            if (c.answer == TSecondAnswer::eYesSaveCancelled) {
+                g_free(currentFileName); // never saved: Yes asks for a name
+                currentFileName = nullptr;
+            }
+
+            // Edits, then the command; the map may go.
+            std::vector<CPoint> before;
+            ASSERT_NO_FATAL_FAILURE(before = paintCells());
+            if (c.change == TChangeMeanwhile::eUndo) {
+                std::vector<CPoint> more;
+                ASSERT_NO_FATAL_FAILURE(more = paintCells());
+                before.insert(before.end(), more.begin(), more.end());
+            }
+            {
+                TScheduledAnswers answers;
+                answers.click("yesno_dlg", "yesno_no_button");
+                xtestClick(testWidget(open ? "open_button" : "new_button"));
+                ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && isOnScreen(testWidget(dialog)); }));
+            }
+            // The window stays up, out of the way, while the map changes.
+            GtkWindow *window = GTK_WINDOW(testWidget(dialog));
+            gint wx, wy;
+            gtk_window_get_position(window, &wx, &wy);
+            gtk_window_move(window, 1270, 1014);
+            wait(100);
+            std::vector<CPoint> meanwhile;
+            const unsigned steps = undoIndex();
+            if (c.change == TChangeMeanwhile::eStroke) {
+                ASSERT_NO_FATAL_FAILURE(meanwhile = paintCells());
+            } else if (c.change == TChangeMeanwhile::eUndo) {
+                xtestClick(testWidget("undo_button"));
+                ASSERT_TRUE(pumpUntil([&] { return undoIndex() == steps - 1; }));
+                ASSERT_TRUE(doc->IsModified());
+            }
+            const unsigned stepsAtOk = undoIndex();
+            ASSERT_TRUE(isOnScreen(testWidget(dialog)));
+            gtk_window_move(window, wx, wy);
+            wait(100);
+
+            // The choice, then OK.
+            if (open) {
+                gtk_file_selection_set_filename(GTK_FILE_SELECTION(window), other.c_str());
+            } else {
+                xtestClick(testWidget("new_map_36x36"));
+                xtestClick(testWidget("new_map_two_level"));
+                ASSERT_TRUE(pumpUntil([] { return pressed("new_map_36x36") && !pressed("new_map_two_level"); }));
+            }
+            TScheduledAnswers answers;
+            bool asked = false;
+            std::string question;
+            answers.run("yesno_dlg", [&] {
+                asked = true;
+                question = gtk_label_get_text(GTK_LABEL(testWidget("yesno_label")));
+            });
+            switch (c.answer) {
+            case TSecondAnswer::eClose:
+                answers.close("yesno_dlg");
+                break;
+            case TSecondAnswer::eYes:
+                answers.click("yesno_dlg", "yesno_yes_button");
+                break;
+            case TSecondAnswer::eYesSaveCancelled:
+                answers.click("yesno_dlg", "yesno_yes_button");
+                answers.click("save_map_dlg", "save_map_cancel");
+                break;
+            case TSecondAnswer::eNo:
+                answers.click("yesno_dlg", "yesno_no_button");
+                break;
+            }
+            const auto replaced = [&] {
+                return open ? currentFileName != nullptr && other == currentFileName : map().getSize() == 0;
+            };
+            xtestClick(testWidget(ok));
+            if (c.replaced) {
+                ASSERT_TRUE(pumpUntil([&] { return replaced() && !gtk_widget_get_visible(testWidget(dialog)); }));
+            } else {
+                ASSERT_TRUE(pumpUntil([&] {
+                    return answers.pending() == 0 && !gtk_widget_get_visible(testWidget("yesno_dlg")) &&
+                           !gtk_widget_get_visible(testWidget("save_map_dlg"));
+                }));
+                wait(100);
+            }
+            EXPECT_EQ(c.asked, asked);
+            if (c.asked) {
+                EXPECT_EQ("Save current map?", question);
+            }
+            EXPECT_EQ(c.replaced, replaced());
+            EXPECT_EQ(!c.replaced, isOnScreen(testWidget(dialog)));
+            if (!c.replaced) {
+                // Nothing lost: both edits stay, with their undo steps.
+                EXPECT_TRUE(doc->IsModified());
+                EXPECT_EQ(stepsAtOk, undoIndex());
+                EXPECT_TRUE(allLava(map(), before));
+                EXPECT_TRUE(allLava(map(), meanwhile));
+            } else if (open) {
+                EXPECT_FALSE(doc->IsModified());
+                EXPECT_FALSE(allLava(map(), before));
+            }
+            // Only Yes writes the map, with what it held at the OK.
+            if (c.answer == TSecondAnswer::eYes) {
+                TReadBack saved(seededFile);
+                ASSERT_TRUE(saved.opened);
+                EXPECT_TRUE(allLava(*saved.map, before));
+                EXPECT_TRUE(allLava(*saved.map, meanwhile));
+            } else {
+                EXPECT_EQ(savedBefore, readFileBytes(seededFile));
+            }
+            gtk_widget_hide(testWidget(dialog));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the level button
+
+// One object of a kind the seeded map does not hold on each level: Find,
+// Find Next, Find Previous and Find Again go from one to the other, the
+// View menu switches the level, and Open and New show the surface of their
+// map: each time the level button shows the level shown, and pressing it
+// shows the other one.
+TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
+{
+    // A template the find list names exactly that no object of the map
+    // matches.
+    std::vector<std::pair<int, int>> onMap;
+    for (bool second : {false, true})
+        for (auto it = map().getLayer(second).objectIDBegin(); it != map().getLayer(second).objectIDEnd(); ++it)
+            onMap.emplace_back(map().getLayer(second).getObject(*it).getType(),
+                               map().getLayer(second).getObject(*it).getExtra());
+    TObjectSlot slot = eSlotTreasures;
+    const TObjectType *type = paletteTemplate(
+        [&](const TObjectType &t) {
+            const int entry = findWhatEntryOf(t.getType(), t.getExtra());
+            if (entry < 0 || t.getWidth() > 2 || t.getHeight() > 2 || t.getBUnderlay() || t.getType() == HERO ||
+                t.getType() == TOWN || t.getType() == HOLY_GRAIL)
+                return false;
+            for (const auto &o : onMap)
+                if (findMatches(t.getType(), getAFindWhatEntry()[entry].m_extra, o.first, o.second))
+                    return false;
+            return true;
+        },
+        &slot);
+    ASSERT_NE(nullptr, type);
+    // Placed where a click picks it, in the view of each level.
+    unsigned ids[2] = {0, 0};
+    for (bool second : {false, true}) {
+        if (second != view->getViewUnderground()) {
+            xtestClick(testWidget("underground_button"));
+            ASSERT_TRUE(pumpUntil([&] { return view->getViewUnderground() == second; }));
+        }
+        std::unique_ptr<TGameObject> obj(
+            map().createObject(*type, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
+        const CRect cells = viewCells();
+        for (int y = cells.top + 2; y < cells.bottom - 2 && ids[second] == 0; ++y)
+            for (int x = cells.left + 2; x < cells.right - 2 && ids[second] == 0; ++x) {
+                if (!map().isValidPlacement(*obj, second, x, y))
+                    continue;
+                const unsigned id = doc->placeObject(second, *obj, x, y);
+                pumpPending();
+                if (pointOn(id).x >= 0)
+                    ids[second] = id;
+                else
+                    doc->removeObject(second, id);
+            }
+        ASSERT_NE(0u, ids[second]) << "level " << second;
+    }
+    xtestClick(testWidget("underground_button"));
+    ASSERT_TRUE(pumpUntil([&] { return !view->getViewUnderground() && !levelButtonPressed(); }));
+    ASSERT_NO_FATAL_FAILURE(objectMode(slot));
+
+    const auto find = [this, &ids](const char *button) {
+        return [this, &ids, button](TScheduledAnswers &) {
+            clickToSelect(ids[view->getViewUnderground()]);
+            menuPath({"menuitem_edit", "menuitem_edit_find"});
+            ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("find_dlg")); }));
+            wait(50);
+            xtestClick(testWidget(button));
+        };
+    };
+    const auto viewMenu = [](TScheduledAnswers &) { menuPath({"menuitem_view", "menuitem_view_underground"}); };
+    // File > Open of the seeded file, File > New of the map offered; the
+    // changes made here are dropped.
+    const auto fileCommand = [this](const char *button, const std::function<void(TScheduledAnswers &)> &choose) {
+        return [this, button, choose](TScheduledAnswers &answers) {
+            if (doc->IsModified())
+                answers.click("yesno_dlg", "yesno_no_button");
+            choose(answers);
+            xtestClick(testWidget(button));
+        };
+    };
+    struct Path {
+        const char *name;
+        bool fromSecond;
+        bool finds; // selects the object of the other level
+        std::function<void(TScheduledAnswers &)> change;
+    };
+    const Path paths[] = {
+        {"Find, Find Next", false, true, find("find_next_button")},
+        {"Find, Find Previous", false, true, find("find_previous_button")},
+        {"Find, Find Next, on the second level", true, true, find("find_next_button")},
+        {"Find Again, on the second level", true, true,
+         [&](TScheduledAnswers &) {
+             clickToSelect(ids[1]);
+             menuPath({"menuitem_edit", "menuitem_edit_findagain"});
+         }},
+        {"View > Underground", false, false, viewMenu},
+        {"View > Underground, on the second level", true, false, viewMenu},
+        {"Open, on the second level", true, false,
+         fileCommand("open_button",
+                     [this](TScheduledAnswers &a) { typeFileName(a, "open_map_dlg", "open_map_ok", seededFile); })},
+        {"New, on the second level", true, false,
+         fileCommand("new_button", [](TScheduledAnswers &a) { a.click("new_map_dlg", "new_map_ok"); })},
+    };
+    for (const Path &p : paths) {
+        SCOPED_TRACE(p.name);
+        if (view->getViewUnderground() != p.fromSecond) {
+            xtestClick(testWidget("underground_button"));
+            ASSERT_TRUE(pumpUntil([&] { return view->getViewUnderground() == p.fromSecond; }));
+        }
+        ASSERT_EQ(p.fromSecond, levelButtonPressed());
+        TScheduledAnswers answers, notFound;
+        bool notFoundShown = false;
+        notFound.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) { notFoundShown = true; });
+        ASSERT_NO_FATAL_FAILURE(p.change(answers));
+        const bool to = !p.fromSecond;
+        EXPECT_TRUE(pumpUntil([&] { return view->getViewUnderground() == to && answers.pending() == 0; }))
+            << "the level did not change";
+        ASSERT_FALSE(notFoundShown);
+        wait(100);
+        EXPECT_EQ(to, levelButtonPressed()) << "the button does not show the level shown";
+        if (p.finds) {
+            EXPECT_EQ(ids[to], edit->getSelectedObjectID());
+        }
+        // The button shows the other level.
+        xtestClick(testWidget("underground_button"));
+        EXPECT_TRUE(pumpUntil([&] { return view->getViewUnderground() == p.fromSecond; }))
+            << "the button did not show the other level";
+        wait(50);
+        EXPECT_EQ(p.fromSecond, levelButtonPressed());
+    }
+}
+
+// ---------------------------------------------------------------- the Tools menu
+
+struct TToolItem {
+    const char *submenu; // of the Tools menu
+    const char *item;
+    const char *toggle;
+    const char *pageButton; // the mode bar's button of its page
+    int page;
+    GtkToggleButton **current; // its group's current button
+    std::function<bool(const TMapView &)> chosen;
+};
+
+std::vector<TToolItem> toolItems()
+{
+    using V = TMapView;
+    std::vector<TToolItem> items;
+    const char *const sizes[] = {"1x1", "2x2", "4x4", "fill"};
+    const V::_TBrush brushes[] = {V::_eBrush1x1, V::_eBrush2x2, V::_eBrush4x4, V::_eBrushFill};
+    static std::deque<std::string> names; // the items' names live for the run
+    const auto keep = [](const std::string &s) {
+        names.push_back(s);
+        return names.back().c_str();
+    };
+    for (int i = 0; i < 4; ++i) {
+        const V::_TBrush b = brushes[i];
+        items.push_back({"menuitem_tools_terrain", keep(std::string("menuitem_tools_terrain_") + sizes[i]),
+                         keep(std::string(sizes[i]) + "brushtoggle"), "placeterrain_button", 0, &curBrushToggle,
+                         [b](const V &v) { return v.getMode() == V::_eModeTerrain && v.getBrush() == b; }});
+        items.push_back({"menuitem_tools_erase", keep(std::string("menuitem_tools_erase_") + sizes[i]),
+                         keep(std::string(sizes[i]) + "erasertoggle"), "eraseobjects_button", 3, &curBrushToggle,
+                         [b](const V &v) { return v.getMode() == V::_eModeErase && v.getBrush() == b; }});
+    }
+    const char *const terrains[] = {"dirt", "sand", "grass", "snow", "swamp", "rough", "subterranean", "lava",
+                                    "water", "rock"};
+    for (int t = 0; t < 10; ++t)
+        items.push_back({"menuitem_tools_terrain", keep(std::string("menuitem_tools_terrain_") + terrains[t]),
+                         keep(std::string(terrains[t]) + "toggle"), "placeterrain_button", 0, &curTypeToggle, [t](const V &v) {
+                             return v.getMode() == V::_eModeTerrain && v.getTerrainType() == TTerrainType(t);
+                         }});
+    const char *const rivers[] = {"clear", "icy", "muddy", "lava"};
+    for (int r = 0; r < 4; ++r)
+        items.push_back({"menuitem_tools_rivers", keep(std::string("menuitem_tools_rivers_") + rivers[r]),
+                         keep(std::string(rivers[r]) + "rivtoggle"), "placerivers_button", 1, &curTypeToggle, [r](const V &v) {
+                             return v.getMode() == V::_eModeRivers && static_cast<int>(v.getRiverType()) == r + 1;
+                         }});
+    const char *const roads[] = {"dirt", "gravel", "cobblestone"};
+    for (int r = 0; r < 3; ++r)
+        items.push_back({"menuitem_tools_roads", keep(std::string("menuitem_tools_roads_") + roads[r]),
+                         keep(std::string(roads[r]) + "roadtoggle"), "placeroads_button", 2, &curTypeToggle, [r](const V &v) {
+                             return v.getMode() == V::_eModeRoads && static_cast<int>(v.getRoadType()) == r + 1;
+                         }});
+    return items;
+}
+
+// Every tool toggle of the Tools menu, chosen from the menu while its tool
+// is already its page's choice: with the Towns page shown, and with its own
+// page shown. Each time its page shows, its toggle is pressed and current,
+// and the map view has that tool.
+TEST_F(CommandPathTest, AToolsMenuChoiceShowsItsPageWithItsToolAlsoWhenAlreadyChosen)
+{
+    for (const TToolItem &t : toolItems()) {
+        for (bool fromTowns : {true, false}) {
+            SCOPED_TRACE(std::string(t.item) + (fromTowns ? " from the Towns page" : " on its own page"));
+            // The tool chosen on its page first.
+            xtestClick(testWidget(t.pageButton));
+            ASSERT_TRUE(pumpUntil([&] { return toolPage() == t.page; }));
+            ASSERT_NO_FATAL_FAILURE(clickToggleOn(t.toggle));
+            ASSERT_TRUE(pumpUntil([&] { return t.chosen(*view); }));
+            if (fromTowns) {
+                ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTowns));
+            }
+            TBellCounter bells;
+            ASSERT_NO_FATAL_FAILURE(menuPath({"menuitem_tools", t.submenu, t.item}));
+            EXPECT_TRUE(pumpUntil([&] { return toolPage() == t.page && t.chosen(*view); }, 2000))
+                << "page " << toolPage() << ", mode " << view->getMode();
+            EXPECT_TRUE(pressed(t.toggle));
+            EXPECT_EQ(GTK_TOGGLE_BUTTON(testWidget(t.toggle)), *t.current);
+            EXPECT_EQ(0u, bells.count());
+        }
+    }
+}
+
+// The choice follows the command rule as any change of tools does: a new
+// object floating on the Towns page is dropped when the menu shows another
+// page, though the tool chosen there was its choice already.
+TEST_F(CommandPathTest, AToolsMenuChoiceOfTheCurrentToolDropsAFloatingObject)
+{
+    xtestClick(testWidget("placeterrain_button"));
+    ASSERT_TRUE(pumpUntil([] { return toolPage() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(clickToggleOn("2x2brushtoggle"));
+    TObjectSlot slot = eSlotTowns;
+    const TObjectType *town = paletteTemplate([](const TObjectType &t) { return t.getType() == TOWN; }, &slot);
+    ASSERT_NE(nullptr, town);
+    ASSERT_NO_FATAL_FAILURE(floatFromPalette(eSlotTowns, *town));
+    const unsigned objects = surface().getNumObjects();
+    ASSERT_NO_FATAL_FAILURE(menuPath({"menuitem_tools", "menuitem_tools_terrain", "menuitem_tools_terrain_2x2"}));
+    EXPECT_TRUE(pumpUntil([&] {
+        return toolPage() == 0 && view->getMode() == TMapView::_eModeTerrain &&
+               view->getBrush() == TMapView::_eBrush2x2;
+    }));
+    EXPECT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
+    expectIdle("after the menu's choice");
+    EXPECT_EQ(objects, surface().getNumObjects());
+}
+
+} // namespace
