@@ -193,20 +193,16 @@ void finishBody(Canvas &c, const std::vector<std::string> &rows)
 // those of magic ride pale horses and carry a staff.
 const int kClassFamily[8] = {fRed, fGrass, fWater, fLava, fRock, fSubter, fGold, fSnow};
 
-// A rider on a horse that faces right, in the picture's anchor cell. The
-// player's flag waves over the horse's back on the pole planted at the left
-// of the cell (the flag sprite draws it there); the picture draws that pole
-// too, with a pennant of the class's colour that the flag covers on the map.
+// A rider on a horse that faces right, in the picture's anchor cell. On the
+// map the player's flag waves over the horse's back, on its pole planted
+// beside the horse's tail at the left of the cell (the flag sprite draws
+// both there), so the rider sits low enough to show under the flag.
 void drawRider(Brush &b, int family, bool magic, bool random)
 {
     const unsigned char cloak = shade(family, family == fRock ? 5 : 8);
     const unsigned char horse = random ? grey(12) : magic ? grey(17) : shade(fWood, 6);
     const unsigned char hair = random ? grey(6) : magic ? grey(11) : grey(2);
     const unsigned char skin = shade(fSand, 11);
-    // The pole, its finial and the pennant.
-    b.rect(6, 4, 8, 30, shade(fWood, 2));
-    b.ellipse(7, 3, 1.6, 1.6, shade(fGold, 12), 1);
-    b.poly({{8, 5}, {8, 11}, {19, 8}}, cloak, 1);
     // The horse: tail, far legs, body, near legs, neck and head.
     b.stroke({6, 18.5}, {3.5, 27}, 2.8, hair, 0);
     b.stroke({9.5, 23}, {8.5, 30}, 2.4, tone(horse, -3), 0);
@@ -229,14 +225,11 @@ void drawRider(Brush &b, int family, bool magic, bool random)
     b.stroke({8.8, 23.7}, {12.5, 25.8}, 1, shade(fGold, 12), 0);
     b.stroke({12.5, 25.8}, {16, 24.5}, 1, shade(fGold, 12), 0);
     b.stroke({16, 24.5}, {19.5, 25.8}, 1, shade(fGold, 12), 0);
-    // The rider: cloak blown back, leg, body, the hand on the flag's pole,
-    // head.
+    // The rider: cloak blown back, leg, body.
     b.poly({{11.5, 15}, {15, 15}, {15, 22}, {8.5, 22.5}, {9, 18.5}}, tone(cloak, -2), 1);
     b.stroke({15, 20}, {17, 25.5}, 2.6, random ? grey(5) : shade(fWood, 2), 0);
-    b.poly({{12, 15}, {17, 15}, {18, 21.5}, {12, 21.5}}, tone(cloak, 3), 2);
+    b.poly({{12, 15.5}, {17, 15.5}, {18, 21.5}, {12, 21.5}}, tone(cloak, 3), 2);
     b.rect(12, 19.5, 18, 20.5, shade(fWood, 2));
-    b.stroke({12.5, 16.5}, {8.5, 16.5}, 1.8, cloak, 0);
-    b.rect(7.5, 15.5, 9, 17.5, skin);
     if (random) {
         // A grey hooded rider with a question mark on his shield.
         b.ellipse(14.5, 14, 3, 3.2, grey(9), 1);
@@ -249,13 +242,14 @@ void drawRider(Brush &b, int family, bool magic, bool random)
         // A hood and a staff crowned with a glowing stone.
         b.stroke({22, 26}, {23.5, 6.5}, 1.6, shade(fWood, 5), 1);
         b.ellipse(23.7, 5.2, 2.4, 2.4, shade(family == fGold ? fWater : fGold, 14), 1);
-        b.ellipse(14.5, 13.6, 2.6, 2.8, tone(cloak, -1), 1);
-        b.ellipse(15.4, 14.3, 1.4, 1.6, skin, 0);
+        b.ellipse(14.8, 13.8, 2.6, 2.8, tone(cloak, -1), 1);
+        b.ellipse(15.7, 14.5, 1.4, 1.6, skin, 0);
         b.stroke({16.5, 17}, {21.5, 17}, 1.8, cloak, 0);
     } else {
         // A helmet and a raised sword.
-        b.ellipse(14.5, 14, 2.3, 2.4, skin, 1);
-        b.poly({{12, 13.4}, {12.5, 11}, {14.5, 10.2}, {16.6, 11}, {17, 13.4}}, grey(15), 2);
+        b.ellipse(14.8, 14.3, 2.3, 2.4, skin, 1);
+        b.poly({{12.3, 14}, {12.6, 12}, {14.8, 11.2}, {17, 12}, {17.3, 14}}, grey(15), 2);
+        b.rect(14.3, 12.8, 15.3, 16.5, grey(12));
         b.stroke({16.5, 17}, {19.5, 15.5}, 1.8, cloak, 0);
         b.stroke({20, 14.5}, {27.5, 6}, 1.8, grey(19), 1);
         b.stroke({18.5, 13.5}, {21.5, 16}, 1.4, shade(fGold, 11), 0);
