@@ -303,16 +303,16 @@ void drawWinged(Brush &b)
 
 void drawSerpent(Brush &b)
 {
-    const unsigned char scales = shade(fGrass, 7);
-    b.ellipse(16, 55, 14.5, 7, tone(scales, -2), 3);
-    b.ellipse(16, 53.5, 9, 4, scales, 2);
-    b.tube({{8, 55}, {20, 50}, {25, 40}, {20, 31}, {12, 25}, {13, 18}, {16, 14}}, 8, 5, scales, 3);
-    b.stroke({22.5, 44}, {22, 36}, 1.6, shade(fGold, 12), 0);
-    b.stroke({17, 30}, {13, 26}, 1.6, shade(fGold, 12), 0);
-    b.ellipse(16, 12, 8, 7, tone(scales, -1), 3);
-    b.ellipse(16, 11, 4, 5, tone(scales, 2), 2);
-    b.rect(13.5, 9, 15, 10.5, shade(fGold, 15));
-    b.rect(17, 9, 18.5, 10.5, shade(fGold, 15));
+    const unsigned char scales = shade(fSubter, 9), belly = shade(fGold, 12);
+    b.ellipse(16, 55, 15, 7.5, tone(scales, -2), 3);
+    b.ellipse(16, 53.5, 9.5, 4, scales, 2);
+    b.tube({{8, 55}, {20, 50}, {25, 40}, {20, 31}, {12, 25}, {13, 18}, {16, 14}}, 10, 6, scales, 3);
+    b.stroke({23, 45}, {22, 36}, 2, belly, 0);
+    b.stroke({17, 30}, {13, 26}, 2, belly, 0);
+    b.ellipse(16, 12, 8.5, 7.5, tone(scales, -1), 3);
+    b.ellipse(16, 11, 4, 5, belly, 2);
+    b.rect(13.5, 9, 15, 10.5, shade(fRed, 4));
+    b.rect(17, 9, 18.5, 10.5, shade(fRed, 4));
     b.stroke({16, 16}, {16, 20}, 1, shade(fRed, 11), 0);
     b.stroke({16, 20}, {14.5, 22}, 1, shade(fRed, 11), 0);
     b.stroke({16, 20}, {17.5, 22}, 1, shade(fRed, 11), 0);
