@@ -1,0 +1,245 @@
+// The generated object pictures as the editor reads them from the archives:
+// each picture's shadow lies on the shadow cells of its mask and lets the
+// ground show through, the owner's flag appears only where the editor
+// draws an owner's colour, and the subtypes of one kind (hero classes,
+// monsters, artifacts, resources) still look different at a quarter of
+// their size.
+
+#include "CSprite.h"
+#include "CSpriteFrame.h"
+#include "GenObjectKinds.h"
+#include "ResourceManager.h"
+#include "support/GfxGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A ".msk" member as the editor reads it: the footprint's size and its
+// placed and shadow cells, (x, y) counted from the anchor cell leftwards
+// and upwards.
+struct TMask {
+    int width = 0, height = 0;
+    unsigned char bytes[14] = {};
+    bool bit(int first, int x, int y) const
+    {
+        const int i = 47 - 8 * y - x;
+        return x >= 0 && y >= 0 && x < 8 && y < 6 && ((bytes[first + i / 8] >> (i % 8)) & 1u) != 0;
+    }
+    bool placed(int x, int y) const { return bit(2, x, y); }
+    bool shadow(int x, int y) const { return bit(8, x, y); }
+};
+
+TMask readMask(const std::string &member)
+{
+    TMask m;
+    EXPECT_TRUE(ResourceManager::PointToSpriteResource(member.c_str())) << member;
+    EXPECT_EQ(0, ResourceManager::ReadFromSpriteResource(m.bytes, 14)) << member;
+    m.width = static_cast<signed char>(m.bytes[0]);
+    m.height = static_cast<signed char>(m.bytes[1]);
+    return m;
+}
+
+std::string maskOf(const std::string &image)
+{
+    return image.substr(0, image.rfind('.')) + ".msk";
+}
+
+// One object picture with the mask the editor draws it with, and whether
+// the editor draws an owner's colour into it.
+struct TPicture {
+    std::string image, mask;
+    bool ownerFlag;
+};
+
+std::vector<TPicture> everyObjectPicture()
+{
+    std::vector<TPicture> all;
+    std::vector<std::string> seen;
+    for (const gamegen::GenObjectKind &k : gamegen::objectKinds())
+        if (std::find(seen.begin(), seen.end(), k.image) == seen.end()) {
+            seen.push_back(k.image);
+            all.push_back({k.image, maskOf(k.image), k.ownerFlag()});
+        }
+    // A town of each type is drawn with its type's town, castle or capitol
+    // picture over the footprint of the type's template.
+    for (int t = 0; t < 9; ++t)
+        for (const gamegen::GenObjectKind &k : gamegen::objectKinds())
+            if (gamegen::townTypeOf(k) == t) {
+                const gamegen::GenTownPictures &p = gamegen::townPictures(t);
+                for (const char *name : {p.town, p.castle, p.capitol})
+                    all.push_back({name, maskOf(k.image), true});
+                break;
+            }
+    all.push_back({"default.def", "default.msk", false});
+    return all;
+}
+
+// Calls f(px, py, code, x, y) for every pixel of the sprite's frame, with
+// the footprint cell (x, y) it lies in, counted from the anchor cell.
+void forEachPixel(const CSprite &s, int frame, const std::function<void(int, int, int, int, int)> &f)
+{
+    const CSpriteFrame *pFrame = s.GetFrame(0, frame);
+    for (int py = 0; py < s.GetHeight(); ++py)
+        for (int px = 0; px < s.GetWidth(); ++px)
+            f(px, py, pFrame->GetPixel(px, py), (s.GetWidth() - 1 - px) / 32, (s.GetHeight() - 1 - py) / 32);
+}
+
+TEST(ObjectArt, ShadowsLieOnTheShadowCellsWithTheGroundShowingAndFlagsOnlyWhereAnOwnersColourIsDrawn)
+{
+    openFolder(gameDir());
+    for (const TPicture &p : everyObjectPicture()) {
+        SCOPED_TRACE(p.image);
+        const TMask mask = readMask(p.mask);
+        CSprite *pSprite = ResourceManager::GetSprite(p.image.c_str());
+        ASSERT_NE(nullptr, pSprite);
+        ASSERT_EQ(mask.width * 32, pSprite->GetWidth());
+        ASSERT_EQ(mask.height * 32, pSprite->GetHeight());
+        for (int f = 0; f < pSprite->GetNumFrames(0); ++f) {
+            // Per shadow cell: its ground pixels, its shadow pixels and their
+            // bounding box (cell pixels, 0..31).
+            struct TCellCount {
+                int ground = 0, shadow = 0, left = 32, right = -1, top = 32, bottom = -1;
+            };
+            std::vector<TCellCount> cells(48);
+            int misplacedShadow = 0, misplacedFlag = 0, darkAtTheEdge = 0;
+            const CSpriteFrame *pFrame = pSprite->GetFrame(0, f);
+            forEachPixel(*pSprite, f, [&](int px, int py, int code, int x, int y) {
+                TCellCount &cell = cells[static_cast<size_t>(8 * y + x)];
+                if (code == 1 || code == 4) {
+                    if (!mask.shadow(x, y)) {
+                        ++misplacedShadow;
+                        return;
+                    }
+                    ++cell.shadow;
+                    cell.left = std::min(cell.left, px % 32);
+                    cell.right = std::max(cell.right, px % 32);
+                    cell.top = std::min(cell.top, py % 32);
+                    cell.bottom = std::max(cell.bottom, py % 32);
+                    // The shadow is lighter at its edge: the dark shadow
+                    // never meets the ground.
+                    if (code == 4)
+                        for (const int d : {-1, 1}) {
+                            const bool inX = px + d >= 0 && px + d < pSprite->GetWidth();
+                            const bool inY = py + d >= 0 && py + d < pSprite->GetHeight();
+                            if ((inX && pFrame->GetPixel(px + d, py) == 0) || (inY && pFrame->GetPixel(px, py + d) == 0))
+                                ++darkAtTheEdge;
+                        }
+                } else if (code == 0 && mask.shadow(x, y)) {
+                    ++cell.ground;
+                } else if (code == 5 && !(p.ownerFlag && mask.placed(x, y))) {
+                    ++misplacedFlag;
+                }
+            });
+            EXPECT_EQ(0, misplacedShadow) << "shadow pixels outside the shadow cells, frame " << f;
+            EXPECT_EQ(0, misplacedFlag) << "flag pixels where the editor draws no owner's colour, frame " << f;
+            EXPECT_EQ(0, darkAtTheEdge) << "dark shadow pixels next to the ground, frame " << f;
+            for (int y = 0; y < mask.height; ++y)
+                for (int x = 0; x < mask.width; ++x) {
+                    if (!mask.shadow(x, y))
+                        continue;
+                    const TCellCount &cell = cells[static_cast<size_t>(8 * y + x)];
+                    EXPECT_GT(cell.ground, 0) << "shadow cell (" << x << ", " << y << ") filled, frame " << f;
+                    if (cell.shadow > 0) {
+                        const int box = (cell.right - cell.left + 1) * (cell.bottom - cell.top + 1);
+                        EXPECT_LT(cell.shadow, box) << "shadow cell (" << x << ", " << y << ") holds a solid block, frame " << f;
+                    }
+                }
+        }
+        ResourceManager::Dispose(pSprite);
+    }
+    ResourceManager::Close();
+}
+
+// The picture at a quarter of its size, sampled as the editor draws it
+// (every fourth pixel of every fourth row): per sampled pixel of a placed
+// cell, its colour, or -1 where the ground shows.
+std::vector<int> quarterSize(const CSprite &s, const TMask &mask)
+{
+    std::vector<int> out;
+    const CSpriteFrame *pFrame = s.GetFrame(0, 0);
+    for (int py = 0; py < s.GetHeight(); py += 4)
+        for (int px = 0; px < s.GetWidth(); px += 4) {
+            if (!mask.placed((s.GetWidth() - 1 - px) / 32, (s.GetHeight() - 1 - py) / 32))
+                continue;
+            const int code = pFrame->GetPixel(px, py);
+            out.push_back(code > 5 ? s.GetPaletteColor(static_cast<unsigned char>(code)) : -1);
+        }
+    return out;
+}
+
+// Whether two colours (5 bits a channel, or -1 for the ground) look
+// different: ground against a body, or channels apart by a clear step.
+bool lookDifferent(int a, int b)
+{
+    if (a < 0 || b < 0)
+        return (a < 0) != (b < 0);
+    int distance = 0;
+    for (int shift : {0, 5, 10})
+        distance += std::abs(((a >> shift) & 31) - ((b >> shift) & 31));
+    return distance >= 4;
+}
+
+TEST(ObjectArt, TheSubtypesOfAKindAreToldApartAtAQuarterOfTheirSize)
+{
+    openFolder(gameDir());
+    struct TFamily {
+        const char *what;
+        int type;
+        size_t count;
+        bool ownOutline; // each a figure of its own outline, not only of its own colours
+    };
+    const TFamily families[] = {
+        {"hero classes", 34, 16, false}, {"monsters", 54, 7, true}, {"artifacts", 5, 13, false}, {"resources", 79, 7, false}};
+    for (const TFamily &family : families) {
+        SCOPED_TRACE(family.what);
+        std::vector<std::string> names;
+        std::vector<std::vector<int>> full, quarter;
+        for (const gamegen::GenObjectKind &k : gamegen::objectKinds()) {
+            if (k.type != family.type)
+                continue;
+            CSprite *pSprite = ResourceManager::GetSprite(k.image.c_str());
+            ASSERT_NE(nullptr, pSprite) << k.image;
+            const TMask mask = readMask(maskOf(k.image));
+            std::vector<int> pixels;
+            forEachPixel(*pSprite, 0, [&](int, int, int code, int, int) { pixels.push_back(code); });
+            names.push_back(k.image);
+            full.push_back(pixels);
+            quarter.push_back(quarterSize(*pSprite, mask));
+            ResourceManager::Dispose(pSprite);
+        }
+        ASSERT_EQ(family.count, names.size());
+        // Any two differ in at least a tenth of the pixels shown of their
+        // cells: a colour or a shape of their own, not a detail.
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = i + 1; j < names.size(); ++j) {
+                EXPECT_NE(full[i], full[j]) << names[i] << " and " << names[j] << " are the same picture";
+                ASSERT_EQ(quarter[i].size(), quarter[j].size());
+                size_t differing = 0;
+                for (size_t k = 0; k < quarter[i].size(); ++k)
+                    differing += lookDifferent(quarter[i][k], quarter[j][k]) ? 1 : 0;
+                EXPECT_GE(differing * 10, quarter[i].size())
+                    << names[i] << " and " << names[j] << " differ in " << differing << " of " << quarter[i].size()
+                    << " pixels at a quarter of their size";
+                // Where the figures differ in outline, the ground shows
+                // through one and not the other in an eighth of the pixels.
+                size_t outline = 0;
+                for (size_t k = 0; k < quarter[i].size(); ++k)
+                    outline += (quarter[i][k] < 0) != (quarter[j][k] < 0) ? 1 : 0;
+                if (family.ownOutline) {
+                    EXPECT_GE(outline * 8, quarter[i].size())
+                        << names[i] << " and " << names[j] << " differ in outline in " << outline << " of "
+                        << quarter[i].size() << " pixels at a quarter of their size";
+                }
+            }
+    }
+    ResourceManager::Close();
+}
+
+} // namespace
