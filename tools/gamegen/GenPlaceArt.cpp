@@ -184,8 +184,9 @@ void drawDwelling(Painter &p, int creatureKind)
         break;
     }
     case 1: { // the shieldbearers' tower: a stone tower beside a low hall
-        p.polygon({{34, 63}, {34, 52}, {46, 40}, {84, 40}, {84, 63}}, lit(fRed, 6, 60, 40, 30, 3), shade(fRed, 2));
-        p.rect(36, 52, 48, 11, lit(fStone, 9, 60, 56, 24, 3), shade(fStone, 3));
+        p.polygon({{34, 63}, {34, 50}, {50, 26}, {84, 26}, {84, 63}}, lit(fRed, 6, 60, 34, 30, 3), shade(fRed, 2));
+        p.rect(36, 50, 48, 13, lit(fStone, 9, 60, 56, 24, 3), shade(fStone, 3));
+        p.rect(62, 18, 6, 12, lit(fStone, 8, 65, 22, 4, 2), shade(fStone, 3)); // a chimney
         p.rect(84, 10, 30, 53, lit(fStone, 9, 100, 30, 30, 4), shade(fStone, 3));
         battlements(p, 84, 115, 10, lit(fStone, 11, 100, 6, 16, 2), shade(fStone, 3));
         // The shield on the tower.
@@ -332,9 +333,10 @@ void drawShipyard(Painter &p)
     p.line(44, 48, 40, 56, 1.5, flat(shade(fWood, 3))); // props under the hull
     p.line(66, 46, 66, 56, 1.5, flat(shade(fWood, 3)));
     p.line(84, 44, 88, 56, 1.5, flat(shade(fWood, 3)));
-    p.line(60, 6, 60, 24, 1.2, flat(shade(fWood, 3))); // a derrick
-    p.line(60, 6, 80, 12, 1.0, flat(shade(fWood, 3)));
-    p.rect(79, 12, 1, 10, flat(grey(3)));
+    p.line(22, 4, 22, 50, 1.6, flat(shade(fWood, 4)), shade(fWood, 1)); // a derrick behind the shed
+    p.line(22, 5, 52, 12, 1.3, flat(shade(fWood, 4)), shade(fWood, 1));
+    p.line(10, 8, 22, 5, 1.0, flat(shade(fWood, 3)));
+    p.rect(51, 12, 1, 8, flat(grey(3)));
     // The shed the owner's flag stands on.
     p.polygon({{1, 52}, {14, 44}, {28, 52}}, lit(fRed, 6, 14, 48, 12, 2), shade(fRed, 2));
     p.rect(3, 52, 23, 11, lit(fWood, 7, 14, 56, 12, 2), shade(fWood, 2));
@@ -565,7 +567,11 @@ void drawBank(Painter &p, int bank)
         p.rect(109, 10, 6, 8, litGrey(12, 112, 12, 4, 2), grey(3)); // an urn on the roof
         p.ellipse(112, 8, 5, 4, litGrey(12, 112, 8, 5, 2), grey(3));
         p.polygon({{100, 95}, {100, 70}, {112, 62}, {124, 70}, {124, 95}}, flat(grey(0)), grey(5));
-        const int stones[][2] = {{42, 84}, {58, 76}, {64, 92}};
+        p.line(50, 95, 52, 48, 2.5, lit(fWood, 4, 50, 60, 10, 2), shade(fWood, 1)); // a dead tree
+        p.line(52, 58, 40, 44, 1.5, flat(shade(fWood, 4)), shade(fWood, 1));
+        p.line(52, 50, 62, 38, 1.5, flat(shade(fWood, 4)), shade(fWood, 1));
+        p.line(45, 50, 38, 50, 1.0, flat(shade(fWood, 4)));
+        const int stones[][2] = {{38, 84}, {60, 78}, {64, 92}};
         for (const auto &s : stones) {
             p.ellipse(s[0] + 5, s[1] - 8, 6, 5, litGrey(11, s[0] + 5, s[1] - 8, 6, 3), grey(3));
             p.rect(s[0] - 1, s[1] - 8, 12, 12, litGrey(11, s[0] + 5, s[1] - 6, 6, 3), grey(3));

@@ -178,20 +178,27 @@ bool drawCappedPlace(Painter &p, const GenObjectKind &kind)
                 },
                 lit(fSnow, 12, 14, 10, 8, 3, false), grey(7));
         return true;
-    case 92: { // the sky bridge: a stair of stone rising from the visit cell into the clouds
+    case 92: { // the sky bridge: a stone arch rising from the visit cell into the clouds
+        const double cx = 66, cy = 68, rx = 60, ry = 60;
         p.shape(0, 0, 128, 64,
-                [](double x, double y) {
-                    const double top = 58 - x * 0.42, bottom = top + 13 + 12 * std::sin(x / 128 * kPi);
-                    return x >= 4 && x <= 112 && y >= top && y <= bottom;
+                [=](double x, double y) {
+                    const double dx = (x - cx) / rx, dy = (y - cy) / ry, d = dx * dx + dy * dy;
+                    const double ix = (x - cx) / (rx - 12), iy = (y - cy) / (ry - 12);
+                    return d <= 1.0 && ix * ix + iy * iy > 1.0;
                 },
-                litGrey(11, 64, 30, 60, 3), grey(3));
-        for (int x = 8; x < 112; x += 8)
-            p.rect(x, static_cast<int>(58 - x * 0.42), 6, 2, flat(grey(17)));
-        p.rect(36, 52, 8, 12, litGrey(9, 40, 56, 4, 2), grey(3)); // the piers
-        p.rect(64, 46, 8, 18, litGrey(9, 68, 52, 4, 2), grey(3));
-        p.ellipse(106, 15, 21, 12, lit(fSnow, 13, 106, 10, 20, 2, false), grey(13));
-        p.ellipse(116, 25, 11, 7, lit(fSnow, 12, 118, 20, 10, 2, false), grey(13));
-        p.ellipse(88, 22, 11, 7, lit(fSnow, 12, 88, 18, 10, 2, false), grey(13));
+                litGrey(11, 66, 20, 60, 3), grey(3));
+        for (int i = 1; i < 12; ++i) { // the steps along its back
+            const double a = kPi * (1 + i / 12.0);
+            p.rect(static_cast<int>(cx + (rx - 2) * std::cos(a)) - 1, static_cast<int>(cy + (ry - 2) * std::sin(a)) - 1, 3,
+                   3, flat(grey(17)));
+        }
+        p.ellipse(58, 56, 22, 8, lit(fSnow, 12, 58, 52, 20, 2, false), grey(13)); // clouds below it
+        p.ellipse(80, 52, 14, 7, lit(fSnow, 13, 80, 48, 12, 2, false), grey(13));
+        p.ellipse(66, 12, 22, 10, lit(fSnow, 13, 66, 8, 20, 2, false), grey(13));
+        p.ellipse(86, 18, 12, 8, lit(fSnow, 12, 86, 14, 10, 2, false), grey(13));
+        p.ellipse(46, 18, 12, 7, lit(fSnow, 12, 46, 14, 10, 2, false), grey(13));
+        p.ellipse(16, 14, 11, 6, lit(fSnow, 12, 16, 12, 10, 2, false), grey(13));
+        p.ellipse(112, 10, 10, 6, lit(fSnow, 12, 112, 8, 10, 2, false), grey(13));
         return true;
     }
     case 55: // the hunter's blind: a screen of boughs on stilts, antlers on a post
