@@ -20,6 +20,8 @@
 #include "support/gui/EditWndHarness.h"
 #include "support/gui/GuiTest.h"
 
+#include "CSprite.h"
+#include "CSpriteFrame.h"
 #include "Colors.h"
 #include "ObjectType.h"
 #include "ResourceManager.h"
@@ -536,9 +538,10 @@ void coverGround(TGameMap *pMap, TTerrainType terrain, unsigned int tile)
 // Each kind of object of the game's palette, drawn on the map once over dirt
 // and once over grass: a pixel of the object is the same both times, a pixel
 // where the ground shows is not. Inside the object's outline (what its own
-// pixels enclose, seen from the edge of the picture) the ground must show
-// nowhere, so no pixel of its picture is left undrawn there; and an object
-// that the mini map shows in its owner's colour shows that colour on the map.
+// pixels enclose, seen from the edge of the picture) the ground shows only
+// where the picture itself lets it through, so no pixel of its picture is
+// left undrawn there; and an object that the mini map shows in its owner's
+// colour shows that colour on the map.
 TEST_F(MapPictureTest, EveryKindCoversTheGroundInsideItsOutlineAndShowsItsOwner)
 {
     // Plain tiles without edges of the two grounds.
@@ -643,14 +646,45 @@ TEST_F(MapPictureTest, EveryKindCoversTheGroundInsideItsOutlineAndShowsItsOwner)
                 reach(p.first, p.second + 1);
                 reach(p.first, p.second - 1);
             }
+            // A picture may leave the ground showing in a gap it encloses
+            // (between a shrine's columns, under an arch): such a pixel is
+            // no hole when the picture is transparent or shadow in the
+            // block of its pixels the screen pixel stands for.
+            CSprite *pSprite = ResourceManager::GetSprite(type.getImageName().c_str());
+            ASSERT_NE(nullptr, pSprite);
+            const CSpriteFrame *pFrame = pSprite->GetFrame(0, 0);
+            const int step = 32 / z;
+            const int left = (static_cast<int>(ax) - origin.x + 1) * z - pSprite->GetWidth() / step;
+            const int top = (static_cast<int>(ay) - origin.y + 1) * z - pSprite->GetHeight() / step;
+            auto codesIn = [&](int x, int y, bool wantGround) {
+                for (int dy = 0; dy < step; ++dy)
+                    for (int dx = 0; dx < step; ++dx) {
+                        const int code = pFrame->GetPixel((x - left) * step + dx, (y - top) * step + dy);
+                        if ((code == 0 || code == 1 || code == 4) == wantGround)
+                            return true;
+                    }
+                return false;
+            };
+            auto groundShowsThrough = [&](int x, int y) { return codesIn(x, y, true); };
+            // Each pixel of the object comes from a drawn pixel of its
+            // picture (which also checks the picture's place on screen); a
+            // hero has its owner's flag sprite drawn over it as well.
+            const bool flagSprite = type.getType() == HERO || type.getType() == RANDOM_HERO;
+            size_t strays = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (!flagSprite && objects[index(x, y)] && !codesIn(x, y, false))
+                        ++strays;
+            EXPECT_EQ(strays, 0u) << "object pixels where its picture draws none";
             size_t holes = 0;
             int firstX = -1, firstY = -1;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    if (!objects[index(x, y)] && !outside[index(x, y)] && holes++ == 0) {
+                    if (!objects[index(x, y)] && !outside[index(x, y)] && !groundShowsThrough(x, y) && holes++ == 0) {
                         firstX = x;
                         firstY = y;
                     }
+            ResourceManager::Dispose(pSprite);
             EXPECT_GT(numObject, 0u) << "nothing drawn";
             EXPECT_EQ(holes, 0u) << "the ground shows inside the object, first at " << firstX << "," << firstY;
             if (placed.isOwnable() && placed.miniMapColor(eTerrainDirt) == akPlayerColor[owner + 1]) {
