@@ -149,11 +149,12 @@ TGameMap *TMapDoc::_readMapFile(const char *path)
         throw TMapDocLoadFailure(true, std::string("\"") + path + "\": " + std::strerror(file.getError()));
     try {
         TGzInflateBuf gz(&file);
-        TRawIStream in(&gz);
-        int32_t version;
-        in >> version;
-        if (version != s_kFileVersion)
-            throw TMapDocInvalidFileVersion(version, s_kFileVersion);
+        const TMapFileStart start = readMapFileStart(&gz);
+        if (start.m_kind == TMapFileStart::eNotAMap)
+            throw TMapDocNotAMapFile(mapFileRefusal(path, start));
+        if (start.m_kind == TMapFileStart::eOtherVersion)
+            throw TMapDocInvalidFileVersion(start.m_version, s_kFileVersion);
+        const int32_t version = start.m_version;
 
         // Removals the reader reports concern a map nobody shows yet.
         TFlagScope reading(&_m_bReading);
@@ -255,6 +256,9 @@ bool TMapDoc::openReporting(const char *path, const std::function<void()> &befor
         } else {
             ReportSaveLoadException(path);
         }
+    } catch (const TMapDocNotAMapFile &e) {
+        // The message names the file: shown in the file names' own encoding.
+        _showMessage(fileNameToUtf8(e.what()).c_str());
     } catch (const TMapDocLoadFailure &) {
         if (kInvalidMapFileStr != nullptr)
             _showMessage(gameTextToUtf8(kInvalidMapFileStr).c_str());

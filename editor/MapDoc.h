@@ -73,6 +73,14 @@ private:
     int32_t _m_expected;
 };
 
+// The file is not a map file at all (a text, say): its data are shorter
+// than a format version or begin with a number no version can be. The
+// detail is the message naming the file.
+class TMapDocNotAMapFile : public TMapDocLoadFailure {
+public:
+    explicit TMapDocNotAMapFile(const std::string &message) : TMapDocLoadFailure(true, message) {}
+};
+
 // A map file could not be written; the old file is unchanged. A load
 // failure too, for callers that catch every failure of the file commands.
 class TMapDocSaveFailure : public TMapDocLoadFailure {

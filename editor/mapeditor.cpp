@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,27 @@ GtkWidget *create_splash_window()
 
 // ---------------------------------------------------------------- start-up
 
+namespace {
+
+// The seed of the random generator: the time, or the number that
+// CV_RANDOM_SEED holds, so that a picture of the editor (tools/screenshot.sh)
+// comes out the same on every run; the objects' animation phases come from
+// the generator.
+unsigned int randomSeed()
+{
+    const char *value = std::getenv("CV_RANDOM_SEED");
+    if (value != nullptr && *value >= '0' && *value <= '9') {
+        char *end = nullptr;
+        errno = 0;
+        const unsigned long seed = std::strtoul(value, &end, 10);
+        if (*end == '\0' && errno == 0 && seed <= 0xFFFFFFFFul)
+            return static_cast<unsigned int>(seed);
+    }
+    return static_cast<unsigned int>(std::time(nullptr));
+}
+
+} // namespace
+
 bool startEditor(int *argc, char ***argv, int *status)
 {
     *status = 0;
@@ -165,7 +187,7 @@ bool startEditor(int *argc, char ***argv, int *status)
     }
     std::fclose(glade);
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(randomSeed());
     if (!gtk_init_check(argc, argv)) {
         const char *display = g_getenv("DISPLAY");
         if (display && !*display)

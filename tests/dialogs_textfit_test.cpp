@@ -5,12 +5,14 @@
 //   shows the whole bar;
 // - the players page of the map specifications shows the whole text of its
 //   player combo on a map without players;
+// - the rumour window's Text entry shows a sentence, not a few words;
 // - the hero's artifacts page gives its "Artifact" column its title's width
 //   while the artifacts are not customised;
 // - the validation window keeps each note's position, "(x, y, level)", on
 //   one line.
 
 #include "HeroPropsSheet.h"
+#include "MapSpecsPages.h"
 #include "MapSpecsSheet.h"
 #include "ValidationDlg.h"
 
@@ -131,6 +133,40 @@ TEST_F(TextFitTest, PlayersPageShowsTheWholeTextOfAMapWithoutPlayers)
     EXPECT_EQ(text, gtk_entry_get_text(GTK_ENTRY(entry)));
     EXPECT_LE(textWidth(entry, text), entryTextRoom(entry)) << "the entry's room " << allocationOf(entry).width;
     closeMapSpecsSheet();
+}
+
+TEST_F(TextFitTest, RumourTextEntryShowsASentence)
+{
+    // A rumour of the length a designer writes (the text may hold 300).
+    const std::string text = "Travellers at the Grey Ford whisper that the old keep of Aldreth hides a map of "
+                             "the eastern mines beneath its chapel floor, and that three restless spirits guard "
+                             "the stair; whoever brings a lantern of blessed oil may pass them unharmed.";
+    ASSERT_LE(text.size(), size_t{TRumor::s_kMaxTextLen});
+    // The fewest characters of it the entry must show from its start: most
+    // of a line of prose, where a short entry shows a few words.
+    const size_t kShown = 60;
+    TScheduledAnswers answers;
+    answers.when([] { return isOnScreen(testWidget("edit_rumor_text")); },
+                 [&] {
+                     pumpPending();
+                     GtkWidget *entry = testWidget("edit_rumor_text");
+                     EXPECT_EQ(text, gtk_entry_get_text(GTK_ENTRY(entry)));
+                     const int room = entryTextRoom(entry);
+                     size_t shown = 0;
+                     while (shown < text.size() && textWidth(entry, text.substr(0, shown + 1)) <= room)
+                         ++shown;
+                     EXPECT_GE(shown, kShown) << "the entry's room " << room << " shows \"" << text.substr(0, shown)
+                                              << "\"";
+                     // The name entry beside it is as wide, and the window
+                     // stays on the screen.
+                     EXPECT_EQ(allocationOf(entry).width, allocationOf(testWidget("edit_rumor_name")).width);
+                     GtkWidget *window = testWidget("edit_rumor_dlg");
+                     EXPECT_LE(allocationOf(window).width, gdk_screen_get_width(gtk_widget_get_screen(window)));
+                     xtestClick(testWidget("edit_rumor_cancel"));
+                 });
+    TEditRumorDlg dlg(nullptr, TRumor("Grey Ford", text));
+    EXPECT_EQ(2, dlg.DoModal());
+    EXPECT_EQ(0u, answers.pending());
 }
 
 TEST_F(TextFitTest, ArtifactColumnHasItsTitlesWidthWhileNotCustomised)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -257,6 +258,40 @@ TEST_F(DialogWindowsTest, MapSpecsSheetAppliesClosesAndRefillsAfterALevelChange)
     on_map_specs_delete_event(nullptr, nullptr, nullptr);
     EXPECT_EQ(nullptr, mapSpecsSheetPtr);
     EXPECT_EQ("New name", map.getName());
+}
+
+// The list pages that hold the same buttons name them the same: the map's
+// timed events, the town's timed events and the map's rumours. A button
+// that opens a window says so with an ellipsis; the others do not. The
+// text compared is what the button shows (its mnemonic mark aside: each
+// window keeps its own keys).
+TEST_F(DialogWindowsTest, ListPagesNameTheSameButtonsTheSame)
+{
+    const struct {
+        const char *purpose;
+        bool bOpensAWindow;
+        std::vector<const char *> buttons;
+    } rows[] = {
+        {"add", true, {"timed_events_add", "town_props_timed_add", "add_rumor_button"}},
+        {"edit", true, {"timed_events_edit", "town_props_timed_edit", "edit_rumor_button"}},
+        {"remove", false, {"timed_events_remove", "town_props_timed_remove", "remove_rumor_button"}},
+        {"remove all", false, {"timed_events_remall", "town_props_timed_remall", "remall_rumor_button"}},
+        {"move up", false, {"timed_events_moveup", "town_props_timed_moveup"}},
+        {"move down", false, {"timed_events_movedown", "town_props_timed_movedown"}},
+    };
+    auto shownText = [](const char *button) {
+        GtkWidget *child = gtk_bin_get_child(GTK_BIN(testWidget(button)));
+        EXPECT_TRUE(GTK_IS_LABEL(child)) << button;
+        return GTK_IS_LABEL(child) ? std::string(gtk_label_get_text(GTK_LABEL(child))) : std::string();
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.purpose);
+        const std::string first = shownText(r.buttons[0]);
+        for (const char *button : r.buttons)
+            EXPECT_EQ(first, shownText(button)) << button << " against " << r.buttons[0];
+        const bool bEllipsis = first.size() > 3 && first.compare(first.size() - 3, 3, "...") == 0;
+        EXPECT_EQ(r.bOpensAWindow, bEllipsis) << "\"" << first << "\"";
+    }
 }
 
 } // namespace

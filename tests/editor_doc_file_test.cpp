@@ -14,6 +14,7 @@
 #include "support/GameData.h"
 #include "support/MapBuilder.h"
 #include "support/FileBytes.h"
+#include "support/MapFileStarts.h"
 #include "support/TempFolder.h"
 #include "support/TestObjectFactory.h"
 
@@ -29,17 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string gzip(const std::string &data)
-{
-    std::stringbuf out;
-    {
-        TGzDeflateBuf gz(&out);
-        gz.sputn(data.data(), static_cast<std::streamsize>(data.size()));
-        EXPECT_TRUE(gz.finish());
-    }
-    return out.str();
-}
 
 std::string gunzip(const std::string &data)
 {
@@ -130,11 +120,12 @@ TEST_F(MapDocFileTest, OtherVersionsAreRefusedWithTheFoundValue)
 {
     loadRichMap();
     const std::string body = mapBody(doc.map());
-    for (int version : {13, 15, -1, 0}) {
+    // A negative number is no version: RefusedFilesSayWhatTheyAre.
+    for (int version : {13, 15, 0}) {
         SCOPED_TRACE(version);
         for (bool compressed : {true, false}) {
             fs::path p = dir / "version.cvm";
-            writeFileBytes(p, compressed ? gzip(int32(version) + body) : int32(version) + body);
+            writeFileBytes(p, compressed ? gzipBytes(int32(version) + body) : int32(version) + body);
             TState before = state();
             try {
                 doc->OnOpenDocument(p.c_str());
@@ -148,7 +139,7 @@ TEST_F(MapDocFileTest, OtherVersionsAreRefusedWithTheFoundValue)
     }
     // The report names both versions.
     fs::path p = dir / "v15.cvm";
-    writeFileBytes(p, gzip(int32(15) + body));
+    writeFileBytes(p, gzipBytes(int32(15) + body));
     doc.prompter.messages.clear();
     EXPECT_FALSE(doc->openReporting(p.c_str()));
     ASSERT_EQ(doc.prompter.messages.size(), 1u);
@@ -157,11 +148,46 @@ TEST_F(MapDocFileTest, OtherVersionsAreRefusedWithTheFoundValue)
     EXPECT_EQ(doc.prompter.messages[0], gameTextToUtf8(expected)); // the prompter's texts are UTF-8
 }
 
+// A file whose start no version can be is no map file, and the report names
+// the file; a real other version is reported with the version found.
+TEST_F(MapDocFileTest, RefusedFilesSayWhatTheyAre)
+{
+    loadRichMap();
+    for (const TRefusedMapFile &f : refusedMapFiles()) {
+        SCOPED_TRACE(f.what);
+        const fs::path p = dir / "refused.cvm";
+        writeFileBytes(p, f.bytes);
+        const TState before = state();
+        try {
+            doc->OnOpenDocument(p.c_str());
+            ADD_FAILURE() << "opened";
+        } catch (const TMapDocLoadFailure &e) {
+            const auto *pVersion = dynamic_cast<const TMapDocInvalidFileVersion *>(&e);
+            EXPECT_EQ(f.bNotAMap, pVersion == nullptr) << e.what();
+            if (f.bNotAMap) {
+                EXPECT_EQ("\"" + p.string() + "\" is not a map file.", std::string(e.what()));
+            } else if (pVersion != nullptr) {
+                EXPECT_EQ(f.version, pVersion->getFoundVersion());
+            }
+        }
+        expectUnchanged(before);
+
+        doc.prompter.messages.clear();
+        EXPECT_FALSE(doc->openReporting(p.c_str()));
+        ASSERT_EQ(doc.prompter.messages.size(), 1u);
+        char versionMessage[512];
+        SText::format(versionMessage, sizeof(versionMessage), kInvalidMapVersionFmtStr, f.version, 14);
+        EXPECT_EQ(f.bNotAMap ? "\"" + p.string() + "\" is not a map file." : gameTextToUtf8(versionMessage),
+                  doc.prompter.messages[0]);
+        expectUnchanged(before);
+    }
+}
+
 TEST_F(MapDocFileTest, DamagedFilesAreRefusedAndTheOpenMapStays)
 {
     loadRichMap();
     const std::string body = mapBody(doc.map());
-    const std::string good = gzip(int32(14) + body);
+    const std::string good = gzipBytes(int32(14) + body);
     doc.view.events.clear();
 
     std::vector<std::pair<std::string, std::string>> files = {{"empty", ""}, {"one byte", "\x1f"},

@@ -500,10 +500,14 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheViewAsItWas)
     const struct {
         const char *what;
         std::string name;
+        std::string message; // what the message box says
     } rows[] = {
-        {"no such file", (dir / "nothing").string()},
-        {"a damaged file", (dir / "damaged.cvm").string()},
-        {"another format version", (dir / "other-version.cvm").string()},
+        {"no such file", (dir / "nothing").string(),
+         "Couldn't open \"" + (dir / "nothing").string() + "\" or \"" + (dir / "nothing.cvm").string() + "\"!"},
+        {"a text, no map file", (dir / "damaged.cvm").string(),
+         "\"" + (dir / "damaged.cvm").string() + "\" is not a map file."},
+        {"another format version", (dir / "other-version.cvm").string(),
+         "This map has format version 13; the editor reads version 14 only."},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
@@ -519,7 +523,7 @@ TEST_F(FileCommandsTest, ARefusedOpenLeavesTheViewAsItWas)
         acknowledge(answers, &shown);
         on_open_button_clicked(nullptr, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget("ok_msgbox")); }));
-        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(r.message, shown);
         EXPECT_EQ(before, doc()->getPMap());
         EXPECT_TRUE(mapViewPtr->getViewUnderground());
         EXPECT_TRUE(isChecked("underground_button"));

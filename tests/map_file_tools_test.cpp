@@ -6,6 +6,7 @@
 
 #include "support/ChildProgram.h"
 #include "support/FileBytes.h"
+#include "support/MapFileStarts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,29 @@ TEST_F(MapFileToolsTest, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
         EXPECT_NE(std::string::npos, r.err.find(std::strerror(EFBIG))) << r.err;
         EXPECT_EQ("the old map", readFileBytes(out));
         EXPECT_EQ((std::vector<std::string>{"in.cvm", "map.cvm"}), entries(dir));
+    }
+}
+
+// The resave refuses a file by its start as the editor does: a file that is
+// no map file says so, a map of another format version names the version;
+// either way it names the file and writes nothing.
+TEST(MapFileToolsReading, RefusedFilesSayWhatTheyAre)
+{
+    const TTempFolder dir("cv-cvmtools");
+    const fs::path in = dir.path() / "in.cvm", out = dir.path() / "out.cvm";
+    for (const TRefusedMapFile &f : refusedMapFiles()) {
+        SCOPED_TRACE(f.what);
+        writeFileBytes(in, f.bytes);
+        TProgramSpec spec;
+        spec.args = {CV_CVM_RESAVE_PROGRAM, gameFolder(), in.string(), out.string()};
+        const TProgramRun r = runChildProgram(spec);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(1, r.status);
+        const std::string expected = f.bNotAMap ? "\"" + in.string() + "\" is not a map file.\n"
+                                                : "\"" + in.string() + "\" has format version " +
+                                                      std::to_string(f.version) + ", not 14.\n";
+        EXPECT_EQ(expected, r.err);
+        EXPECT_EQ((std::vector<std::string>{"in.cvm"}), entries(dir.path()));
     }
 }
 

@@ -4,7 +4,6 @@
 #include "GzBuf.h"
 #include "MapEditorText.h"
 #include "MapFile.h"
-#include "RawStream.h"
 #include "ResourceManager.h"
 
 #include <fstream>
@@ -25,10 +24,8 @@ TGameMap readCvmFile(TGameMap::TClient *pClient, const TGameMap::TObjectFactory 
     if (file.open(path, std::ios::in | std::ios::binary) == nullptr)
         throw TRuntimeError("Cannot open \"" + path + "\".");
     TGzInflateBuf gz(&file);
-    TRawIStream is(&gz);
-    int32_t version;
-    is >> version;
-    if (version != kMapFileVersion)
-        throw TRuntimeError("\"" + path + "\" has format version " + std::to_string(version) + ", not 14.");
-    return TGameMap(pClient, pFactory, &gz, version);
+    const TMapFileStart start = readMapFileStart(&gz);
+    if (start.m_kind != TMapFileStart::eThisVersion)
+        throw TRuntimeError(mapFileRefusal(path, start));
+    return TGameMap(pClient, pFactory, &gz, start.m_version);
 }

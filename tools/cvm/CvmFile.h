@@ -15,7 +15,8 @@
 // throws TRuntimeError when the archives are not there.
 void loadGameFolder(const std::string &gameDir);
 
-// Reads a map file; throws on a version other than 14 or a damaged file.
+// Reads a map file; throws on a version other than 14, a file that is not a
+// map file (readMapFileStart decides) or a damaged file.
 TGameMap readCvmFile(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, const std::string &path);
 
 #endif

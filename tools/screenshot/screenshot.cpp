@@ -7,6 +7,12 @@
 // as a PNG picture. With --fill-screen the window is first moved to the
 // screen's top-left corner and given the whole screen (on a display without
 // a window manager, such as xvfb-run's). Status 0 when written, 1 otherwise.
+//
+// corvanth-screenshot --compare EXPECTED.png MADE.png: compares two
+// pictures pixel for pixel (no display needed) and tells how they differ:
+// their sizes, or how many pixels differ, where, and by how much at most.
+// Status 0 when they are the same, 1 when they differ, 2 when one cannot be
+// read.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +21,7 @@
 #include <gdk/gdkx.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,10 +82,69 @@ bool typeKey(Display *dpy, std::string name, useconds_t pause)
     return true;
 }
 
+// Compares two pictures' colours pixel for pixel and reports on stdout.
+int comparePictures(const char *expectedPath, const char *madePath)
+{
+    GdkPixbuf *pictures[2] = {nullptr, nullptr};
+    const char *paths[2] = {expectedPath, madePath};
+    for (int i = 0; i < 2; ++i) {
+        GError *error = nullptr;
+        pictures[i] = gdk_pixbuf_new_from_file(paths[i], &error);
+        if (!pictures[i]) {
+            std::fprintf(stderr, "cannot read %s%s%s\n", paths[i], error ? ": " : "", error ? error->message : "");
+            if (error)
+                g_error_free(error);
+            if (pictures[0])
+                g_object_unref(pictures[0]);
+            return 2;
+        }
+    }
+    const int width = gdk_pixbuf_get_width(pictures[0]), height = gdk_pixbuf_get_height(pictures[0]);
+    int status = 0;
+    if (width != gdk_pixbuf_get_width(pictures[1]) || height != gdk_pixbuf_get_height(pictures[1])) {
+        std::printf("the sizes differ: %dx%d against %dx%d\n", width, height, gdk_pixbuf_get_width(pictures[1]),
+                    gdk_pixbuf_get_height(pictures[1]));
+        status = 1;
+    } else {
+        long long differing = 0;
+        int left = width, top = height, right = -1, bottom = -1, largest = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int most = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const guchar *p[2];
+                    for (int i = 0; i < 2; ++i)
+                        p[i] = gdk_pixbuf_get_pixels(pictures[i]) + y * gdk_pixbuf_get_rowstride(pictures[i]) +
+                               x * gdk_pixbuf_get_n_channels(pictures[i]) + c;
+                    most = std::max(most, std::abs(*p[0] - *p[1]));
+                }
+                if (most == 0)
+                    continue;
+                ++differing;
+                largest = std::max(largest, most);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        if (differing != 0) {
+            std::printf("%lld of %lld pixels differ, within x %d to %d, y %d to %d, by up to %d of 255 in a "
+                        "colour\n",
+                        differing, static_cast<long long>(width) * height, left, right, top, bottom, largest);
+            status = 1;
+        }
+    }
+    g_object_unref(pictures[0]);
+    g_object_unref(pictures[1]);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--compare") == 0)
+        return comparePictures(argv[2], argv[3]);
     const bool fillScreen = argc > 1 && std::strcmp(argv[1], "--fill-screen") == 0;
     if (fillScreen) {
         argv[1] = argv[0];
@@ -86,7 +152,9 @@ int main(int argc, char **argv)
         ++argv;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "USAGE: %s [--fill-screen] OUT.png TITLE [SECONDS [KEY...]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "USAGE: %s [--fill-screen] OUT.png TITLE [SECONDS [KEY...]]\n       %s --compare EXPECTED.png MADE.png\n",
+                     argv[0], argv[0]);
         return 2;
     }
     gdk_init(&argc, &argv);
