@@ -917,6 +917,56 @@ void drawRubble(Painter &p)
     }
 }
 
+// Fills the ground a body encloses, at full size and as the editor draws
+// the picture at a half and a quarter of it (every second or fourth pixel of
+// every second or fourth row): the ground shows round a body, never through
+// it. Each such pixel takes the colour of a neighbour on its grid.
+void closeHoles(Painter &p)
+{
+    const int steps[3] = {4, 2, 1};
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int step : steps) {
+            const int gw = (p.c.w + step - 1) / step, gh = (p.c.h + step - 1) / step;
+            auto open = [&](int i, int j) { return !p.allowed(i * step, j * step) || p.c.get(i * step, j * step) == 0; };
+            std::vector<char> reached(static_cast<size_t>(gw) * gh, 0);
+            std::vector<std::pair<int, int>> todo;
+            auto reach = [&](int i, int j) {
+                if (i < 0 || j < 0 || i >= gw || j >= gh || reached[static_cast<size_t>(j) * gw + i] || !open(i, j))
+                    return;
+                reached[static_cast<size_t>(j) * gw + i] = 1;
+                todo.emplace_back(i, j);
+            };
+            for (int j = 0; j < gh; ++j)
+                for (int i = 0; i < gw; ++i)
+                    if (i == 0 || j == 0 || i == gw - 1 || j == gh - 1 || !p.allowed(i * step, j * step))
+                        reach(i, j);
+            while (!todo.empty()) {
+                const std::pair<int, int> q = todo.back();
+                todo.pop_back();
+                reach(q.first + 1, q.second);
+                reach(q.first - 1, q.second);
+                reach(q.first, q.second + 1);
+                reach(q.first, q.second - 1);
+            }
+            for (int j = 0; j < gh; ++j)
+                for (int i = 0; i < gw; ++i) {
+                    if (reached[static_cast<size_t>(j) * gw + i] || !open(i, j))
+                        continue;
+                    const int nb[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+                    for (const auto &n : nb) {
+                        const int x = (i + n[0]) * step, y = (j + n[1]) * step;
+                        if (p.allowed(x, y) && p.c.get(x, y) != 0) {
+                            p.c.at(i * step, j * step) = p.c.get(x, y);
+                            changed = true;
+                            break;
+                        }
+                    }
+                }
+        }
+    }
+}
+
 struct SceneryRoutine {
     const char *image;
     void (*draw)(Painter &);
@@ -944,6 +994,7 @@ bool drawSceneryArt(Canvas &c, const GenObjectKind &kind)
                 seed = seed * 31u + static_cast<unsigned char>(ch);
             Painter p{c, kind.rows, seed};
             r.draw(p);
+            closeHoles(p);
             return true;
         }
     return false;
