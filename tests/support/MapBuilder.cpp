@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -362,5 +365,254 @@ TGameMap buildToolMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory
         return buildPaintedMap(pClient, pFactory, 1, 150, seed);
     TGameMap map = buildPaintedSeededMap(pClient, pFactory, 3, 2000, seed);
     customiseMapObjects(&map, seed);
+    return map;
+}
+
+namespace {
+
+// The gallery's groups, each starting a block of its own.
+enum TGalleryGroup : int { eGalleryBeings, eGalleryTowns, eGalleryPlaces, eGalleryScenery, kNumGalleryGroups };
+const char *const kGalleryGroupNames[kNumGalleryGroups] = {"beings", "towns", "places", "scenery"};
+// The ground of each group's blocks.
+const TTerrainType kGalleryGrounds[kNumGalleryGroups] = {eTerrainGrass, eTerrainGrass, eTerrainDirt, eTerrainDirt};
+// Families within a group: kinds of one family stand together, those of
+// the water family last (in the lake), those on its shore first in it.
+const int kGalleryWaterFamily = 100;
+
+// The families of the beings, towns and places, in the order they are
+// laid out; a kind of no family here belongs to the rest of the places.
+struct TGalleryFamily {
+    TGalleryGroup group;
+    std::vector<int> types;
+};
+const TGalleryFamily kGalleryFamilies[] = {
+    {eGalleryBeings, {HERO, RANDOM_HERO, PRISON}},
+    {eGalleryBeings, {MONSTER, RANDOM_MONSTER, RANDOM_MONSTER_1, RANDOM_MONSTER_2, RANDOM_MONSTER_3, RANDOM_MONSTER_4,
+                      RANDOM_MONSTER_5, RANDOM_MONSTER_6, RANDOM_MONSTER_7}},
+    {eGalleryBeings, {ARTIFACT, RANDOM_ARTIFACT, RANDOM_ARTIFACT_1, RANDOM_ARTIFACT_2, RANDOM_ARTIFACT_3,
+                      RANDOM_ARTIFACT_4, SPELL_SCROLL}},
+    {eGalleryBeings, {RESOURCE, RANDOM_RESOURCE}},
+    {eGalleryBeings, {BLACK_BOX, EVENT, HOLY_GRAIL}},
+    {eGalleryTowns, {TOWN, RANDOM_TOWN}},
+    {eGalleryPlaces, {MINE}},
+    {eGalleryPlaces, {CREATURE_GENERATOR_1, CREATURE_GENERATOR_4}},
+    {eGalleryPlaces, {GARRISON}},
+    {eGalleryPlaces, {MONOLITH_ONE_WAY_ENTRANCE, MONOLITH_ONE_WAY_EXIT, MONOLITH_TWO_WAY, SUBTERRANEAN_GATE, WHIRLPOOL}},
+    {eGalleryPlaces, {SHRINE1, SHRINE2, SHRINE3}},
+    {eGalleryPlaces, {CREATURE_BANK}},
+};
+const int kNumGalleryFamilies = sizeof kGalleryFamilies / sizeof kGalleryFamilies[0];
+
+// The group of a kind and its family. Scenery is what nobody visits: the
+// kinds without a trigger cell.
+std::pair<TGalleryGroup, int> galleryGroupOf(const TObjectType &type)
+{
+    if (!type.hasTrigger())
+        return {eGalleryScenery, 0};
+    for (int f = 0; f < kNumGalleryFamilies; ++f)
+        for (int t : kGalleryFamilies[f].types)
+            if (t == type.getType())
+                return {kGalleryFamilies[f].group, f};
+    return {eGalleryPlaces, kNumGalleryFamilies};
+}
+
+bool allowsLand(const TTerrainMask &mask)
+{
+    for (int t = 0; t < kNumTerrainTypes; ++t)
+        if (mask[t] && t != eTerrainWater && t != eTerrainRock)
+            return true;
+    return false;
+}
+
+// The land a kind stands on where its template refuses the block's
+// ground: grass, else dirt, else the first land it allows.
+TTerrainType galleryLandFor(const TObjectType &type)
+{
+    const TTerrainMask &mask = type.getTerrainMask();
+    if (mask[eTerrainGrass])
+        return eTerrainGrass;
+    if (mask[eTerrainDirt])
+        return eTerrainDirt;
+    for (int t = 0; t < kNumTerrainTypes; ++t)
+        if (mask[t] && t != eTerrainWater && t != eTerrainRock)
+            return TTerrainType(t);
+    return eTerrainGrass;
+}
+
+struct TGalleryItem {
+    unsigned int kind;
+    TGalleryGroup group;
+    int family;
+    bool bShore; // stands on land beside the lake (its anchor's right neighbour is water)
+};
+
+struct TGallerySpot {
+    unsigned int item, block;
+    unsigned int left, top; // the footprint box's top-left cell inside the block
+};
+
+// A rectangle of terrain inside a block.
+struct TGalleryPatch {
+    unsigned int block, left, top, width, height;
+    TTerrainType terrain;
+};
+
+struct TGalleryShelf {
+    unsigned int block, top, height;
+    bool bWater;
+    unsigned int waterLeft; // the lake's first column on this shelf
+};
+
+} // namespace
+
+std::vector<TObjectType> galleryKinds()
+{
+    std::vector<TObjectType> kinds;
+    std::set<TObjectType> seen;
+    const TObjectTypeTable mapTable("objtmplt.txt");
+    for (const TObjectTypeTable *pTable : {static_cast<const TObjectTypeTable *>(kObjectTypeTable), &mapTable})
+        for (const TObjectType &type : *pTable)
+            if (seen.insert(type).second)
+                kinds.push_back(type);
+    return kinds;
+}
+
+TGameMap buildGalleryMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGallery *pGallery)
+{
+    CV_ASSERT(pGallery != nullptr);
+    TGallery &gallery = *pGallery;
+    gallery.kinds = galleryKinds();
+    gallery.missing.clear();
+    gallery.blocks.clear();
+    const std::vector<TObjectType> &kinds = gallery.kinds;
+
+    // The kinds in the order they are laid out: by group, by family, the
+    // lake's shore before its water, each family in table order.
+    std::vector<TGalleryItem> items;
+    for (unsigned int k = 0; k < kinds.size(); ++k) {
+        const std::pair<TGalleryGroup, int> g = galleryGroupOf(kinds[k]);
+        const bool bWater = !allowsLand(kinds[k].getTerrainMask());
+        const bool bShore = kinds[k].getType() == SHIPYARD;
+        items.push_back({k, g.first, bWater || bShore ? kGalleryWaterFamily + (bShore ? 0 : 1) : g.second, bShore});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const TGalleryItem &a, const TGalleryItem &b) {
+        return a.group != b.group ? a.group < b.group : a.family < b.family;
+    });
+
+    // Shelves of objects inside each block, one free cell between objects
+    // and along the block's edges; the lake's kinds on shelves of their own.
+    const unsigned int kLastColumn = kGalleryBlockWidth - 2, kLastRow = kGalleryBlockHeight - 2;
+    std::vector<TGallerySpot> spots;
+    std::vector<TGalleryShelf> shelves;
+    std::vector<TGalleryPatch> patches;
+    std::vector<TGalleryGroup> blockGroups;
+    std::vector<unsigned int> groupBlocks(kNumGalleryGroups, 0);
+    unsigned int x = 0;
+    for (unsigned int i = 0; i < items.size(); ++i) {
+        const TGalleryItem &item = items[i];
+        const TObjectType &type = kinds[item.kind];
+        const unsigned int w = type.getWidth(), h = type.getHeight();
+        const bool bWaterShelf = item.family >= kGalleryWaterFamily;
+        bool bNewBlock = blockGroups.empty() || blockGroups.back() != item.group;
+        if (!bNewBlock && (shelves.back().bWater != bWaterShelf || x + w - 1 > kLastColumn)) {
+            const TGalleryShelf &last = shelves.back();
+            const unsigned int top = last.top + last.height + 1;
+            if (top + h - 1 > kLastRow)
+                bNewBlock = true;
+            else {
+                shelves.push_back({last.block, top, 0, bWaterShelf, 0});
+                x = 1;
+            }
+        } else if (!bNewBlock && shelves.back().top + h - 1 > kLastRow)
+            bNewBlock = true;
+        if (bNewBlock) {
+            const unsigned int n = ++groupBlocks[item.group];
+            gallery.blocks.push_back({std::string(kGalleryGroupNames[item.group]) +
+                                          (n > 1 ? "-" + std::to_string(n) : std::string()),
+                                      0, 0, kGalleryBlockWidth, kGalleryBlockHeight});
+            blockGroups.push_back(item.group);
+            patches.push_back({static_cast<unsigned int>(blockGroups.size() - 1), 0, 0, kGalleryBlockWidth,
+                               kGalleryBlockHeight, kGalleryGrounds[item.group]});
+            shelves.push_back({static_cast<unsigned int>(blockGroups.size() - 1), 1, 0, bWaterShelf, 0});
+            x = 1;
+        }
+        TGalleryShelf &shelf = shelves.back();
+        spots.push_back({i, shelf.block, x, shelf.top});
+        shelf.height = std::max(shelf.height, h);
+        if (item.bShore)
+            shelf.waterLeft = x + w;
+        else if (!bWaterShelf && !type.getTerrainMask()[kGalleryGrounds[item.group]])
+            patches.push_back({shelf.block, x - 1, shelf.top - 1, w + 2, h + 2, galleryLandFor(type)});
+        x += w + 1;
+    }
+    // The lake: from the row above a water shelf to the row below it, right
+    // of its shore's objects.
+    for (const TGalleryShelf &shelf : shelves)
+        if (shelf.bWater)
+            patches.push_back({shelf.block, shelf.waterLeft, shelf.top - 1, kGalleryBlockWidth - shelf.waterLeft,
+                               shelf.height + 2, eTerrainWater});
+
+    // The blocks in rows, two cells of land between them and around them,
+    // on the smallest map that holds them all.
+    const unsigned int kGap = 2;
+    TGameMap::TSize size = 0;
+    unsigned int columns = 0;
+    for (;; ++size) {
+        CV_ASSERT(size < TGameMap::s_kNumSizes);
+        const unsigned int side = TGameMap::getDimension(size);
+        columns = (side - kGap) / (kGalleryBlockWidth + kGap);
+        const unsigned int rows = (side - kGap) / (kGalleryBlockHeight + kGap);
+        if (columns * rows >= gallery.blocks.size())
+            break;
+    }
+    for (unsigned int b = 0; b < gallery.blocks.size(); ++b) {
+        gallery.blocks[b].left = kGap + (b % columns) * (kGalleryBlockWidth + kGap);
+        gallery.blocks[b].top = kGap + (b / columns) * (kGalleryBlockHeight + kGap);
+    }
+
+    TGameMap map(pClient, pFactory, size, false);
+    const unsigned int side = map.getWidth();
+    const unsigned int kFrequency = 4;
+    TQuietTerrainClient terrainClient;
+    {
+        TTerrainPlacementOp fill(&terrainClient, &map, false, eTerrainGrass, kFrequency);
+        fill(0, 0, side, side);
+    }
+    for (const TGalleryPatch &p : patches) {
+        const TGalleryBlock &block = gallery.blocks[p.block];
+        TTerrainPlacementOp fill(&terrainClient, &map, false, p.terrain, kFrequency);
+        fill(block.left + p.left, block.top + p.top, p.width, p.height);
+    }
+
+    // Owned kinds of each family belong to the first and second player by
+    // turns; a hero goes to a further player when those two have all theirs.
+    std::srand(7);
+    std::map<std::pair<int, int>, unsigned int> turns;
+    for (const TGallerySpot &spot : spots) {
+        const TGalleryItem &item = items[spot.item];
+        const TObjectType &type = kinds[item.kind];
+        const TGalleryBlock &block = gallery.blocks[spot.block];
+        const unsigned int turn = turns[{item.group, item.family}]++;
+        const unsigned int ax = block.left + spot.left + type.getWidth() - 1;
+        const unsigned int ay = block.top + spot.top + type.getHeight() - 1;
+        const auto placeAt = [&](unsigned int x, unsigned int y) {
+            for (int k = 0; k < kNumPlayers; ++k) {
+                const int player = k < 2 ? static_cast<int>((turn + k) % 2) : k;
+                if (placeSeededObject(&map, type, TPlayer(player), false, x, y))
+                    return true;
+            }
+            return false;
+        };
+        bool placed = placeAt(ax, ay);
+        // A kind refused where its shelf puts it (the grail keeps away from
+        // the map's edges) takes the first clear spot of its block.
+        for (unsigned int y = block.top + type.getHeight(); !placed && y + 2 <= block.top + block.height; ++y)
+            for (unsigned int x = block.left + type.getWidth(); !placed && x + 2 <= block.left + block.width; ++x)
+                placed = standsClear(map, type, false, x, y) && placeAt(x, y);
+        if (!placed)
+            gallery.missing.push_back(type);
+    }
+    map.setName("Gallery");
+    map.setDesc("Every object kind of the game once, in groups: beings, towns, places and scenery.");
     return map;
 }

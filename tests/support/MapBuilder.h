@@ -13,6 +13,10 @@
 //   TGameMap map = buildSeededMap(&client, &factory, 3, true, 2000, 7);
 
 #include "GameMap.h"
+#include "ObjectType.h"
+
+#include <string>
+#include <vector>
 
 TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
                         bool bTwoLayer, unsigned int numObjects, unsigned int seed);
@@ -46,6 +50,44 @@ TGameMap buildPaintedMap(TGameMap::TClient *pClient, const TGameMap::TObjectFact
 // with up to 150 objects).
 TGameMap buildToolMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, bool bPainted,
                       unsigned int seed);
+
+// The gallery: every object kind of the game folder's template tables
+// ("objects.txt", then the map writer's "objtmplt.txt" for kinds it adds)
+// placed once on one level, in groups of blocks of at most
+// kGalleryBlockWidth by kGalleryBlockHeight cells (so that one block fits
+// the editor's map window at full size), each object with a free cell
+// around it. Beings (heroes, monsters, artifacts, resources, treasures),
+// towns, places (mines, dwellings, garrisons, monoliths and gates, shrines,
+// banks, the rest) and scenery (the kinds nobody visits) each start a block
+// of their own, and a group too large for one goes on in a second block.
+// Land kinds stand on the block's ground (grass, dirt for places and
+// scenery) or, when their template refuses it, on a patch of a terrain it
+// allows; water kinds stand in a lake below their group's other kinds, the
+// shipyard on its shore. A kind refused where its place in the rows puts it
+// takes the first clear spot of its block. Owned kinds belong to the first and second player
+// by turns (a hero to a further player when both have all the heroes they
+// may have). Terrain is painted through the terrain operation; the map is
+// the smallest size that holds every block. The same game folder gives the
+// same map.
+const unsigned int kGalleryBlockWidth = 26;
+const unsigned int kGalleryBlockHeight = 20;
+
+struct TGalleryBlock {
+    std::string name; // the group's name, "-2", "-3" ... on the blocks that go on with it
+    unsigned int left, top, width, height;
+};
+
+struct TGallery {
+    std::vector<TObjectType> kinds;   // every kind, in table order
+    std::vector<TObjectType> missing; // the kinds the map refused
+    std::vector<TGalleryBlock> blocks;
+};
+
+// The kinds of the gallery: the object palette's table, then the map
+// writer's table where it holds a template the first does not.
+std::vector<TObjectType> galleryKinds();
+
+TGameMap buildGalleryMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGallery *pGallery);
 
 // Creates an object of the template for the player and places it at
 // (x, y); false when the map refuses either step.

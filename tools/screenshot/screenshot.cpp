@@ -1,9 +1,12 @@
-// corvanth-screenshot OUT.png TITLE [SECONDS [KEY...]]: waits (up to
+// corvanth-screenshot [--fill-screen] OUT.png TITLE [SECONDS [KEY...]]: waits (up to
 // SECONDS, 60 by default) until a top-level window of that title is shown on
 // the display of $DISPLAY and has been quiet for a moment, types the keys
 // into it (key names as X knows them, "alt+" or "ctrl+" before a key holds
-// that modifier: "alt+t b Down Return"), waits for it to draw again and
-// writes its pixels as a PNG picture. Status 0 when written, 1 otherwise.
+// that modifier: "alt+t b Down Return"; "Right*12" types the key 12 times
+// in quick succession), waits for it to draw again and writes its pixels
+// as a PNG picture. With --fill-screen the window is first moved to the
+// screen's top-left corner and given the whole screen (on a display without
+// a window manager, such as xvfb-run's). Status 0 when written, 1 otherwise.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -44,8 +47,9 @@ Window findWindow(Display *dpy, Window w, const char *title)
 }
 
 // Presses and releases one key, with a modifier held when the name starts
-// with "alt+" or "ctrl+"; false for a name X does not know.
-bool typeKey(Display *dpy, std::string name)
+// with "alt+" or "ctrl+", and waits pause microseconds; false for a name X
+// does not know.
+bool typeKey(Display *dpy, std::string name, useconds_t pause)
 {
     KeySym modifier = NoSymbol;
     if (name.compare(0, 4, "alt+") == 0) {
@@ -67,7 +71,7 @@ bool typeKey(Display *dpy, std::string name)
     if (mod)
         XTestFakeKeyEvent(dpy, mod, False, CurrentTime);
     XSync(dpy, False);
-    usleep(300000);
+    usleep(pause);
     return true;
 }
 
@@ -75,8 +79,14 @@ bool typeKey(Display *dpy, std::string name)
 
 int main(int argc, char **argv)
 {
+    const bool fillScreen = argc > 1 && std::strcmp(argv[1], "--fill-screen") == 0;
+    if (fillScreen) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "USAGE: %s OUT.png TITLE [SECONDS [KEY...]]\n", argv[0]);
+        std::fprintf(stderr, "USAGE: %s [--fill-screen] OUT.png TITLE [SECONDS [KEY...]]\n", argv[0]);
         return 2;
     }
     gdk_init(&argc, &argv);
@@ -92,6 +102,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: no window \"%s\"\n", argv[0], argv[2]);
         return 1;
     }
+    if (fillScreen) {
+        XWindowAttributes screen;
+        XGetWindowAttributes(dpy, DefaultRootWindow(dpy), &screen);
+        XMoveResizeWindow(dpy, w, 0, 0, static_cast<unsigned>(screen.width), static_cast<unsigned>(screen.height));
+        XSync(dpy, False);
+    }
     // Let the program finish drawing its windows, type the keys, and let it
     // draw what they chose.
     sleep(2);
@@ -101,11 +117,20 @@ int main(int argc, char **argv)
         XTestFakeMotionEvent(dpy, -1, shown.x + shown.width / 2, shown.y + shown.height / 2, CurrentTime);
         XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
         XSync(dpy, False);
-        for (int i = 4; i < argc; ++i)
-            if (!typeKey(dpy, argv[i])) {
-                std::fprintf(stderr, "%s: no key \"%s\"\n", argv[0], argv[i]);
-                return 1;
+        for (int i = 4; i < argc; ++i) {
+            std::string key = argv[i];
+            int times = 1;
+            const std::string::size_type star = key.find('*');
+            if (star != std::string::npos) {
+                times = std::atoi(key.c_str() + star + 1);
+                key.erase(star);
             }
+            for (int n = 0; n < times; ++n)
+                if (!typeKey(dpy, key, times > 1 ? 30000 : 300000)) {
+                    std::fprintf(stderr, "%s: no key \"%s\"\n", argv[0], argv[i]);
+                    return 1;
+                }
+        }
         sleep(2);
     }
     XWindowAttributes a;
