@@ -529,7 +529,7 @@ void drawDunes(Painter &p)
         if (z < 0.7)
             return 0;
         if (slip)
-            return shade(fSand, shadeOf(lum, 0, 5));
+            return shade(fRough, shadeOf(lum, 4, 10));
         const int s = shadeOf(lum, 8, 15);
         return shade(fSand, std::sin(x * 0.45 + gy * 1.4) > 0.92 ? s - 2 : s); // ripples
     };
@@ -645,54 +645,50 @@ unsigned char glowingLava(const Painter &p, int x, int y, double hot)
     return shade(fLava, 13);
 }
 
-void drawLavaCrater(Painter &p)
+// A pool of lava in a rim of dark rock: molten inside radius molten of the
+// pool's wobbling ellipse, the rim peaking at radius rimAt, as high as
+// rimBack behind and rimFront in front (lower, so the lava shows over it),
+// its inner wall lit by the glow.
+struct LavaPool {
+    double cx, cy, rx, ry, wob, molten, rimAt, rimWidth, rimBack, rimFront, lumps;
+    unsigned salt;
+};
+
+void drawLavaPool(Painter &p, const LavaPool &l, int width, int height)
 {
-    const double cx = 48, cy = 18, rx = 42, ry = 10;
-    auto dist = [&](double x, double gy) { return std::sqrt(((x - cx) / rx) * ((x - cx) / rx) + ((gy - cy) / ry) * ((gy - cy) / ry)); };
-    auto height = [&](int x, int gy) {
+    auto dist = [&](double x, double gy) {
+        const double dx = (x - l.cx) / l.rx, dy = (gy - l.cy) / l.ry;
+        return std::sqrt(dx * dx + dy * dy) / (1 + l.wob * wobble(p.seed + l.salt, std::atan2(dy, dx)));
+    };
+    auto land = [&](int x, int gy) {
         const double d = dist(x, gy);
-        if (d < 0.6)
+        if (d < l.molten)
             return 1.0;
-        const double rim = 12 * std::exp(-((d - 0.82) / 0.2) * ((d - 0.82) / 0.2));
+        const double e = (d - l.rimAt) / l.rimWidth;
+        const double rim = ((gy > l.cy ? l.rimFront : l.rimBack) + l.lumps * field(p.seed + l.salt + 1, x * 2, gy * 2)) * std::exp(-e * e);
         return rim < 0.6 ? 0.0 : rim;
     };
     auto colour = [&](int x, int gy, double z, double lum) -> unsigned char {
         const double d = dist(x, gy);
-        if (d < 0.62)
-            return glowingLava(p, x, gy, 1 - d / 0.62);
+        if (d < l.molten)
+            return glowingLava(p, x, gy, 1 - d / l.molten);
         if (z < 0.6)
             return 0;
-        if (d < 0.8) // the inner wall, in the glow
+        if (d < l.rimAt - l.rimWidth / 4)
             return shade(fLava, shadeOf(lum, 2, 7));
         return shade(fRock, shadeOf(lum, 0, 7));
     };
-    drawRelief(p, 0, 96, 0, 32, height, colour, 0);
+    drawRelief(p, 0, width, 0, height, land, colour, 0);
+}
+
+void drawLavaCrater(Painter &p)
+{
+    drawLavaPool(p, {48, 18, 42, 10, 0, 0.66, 0.84, 0.17, 11, 6, 0, 135}, 96, 32);
 }
 
 void drawLavaLake(Painter &p)
 {
-    const double cx = 80, cy = 50, rx = 74, ry = 40;
-    auto dist = [&](double x, double gy) {
-        const double dx = (x - cx) / rx, dy = (gy - cy) / ry;
-        return std::sqrt(dx * dx + dy * dy) / (1 + 0.08 * wobble(p.seed + 140, std::atan2(dy, dx)));
-    };
-    auto height = [&](int x, int gy) {
-        const double d = dist(x, gy);
-        if (d < 0.86)
-            return 1.0;
-        if (d < 1.0)
-            return 2.5 + 2.5 * std::sin((d - 0.86) / 0.14 * kPi) + 1.5 * field(p.seed + 141, x * 2, gy * 2);
-        return 0.0;
-    };
-    auto colour = [&](int x, int gy, double z, double lum) -> unsigned char {
-        const double d = dist(x, gy);
-        if (d < 0.86)
-            return glowingLava(p, x, gy, 1 - d / 0.86);
-        if (z < 0.6)
-            return 0;
-        return shade(fRock, shadeOf(lum, 0, 7));
-    };
-    drawRelief(p, 0, 160, 0, 100, height, colour, 0);
+    drawLavaPool(p, {80, 50, 74, 40, 0.08, 0.86, 0.93, 0.07, 5, 5, 1.5, 140}, 160, 100);
 }
 
 // ------------------------------------------------------------------ water and swamp
@@ -871,9 +867,9 @@ void drawCrossroads(Painter &p)
             const int end = std::min({x, y, 31 - x, 31 - y});
             if (!track || static_cast<int>(p.noise(x, y, 210) % 8) > end * 2)
                 continue;
-            p.put(x, y, shade(fDirt, 10 + static_cast<int>(p.noise(x / 2, y / 2, 211) % 3)));
+            p.put(x, y, p.noise(x / 2, y / 2, 211) % 3 ? shade(fSand, 9) : shade(fDirt, 13));
         }
-    drawFlatStone(p, 15.5, 15, 7, 5.5, 212);
+    drawFlatStone(p, 15.5, 15, 5.5, 4.5, 212);
     for (int k = -3; k <= 3; ++k) {
         p.put(15 + k, 15, shade(fStone, 3));
         p.put(15, 15 + k * 2 / 3, shade(fStone, 3));
