@@ -161,6 +161,10 @@ bool TTownPropsSpellsPage::OnInitDialog()
             gtk_clist_select_row(_m_spellList, row, 0);
         ++_m_numRows;
     }
+    // The column as wide as the longest name; the list gives it the rest of
+    // the window. (A column without a width of its own is drawn a few pixels
+    // wider than the window, which then scrolls sideways into nothing.)
+    gtk_clist_set_column_width(_m_spellList, 0, gtk_clist_optimal_column_width(_m_spellList, 0));
     gtk_clist_thaw(_m_spellList);
     return true;
 }
