@@ -786,8 +786,8 @@ TEST_P(TownSessionTest, SpellListKeysAndPointerChangeOnlyTheRowTheyName)
         {"Ctrl+Up", key(GDK_Up, GDK_Control_L), kAny, kNone},
     };
 
-    std::string expected;    // the set the list should show
-    std::vector<int> spells;    // the spell of each row
+    std::string expected;     // the set the list should show
+    std::vector<int> spells;  // the spell of each row
     auto runPaths = [&] {
         ASSERT_GE(list->rows, 11);
         for (int row = 0; row < list->rows; ++row)
