@@ -5,9 +5,8 @@
 // widgets and its rules (MapSpecsRules.h). OnInitDialog fills the rules from
 // the map and shows them; the handlers give the rules the designer's change
 // and show the rules again; OnOK reads what only the widgets hold; follow
-// gives the rules what the widgets show, tells them of the towns and heroes
-// that left the map (gone), lets them follow the map, and shows them again
-// (widgets whose contents stay are not refilled).
+// gives the rules what the widgets show, lets them follow the map, and
+// shows them again (widgets whose contents stay are not refilled).
 
 #include "MapSpecsRules.h"
 
@@ -42,7 +41,7 @@ public:
     void OnGenerateHeroCheck();
     void OnHumanPlayableCheck();
     void OnComputerPlayableCheck();
-    void follow(const std::vector<TMapObjectRef> &gone);
+    void follow();
     TPlayerSpecsRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
 
@@ -161,7 +160,7 @@ public:
     void OnLoseTownToggled() { _onKind(TLossCondRules::eLossTown); }
     void OnLoseHeroToggled() { _onKind(TLossCondRules::eLossHero); }
     void OnLoseTimeToggled() { _onKind(TLossCondRules::eLossTime); }
-    void follow(const std::vector<TMapObjectRef> &gone);
+    void follow();
     TLossCondRules &getRules() { return _m_rules; }
     bool wasModified() const { return _m_rules.wasModified(); }
     const TLossCondition *getPLossCondition() const { return _m_rules.getPLossCondition(); }

@@ -188,17 +188,6 @@ void TPlayerSpecsRules::_showPlayer()
     _m_townItems = _freeTowns(_m_curPlayer);
 }
 
-void TPlayerSpecsRules::objectRemoved(const TMapObjectRef &ref)
-{
-    for (int p = 0; p < kNumPlayers; ++p) {
-        TPlayerInfo &mine = _m_intPlayers[p];
-        if (!mine.getBGenerateHero() || mine.getMainTownRef() != ref)
-            continue;
-        mine.setBGenerateHero(_m_seenPlayers[p].getBGenerateHero());
-        mine.setMainTownRef(_m_seenPlayers[p].getMainTownRef());
-    }
-}
-
 void TPlayerSpecsRules::follow()
 {
     const TArray<TPlayerInfo, kNumPlayers> &map = _m_map.getPlayers();
@@ -585,7 +574,7 @@ const char *getTimeLimitEntryName(unsigned int i)
 TLossCondRules::TLossCondRules(const TGameMap &map, const std::vector<TMapObjectRef> &towns,
                                const std::vector<TMapObjectRef> &heroes)
     : _m_map(map), _m_aTownsOnMap(towns), _m_aHeroesOnMap(heroes), _m_lossKind(eLossNone), _m_bModified(false),
-      _m_numDays(0), _m_timeItemShown(0), _m_selection(-1), _m_bChoiceGone(false)
+      _m_numDays(0), _m_timeItemShown(0), _m_selection(-1)
 {
 }
 
@@ -596,7 +585,6 @@ TLossCondRules::~TLossCondRules()
 void TLossCondRules::init()
 {
     _m_bModified = false;
-    _m_bChoiceGone = false;
     _m_pLossCondition.reset();
     _m_pSeenCondition.reset();
     _m_townRef = TMapObjectRef();
@@ -621,12 +609,11 @@ void TLossCondRules::follow()
     bool bComplete = false;
     const std::unique_ptr<TLossCondition> pShown = _shownCondition(&bComplete);
     const bool bChanged = !bComplete || !sameLossCondition(pShown.get(), _m_pSeenCondition.get());
-    const bool bGone = _m_bChoiceGone;
     const int kind = _m_lossKind;
     const int selection = _m_selection;
     collectTownsAndHeroes(_m_map, &_m_aTownsOnMap, &_m_aHeroesOnMap);
     init();
-    if (!bChanged || !bComplete || bGone)
+    if (!bChanged || !bComplete)
         return;
     // The designer's own choice, while its town or hero is still there.
     const std::vector<TMapObjectRef> *pRefs = nullptr;
@@ -648,18 +635,6 @@ void TLossCondRules::follow()
     setKind(kind);
     if (kind != eLossNone)
         selectItem(item);
-}
-
-void TLossCondRules::objectRemoved(const TMapObjectRef &ref)
-{
-    const std::vector<TMapObjectRef> *pRefs = nullptr;
-    if (_m_lossKind == eLossTown)
-        pRefs = &_m_aTownsOnMap;
-    else if (_m_lossKind == eLossHero)
-        pRefs = &_m_aHeroesOnMap;
-    if (pRefs != nullptr && _m_selection >= 0 && _m_selection < static_cast<int>(pRefs->size()) &&
-        (*pRefs)[_m_selection] == ref)
-        _m_bChoiceGone = true;
 }
 
 void TLossCondRules::visit(const TLCLoseTown &c)
@@ -870,14 +845,6 @@ bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int spe
         }
     }
     return bLevelsChanged;
-}
-
-void mapSpecsObjectRemoved(const TMapSpecsPages &pages, const TMapObjectRef &ref)
-{
-    if (pages.m_pPlayers)
-        pages.m_pPlayers->objectRemoved(ref);
-    if (pages.m_pLoss)
-        pages.m_pLoss->objectRemoved(ref);
 }
 
 void followMapSpecs(const TMapSpecsPages &pages, const TGameMap &map)

@@ -118,10 +118,6 @@ public:
     // map's. One present player stays human playable (the first, when none
     // is); the shown player stays while present.
     void follow();
-    // The object at ref has left the map since the page last followed it
-    // (its id may since have gone to another object): a main town the
-    // designer chose there gives way to the map's choice at the next follow.
-    void objectRemoved(const TMapObjectRef &ref);
 
 private:
     TPlayerInfo &_cur();
@@ -240,11 +236,6 @@ public:
     // map's condition; a changed one stays while its town or hero is still
     // there (a time limit always), else the map's condition is shown.
     void follow();
-    // The object at ref has left the map since the page last followed it
-    // (its id may since have gone to another object): a town or hero the
-    // designer chose there gives way to the map's condition at the next
-    // follow.
-    void objectRemoved(const TMapObjectRef &ref);
 
 private:
     void visit(const TLCLoseTown &c) override;
@@ -268,7 +259,6 @@ private:
     unsigned int _m_timeItemShown; // the time item preselected for _m_numDays
     std::vector<std::string> _m_items;
     int _m_selection;
-    bool _m_bChoiceGone; // the town or hero shown has left the map
 };
 
 // ---------------------------------------------------------------------------
@@ -324,17 +314,14 @@ struct TMapSpecsPages {
 bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency);
 
 // Every page follows the map (the general page's rules need the values its
-// widgets show and are left to the caller).
+// widgets show and are left to the caller). The pages recognise a town or
+// hero by its reference, and the map gives a freed id to the next object
+// placed: the open sheet follows the map after each update the document
+// sends, so a page sees each removal (the reference missing from the map's
+// towns or heroes) before any later placement can give the id to another
+// object, and a choice of the designer naming that object falls back to
+// the map's value.
 void followMapSpecs(const TMapSpecsPages &pages, const TGameMap &map);
-
-// The pages recognise a town or hero by its reference, and the map gives a
-// freed id to the next object placed. So they hear of every object that
-// leaves the map, in order, before they follow the map again: a choice of
-// the designer naming that object then falls back to the map's value, even
-// when a new object has taken the id. (The open sheet follows the map after
-// each update the document sends, so it sees each removal before any later
-// placement; it tells its pages of the towns and heroes that went.)
-void mapSpecsObjectRemoved(const TMapSpecsPages &pages, const TMapObjectRef &ref);
 
 // True when any page reports a change.
 bool mapSpecsModified(const TMapSpecsPages &pages);

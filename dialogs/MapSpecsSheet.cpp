@@ -11,7 +11,6 @@
 #include "cppbridge.h"
 #include "mapeditor.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -188,11 +187,9 @@ void TMapSpecsPlayerSpecsPage::_show()
     _setPlayerInfo();
 }
 
-void TMapSpecsPlayerSpecsPage::follow(const std::vector<TMapObjectRef> &gone)
+void TMapSpecsPlayerSpecsPage::follow()
 {
     _retrievePlayerInfo();
-    for (const TMapObjectRef &ref : gone)
-        _m_rules.objectRemoved(ref);
     _m_rules.follow();
     _show();
 }
@@ -611,11 +608,9 @@ void TMapSpecsLossCondPage::_retrieveSelection()
         _m_rules.selectItem(sel);
 }
 
-void TMapSpecsLossCondPage::follow(const std::vector<TMapObjectRef> &gone)
+void TMapSpecsLossCondPage::follow()
 {
     _retrieveSelection();
-    for (const TMapObjectRef &ref : gone)
-        _m_rules.objectRemoved(ref);
     const int kind = _m_rules.getKind();
     const std::vector<std::string> items = _m_rules.getComboItems();
     const int selection = _m_rules.getComboSelection();
@@ -701,29 +696,17 @@ void TMapSpecsSheet::followMap()
 {
     if (_m_pGeneralPage == nullptr || _m_bApplying)
         return;
-    // The towns and heroes the pages last saw that are no longer on the
-    // map. The sheet follows the map after every update the document sends,
-    // so it sees each removal before a later placement can give the freed
-    // id to another object.
-    std::vector<TMapObjectRef> towns, heroes, gone;
-    collectTownsAndHeroes(*_m_pMap, &towns, &heroes);
-    // A town's reference now naming a hero names another object: the town
-    // is gone as well.
-    const auto collectGone = [&gone](const std::vector<TMapObjectRef> &seen, const std::vector<TMapObjectRef> &now) {
-        for (const TMapObjectRef &ref : seen)
-            if (std::find(now.begin(), now.end(), ref) == now.end())
-                gone.push_back(ref);
-    };
-    collectGone(_m_aTownsOnMap, towns);
-    collectGone(_m_aHeroesOnMap, heroes);
-    _m_aTownsOnMap = towns;
-    _m_aHeroesOnMap = heroes;
+    // The sheet follows the map after every update the document sends, so
+    // a page sees each town or hero leave (its reference no longer among the
+    // map's towns or heroes) before a later placement can give the freed id
+    // to another object (followMapSpecs).
+    collectTownsAndHeroes(*_m_pMap, &_m_aTownsOnMap, &_m_aHeroesOnMap);
     _m_pGeneralPage->follow();
-    _m_pPlayerSpecsPage->follow(gone);
+    _m_pPlayerSpecsPage->follow();
     _m_pTeamsPage->follow();
     _m_pRumorsPage->follow();
     _m_pTimedEventsPage->follow();
-    _m_pLossCondPage->follow(gone);
+    _m_pLossCondPage->follow();
 }
 
 bool TMapSpecsSheet::OnOK()

@@ -3,9 +3,10 @@
 
 // The spells page of the town property sheet: lists every spell the town's
 // mage guild could offer in "town_props_spells_list" (several rows can be
-// selected at once: a click, or Space on the focused row, toggles one row);
-// a selected row is an allowed spell, an unselected one a spell the guild
-// may not offer. The rules are TTownSpellRules.
+// selected at once: a click, or Space on the focused row, toggles one row,
+// and no other key or pointer gesture changes the set); a selected row is an
+// allowed spell, an unselected one a spell the guild may not offer. The
+// rules are TTownSpellRules.
 
 #include "TownSpellRules.h"
 

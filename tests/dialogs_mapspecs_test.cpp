@@ -357,13 +357,9 @@ TEST_F(MapSpecsTest, VisitingHeroIsListedByItsTown)
 // The rules of all six pages over one map, as the open sheet holds them;
 // the general page's widgets are the shown* values.
 struct TOpenSheet {
-    // The removals the map reports to its client (as the document tells its
-    // views) reach the pages before they follow the map again.
-    explicit TOpenSheet(TGameMap &m, TRecordingMapClient *pClient = nullptr)
-        : map(m), general(m), players(m), teams(m), loss(m, townsOf(m), heroesOf(m)), pRemovals(pClient)
+    explicit TOpenSheet(TGameMap &m)
+        : map(m), general(m), players(m), teams(m), loss(m, townsOf(m), heroesOf(m))
     {
-        if (pRemovals != nullptr)
-            pRemovals->m_removed.clear();
         general.init();
         players.init();
         teams.init();
@@ -403,11 +399,6 @@ struct TOpenSheet {
     {
         general.follow(shownName, shownDesc, shownDifficulty, bShownTwoLevels);
         _showGeneral();
-        if (pRemovals != nullptr) {
-            for (const std::pair<bool, TMapLayerObjectID> &r : pRemovals->m_removed)
-                mapSpecsObjectRemoved(pages(), TMapObjectRef(r.first, r.second));
-            pRemovals->m_removed.clear();
-        }
         followMapSpecs(pages(), map);
     }
 
@@ -442,7 +433,6 @@ struct TOpenSheet {
     std::string shownName, shownDesc;
     TGameMap::TDifficulty shownDifficulty = 0;
     bool bShownTwoLevels = false;
-    TRecordingMapClient *pRemovals;
 
 private:
     void _showGeneral()
@@ -459,10 +449,14 @@ struct TFollowCase : TSmallTestMap {
     TFollowCase() { paintLevel(false, eTerrainGrass); }
     TMapLayerObjectID &id(const std::string &name) { return ids[name]; }
     TMapObjectRef ref(const std::string &name) { return TMapObjectRef(false, ids.at(name)); }
+    // The object deleted as the document deletes one: the views, and so
+    // the open sheet, hear of it before the next change.
     void remove(const std::string &name)
     {
         TTileExtent extent;
         map.removeObject(false, ids.at(name), &extent);
+        if (viewsTold)
+            viewsTold();
     }
     // Towns of players 0..n-1 named "town0", "town1" and so on.
     void townsFor(int n)
@@ -507,6 +501,7 @@ struct TFollowCase : TSmallTestMap {
     std::map<std::string, TMapLayerObjectID> ids;
     std::vector<TGameMap> snapshots;
     bool bViewsTold = true; // the map's change reached the views
+    std::function<void()> viewsTold; // what the open sheet does then
 };
 
 // The map changes while the sheet is open (an object placed or deleted, a
@@ -887,7 +882,8 @@ TEST(MapSpecsFollow, PagesFollowTheMapAndKeepWhatTheDesignerChangedWhileTheMapAl
         SCOPED_TRACE(r.what);
         TFollowCase c;
         r.setup(c);
-        TOpenSheet sheet(c.map, &c.client);
+        TOpenSheet sheet(c.map);
+        c.viewsTold = [&sheet] { sheet.follow(); };
         r.designer(c, sheet);
         r.edit(c);
         // The open sheet follows the map when the views hear of its change.

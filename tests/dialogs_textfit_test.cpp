@@ -8,26 +8,32 @@
 // - the rumour window's Text entry shows a sentence, not a few words;
 // - the hero's artifacts page gives its "Artifact" column its title's width
 //   while the artifacts are not customised;
+// - the town's spell list gives its column the names' width and the rest of
+//   the list, with nothing to scroll sideways;
 // - the validation window keeps each note's position, "(x, y, level)", on
 //   one line.
 
 #include "HeroPropsSheet.h"
 #include "MapSpecsPages.h"
 #include "MapSpecsSheet.h"
+#include "TownPropsSheet.h"
 #include "ValidationDlg.h"
 
 #include "GameMap.h"
 #include "Hero.h"
 #include "MapEditorText.h"
 #include "ObjectSpecializations.h"
+#include "Town.h"
 #include "cppbridge.h"
 #include "support/MapPainting.h"
 #include "support/TestMapFactory.h"
 #include "support/TestObjectFactory.h"
+#include "support/SmallTestMap.h"
 #include "support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,6 +211,47 @@ TEST_F(TextFitTest, ArtifactColumnHasItsTitlesWidthWhileNotCustomised)
                  });
     TNonRandomHeroPropsSheet sheet(nullptr, &hero, std::bitset<8>(0xFF), std::set<unsigned int>{});
     sheet.OnInitDialog();
+    EXPECT_EQ(2, sheet.DoModal());
+    EXPECT_EQ(0u, answers.pending());
+}
+
+TEST_F(TextFitTest, TownSpellListColumnTakesTheListsWidth)
+{
+    // A random town lists the most spells, the longest names among them.
+    TSmallTestMap fixture;
+    fixture.paintLevel(false, eTerrainGrass);
+    const TMapLayerObjectID townID =
+        fixture.place(makeFootprintTemplate(RANDOM_TOWN, 0, {"BBB", "BBT"}), 10, 10, TPlayer(0));
+    TTown *town = fixture.object<TTown>(townID);
+    ASSERT_NE(nullptr, town);
+    GtkCList *list = GTK_CLIST(testWidget("town_props_spells_list"));
+    TScheduledAnswers answers;
+    answers.run("town_props_dlg", [] {
+        GtkNotebook *notebook = GTK_NOTEBOOK(testWidget("town_props_notebook"));
+        gtk_notebook_set_current_page(notebook, gtk_notebook_page_num(notebook, testWidget("town_props_spells_page")));
+    });
+    answers.when([list] { return isOnScreen(GTK_WIDGET(list)); },
+                 [list] {
+                     pumpPending();
+                     ASSERT_GT(list->rows, 0);
+                     int widest = 0;
+                     for (int row = 0; row < list->rows; ++row) {
+                         gchar *text = nullptr;
+                         ASSERT_TRUE(gtk_clist_get_text(list, row, 0, &text));
+                         widest = std::max(widest, textWidth(GTK_WIDGET(list), text));
+                     }
+                     // Nothing to scroll sideways...
+                     GtkAdjustment *h = gtk_clist_get_hadjustment(list);
+                     EXPECT_EQ(h->page_size, h->upper) << "the list scrolls " << h->upper - h->page_size << " pixels";
+                     EXPECT_EQ(list->clist_window_width, static_cast<int>(h->page_size));
+                     // ...and the column, which holds every name, reaches the list's right side.
+                     const GdkRectangle &column = list->column[0].area;
+                     EXPECT_LE(widest, column.width);
+                     EXPECT_GE(column.x + column.width + 4, list->clist_window_width)
+                         << column.x << "+" << column.width << " of " << list->clist_window_width;
+                     xtestClick(testWidget("town_props_cancel"));
+                 });
+    TTownPropsSheet sheet(_widget("town_props_dlg"), town, &fixture.map, false, townID);
     EXPECT_EQ(2, sheet.DoModal());
     EXPECT_EQ(0u, answers.pending());
 }

@@ -72,9 +72,10 @@ void typeText(GtkWidget *entry, const std::string &text)
     }
 }
 
-// Clicks a row of a column list near the right end of its first column
-// (the row scrolled into sight first, as with the scroll bar).
-void clickListRow(GtkCList *clist, int row)
+// A point on a row of a column list near the right end of its first column,
+// in the list widget's pixels (the row scrolled into sight first, as with
+// the scroll bar).
+void listRowPoint(GtkCList *clist, int row, int *pX, int *pY)
 {
     ASSERT_TRUE(row >= 0 && row < clist->rows) << row;
     if (gtk_clist_row_is_visible(clist, row) != GTK_VISIBILITY_FULL)
@@ -88,7 +89,16 @@ void clickListRow(GtkCList *clist, int row)
     ASSERT_TRUE(gtk_clist_get_selection_info(clist, x, y, &hitRow, &hitColumn));
     ASSERT_EQ(row, hitRow);
     ASSERT_TRUE(y >= 0 && y < wh) << y;
-    xtestClick(GTK_WIDGET(clist), wx + x, wy + y);
+    *pX = wx + x;
+    *pY = wy + y;
+}
+
+// Clicks a row of a column list (see listRowPoint).
+void clickListRow(GtkCList *clist, int row)
+{
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(listRowPoint(clist, row, &x, &y));
+    xtestClick(GTK_WIDGET(clist), x, y);
 }
 
 // Clicks the row of a tree node on its column, away from the expander.
@@ -688,6 +698,139 @@ TEST_P(TownSessionTest, SpellRowsClickedAloneAreDisabled)
     for (int row : {0, 2, 4, 5})
         expected.set(static_cast<size_t>(spells[static_cast<size_t>(row)]));
     EXPECT_EQ(expected, town().getDisabledSpellsMask());
+}
+
+// Every key and pointer path of the spells page's list either toggles the
+// one row it names or only moves the focus; the set the list shows is what
+// OK stores. Rows 3 and 6 clicked off first, then the paths of the table in
+// order, each from where the previous one left the focus.
+TEST_P(TownSessionTest, SpellListKeysAndPointerChangeOnlyTheRowTheyName)
+{
+    ASSERT_TRUE(town().getDisabledSpellsMask().none());
+    const unsigned steps = undoIndex();
+    GtkCList *list = GTK_CLIST(testWidget("town_props_spells_list"));
+    GtkWidget *widget = GTK_WIDGET(list);
+    // The set the list shows, a character a row: '+' allowed, '-' disabled.
+    auto shownSet = [list] {
+        std::string set(static_cast<size_t>(list->rows), '-');
+        for (GList *s = list->selection; s != nullptr; s = s->next)
+            set[static_cast<size_t>(GPOINTER_TO_INT(s->data))] = '+';
+        return set;
+    };
+    // Lets the list handle what the server has sent it.
+    auto settle = [] {
+        gdk_flush();
+        pumpPending();
+    };
+    auto withKeyHeld = [](unsigned modifier, const std::function<void()> &act) {
+        xtestKeyState(modifier, true);
+        act();
+        xtestKeyState(modifier, false);
+    };
+    auto key = [widget](unsigned keysym, unsigned modifier = 0) {
+        return [widget, keysym, modifier] { xtestKey(widget, keysym, modifier); };
+    };
+    auto click = [list](int row) { return [list, row] { clickListRow(list, row); }; };
+
+    const int kNone = -1;  // no row toggled
+    const int kLast = -2;  // the last row
+    const int kAny = -3;   // wherever the key moves it
+    const int kSame = -4;  // the focus stays; as the row toggled: the focus row
+    const int kNext = -5;  // the row below
+    struct TPath {
+        const char *name;
+        std::function<void()> act;
+        int focus;   // a row, or kLast, kAny, kSame, kNext
+        int toggled; // a row, kNone, or kSame
+    };
+    const std::vector<TPath> paths = {
+        {"click row 3", click(3), 3, 3},
+        {"click row 6", click(6), 6, 6},
+        {"Shift+Down", key(GDK_Down, GDK_Shift_L), 7, kNone},
+        {"Shift+Up", key(GDK_Up, GDK_Shift_L), 6, kNone},
+        {"Shift+Page Down", key(GDK_Page_Down, GDK_Shift_L), kAny, kNone},
+        {"Shift+Page Up", key(GDK_Page_Up, GDK_Shift_L), kAny, kNone},
+        {"Shift+Ctrl+End", [&] { withKeyHeld(GDK_Control_L, key(GDK_End, GDK_Shift_L)); }, kLast, kNone},
+        {"Shift+Ctrl+Home", [&] { withKeyHeld(GDK_Control_L, key(GDK_Home, GDK_Shift_L)); }, 0, kNone},
+        {"Shift+End", key(GDK_End, GDK_Shift_L), kSame, kNone},
+        {"Ctrl+End", key(GDK_End, GDK_Control_L), kLast, kNone},
+        {"Ctrl+Home", key(GDK_Home, GDK_Control_L), 0, kNone},
+        {"Page Down", key(GDK_Page_Down), kAny, kNone},
+        {"Page Up", key(GDK_Page_Up), kAny, kNone},
+        {"End", key(GDK_End), kSame, kNone},
+        {"Home", key(GDK_Home), kSame, kNone},
+        {"Down", key(GDK_Down), kNext, kNone},
+        {"Ctrl+/ (select all)", key(GDK_slash, GDK_Control_L), kSame, kNone},
+        {"Ctrl+\\ (unselect all)", key(GDK_backslash, GDK_Control_L), kSame, kNone},
+        {"Escape (undo the selection)", key(GDK_Escape), kSame, kNone},
+        {"Ctrl+Space", key(GDK_space, GDK_Control_L), kSame, kSame},
+        {"Down after Ctrl+Space", key(GDK_Down), kNext, kNone},
+        {"Space", key(GDK_space), kSame, kSame},
+        {"Shift+Space", key(GDK_space, GDK_Shift_L), kSame, kSame},
+        {"Ctrl+click row 5", [&] { withKeyHeld(GDK_Control_L, click(5)); }, 5, 5},
+        {"Shift+click row 9", [&] { withKeyHeld(GDK_Shift_L, click(9)); }, 9, 9},
+        {"Shift+Up after Shift+click", key(GDK_Up, GDK_Shift_L), 8, kNone},
+        {"press on row 8 dragged to row 10",
+         [&] {
+             int x = 0, y = 0, x2 = 0, y2 = 0;
+             ASSERT_NO_FATAL_FAILURE(listRowPoint(list, 8, &x, &y));
+             ASSERT_NO_FATAL_FAILURE(listRowPoint(list, 10, &x2, &y2));
+             xtestMoveOnWidget(widget, x, y);
+             xtestButton(1, true);
+             for (int step = 1; step <= 4; ++step)
+                 xtestMoveOnWidget(widget, x, y + (y2 - y) * step / 4);
+             xtestButton(1, false);
+         },
+         8, 8},
+        {"Ctrl+Down", key(GDK_Down, GDK_Control_L), kAny, kNone},
+        {"Ctrl+Up", key(GDK_Up, GDK_Control_L), kAny, kNone},
+    };
+
+    std::string expected;     // the set the list should show
+    std::vector<int> spells;  // the spell of each row
+    auto runPaths = [&] {
+        ASSERT_GE(list->rows, 11);
+        for (int row = 0; row < list->rows; ++row)
+            spells.push_back(GPOINTER_TO_INT(gtk_clist_get_row_data(list, row)));
+        expected = shownSet();
+        EXPECT_EQ(std::string(expected.size(), '+'), expected); // all allowed
+        for (const TPath &path : paths) {
+            SCOPED_TRACE(path.name);
+            const int before = list->focus_row;
+            int want = path.focus == kLast   ? list->rows - 1
+                       : path.focus == kSame ? before
+                       : path.focus == kNext ? before + 1
+                                             : path.focus;
+            const int toggled = path.toggled == kSame ? before : path.toggled;
+            ASSERT_NO_FATAL_FAILURE(path.act());
+            settle();
+            if (path.focus == kAny)
+                want = list->focus_row;
+            pumpUntil([&] { return list->focus_row == want; }, 1000);
+            EXPECT_EQ(want, list->focus_row);
+            if (toggled >= 0)
+                expected[static_cast<size_t>(toggled)] = expected[static_cast<size_t>(toggled)] == '+' ? '-' : '+';
+            EXPECT_EQ(expected, shownSet());
+            EXPECT_TRUE(isOnScreen(testWidget("town_props_dlg")));
+            expected = shownSet(); // the next path starts from what is shown
+        }
+    };
+    TScheduledAnswers answers;
+    answers.run("town_props_dlg", [] { xtestClick(testWidget("town_props_spells_tab")); });
+    answers.when([] { return notebookPage("town_props_notebook") == 3 && isOnScreen(testWidget("town_props_spells_list")); },
+                 [&] {
+                     runPaths();
+                     xtestClick(testWidget("town_props_ok"));
+                 });
+    ASSERT_NO_FATAL_FAILURE(editTownProperties(answers, [&] { return undoIndex() != steps; }));
+
+    ASSERT_EQ(spells.size(), expected.size());
+    TTown::TSpellMask disabled;
+    for (size_t row = 0; row < expected.size(); ++row)
+        if (expected[row] == '-')
+            disabled.set(static_cast<size_t>(spells[row]));
+    EXPECT_GE(disabled.count(), 4u); // of rows 3, 5, 6, 8 and 9 a Space may have taken one back
+    EXPECT_EQ(disabled, town().getDisabledSpellsMask());
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, TownSessionTest,

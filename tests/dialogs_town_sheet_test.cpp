@@ -118,7 +118,9 @@ TEST_F(TownSheetTest, CancelOrClosingAfterChangesLeavesTownHeroAndMapUnchanged)
             toggle("town_props_general_customize", true);
             toggle("town_props_buildings_customize", true);
             click("town_props_buildings_demolish_all");
-            gtk_clist_unselect_all(GTK_CLIST(testWidget("town_props_spells_list")));
+            GtkCList *spells = GTK_CLIST(testWidget("town_props_spells_list"));
+            for (int row = 0; row < spells->rows; ++row)
+                gtk_clist_unselect_row(spells, row, 0);
         });
         if (bClose)
             answers.close("town_props_dlg");

@@ -3,12 +3,15 @@
 #include "AsciiCase.h"
 #include "LODFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace gamegen {
 
@@ -62,6 +65,35 @@ std::string describe(const Member &m, const char *archive)
 {
     return "\"" + m.name + "\" (" + archive + ")";
 }
+
+// Standard output sent to /dev/null while it lives: the archive writer
+// reports every member it adds there.
+class TQuietOutput {
+public:
+    TQuietOutput()
+    {
+        std::fflush(stdout);
+        _m_saved = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (_m_saved >= 0 && null >= 0)
+            dup2(null, STDOUT_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~TQuietOutput()
+    {
+        std::fflush(stdout);
+        if (_m_saved >= 0) {
+            dup2(_m_saved, STDOUT_FILENO);
+            close(_m_saved);
+        }
+    }
+    TQuietOutput(const TQuietOutput &) = delete;
+    TQuietOutput &operator=(const TQuietOutput &) = delete;
+
+private:
+    int _m_saved;
+};
 
 bool writeArchive(const std::vector<Member> &members, const std::string &path, std::string *error)
 {
@@ -154,7 +186,7 @@ bool checkMemberNames(const GameFolder &folder, std::string *error)
     return true;
 }
 
-bool writeGameFolder(const GameFolder &folder, const std::string &dir, std::string *error)
+bool writeGameFolder(const GameFolder &folder, const std::string &dir, std::string *error, bool bVerbose)
 {
     std::string dummy;
     if (!error)
@@ -190,8 +222,14 @@ bool writeGameFolder(const GameFolder &folder, const std::string &dir, std::stri
 
     const std::string bitmapPath = (data / kBitmapArchive).string();
     const std::string spritePath = (data / kSpriteArchive).string();
-    return writeArchive(folder.bitmapLod, bitmapPath, error) && writeArchive(folder.spriteLod, spritePath, error) &&
-           verifyArchive(folder.bitmapLod, bitmapPath, error) && verifyArchive(folder.spriteLod, spritePath, error);
+    {
+        std::optional<TQuietOutput> quiet;
+        if (!bVerbose)
+            quiet.emplace();
+        if (!writeArchive(folder.bitmapLod, bitmapPath, error) || !writeArchive(folder.spriteLod, spritePath, error))
+            return false;
+    }
+    return verifyArchive(folder.bitmapLod, bitmapPath, error) && verifyArchive(folder.spriteLod, spritePath, error);
 }
 
 } // namespace gamegen

@@ -9,9 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 // Opens the archive; with bList, prints its table of members.
@@ -39,35 +36,6 @@ bool checkArchive(const std::string &path, bool bList, int *pNumMembers)
     return true;
 }
 
-// Standard output sent to /dev/null while it lives: the archive writer
-// reports every member it adds there.
-class TQuietOutput {
-public:
-    TQuietOutput()
-    {
-        std::fflush(stdout);
-        _m_saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (_m_saved >= 0 && null >= 0)
-            dup2(null, STDOUT_FILENO);
-        if (null >= 0)
-            close(null);
-    }
-    ~TQuietOutput()
-    {
-        std::fflush(stdout);
-        if (_m_saved >= 0) {
-            dup2(_m_saved, STDOUT_FILENO);
-            close(_m_saved);
-        }
-    }
-    TQuietOutput(const TQuietOutput &) = delete;
-    TQuietOutput &operator=(const TQuietOutput &) = delete;
-
-private:
-    int _m_saved;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,14 +49,7 @@ int main(int argc, char **argv)
     gamegen::GameFolder folder;
     gamegen::buildGameFolder(folder);
     std::string error;
-    bool bWritten;
-    if (bVerbose) {
-        bWritten = gamegen::writeGameFolder(folder, dir, &error);
-    } else {
-        TQuietOutput quiet;
-        bWritten = gamegen::writeGameFolder(folder, dir, &error);
-    }
-    if (!bWritten) {
+    if (!gamegen::writeGameFolder(folder, dir, &error, bVerbose)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
