@@ -61,7 +61,9 @@ Palette768 basePalette();
 bool isImageCell(const std::vector<std::string> &rows, int r, int q);
 
 // The owner's flag (code 5 pixels), on a pole at the top left of the first
-// image cell of the footprint.
+// image cell below the footprint's top row (of the top row for a footprint
+// with no other image cell), where it stands below the roofs and peaks of
+// the taller pictures.
 void drawOwnerFlag(Canvas &c, const std::vector<std::string> &rows);
 
 } // namespace gamegen

@@ -44,16 +44,23 @@ void drawOwnerFlag(Canvas &c, const std::vector<std::string> &rows)
 {
     const int rh = static_cast<int>(rows.size());
     const int rw = rh ? static_cast<int>(rows[0].size()) : 1;
+    // The first image cell below the top row, row by row; the top row's
+    // own when no other row has one.
+    auto firstImageCell = [&](int fromRow, int toRow, int &fx, int &fy) {
+        for (int r = fromRow; r < toRow; ++r)
+            for (int q = 0; q < rw; ++q)
+                if (isImageCell(rows, r, q)) {
+                    fx = q * 32 + 4;
+                    fy = r * 32 + 4;
+                    return true;
+                }
+        return false;
+    };
     int fx = 4, fy = 4;
-    for (int r = 0; r < rh && fy == 4; ++r)
-        for (int q = 0; q < rw; ++q)
-            if (isImageCell(rows, r, q)) {
-                fx = q * 32 + 4;
-                fy = r * 32 + 4;
-                break;
-            }
+    if (!firstImageCell(1, rh, fx, fy))
+        firstImageCell(0, 1, fx, fy);
     c.fillRect(fx, fy, 2, 14, shade(fWood, 2));
-    c.fillRect(fx + 2, fy, 9, 6, 5);
+    c.fillRect(fx + 2, fy, 9, 6, kFlagCode);
 }
 
 namespace {
