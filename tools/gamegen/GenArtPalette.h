@@ -53,6 +53,33 @@ inline unsigned char grey(int g)
     return static_cast<unsigned char>(234 + g);
 }
 
+// Entry v made d shades lighter (d < 0: darker) within its colour family
+// or the greys; the special codes stay as they are.
+inline unsigned char toned(unsigned char v, int d)
+{
+    if (v >= 10 && v < 10 + 14 * 16)
+        return shade((v - 10) / 16, (v - 10) % 16 + d);
+    if (v >= 234)
+        return grey(v - 234 + d);
+    return v;
+}
+
+// A point of a drawing, in pixels of its canvas.
+struct Pt {
+    double x, y;
+};
+
+// Whether (x, y) lies inside the polygon (even-odd rule).
+inline bool inPolygon(const std::vector<Pt> &poly, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        if ((poly[i].y > y) != (poly[j].y > y) &&
+            x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+            in = !in;
+    return in;
+}
+
 // The palette of every terrain, line and object sprite.
 Palette768 basePalette();
 

@@ -17,20 +17,6 @@ namespace gamegen {
 
 namespace {
 
-struct Pt {
-    double x, y;
-};
-
-// Entry v of the sprite palette made d shades lighter (d < 0: darker),
-// within its colour family or the greys.
-unsigned char tone(unsigned char v, int d)
-{
-    if (v >= 10 && v < 10 + 14 * 16)
-        return shade((v - 10) / 16, (v - 10) % 16 + d);
-    if (v >= 234)
-        return grey(v - 234 + d);
-    return v;
-}
 
 // The dark outline of a body pixel: the darkest shade of its family, or a
 // dark grey where that shade is still light.
@@ -87,12 +73,7 @@ public:
         for (int y = static_cast<int>(std::floor(y0)); y <= static_cast<int>(std::ceil(y1)); ++y)
             for (int x = static_cast<int>(std::floor(x0)); x <= static_cast<int>(std::ceil(x1)); ++x) {
                 const double px = x + 0.5, py = y + 0.5;
-                bool in = false;
-                for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-                    if ((p[i].y > py) != (p[j].y > py) &&
-                        px < (p[j].x - p[i].x) * (py - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-                        in = !in;
-                if (in)
+                if (inPolygon(p, px, py))
                     put(x, y, lit(col, (px - x0) / hw - 1, (py - y0) / hh - 1, relief));
             }
     }
@@ -120,7 +101,7 @@ public:
                 const double ex = px - t * dx, ey = py - t * dy;
                 if (ex * ex + ey * ey <= r * r) {
                     const double side = (ex * nx + ey * ny) / r;
-                    put(x, y, tone(col, static_cast<int>(std::lround(relief * side))));
+                    put(x, y, toned(col, static_cast<int>(std::lround(relief * side))));
                 }
             }
     }
@@ -157,7 +138,7 @@ public:
 private:
     static unsigned char lit(unsigned char col, double nx, double ny, int relief)
     {
-        return tone(col, static_cast<int>(std::lround(relief * (0.75 * nx - 0.55 * ny))));
+        return toned(col, static_cast<int>(std::lround(relief * (0.75 * nx - 0.55 * ny))));
     }
 
     void put(int x, int y, unsigned char col) { m_c.set(m_ox + x, m_oy + y, col); }
@@ -205,8 +186,8 @@ void drawRider(Brush &b, int family, bool magic, bool random)
     const unsigned char skin = shade(fSand, 11);
     // The horse: tail, far legs, body, near legs, neck and head.
     b.stroke({6, 18.5}, {3.5, 27}, 2.8, hair, 0);
-    b.stroke({9.5, 23}, {8.5, 30}, 2.4, tone(horse, -3), 0);
-    b.stroke({21, 23}, {22, 30}, 2.4, tone(horse, -3), 0);
+    b.stroke({9.5, 23}, {8.5, 30}, 2.4, toned(horse, -3), 0);
+    b.stroke({21, 23}, {22, 30}, 2.4, toned(horse, -3), 0);
     b.ellipse(15.5, 21.5, 10, 4.8, horse, 2);
     b.stroke({12.5, 23}, {13, 30}, 2.6, horse, 1);
     b.stroke({23.5, 22}, {25.5, 30}, 2.6, horse, 1);
@@ -226,9 +207,9 @@ void drawRider(Brush &b, int family, bool magic, bool random)
     b.stroke({12.5, 25.8}, {16, 24.5}, 1, shade(fGold, 12), 0);
     b.stroke({16, 24.5}, {19.5, 25.8}, 1, shade(fGold, 12), 0);
     // The rider: cloak blown back, leg, body.
-    b.poly({{11.5, 15}, {15, 15}, {15, 22}, {8.5, 22.5}, {9, 18.5}}, tone(cloak, -2), 1);
+    b.poly({{11.5, 15}, {15, 15}, {15, 22}, {8.5, 22.5}, {9, 18.5}}, toned(cloak, -2), 1);
     b.stroke({15, 20}, {17, 25.5}, 2.6, random ? grey(5) : shade(fWood, 2), 0);
-    b.poly({{12, 15.5}, {17, 15.5}, {18, 21.5}, {12, 21.5}}, tone(cloak, 3), 2);
+    b.poly({{12, 15.5}, {17, 15.5}, {18, 21.5}, {12, 21.5}}, toned(cloak, 3), 2);
     b.rect(12, 19.5, 18, 20.5, shade(fWood, 2));
     if (random) {
         // A grey hooded rider with a question mark on his shield.
@@ -242,7 +223,7 @@ void drawRider(Brush &b, int family, bool magic, bool random)
         // A hood and a staff crowned with a glowing stone.
         b.stroke({22, 26}, {23.5, 6.5}, 1.6, shade(fWood, 5), 1);
         b.ellipse(23.7, 5.2, 2.4, 2.4, shade(family == fGold ? fWater : fGold, 14), 1);
-        b.ellipse(14.8, 13.8, 2.6, 2.8, tone(cloak, -1), 1);
+        b.ellipse(14.8, 13.8, 2.6, 2.8, toned(cloak, -1), 1);
         b.ellipse(15.7, 14.5, 1.4, 1.6, skin, 0);
         b.stroke({16.5, 17}, {21.5, 17}, 1.8, cloak, 0);
     } else {
@@ -262,21 +243,21 @@ void drawRider(Brush &b, int family, bool magic, bool random)
 void drawBeast(Brush &b)
 {
     const unsigned char fur = shade(fWood, 7), horn = shade(fSand, 13);
-    b.stroke({4, 42}, {0.8, 34}, 2.6, tone(fur, -2), 1);
-    b.stroke({8, 48}, {7, 62}, 3.4, tone(fur, -3), 0);
-    b.stroke({22, 48}, {22.5, 62}, 3.4, tone(fur, -3), 0);
+    b.stroke({4, 42}, {0.8, 34}, 2.6, toned(fur, -2), 1);
+    b.stroke({8, 48}, {7, 62}, 3.4, toned(fur, -3), 0);
+    b.stroke({22, 48}, {22.5, 62}, 3.4, toned(fur, -3), 0);
     b.ellipse(14.5, 44, 12.5, 7.5, fur, 3);
     b.stroke({12, 49}, {12.5, 62}, 3.6, fur, 1);
     b.stroke({25, 47}, {27, 62}, 3.6, fur, 1);
     b.poly({{19, 41}, {22, 30}, {29, 30}, {28.5, 45}}, fur, 2);
     b.ellipse(25.5, 30, 5.5, 5, fur, 2);
-    b.poly({{27, 28}, {31.8, 31}, {31.8, 36}, {27, 35.5}}, tone(fur, 2), 1);
+    b.poly({{27, 28}, {31.8, 31}, {31.8, 36}, {27, 35.5}}, toned(fur, 2), 1);
     b.stroke({22.5, 27}, {19, 20}, 2.6, horn, 2);
     b.stroke({19, 20}, {21.5, 14}, 2, horn, 2);
     b.stroke({28.5, 26.5}, {30, 19}, 2.6, horn, 2);
     b.stroke({30, 19}, {27.5, 13.5}, 2, horn, 2);
     for (int k = 0; k < 4; ++k)
-        b.poly({{6.0 + 4 * k, 38.5}, {8.0 + 4 * k, 33.5 + (k % 2)}, {10.0 + 4 * k, 38.5}}, tone(fur, -3), 0);
+        b.poly({{6.0 + 4 * k, 38.5}, {8.0 + 4 * k, 33.5 + (k % 2)}, {10.0 + 4 * k, 38.5}}, toned(fur, -3), 0);
     b.ellipse(26.5, 29, 1.3, 1.1, shade(fRed, 13), 0);
     b.rect(30, 34, 31.5, 35, grey(20));
 }
@@ -286,11 +267,11 @@ void drawWinged(Brush &b)
     const unsigned char skin = shade(fWater, 6), wing = shade(fWater, 4);
     b.poly({{13, 33}, {6, 20}, {0.5, 6}, {2.5, 22}, {1, 30}, {5, 34}, {4.5, 40}, {10, 42}}, wing, 2);
     b.poly({{19, 33}, {26, 20}, {31.5, 6}, {29.5, 22}, {31, 30}, {27, 34}, {27.5, 40}, {22, 42}}, wing, 2);
-    b.stroke({12, 32}, {1, 7}, 1.6, tone(wing, 4), 0);
-    b.stroke({20, 32}, {31, 7}, 1.6, tone(wing, 4), 0);
-    b.stroke({14, 49}, {12, 61}, 3, tone(skin, -2), 0);
+    b.stroke({12, 32}, {1, 7}, 1.6, toned(wing, 4), 0);
+    b.stroke({20, 32}, {31, 7}, 1.6, toned(wing, 4), 0);
+    b.stroke({14, 49}, {12, 61}, 3, toned(skin, -2), 0);
     b.stroke({18, 49}, {20, 61}, 3, skin, 1);
-    b.stroke({16, 50}, {23, 58}, 2, tone(skin, -2), 0);
+    b.stroke({16, 50}, {23, 58}, 2, toned(skin, -2), 0);
     b.ellipse(16, 41, 5.5, 10, skin, 3);
     b.ellipse(16, 27.5, 4.5, 4.2, skin, 2);
     b.poly({{12.5, 26}, {11.5, 19}, {15, 24}}, skin, 1);
@@ -304,12 +285,12 @@ void drawWinged(Brush &b)
 void drawSerpent(Brush &b)
 {
     const unsigned char scales = shade(fSubter, 9), belly = shade(fGold, 12);
-    b.ellipse(16, 55, 15, 7.5, tone(scales, -2), 3);
+    b.ellipse(16, 55, 15, 7.5, toned(scales, -2), 3);
     b.ellipse(16, 53.5, 9.5, 4, scales, 2);
     b.tube({{8, 55}, {20, 50}, {25, 40}, {20, 31}, {12, 25}, {13, 18}, {16, 14}}, 10, 6, scales, 3);
     b.stroke({23, 45}, {22, 36}, 2, belly, 0);
     b.stroke({17, 30}, {13, 26}, 2, belly, 0);
-    b.ellipse(16, 12, 8.5, 7.5, tone(scales, -1), 3);
+    b.ellipse(16, 12, 8.5, 7.5, toned(scales, -1), 3);
     b.ellipse(16, 11, 4, 5, belly, 2);
     b.rect(13.5, 9, 15, 10.5, shade(fRed, 4));
     b.rect(17, 9, 18.5, 10.5, shade(fRed, 4));
@@ -333,7 +314,7 @@ void drawElemental(Brush &b)
     b.ellipse(16, 22, 6.5, 7.5, fire, 3);
     b.ellipse(16, 42, 5, 12, core, 2);
     b.ellipse(16, 24, 3, 3.5, core, 1);
-    b.poly({{4, 56}, {1, 63.5}, {31, 63.5}, {28, 56}}, tone(fire, -2), 1);
+    b.poly({{4, 56}, {1, 63.5}, {31, 63.5}, {28, 56}}, toned(fire, -2), 1);
     b.rect(12.5, 19, 15, 21, shade(fLava, 0));
     b.rect(17, 19, 19.5, 21, shade(fLava, 0));
 }
@@ -341,21 +322,21 @@ void drawElemental(Brush &b)
 void drawDragon(Brush &b)
 {
     const unsigned char hide = shade(fRed, 7), belly = shade(fGold, 11);
-    b.poly({{9, 35}, {2, 12}, {6, 19}, {8, 14}, {10, 22}, {14, 34}}, tone(hide, -3), 2);
+    b.poly({{9, 35}, {2, 12}, {6, 19}, {8, 14}, {10, 22}, {14, 34}}, toned(hide, -3), 2);
     b.tube({{10, 56}, {3, 59}, {1, 51}, {2.5, 45}}, 6, 2.5, hide, 2);
     b.ellipse(15, 47, 10.5, 12.5, hide, 3);
     b.ellipse(17.5, 48, 5, 9, belly, 2);
     b.tube({{15, 38}, {19, 30}, {21, 22}}, 8, 6, hide, 2);
     b.poly({{17.5, 15}, {26, 14}, {31.8, 17.5}, {31, 21}, {23, 22.5}, {18.5, 21}}, hide, 2);
-    b.poly({{24, 20}, {31.5, 20}, {30, 23}, {24, 23}}, tone(hide, -2), 1);
+    b.poly({{24, 20}, {31.5, 20}, {30, 23}, {24, 23}}, toned(hide, -2), 1);
     b.stroke({19.5, 15}, {15.5, 7}, 2.2, shade(fSand, 13), 2);
     b.stroke({22.5, 14.5}, {21, 6.5}, 2.2, shade(fSand, 13), 2);
     b.rect(23, 16, 25, 17.5, shade(fGold, 15));
-    b.stroke({13, 57}, {11, 62}, 4, tone(hide, -1), 1);
-    b.stroke({20, 57}, {22, 62}, 4, tone(hide, -1), 1);
+    b.stroke({13, 57}, {11, 62}, 4, toned(hide, -1), 1);
+    b.stroke({20, 57}, {22, 62}, 4, toned(hide, -1), 1);
     b.stroke({21, 42}, {26, 47}, 3, hide, 1);
     for (int k = 0; k < 4; ++k)
-        b.poly({{13.0 + 2 * k, 36.0 - 6 * k}, {11.5 + 2 * k, 31.0 - 6 * k}, {15.5 + 2 * k, 33.0 - 6 * k}}, tone(hide, -3), 0);
+        b.poly({{13.0 + 2 * k, 36.0 - 6 * k}, {11.5 + 2 * k, 31.0 - 6 * k}, {15.5 + 2 * k, 33.0 - 6 * k}}, toned(hide, -3), 0);
 }
 
 void drawSkeleton(Brush &b)
@@ -389,18 +370,18 @@ void drawSkeleton(Brush &b)
 void drawGiant(Brush &b)
 {
     const unsigned char skin = shade(fWater, 11), fur = shade(fSnow, 12), club = shade(fWood, 6);
-    b.stroke({11.5, 38}, {10, 61}, 7, tone(skin, -1), 2);
+    b.stroke({11.5, 38}, {10, 61}, 7, toned(skin, -1), 2);
     b.stroke({20.5, 38}, {22, 61}, 7, skin, 2);
     b.rect(5.5, 59, 14, 63.5, fur, 1);
     b.rect(18, 59, 26.5, 63.5, fur, 1);
-    b.stroke({6.5, 18}, {2.5, 36}, 6, tone(skin, -1), 2);
+    b.stroke({6.5, 18}, {2.5, 36}, 6, toned(skin, -1), 2);
     b.poly({{5, 15}, {27, 15}, {24.5, 40}, {7.5, 40}}, skin, 3);
     b.poly({{7, 33}, {25, 33}, {26, 44}, {6, 44}}, fur, 2);
     b.stroke({30, 5}, {29, 33}, 5.5, club, 2);
-    b.ellipse(30, 7, 3, 5, tone(club, -1), 2);
+    b.ellipse(30, 7, 3, 5, toned(club, -1), 2);
     b.stroke({25.5, 18}, {28.5, 31}, 6, skin, 2);
     b.ellipse(28.5, 32, 3.2, 3.2, skin, 2);
-    b.ellipse(2.8, 37.5, 3, 3, tone(skin, -1), 2);
+    b.ellipse(2.8, 37.5, 3, 3, toned(skin, -1), 2);
     b.ellipse(16, 9, 5, 5.5, skin, 2);
     b.poly({{11, 10}, {21, 10}, {19, 20}, {16, 22}, {13, 20}}, fur, 2);
     b.rect(13, 7.5, 15, 9, shade(fWater, 1));
@@ -414,7 +395,7 @@ void drawShade(Brush &b, int level)
 {
     const unsigned char robe = grey(6);
     b.poly({{16, 2}, {23.5, 9}, {26, 24}, {31, 50}, {1, 50}, {6, 24}, {8.5, 9}}, robe, 3);
-    b.stroke({8, 22}, {2, 36}, 4, tone(robe, -2), 1);
+    b.stroke({8, 22}, {2, 36}, 4, toned(robe, -2), 1);
     b.stroke({24, 22}, {30, 36}, 4, robe, 1);
     b.ellipse(16, 13, 5, 6, grey(1), 0);
     b.rect(13, 12, 15, 14, shade(fGold, 15));
@@ -485,7 +466,7 @@ void drawArtifact(Brush &b, int a)
             const double x = 3 + 10 * k, y = k ? -2 : 0;
             const unsigned char leather = shade(fWood, k ? 5 : 7);
             b.poly({{x, y + 6}, {x + 8, y + 6}, {x + 8, y + 22}, {x + 15, y + 23}, {x + 15, y + 29}, {x, y + 29}}, leather, 2);
-            b.rect(x - 0.5, y + 5, x + 8.5, y + 9, tone(leather, 4), 0);
+            b.rect(x - 0.5, y + 5, x + 8.5, y + 9, toned(leather, 4), 0);
             b.rect(x, y + 28, x + 15, y + 30, grey(3), 0);
         }
         break;
@@ -542,8 +523,8 @@ void drawCoveredArtifact(Brush &b, int cls)
     static const int kCloth[5] = {fStone, fGrass, fWater, fRed, fGold};
     const unsigned char cloth = shade(kCloth[cls], cls == 4 ? 9 : 8);
     b.poly({{2, 29}, {5, 16}, {10, 8}, {16, 5}, {22, 8}, {27, 16}, {30, 29}}, cloth, 3);
-    b.stroke({9, 28}, {11, 14}, 1.2, tone(cloth, -3), 0);
-    b.stroke({22, 28}, {21, 15}, 1.2, tone(cloth, -3), 0);
+    b.stroke({9, 28}, {11, 14}, 1.2, toned(cloth, -3), 0);
+    b.stroke({22, 28}, {21, 15}, 1.2, toned(cloth, -3), 0);
     if (cls == 0) {
         b.glyph(kQuestionMark, 11, 12, 2, shade(fGold, 14));
         return;
@@ -650,8 +631,8 @@ void drawChest(Brush &b)
 {
     const unsigned char wood = shade(fWood, 7), band = shade(fGold, 11);
     b.rect(4, 15, 28, 29, wood, 3);
-    b.poly({{4, 16}, {6, 9}, {16, 6}, {26, 9}, {28, 16}}, tone(wood, 2), 3);
-    b.rect(4, 15, 28, 17, tone(wood, -3));
+    b.poly({{4, 16}, {6, 9}, {16, 6}, {26, 9}, {28, 16}}, toned(wood, 2), 3);
+    b.rect(4, 15, 28, 17, toned(wood, -3));
     b.rect(8, 7, 11, 29, band, 1);
     b.rect(21, 7, 24, 29, band, 1);
     b.rect(14, 14, 18, 21, band, 2);
@@ -686,7 +667,7 @@ void drawSign(Brush &b)
     const unsigned char board = shade(fWood, 11);
     b.stroke({16, 6}, {16, 30}, 3.6, shade(fWood, 5), 1);
     b.poly({{4, 5}, {23, 5}, {28, 9.5}, {23, 14}, {4, 14}}, board, 2);
-    b.poly({{9, 16}, {28, 16}, {28, 24}, {9, 24}, {4, 20}}, tone(board, -1), 2);
+    b.poly({{9, 16}, {28, 16}, {28, 24}, {9, 24}, {4, 20}}, toned(board, -1), 2);
     b.rect(7, 8.5, 21, 9.5, shade(fWood, 3));
     b.rect(7, 11, 17, 12, shade(fWood, 3));
     b.rect(11, 19.5, 25, 20.5, shade(fWood, 3));
@@ -711,10 +692,10 @@ void drawPrison(Brush &b)
     const unsigned char stone = shade(fStone, 7);
     b.rect(6, 17, 58, 63, stone, 3);
     for (int y = 22; y < 63; y += 6)
-        b.rect(6, y, 58, y + 1, tone(stone, -3));
+        b.rect(6, y, 58, y + 1, toned(stone, -3));
     for (int y = 17; y < 63; y += 6)
         for (int x = 6 + ((y / 6) % 2) * 6; x < 58; x += 12)
-            b.rect(x, y, x + 1, y + 5, tone(stone, -3));
+            b.rect(x, y, x + 1, y + 5, toned(stone, -3));
     b.poly({{1, 19}, {32, 1}, {63, 19}}, shade(fRock, 4), 3);
     b.rect(12, 26, 32, 46, grey(1));
     b.ellipse(22, 34, 4, 4.5, shade(fSand, 9), 1);

@@ -109,14 +109,7 @@ void Painter::polygon(const std::vector<Pt> &pts, const Colour &fill, int rim)
         y1 = std::max(y1, p.y);
     }
     shape(static_cast<int>(x0) - 1, static_cast<int>(y0) - 1, static_cast<int>(x1) + 2, static_cast<int>(y1) + 2,
-          [&pts](double px, double py) {
-              bool in = false;
-              for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
-                  if ((pts[i].y > py) != (pts[j].y > py) &&
-                      px < (pts[j].x - pts[i].x) * (py - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                      in = !in;
-              return in;
-          },
+          [&pts](double px, double py) { return inPolygon(pts, px, py); },
           fill, rim);
 }
 

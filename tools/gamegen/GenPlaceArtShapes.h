@@ -29,10 +29,6 @@ Colour lit(int family, int base, int cx, int cy, int span, int range = 4, bool g
 // The same over the greys.
 Colour litGrey(int base, int cx, int cy, int span, int range = 4, bool grain = true);
 
-struct Pt {
-    double x, y;
-};
-
 // No rim: the whole shape in its colour.
 const int kNoRim = -1;
 

@@ -38,16 +38,6 @@ int shadeOf(double lum, int lo, int hi)
     return lo + static_cast<int>(std::floor(clamp01(lum) * (hi - lo) + 0.5));
 }
 
-// The colour v with its shade raised (by > 0) or lowered within its family;
-// greys move along the grey ramp.
-unsigned char shifted(unsigned char v, int by)
-{
-    if (v >= 10 && v < 10 + 14 * 16)
-        return shade((v - 10) / 16, (v - 10) % 16 + by);
-    if (v >= 234)
-        return grey(v - 234 + by);
-    return v;
-}
 
 // The colour v no lighter than shade level (an outline of its own family).
 unsigned char outlined(unsigned char v, int level)
@@ -78,19 +68,6 @@ double field(unsigned seed, double x, double y)
     return 0.5 * std::sin(x * 0.21 + a) * std::sin(y * 0.27 + b) + 0.5 * std::sin((x + y * 0.6) * 0.11 + a + b);
 }
 
-struct Pt {
-    double x, y;
-};
-
-bool inPolygon(const std::vector<Pt> &poly, double x, double y)
-{
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-        if ((poly[i].y > y) != (poly[j].y > y) &&
-            x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
-            in = !in;
-    return in;
-}
 
 // Draws on the image cells of a footprint only.
 struct Painter {
@@ -801,7 +778,7 @@ void drawClover(Painter &p)
                 for (int dy = -1; dy <= 2; ++dy)
                     for (int dx = -1; dx <= 2; ++dx)
                         if ((dx == -1 || dx == 2) + (dy == -1 || dy == 2) < 2)
-                            p.put(x + dx, y + dy, dy == 2 ? shifted(head, -4) : head);
+                            p.put(x + dx, y + dy, dy == 2 ? toned(head, -4) : head);
                 continue;
             }
             const int leaf[3][2] = {{0, -2}, {-2, 1}, {2, 1}};
