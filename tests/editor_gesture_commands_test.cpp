@@ -486,7 +486,7 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
                 if (refuse) {
                     EXPECT_EQ(level, view->getViewUnderground());
                     EXPECT_EQ(mode, view->getMode());
-                    EXPECT_TRUE(view->isBusy()) << "the gesture ended";
+                    EXPECT_NE(TGestureState::eNone, view->gestureState()) << "the gesture ended";
                 }
                 if (ranDuring && c.tidy)
                     c.tidy();
