@@ -15,6 +15,8 @@
 // shown, and no undo step holds a lifted object.
 
 #include "CommandRule.h"
+#include "DialogWindows.h"
+#include "FindList.h"
 #include "FileCommands.h"
 #include "MapEditWnd.h"
 #include "MapFrameWnd.h"
@@ -119,7 +121,8 @@ protected:
     {
         closeMapSpecsSheet();
         for (const char *w :
-             {"validation_dlg", "open_map_dlg", "new_map_dlg", "import_text_dlg", "export_text_dlg", "options_dlg"})
+             {"validation_dlg", "open_map_dlg", "new_map_dlg", "import_text_dlg", "export_text_dlg", "options_dlg",
+              "find_dlg"})
             gtk_widget_hide(testWidget(w));
         TMapView::setZoom(eZoom100);
         TMapView::setViewGrid(false);
@@ -620,4 +623,136 @@ TEST_F(GestureCommandTest, ApplyAndDeleteWhileATownIsLiftedLeaveItToTheDrop)
     ASSERT_NO_FATAL_FAILURE(holdAndDrag(id, false, from, dropPoint(surface().getObject(id).getWidth(),
                                                                      surface().getObject(id).getHeight(), from)));
     EXPECT_EQ(from, surface().getObjectLoc(id));
+}
+
+namespace {
+
+// A window of ours put in the bottom right corner of the screen, clear of
+// the map editing area where the gestures press, and shown.
+void showClearOfTheMap(const char *name)
+{
+    GtkWindow *w = GTK_WINDOW(testWidget(name));
+    gtk_window_present(w);
+    ASSERT_TRUE(pumpUntil([&] { return isOnScreen(GTK_WIDGET(w)); })) << name;
+    int width = 0, height = 0;
+    gtk_window_get_size(w, &width, &height);
+    GdkScreen *screen = gtk_widget_get_screen(GTK_WIDGET(w));
+    gtk_window_move(w, gdk_screen_get_width(screen) - width, gdk_screen_get_height(screen) - height);
+    ASSERT_TRUE(pumpUntil([&] {
+        int x = 0, y = 0;
+        gdk_window_get_root_origin(gtk_widget_get_window(GTK_WIDGET(w)), &x, &y);
+        return x == gdk_screen_get_width(screen) - width && y == gdk_screen_get_height(screen) - height;
+    })) << name;
+    GtkWidget *area = testWidget("mapeditwnd");
+    int ax = 0, ay = 0, wx = 0, wy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(area), &ax, &ay);
+    gdk_window_get_root_origin(gtk_widget_get_window(GTK_WIDGET(w)), &wx, &wy);
+    GtkAllocation a;
+    gtk_widget_get_allocation(area, &a);
+    ASSERT_TRUE(wx >= ax + a.width || wy >= ay + a.height) << name << " covers the map editing area";
+}
+
+// Return pressed on a button of a window of ours, as the keyboard gives it
+// while the mouse button is held in the map editing area: the window has
+// the keyboard and the button the focus; the pointer stays where it is.
+void pressReturnOn(const char *window, const char *button)
+{
+    gtk_window_present(GTK_WINDOW(testWidget(window)));
+    gtk_widget_grab_focus(testWidget(button));
+    gdk_window_focus(gtk_widget_get_window(testWidget(window)), GDK_CURRENT_TIME);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(testWidget(window))) != FALSE; }))
+        << window << " has no keyboard";
+    xtestKeyState(GDK_Return, true);
+    xtestKeyState(GDK_Return, false);
+}
+
+} // namespace
+
+// A refused OK keeps its window with what it shows, and the same key works
+// once the mouse button is let go: Options' OK with the map to be repainted
+// during a brush stroke, the find window's Next and Previous while an object
+// is lifted.
+TEST_F(GestureCommandTest, ARefusedOKKeepsItsWindow)
+{
+    TBellCounter bells;
+    const unsigned frequencyBefore = TMapDoc::getSpecialTileFrequency();
+    const unsigned chosen = frequencyBefore == 7 ? 2 : 7;
+    GtkRange *scale = GTK_RANGE(testWidget("tile_freq_scale"));
+    const auto optionsKept = [&] {
+        return isOnScreen(testWidget("options_dlg")) && static_cast<unsigned>(gtk_range_get_value(scale)) == chosen &&
+               gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget("repaint_map")));
+    };
+    CPoint start;
+    unsigned steps = 0;
+    ASSERT_NO_FATAL_FAILURE(strokeOverFreeCells(eTerrainSand, "sandtoggle", "1x1brushtoggle", 1, CPoint(1, 0), &start, [&] {
+        activateItem("menuitem_tools_options");
+        ASSERT_NO_FATAL_FAILURE(showClearOfTheMap("options_dlg"));
+        gtk_range_set_value(scale, chosen);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("repaint_map")), TRUE);
+        const unsigned rung = bells.count();
+        steps = undoIndex();
+        ASSERT_NO_FATAL_FAILURE(pressReturnOn("options_dlg", "options_ok"));
+        EXPECT_TRUE(pumpUntil([&] { return bells.count() == rung + 1; })) << "no bell";
+        cvsession::wait(200);
+        EXPECT_EQ(rung + 1, bells.count());
+        EXPECT_TRUE(optionsKept()) << "the options window";
+        EXPECT_EQ(frequencyBefore, TMapDoc::getSpecialTileFrequency());
+        EXPECT_EQ(steps, undoIndex());
+    }));
+    pumpPending();
+    EXPECT_TRUE(optionsKept());
+    steps = undoIndex();
+    ASSERT_NO_FATAL_FAILURE(pressReturnOn("options_dlg", "options_ok"));
+    EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("options_dlg")); }, 10000));
+    EXPECT_EQ(chosen, TMapDoc::getSpecialTileFrequency());
+    EXPECT_EQ(steps + 1, undoIndex()) << "the repaint";
+    TMapDoc::setSpecialTileFrequency(frequencyBefore);
+
+    // The find window, opened on the kind of an object the find list names;
+    // another object is lifted meanwhile.
+    ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+    const std::vector<unsigned> ids = pickable([](const TGameObject &o) {
+        return isPlainKind(o.getObjectType().getType()) && o.getWidth() <= 3 && o.getHeight() <= 3 &&
+               findWhatEntryOf(o.getType(), o.getExtra()) >= 0;
+    });
+    ASSERT_GE(ids.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(clickToSelect(ids[0]));
+    const int kind = shown().getObject(ids[0]).getType();
+    activateItem("menuitem_edit_find");
+    ASSERT_NE(nullptr, view->getFindDlg());
+    ASSERT_NO_FATAL_FAILURE(showClearOfTheMap("find_dlg"));
+    const int entry = getComboSelection("find_combo");
+    const auto findKept = [&] {
+        return isOnScreen(testWidget("find_dlg")) && view->getFindDlg() != nullptr &&
+               getComboSelection("find_combo") == entry;
+    };
+    TTilePoint to;
+    CPoint toPoint;
+    ASSERT_TRUE(findValidDrop(shown().getObject(ids[1]), [](unsigned, unsigned) { return true; }, &to, &toPoint));
+    ASSERT_NO_FATAL_FAILURE(holdAndDrag(ids[1], false, to, toPoint, [&] {
+        for (const char *button : {"find_next_button", "find_previous_button"}) {
+            SCOPED_TRACE(button);
+            const unsigned rung = bells.count();
+            ASSERT_NO_FATAL_FAILURE(pressReturnOn("find_dlg", button));
+            EXPECT_TRUE(pumpUntil([&] { return bells.count() == rung + 1; })) << "no bell";
+            cvsession::wait(200);
+            EXPECT_EQ(rung + 1, bells.count());
+            EXPECT_TRUE(findKept()) << "the find window";
+            EXPECT_TRUE(edit->hasFloatingObject());
+        }
+    }));
+    pumpPending();
+    EXPECT_TRUE(findKept());
+    {
+        bool notFound = false;
+        TScheduledAnswers answers;
+        answers.close("ok_msgbox", [&](GtkWidget *) { notFound = true; });
+        ASSERT_NO_FATAL_FAILURE(pressReturnOn("find_dlg", "find_next_button"));
+        EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("find_dlg")); }));
+        EXPECT_FALSE(notFound);
+    }
+    EXPECT_EQ(nullptr, view->getFindDlg());
+    EXPECT_EQ(kind, view->getLastFindType());
+    ASSERT_NE(0u, edit->getSelectedObjectID());
+    EXPECT_EQ(kind, shown().getObject(edit->getSelectedObjectID()).getType());
 }
