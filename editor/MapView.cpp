@@ -1016,7 +1016,7 @@ void TMapView::OnEditRedo()
 
 void TMapView::OnEditFind()
 {
-    if (_m_mode != _eModeObjects || !beginCommand(TCommandKind::eUse))
+    if (!beginCommand(TCommandKind::eUse) || _m_mode != _eModeObjects)
         return;
     int type = _m_lastFindType;
     int extra = _m_lastFindExtra;
