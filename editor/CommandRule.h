@@ -69,10 +69,4 @@ TCommandAdmission admitCommand(TGestureState state, TCommandKind kind, F willCha
     return kind == TCommandKind::eLook ? TCommandAdmission::eRun : TCommandAdmission::eRefuse;
 }
 
-// A command that changes something whenever it runs.
-inline TCommandAdmission admitCommand(TGestureState state, TCommandKind kind)
-{
-    return admitCommand(state, kind, [] { return true; });
-}
-
 #endif
