@@ -16,6 +16,16 @@ const char *const kCombo = "find_combo";
 
 TFindDlgClient *s_pClient = nullptr;
 
+// Next or Previous: the client searches; a search refused now keeps the
+// window up with its choice.
+void search(const char *handler, bool (TFindDlgClient::*pfnSearch)())
+{
+    const bool searched =
+        guardHandler(handler, true, [pfnSearch] { return s_pClient == nullptr || (s_pClient->*pfnSearch)(); });
+    if (searched)
+        hideWindow(kWindow);
+}
+
 } // namespace
 
 void setFindDlgClient(TFindDlgClient *client)
@@ -60,20 +70,12 @@ extern "C" {
 
 void on_find_next_button_clicked(GtkButton *, gpointer)
 {
-    guardHandler("on_find_next_button_clicked", [] {
-        if (s_pClient != nullptr)
-            s_pClient->OnEditFindNext();
-    });
-    hideWindow(kWindow);
+    search("on_find_next_button_clicked", &TFindDlgClient::OnEditFindNext);
 }
 
 void on_find_previous_button_clicked(GtkButton *, gpointer)
 {
-    guardHandler("on_find_previous_button_clicked", [] {
-        if (s_pClient != nullptr)
-            s_pClient->OnEditFindPrev();
-    });
-    hideWindow(kWindow);
+    search("on_find_previous_button_clicked", &TFindDlgClient::OnEditFindPrev);
 }
 
 void on_find_cancel_button_clicked(GtkButton *, gpointer)

@@ -25,11 +25,12 @@ private:
     int _m_findExtra;
 };
 
-// What Next and Previous ask of the map view.
+// What Next and Previous ask of the map view: false when the search may
+// not run now (the window then stays up with its choice).
 class TFindDlgClient {
 public:
-    virtual void OnEditFindNext() = 0;
-    virtual void OnEditFindPrev() = 0;
+    virtual bool OnEditFindNext() = 0;
+    virtual bool OnEditFindPrev() = 0;
 
 protected:
     virtual ~TFindDlgClient() = default;

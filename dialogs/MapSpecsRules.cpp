@@ -799,51 +799,113 @@ bool mapSpecsModified(const TMapSpecsPages &pages)
            (pages.m_pLoss && pages.m_pLoss->wasModified()) || (pages.m_pGeneral && pages.m_pGeneral->wasModified());
 }
 
-bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency)
+namespace {
+
+enum TMapSpecsPart {
+    ePartPlayers,
+    ePartTeams,
+    ePartRumors,
+    ePartEvents,
+    ePartLoss,
+    ePartName,
+    ePartDesc,
+    ePartDifficulty,
+    ePartLevels
+};
+
+// Reads every page that keeps its own state and calls write(part) for each
+// part of the map that its page's result differs from, in the order the
+// parts are written; each part is compared with the map as the writes
+// before it left it.
+template <class F>
+void forEachChangedPart(const TGameMap &map, const TMapSpecsPages &pages, F write)
 {
-    CV_ASSERT(pMap != nullptr);
     if (pages.m_pPlayers) {
         pages.m_pPlayers->read();
-        if (pages.m_pPlayers->getPlayers() != pMap->getPlayers())
-            pMap->setPlayers(pages.m_pPlayers->getPlayers());
+        if (pages.m_pPlayers->getPlayers() != map.getPlayers())
+            write(ePartPlayers);
     }
     if (pages.m_pTeams) {
         pages.m_pTeams->read();
-        if (pages.m_pTeams->getTeamInfo() != pMap->getTeamInfo())
-            pMap->setTeamInfo(pages.m_pTeams->getTeamInfo());
+        if (pages.m_pTeams->getTeamInfo() != map.getTeamInfo())
+            write(ePartTeams);
     }
     if (pages.m_pRumors) {
-        pages.m_pRumors->read(pMap->getRumors());
-        if (!(pages.m_pRumors->getResult() == pMap->getRumors()))
-            pMap->setRumors(pages.m_pRumors->getResult());
+        pages.m_pRumors->read(map.getRumors());
+        if (!(pages.m_pRumors->getResult() == map.getRumors()))
+            write(ePartRumors);
     }
     if (pages.m_pEvents) {
-        pages.m_pEvents->read(pMap->getTimedEvents());
-        if (!(pages.m_pEvents->getResult() == pMap->getTimedEvents()))
-            pMap->setTimedEvents(pages.m_pEvents->getResult());
+        pages.m_pEvents->read(map.getTimedEvents());
+        if (!(pages.m_pEvents->getResult() == map.getTimedEvents()))
+            write(ePartEvents);
     }
     if (pages.m_pLoss) {
         pages.m_pLoss->read();
-        if (!sameLossCondition(pages.m_pLoss->getPLossCondition(), pMap->getPLossCondition()))
-            pMap->setLossCondition(pages.m_pLoss->getPLossCondition());
+        if (!sameLossCondition(pages.m_pLoss->getPLossCondition(), map.getPLossCondition()))
+            write(ePartLoss);
     }
-    bool bLevelsChanged = false;
     if (pages.m_pGeneral) {
-        TMapSpecsGeneralRules &general = *pages.m_pGeneral;
-        if (general.getName() != pMap->getName())
-            pMap->setName(general.getName());
-        if (general.getDesc() != pMap->getDesc())
-            pMap->setDesc(general.getDesc());
-        if (general.getDifficulty() != pMap->getDifficulty())
-            pMap->setDifficulty(general.getDifficulty());
-        if (general.getBTwoLevelMap() && !pMap->isTwoLayer()) {
-            addRockSecondLevel(pMap, specialTileFrequency);
-            bLevelsChanged = true;
-        } else if (!general.getBTwoLevelMap() && pMap->isTwoLayer()) {
-            pMap->removeSecondLayer();
-            bLevelsChanged = true;
-        }
+        const TMapSpecsGeneralRules &general = *pages.m_pGeneral;
+        if (general.getName() != map.getName())
+            write(ePartName);
+        if (general.getDesc() != map.getDesc())
+            write(ePartDesc);
+        if (general.getDifficulty() != map.getDifficulty())
+            write(ePartDifficulty);
+        if (general.getBTwoLevelMap() != map.isTwoLayer())
+            write(ePartLevels);
     }
+}
+
+} // namespace
+
+bool mapSpecsWouldChange(const TGameMap &map, const TMapSpecsPages &pages)
+{
+    bool bChange = false;
+    forEachChangedPart(map, pages, [&bChange](TMapSpecsPart) { bChange = true; });
+    return bChange;
+}
+
+bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency)
+{
+    CV_ASSERT(pMap != nullptr);
+    bool bLevelsChanged = false;
+    forEachChangedPart(*pMap, pages, [&](TMapSpecsPart part) {
+        switch (part) {
+        case ePartPlayers:
+            pMap->setPlayers(pages.m_pPlayers->getPlayers());
+            break;
+        case ePartTeams:
+            pMap->setTeamInfo(pages.m_pTeams->getTeamInfo());
+            break;
+        case ePartRumors:
+            pMap->setRumors(pages.m_pRumors->getResult());
+            break;
+        case ePartEvents:
+            pMap->setTimedEvents(pages.m_pEvents->getResult());
+            break;
+        case ePartLoss:
+            pMap->setLossCondition(pages.m_pLoss->getPLossCondition());
+            break;
+        case ePartName:
+            pMap->setName(pages.m_pGeneral->getName());
+            break;
+        case ePartDesc:
+            pMap->setDesc(pages.m_pGeneral->getDesc());
+            break;
+        case ePartDifficulty:
+            pMap->setDifficulty(pages.m_pGeneral->getDifficulty());
+            break;
+        case ePartLevels:
+            if (pMap->isTwoLayer())
+                pMap->removeSecondLayer();
+            else
+                addRockSecondLevel(pMap, specialTileFrequency);
+            bLevelsChanged = true;
+            break;
+        }
+    });
     return bLevelsChanged;
 }
 

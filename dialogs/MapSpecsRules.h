@@ -312,6 +312,9 @@ struct TMapSpecsPages {
 // special-tile frequency). The pages must have followed the map since it
 // last changed. Returns true when the number of levels changed.
 bool applyMapSpecs(TGameMap *pMap, const TMapSpecsPages &pages, unsigned int specialTileFrequency);
+// Reads the pages as applyMapSpecs does and tells whether it would write
+// anything into the map; the map is left alone.
+bool mapSpecsWouldChange(const TGameMap &map, const TMapSpecsPages &pages);
 
 // Every page follows the map (the general page's rules need the values its
 // widgets show and are left to the caller). The pages recognise a town or

@@ -709,10 +709,10 @@ void TMapSpecsSheet::followMap()
     _m_pLossCondPage->follow();
 }
 
-bool TMapSpecsSheet::OnOK()
+bool TMapSpecsSheet::readPages()
 {
     if (_m_pGeneralPage == nullptr)
-        return true;
+        return false;
     // A change of the map the sheet has not seen yet is taken in first, so
     // that nothing is written that the map now refuses.
     followMap();
@@ -720,6 +720,14 @@ bool TMapSpecsSheet::OnOK()
     _m_pPlayerSpecsPage->OnOK();
     _m_pLossCondPage->OnOK();
     _m_pGeneralPage->OnOK();
+    return mapSpecsWouldChange(*_m_pMap, _pages());
+}
+
+bool TMapSpecsSheet::OnOK()
+{
+    if (_m_pGeneralPage == nullptr)
+        return true;
+    readPages();
     {
         // Removing the second level tells the views of each object it takes;
         // the pages follow once, when the map is written.

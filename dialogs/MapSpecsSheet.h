@@ -52,6 +52,9 @@ public:
     // from the map is written into it; the pages then follow the map as
     // written. Returns true.
     virtual bool OnOK();
+    // The first half of OnOK, the map left alone: true when its writing
+    // would change the map.
+    bool readPages();
     bool wasModified() const;
     // The pages follow the map as it is now.
     void followMap();

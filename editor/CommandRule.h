@@ -2,19 +2,25 @@
 #define CV_EDITOR_COMMANDRULE_H
 
 // What a command does while a gesture of the map editing window is under
-// way. Every command of the main window (menus and their keys, tool bar,
-// mode bar, level button, tool pages and palette, closing the window) and
-// the Apply and OK of every dialog that writes the map ask this one rule
-// through TMapView::beginCommand before they run.
+// way. The commands of the main window that act on the map, the tools or
+// the level (menus and their keys, tool bar, mode bar, level button, tool
+// pages and palette, closing the window) and the Apply and OK of every
+// dialog that reads or writes the map ask this one rule through
+// TMapView::beginCommand before they run. The display commands (zoom, grid,
+// passability, animation, the bars, the current player, the options and
+// about windows) never ask it: they run whatever a gesture holds.
 //
 // A new object or a copy floating under the pointer is not part of the map
-// and never blocks a command: a command that changes, replaces or ends the
-// map or changes the level drops it first (it is discarded), every other
-// command runs as if nothing floated. While the map is held (an object
-// lifted off it for a move, a brush stroke, a fill drag, or a press that may
-// still become a move), a command that would change the map, take an undo
-// step, change the level or the tools, or write a file from the map is
-// refused with a beep and changes nothing; it works once the gesture ends.
+// and never blocks a command: a command that will change, replace or end
+// the map or change the level drops it first (it is discarded); a command
+// that has nothing to do now (no step to undo, nothing selected, no other
+// level, nothing found, a sheet that holds nothing new) keeps it, as every
+// other command does. While the map is held (an object lifted off it for a
+// move, a brush stroke, a fill drag, or a press that may still become a
+// move), a command that would change the map, take an undo step, change the
+// level or the tools, or write a file from the map is refused with a beep
+// and changes nothing, whether or not it would have had anything to do; it
+// works once the gesture ends.
 
 enum class TGestureState {
     eNone,
@@ -26,9 +32,8 @@ enum class TGestureState {
 };
 
 enum class TCommandKind {
-    // Shows without reading what a gesture may hold: zoom, grid,
-    // passability, animation, the bars, the current player, the options
-    // and about windows.
+    // Shows without reading what a gesture may hold: the map window's
+    // scrolling keys (and the display commands, which need not ask).
     eLook,
     // Reads the map or the selection, or sets a tool: save, save as, text
     // export, copy, validation, find, the map specifications window, the
@@ -43,13 +48,18 @@ enum class TCommandKind {
 
 enum class TCommandAdmission { eRun, eDropFloaterThenRun, eRefuse };
 
-inline TCommandAdmission admitCommand(TGestureState state, TCommandKind kind)
+// willChange answers whether a command of kind eChange will change anything
+// now. It is asked only when a floating new object hangs on the answer, never
+// while the map is held (what it would read may be what the gesture holds).
+template <class F>
+TCommandAdmission admitCommand(TGestureState state, TCommandKind kind, F willChange)
 {
     switch (state) {
     case TGestureState::eNone:
         return TCommandAdmission::eRun;
     case TGestureState::eFloatingNew:
-        return kind == TCommandKind::eChange ? TCommandAdmission::eDropFloaterThenRun : TCommandAdmission::eRun;
+        return kind == TCommandKind::eChange && willChange() ? TCommandAdmission::eDropFloaterThenRun
+                                                             : TCommandAdmission::eRun;
     case TGestureState::eLifted:
     case TGestureState::eStroke:
     case TGestureState::eFillDrag:

@@ -465,33 +465,43 @@ void showOptionsDialog()
     gtk_window_present(GTK_WINDOW(_widget("options_dlg")));
 }
 
+namespace {
+
+// Apply: the frequency chosen, and the map repainted with it when asked.
+// False when the repaint is refused now (the window keeps what it shows).
+bool applyOptions()
+{
+    const double value = gtk_range_get_value(GTK_RANGE(_widget("tile_freq_scale")));
+    const double whole = std::trunc(value);
+    const unsigned frequency = whole <= 0 ? 0u
+                               : whole >= TMapDoc::s_kMaxSpecialTileFrequency
+                                   ? TMapDoc::s_kMaxSpecialTileFrequency
+                                   : static_cast<unsigned>(whole);
+    // A repaint changes the map and takes an undo step.
+    if (isChecked("repaint_map") && !mapViewPtr->beginCommand(TCommandKind::eChange))
+        return false;
+    TMapDoc::setSpecialTileFrequency(frequency);
+    if (isChecked("repaint_map")) {
+        document()->OnToolsRepaintMap();
+        if (mapEditWndPtr)
+            mapEditWndPtr->OnPaint();
+        if (miniMapWndPtr)
+            miniMapWndPtr->OnPaint();
+    }
+    return true;
+}
+
+} // namespace
+
 extern "C" void on_options_apply_clicked(GtkButton *, gpointer)
 {
-    guardHandler("on_options_apply_clicked", [] {
-        const double value = gtk_range_get_value(GTK_RANGE(_widget("tile_freq_scale")));
-        const double whole = std::trunc(value);
-        const unsigned frequency = whole <= 0 ? 0u
-                                   : whole >= TMapDoc::s_kMaxSpecialTileFrequency
-                                       ? TMapDoc::s_kMaxSpecialTileFrequency
-                                       : static_cast<unsigned>(whole);
-        // A repaint changes the map and takes an undo step.
-        if (isChecked("repaint_map") && !mapViewPtr->beginCommand(TCommandKind::eChange))
-            return;
-        TMapDoc::setSpecialTileFrequency(frequency);
-        if (isChecked("repaint_map")) {
-            document()->OnToolsRepaintMap();
-            if (mapEditWndPtr)
-                mapEditWndPtr->OnPaint();
-            if (miniMapWndPtr)
-                miniMapWndPtr->OnPaint();
-        }
-    });
+    guardHandler("on_options_apply_clicked", [] { applyOptions(); });
 }
 
 extern "C" void on_options_ok_clicked(GtkButton *, gpointer)
 {
-    on_options_apply_clicked(nullptr, nullptr);
-    hide("options_dlg");
+    if (guardHandler("on_options_ok_clicked", true, [] { return applyOptions(); }))
+        hide("options_dlg");
 }
 
 extern "C" void on_options_cancel_clicked(GtkButton *, gpointer)

@@ -169,12 +169,18 @@ void selectToggle(const char *name)
 
 // A command of the map editing window, once the command rule lets it run.
 template <class F>
-void runOnEditWnd(const char *handler, TCommandKind kind, F body)
+void runOnEditWnd(const char *handler, TCommandKind kind, F body, const std::function<bool()> &willChange = nullptr)
 {
     guardHandler(handler, [&] {
-        if (mapEditWndPtr && mapViewPtr && mapViewPtr->beginCommand(kind))
+        if (mapEditWndPtr && mapViewPtr && mapViewPtr->beginCommand(kind, willChange))
             body(mapEditWndPtr);
     });
+}
+
+// Delete, cut and properties: without a selected object they do nothing.
+bool hasSelection()
+{
+    return mapEditWndPtr->getSelectedObjectID() != 0;
 }
 
 void zoomIn()
@@ -360,13 +366,13 @@ void on_menuitem_file_exit_activate(GtkMenuItem *, gpointer)
 
 void on_menuitem_edit_undo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_undo_activate", [] { mapViewPtr->OnEditUndo(); }); }
 void on_menuitem_edit_redo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_redo_activate", [] { mapViewPtr->OnEditRedo(); }); }
-void on_menuitem_edit_cut_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_cut_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }); }
+void on_menuitem_edit_cut_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_cut_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }, hasSelection); }
 void on_menuitem_edit_copy_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_copy_activate", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
 void on_menuitem_edit_paste_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_paste_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
-void on_menuitem_edit_delete_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_delete_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }); }
+void on_menuitem_edit_delete_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_delete_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }, hasSelection); }
 void on_menuitem_edit_properties_activate(GtkMenuItem *, gpointer)
 {
-    runOnEditWnd("on_menuitem_edit_properties_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); });
+    runOnEditWnd("on_menuitem_edit_properties_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); }, hasSelection);
 }
 void on_menuitem_edit_find_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_find_activate", [] { mapViewPtr->OnEditFind(); }); }
 void on_menuitem_edit_findagain_activate(GtkMenuItem *, gpointer)
@@ -504,14 +510,14 @@ void on_open_button_clicked(GtkButton *, gpointer) { run("on_open_button_clicked
 void on_save_button_clicked(GtkButton *, gpointer) { run("on_save_button_clicked", [] { save_request(currentFileName); }); }
 void on_undo_button_clicked(GtkButton *, gpointer) { run("on_undo_button_clicked", [] { mapViewPtr->OnEditUndo(); }); }
 void on_redo_button_clicked(GtkButton *, gpointer) { run("on_redo_button_clicked", [] { mapViewPtr->OnEditRedo(); }); }
-void on_clear_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_clear_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }); }
+void on_clear_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_clear_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }, hasSelection); }
 // The buttons do what the Edit menu's items of the same names do.
-void on_cut_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_cut_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }); }
+void on_cut_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_cut_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }, hasSelection); }
 void on_copy_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_copy_button_clicked", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
 void on_paste_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_paste_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
 void on_properties_button_clicked(GtkButton *, gpointer)
 {
-    runOnEditWnd("on_properties_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); });
+    runOnEditWnd("on_properties_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); }, hasSelection);
 }
 void on_zoomin_button_clicked(GtkButton *, gpointer) { run("on_zoomin_button_clicked", [] { zoomIn(); }); }
 void on_zoomout_button_clicked(GtkButton *, gpointer) { run("on_zoomout_button_clicked", [] { zoomOut(); }); }

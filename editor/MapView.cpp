@@ -75,8 +75,8 @@ void warnNoPropsSheet()
 class TMapView::TDialogClients : public TFindDlgClient, public TMapSpecsSheetClient {
 public:
     explicit TDialogClients(TMapView *pView) : _m_pView(pView) {}
-    void OnEditFindNext() override { _m_pView->OnEditFindNext(); }
-    void OnEditFindPrev() override { _m_pView->OnEditFindPrev(); }
+    bool OnEditFindNext() override { return _m_pView->OnEditFindNext(); }
+    bool OnEditFindPrev() override { return _m_pView->OnEditFindPrev(); }
     bool onMapSpecsApply(TMapSpecsSheet &sheet) override
     {
         const bool applied = _m_pView->OnToolsMapSpecificationsOK(sheet);
@@ -290,9 +290,9 @@ TGestureState TMapView::gestureState() const
     return pEdit->isGestureInProgress() ? TGestureState::ePendingPress : TGestureState::eNone;
 }
 
-bool TMapView::beginCommand(TCommandKind kind)
+bool TMapView::beginCommand(TCommandKind kind, const std::function<bool()> &willChange)
 {
-    switch (admitCommand(gestureState(), kind)) {
+    switch (admitCommand(gestureState(), kind, [&willChange] { return !willChange || willChange(); })) {
     case TCommandAdmission::eRun:
         return true;
     case TCommandAdmission::eDropFloaterThenRun:
@@ -992,7 +992,7 @@ void TMapView::OnPlayersPlayer8() { _setCurrentPlayer(TPlayer(7)); }
 
 void TMapView::OnViewUnderground()
 {
-    if (!beginCommand(TCommandKind::eChange))
+    if (!beginCommand(TCommandKind::eChange, [this] { return _map().isTwoLayer(); }))
         return;
     if (_map().isTwoLayer())
         _setViewUnderground(!_m_bViewUnderground);
@@ -1002,7 +1002,8 @@ void TMapView::OnViewUnderground()
 
 void TMapView::OnEditUndo()
 {
-    if (!beginCommand(TCommandKind::eChange) || !getPDocument()->canUndo())
+    if (!beginCommand(TCommandKind::eChange, [this] { return getPDocument()->canUndo(); }) ||
+        !getPDocument()->canUndo())
         return;
     CWaitCursor wait;
     getPDocument()->undo();
@@ -1010,7 +1011,8 @@ void TMapView::OnEditUndo()
 
 void TMapView::OnEditRedo()
 {
-    if (!beginCommand(TCommandKind::eChange) || !getPDocument()->canRedo())
+    if (!beginCommand(TCommandKind::eChange, [this] { return getPDocument()->canRedo(); }) ||
+        !getPDocument()->canRedo())
         return;
     CWaitCursor wait;
     getPDocument()->redo();
@@ -1018,7 +1020,7 @@ void TMapView::OnEditRedo()
 
 void TMapView::OnEditFind()
 {
-    if (_m_mode != _eModeObjects || !beginCommand(TCommandKind::eUse))
+    if (!beginCommand(TCommandKind::eUse) || _m_mode != _eModeObjects)
         return;
     int type = _m_lastFindType;
     int extra = _m_lastFindExtra;
@@ -1032,40 +1034,58 @@ void TMapView::OnEditFind()
     _m_pFindDlg.reset(new TFindDlg(type, extra));
 }
 
-void TMapView::OnEditFindNext()
+bool TMapView::OnEditFindNext()
 {
-    _findNext(true);
+    return _findNext(true);
 }
 
-void TMapView::OnEditFindPrev()
+bool TMapView::OnEditFindPrev()
 {
-    _findNext(false);
+    return _findNext(false);
 }
 
-void TMapView::_findNext(bool bForward)
+bool TMapView::_findNext(bool bForward)
 {
-    // The search selects and may show the other level.
-    if (!beginCommand(TCommandKind::eChange))
-        return;
+    // What to look for: the find dialog's choice while one is held, else
+    // the last search again. The dialog goes only once the search runs.
+    int type = _m_lastFindType;
+    int extra = _m_lastFindExtra;
     if (_m_pFindDlg) {
         _m_pFindDlg->OnOK();
-        _m_lastFindType = _m_pFindDlg->getFindType();
-        _m_lastFindExtra = _m_pFindDlg->getFindExtra();
+        type = _m_pFindDlg->getFindType();
+        extra = _m_pFindDlg->getFindExtra();
+    }
+    // The search selects and may show the other level; when it finds
+    // nothing it changes nothing.
+    TFindHit hit;
+    bool bSearched = false, bFound = false;
+    const auto search = [&] {
+        if (!bSearched && _m_mode == _eModeObjects && type != 0) {
+            CV_ASSERT(type > 0 && type < MAX_EVENT_TYPE);
+            bFound = findObject(_map(), type, extra, _m_bViewUnderground, _m_pMapFrameWnd->getSelectedObjectID(),
+                                bForward, &hit);
+        }
+        bSearched = true;
+        return bFound;
+    };
+    if (!beginCommand(TCommandKind::eChange, search))
+        return false;
+    if (_m_pFindDlg) {
+        _m_lastFindType = type;
+        _m_lastFindExtra = extra;
         _m_pFindDlg.reset();
     }
-    if (_m_mode != _eModeObjects || _m_lastFindType == 0)
-        return;
-    CV_ASSERT(_m_lastFindType > 0 && _m_lastFindType < MAX_EVENT_TYPE);
-    TFindHit hit;
-    if (!findObject(_map(), _m_lastFindType, _m_lastFindExtra, _m_bViewUnderground,
-                    _m_pMapFrameWnd->getSelectedObjectID(), bForward, &hit)) {
+    if (_m_mode != _eModeObjects || type == 0)
+        return true;
+    if (!search()) {
         MessageBox(kObjectNotFoundStr);
-        return;
+        return true;
     }
     if (hit.m_bSecondLayer != _m_bViewUnderground)
         _setViewUnderground(hit.m_bSecondLayer);
     _m_pMapFrameWnd->selectObject(hit.m_objID);
     _m_pMapFrameWnd->makeVisible(hit.m_objID);
+    return true;
 }
 
 void TMapView::OnToolsValidateMap()
@@ -1084,8 +1104,9 @@ void TMapView::OnToolsMapSpecifications()
 bool TMapView::OnToolsMapSpecificationsOK(TMapSpecsSheet &sheet)
 {
     // Before the copy: the undo snapshot never holds a lifted object, and a
-    // floating new object is gone before the sheet may take a level away.
-    if (!beginCommand(TCommandKind::eChange))
+    // floating new object is gone before the sheet may take a level away (a
+    // sheet that holds nothing new leaves it floating).
+    if (!beginCommand(TCommandKind::eChange, [&sheet] { return sheet.readPages(); }))
         return false;
     const TGameMap before(_map());
     // The sheet writes only what the map does not hold already: a map still

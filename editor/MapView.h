@@ -18,9 +18,10 @@
 // below; the display settings (zoom, grid, passability, animation) are
 // class-wide and apply to every view.
 //
-// Every command asks beginCommand first: the one rule of CommandRule.h
-// says whether it runs, drops a floating new object first, or is refused
-// with a beep while a gesture holds the map.
+// Every command that acts on the map, the tools or the level asks
+// beginCommand first (the display commands do not): the one rule of
+// CommandRule.h says whether it runs, drops a floating new object first, or
+// is refused with a beep while a gesture holds the map.
 
 #include "CommandRule.h"
 #include "GUIGameObject.h"
@@ -33,6 +34,7 @@
 #include "ObjectType.h"
 #include "Tile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -116,14 +118,12 @@ public:
     TFindDlg *getFindDlg() const { return _m_pFindDlg.get(); }
     // The gesture under way in the map editing window, if any.
     TGestureState gestureState() const;
-    // A gesture is in progress: an object floats, or the first button is
-    // held in the map editing window (a stroke, a fill, a press that may
-    // become a move).
-    bool isBusy() const { return gestureState() != TGestureState::eNone; }
     // Applies the command rule (CommandRule.h) for a command of that kind
     // about to run: drops a floating new object when the rule says so, and
-    // beeps and answers false when the command is refused.
-    bool beginCommand(TCommandKind kind);
+    // beeps and answers false when the command is refused. willChange, when
+    // given, tells whether a change will change anything now; the rule asks
+    // it only while a new object floats.
+    bool beginCommand(TCommandKind kind, const std::function<bool()> &willChange = nullptr);
 
     // -- Editing-window controller.
     void onMoveMapViewRect(TMapViewingWnd *sender, const CPoint &topLeft) override;
@@ -241,9 +241,10 @@ public:
     // type and subtype, else the last search's.
     void OnEditFind();
     // Takes the open find dialog's choice (if any) and searches forwards or
-    // backwards from the selected object; "not found" is a message.
-    void OnEditFindNext();
-    void OnEditFindPrev();
+    // backwards from the selected object; "not found" is a message. False
+    // when the command rule refused the search (the dialog is still held).
+    bool OnEditFindNext();
+    bool OnEditFindPrev();
     // Fills "validation_text" with the map's validation report and shows
     // "validation_dlg".
     void OnToolsValidateMap();
@@ -307,7 +308,7 @@ private:
     void _showLimitMessage(int type, unsigned int cap);
     void _showMessageWithBeep(const char *text);
     void _showTooManyHeroesForPlayer();
-    void _findNext(bool bForward);
+    bool _findNext(bool bForward);
 
     TMapDoc *m_pDocument;
     TStatusUI *_m_pStatusUI;

@@ -160,8 +160,8 @@ TEST_F(DialogWindowsTest, TimedEventAmountsAboveTheSpinStayUnlessTheirSpinIsChan
 
 struct TFindRecorder : TFindDlgClient {
     int next = 0, prev = 0;
-    void OnEditFindNext() override { ++next; }
-    void OnEditFindPrev() override { ++prev; }
+    bool OnEditFindNext() override { ++next; return true; }
+    bool OnEditFindPrev() override { ++prev; return true; }
 };
 
 TEST_F(DialogWindowsTest, FindDialogOffersTheListAndHandsOnTheChoice)

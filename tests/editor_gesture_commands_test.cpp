@@ -15,6 +15,10 @@
 // shown, and no undo step holds a lifted object.
 
 #include "CommandRule.h"
+#include "DialogWindows.h"
+#include "FindList.h"
+#include "GameTextUtf8.h"
+#include "MapEditorText.h"
 #include "FileCommands.h"
 #include "MapEditWnd.h"
 #include "MapFrameWnd.h"
@@ -89,15 +93,33 @@ void clickButton(const char *button)
     gtk_button_clicked(GTK_BUTTON(testWidget(button)));
 }
 
-// The main window closed as a window manager closes it.
-void closeMainWindow()
+// A window of ours closed as a window manager closes it.
+void closeWindow(GtkWidget *window)
 {
-    GtkWidget *main = testWidget("MainWindow");
     GdkEvent *e = gdk_event_new(GDK_DELETE);
-    e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(main)));
+    e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
     e->any.send_event = TRUE;
     gtk_main_do_event(e);
     gdk_event_free(e);
+}
+
+void closeMainWindow()
+{
+    closeWindow(testWidget("MainWindow"));
+}
+
+// The modal window on the screen (a property sheet or dialog, a message
+// box), or null.
+GtkWidget *modalWindowShown()
+{
+    GList *all = gtk_window_list_toplevels();
+    GtkWidget *shown = nullptr;
+    for (GList *l = all; l != nullptr; l = l->next)
+        if ((gtk_window_get_modal(GTK_WINDOW(l->data)) || GTK_WIDGET(l->data) == testWidget("ok_msgbox")) &&
+            isOnScreen(GTK_WIDGET(l->data)))
+            shown = GTK_WIDGET(l->data);
+    g_list_free(all);
+    return shown;
 }
 
 class GestureCommandTest : public TSeededSessionTest {
@@ -119,7 +141,8 @@ protected:
     {
         closeMapSpecsSheet();
         for (const char *w :
-             {"validation_dlg", "open_map_dlg", "new_map_dlg", "import_text_dlg", "export_text_dlg", "options_dlg"})
+             {"validation_dlg", "open_map_dlg", "new_map_dlg", "import_text_dlg", "export_text_dlg", "options_dlg",
+              "find_dlg"})
             gtk_widget_hide(testWidget(w));
         TMapView::setZoom(eZoom100);
         TMapView::setViewGrid(false);
@@ -216,6 +239,45 @@ protected:
     }
 };
 
+// A window of ours put in the bottom right corner of the screen, clear of
+// the map editing area where the gestures press, and shown.
+void showClearOfTheMap(const char *name)
+{
+    GtkWindow *w = GTK_WINDOW(testWidget(name));
+    gtk_window_present(w);
+    ASSERT_TRUE(pumpUntil([&] { return isOnScreen(GTK_WIDGET(w)); })) << name;
+    int width = 0, height = 0;
+    gtk_window_get_size(w, &width, &height);
+    GdkScreen *screen = gtk_widget_get_screen(GTK_WIDGET(w));
+    gtk_window_move(w, gdk_screen_get_width(screen) - width, gdk_screen_get_height(screen) - height);
+    ASSERT_TRUE(pumpUntil([&] {
+        int x = 0, y = 0;
+        gdk_window_get_root_origin(gtk_widget_get_window(GTK_WIDGET(w)), &x, &y);
+        return x == gdk_screen_get_width(screen) - width && y == gdk_screen_get_height(screen) - height;
+    })) << name;
+    GtkWidget *area = testWidget("mapeditwnd");
+    int ax = 0, ay = 0, wx = 0, wy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(area), &ax, &ay);
+    gdk_window_get_root_origin(gtk_widget_get_window(GTK_WIDGET(w)), &wx, &wy);
+    GtkAllocation a;
+    gtk_widget_get_allocation(area, &a);
+    ASSERT_TRUE(wx >= ax + a.width || wy >= ay + a.height) << name << " covers the map editing area";
+}
+
+// Return pressed on a button of a window of ours, as the keyboard gives it
+// while the mouse button is held in the map editing area: the window has
+// the keyboard and the button the focus; the pointer stays where it is.
+void pressReturnOn(const char *window, const char *button)
+{
+    gtk_window_present(GTK_WINDOW(testWidget(window)));
+    gtk_widget_grab_focus(testWidget(button));
+    gdk_window_focus(gtk_widget_get_window(testWidget(window)), GDK_CURRENT_TIME);
+    ASSERT_TRUE(pumpUntil([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(testWidget(window))) != FALSE; }))
+        << window << " has no keyboard";
+    xtestKeyState(GDK_Return, true);
+    xtestKeyState(GDK_Return, false);
+}
+
 // A file window with the name filled in, out of the way of the gestures.
 void showFileWindow(const char *dialog, const std::string &name)
 {
@@ -267,6 +329,75 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
     ASSERT_NE(nullptr, picked);
     const std::string texts = (dir / "texts.txt").string();
     bool levelBefore = false;
+    // The seeded map again, modified, with a fresh history of one step.
+    const fs::path pristine = dir / "pristine.cvm";
+    fs::copy_file(seededFile, pristine);
+    const auto freshSeededMap = [&] {
+        fs::copy_file(pristine, seededFile, fs::copy_options::overwrite_existing);
+        doc->SetModifiedFlag(false);
+        ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
+        doc->backupMap();
+        doc->SetModifiedFlag();
+    };
+    // New and Open: the request's question answered No, then the window
+    // out of the way. Their OK asks again should the map have changed since.
+    const auto request = [&](const char *item, const char *window) {
+        answers->click("yesno_dlg", "yesno_no_button");
+        activateItem(item);
+        ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget(window)); })) << window;
+        gtk_widget_hide(testWidget(window));
+        pumpPending();
+    };
+    const auto sayNoIfAsked = [&] { answers->click("yesno_dlg", "yesno_no_button"); };
+    // A property sheet or message box that the command opens is closed.
+    int modalShown = 0;
+    const auto closeWhatOpens = [&] {
+        answers->when([] { return modalWindowShown() != nullptr; },
+                      [&] {
+                          ++modalShown;
+                          closeWindow(modalWindowShown());
+                      });
+    };
+    // The find window on the kind of a treasure of the map, out of the way.
+    int findKind = 0;
+    const auto findATreasure = [&](GestureCommandTest &) {
+        ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+        const std::vector<unsigned> ids = pickable([](const TGameObject &o) {
+            return isPlainKind(o.getObjectType().getType()) && findWhatEntryOf(o.getType(), o.getExtra()) >= 0;
+        });
+        ASSERT_FALSE(ids.empty());
+        ASSERT_NO_FATAL_FAILURE(clickToSelect(ids.front()));
+        findKind = shown().getObject(ids.front()).getType();
+        activateItem("menuitem_edit_find");
+        ASSERT_NE(nullptr, view->getFindDlg());
+        gtk_widget_hide(testWidget("find_dlg"));
+    };
+    const auto foundTheKind = [&] {
+        return view->getFindDlg() == nullptr && view->getLastFindType() == findKind &&
+               edit->getSelectedObjectID() != 0 && shown().getObject(edit->getSelectedObjectID()).getType() == findKind;
+    };
+    // A sign placed in sight, and selected.
+    const auto placeASign = [&](GestureCommandTest &) {
+        TObjectSlot slot = TObjectSlot(0);
+        const TObjectType *signType = paletteTemplate([](const TObjectType &t) { return t.getType() == SIGN; }, &slot);
+        ASSERT_NE(nullptr, signType);
+        std::unique_ptr<TGameObject> sign(
+            map().createObject(*signType, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
+        TTilePoint at;
+        CPoint atPoint;
+        ASSERT_TRUE(findValidDrop(*sign, [](unsigned, unsigned) { return true; }, &at, &atPoint));
+        doc->backupMap();
+        doc->placeObject(false, *sign, at.x(), at.y());
+    };
+    const auto selectTheSign = [&] {
+        ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+        const std::vector<unsigned> signs = pickable([](const TGameObject &o) { return o.getType() == SIGN; });
+        ASSERT_FALSE(signs.empty());
+        ASSERT_NO_FATAL_FAILURE(clickToSelect(signs.front()));
+    };
+    // Object mode again after a stroke or fill (finding works there only).
+    const auto backToObjects = [&] { objectMode(eSlotTreasures); };
+    std::string told;
     const std::vector<TCommand> commands = {
         {"File > Save", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_file_save"); },
          [&] { return !doc->IsModified() && TReadBack(seededFile).body == mapBody(map()); },
@@ -431,6 +562,92 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
          [] { return TMapView::getViewGrid(); }, [] { clickButton("grid_button"); }},
         {"View > Passability", TCommandKind::eLook, nullptr, [] { activateItem("menuitem_view_passability"); },
          [] { return TMapView::getViewPassability(); }, [] { activateItem("menuitem_view_passability"); }},
+        {"New's OK", TCommandKind::eChange,
+         [&](GestureCommandTest &) {
+             request("menuitem_file_new", "new_map_dlg");
+             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("new_map_36x36")), TRUE);
+         },
+         [&] {
+             sayNoIfAsked();
+             clickButton("new_map_ok");
+         },
+         [&] { return map().getWidth() == 36; }, [&] { freshSeededMap(); }},
+        {"Open's OK", TCommandKind::eChange,
+         [&](GestureCommandTest &) {
+             request("menuitem_file_open", "open_map_dlg");
+             showFileWindow("open_map_dlg", pristine.string());
+         },
+         [&] {
+             sayNoIfAsked();
+             clickButton("open_map_ok");
+         },
+         [&] { return doc->getUndoQueue().size() == 0 && !doc->IsModified(); }, [&] { freshSeededMap(); }},
+        // (after a stroke or fill: the properties of a sign placed in sight)
+        {"Edit > Properties", TCommandKind::eChange, placeASign,
+         [&] {
+             modalShown = 0;
+             closeWhatOpens();
+             activateItem("menuitem_edit_properties");
+         },
+         [&] { return modalShown > 0; }, nullptr, false, selectTheSign},
+        {"Edit > Find", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_edit_find"); },
+         [&] { return view->getFindDlg() != nullptr && isOnScreen(testWidget("find_dlg")); },
+         [] { gtk_widget_hide(testWidget("find_dlg")); }, false, backToObjects},
+        // (the hit may lie elsewhere: the map is shown from its top left again)
+        {"find window's Find Next", TCommandKind::eChange, findATreasure, [] { clickButton("find_next_button"); },
+         foundTheKind, [&] { freshSeededMap(); }, false, backToObjects},
+        {"find window's Find Previous", TCommandKind::eChange, findATreasure,
+         [] { clickButton("find_previous_button"); }, foundTheKind, [&] { freshSeededMap(); }, false, backToObjects},
+        // Nothing of the kind on the map: the search changes nothing.
+        {"Edit > Find Again finding nothing", TCommandKind::eUse,
+         [&](GestureCommandTest &) {
+             ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+             activateItem("menuitem_edit_find");
+             const TAFindWhatEntry &list = getAFindWhatEntry();
+             int absent = -1;
+             for (size_t i = 0; i < list.size() && absent < 0; ++i) {
+                 bool onMap = false;
+                 for (bool level : {false, true})
+                     for (auto it = map().getLayer(level).objectIDBegin(); it != map().getLayer(level).objectIDEnd();
+                          ++it) {
+                         const TGameObject &o = map().getLayer(level).getObject(*it);
+                         onMap = onMap || (o.getType() == list[i].m_type &&
+                                           (list[i].m_extra == -1 || o.getExtra() == list[i].m_extra));
+                     }
+                 if (!onMap)
+                     absent = static_cast<int>(i);
+             }
+             ASSERT_GE(absent, 0);
+             setComboSelection("find_combo", absent);
+             gtk_widget_hide(testWidget("find_dlg"));
+         },
+         [&] {
+             told.clear();
+             answers->close("ok_msgbox", [&](GtkWidget *) {
+                 told = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+             });
+             activateItem("menuitem_edit_findagain");
+         },
+         [&] { return told == gameTextToUtf8(kObjectNotFoundStr); }, nullptr, false, backToObjects},
+        {"tool notebook's Rivers tab", TCommandKind::eChange, nullptr,
+         [] { gtk_notebook_set_current_page(GTK_NOTEBOOK(testWidget("toolnotebook")), 1); },
+         [&] { return view->getMode() == TMapView::_eModeRivers; }, nullptr},
+        {"mode bar Towns", TCommandKind::eUse, nullptr, [] { clickButton("towns_button"); },
+         [&] { return view->getMode() == TMapView::_eModeObjects && view->getObjectSlot() == eSlotTowns; }, nullptr},
+        {"Tools > Rivers > Icy", TCommandKind::eChange, nullptr, [] { activateItem("menuitem_tools_rivers_icy"); },
+         [&] { return view->getMode() == TMapView::_eModeRivers && view->getRiverType() == eRiverIcy; },
+         [] { gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("clearrivtoggle")), TRUE); }},
+        {"options OK with the map repainted", TCommandKind::eChange,
+         [](GestureCommandTest &) {
+             activateItem("menuitem_tools_options");
+             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("repaint_map")), TRUE);
+             showClearOfTheMap("options_dlg");
+         },
+         [&] {
+             undoBefore = undoIndex();
+             clickButton("options_ok");
+         },
+         [&] { return undoIndex() == undoBefore + 1 && !isOnScreen(testWidget("options_dlg")); }, nullptr},
         {"palette pick", TCommandKind::eUse, nullptr,
          [&] { view->onToolkitGrabObject(view->getToolkitWnd(), *picked); },
          [&] {
@@ -443,8 +660,6 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
          [&] { objectMode(pickedSlot); }},
     };
 
-    const fs::path pristine = dir / "pristine.cvm";
-    fs::copy_file(seededFile, pristine);
     TBellCounter bells;
     for (TGesture g : {TGesture::ePalette, TGesture::eCopy, TGesture::eLift, TGesture::eStroke, TGesture::eFill})
         for (const TCommand &c : commands) {
@@ -454,11 +669,7 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
             // and now and then: the strokes need free cells, the counts of
             // undo steps room below the history's limit.
             if (undoIndex() > 16 || &c == &commands.front()) {
-                fs::copy_file(pristine, seededFile, fs::copy_options::overwrite_existing);
-                doc->SetModifiedFlag(false);
-                ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
-                doc->backupMap();
-                doc->SetModifiedFlag();
+                ASSERT_NO_FATAL_FAILURE(freshSeededMap());
             }
             TScheduledAnswers rowAnswers;
             answers = &rowAnswers;
@@ -486,7 +697,7 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
                 if (refuse) {
                     EXPECT_EQ(level, view->getViewUnderground());
                     EXPECT_EQ(mode, view->getMode());
-                    EXPECT_TRUE(view->isBusy()) << "the gesture ended";
+                    EXPECT_NE(TGestureState::eNone, view->gestureState()) << "the gesture ended";
                 }
                 if (ranDuring && c.tidy)
                     c.tidy();
@@ -620,4 +831,93 @@ TEST_F(GestureCommandTest, ApplyAndDeleteWhileATownIsLiftedLeaveItToTheDrop)
     ASSERT_NO_FATAL_FAILURE(holdAndDrag(id, false, from, dropPoint(surface().getObject(id).getWidth(),
                                                                      surface().getObject(id).getHeight(), from)));
     EXPECT_EQ(from, surface().getObjectLoc(id));
+}
+
+// A refused OK keeps its window with what it shows, and the same key works
+// once the mouse button is let go: Options' OK with the map to be repainted
+// during a brush stroke, the find window's Next and Previous while an object
+// is lifted.
+TEST_F(GestureCommandTest, ARefusedOKKeepsItsWindow)
+{
+    TBellCounter bells;
+    const unsigned frequencyBefore = TMapDoc::getSpecialTileFrequency();
+    const unsigned chosen = frequencyBefore == 7 ? 2 : 7;
+    GtkRange *scale = GTK_RANGE(testWidget("tile_freq_scale"));
+    const auto optionsKept = [&] {
+        return isOnScreen(testWidget("options_dlg")) && static_cast<unsigned>(gtk_range_get_value(scale)) == chosen &&
+               gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget("repaint_map")));
+    };
+    CPoint start;
+    unsigned steps = 0;
+    ASSERT_NO_FATAL_FAILURE(strokeOverFreeCells(eTerrainSand, "sandtoggle", "1x1brushtoggle", 1, CPoint(1, 0), &start, [&] {
+        activateItem("menuitem_tools_options");
+        ASSERT_NO_FATAL_FAILURE(showClearOfTheMap("options_dlg"));
+        gtk_range_set_value(scale, chosen);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("repaint_map")), TRUE);
+        const unsigned rung = bells.count();
+        steps = undoIndex();
+        ASSERT_NO_FATAL_FAILURE(pressReturnOn("options_dlg", "options_ok"));
+        EXPECT_TRUE(pumpUntil([&] { return bells.count() == rung + 1; })) << "no bell";
+        cvsession::wait(200);
+        EXPECT_EQ(rung + 1, bells.count());
+        EXPECT_TRUE(optionsKept()) << "the options window";
+        EXPECT_EQ(frequencyBefore, TMapDoc::getSpecialTileFrequency());
+        EXPECT_EQ(steps, undoIndex());
+    }));
+    pumpPending();
+    EXPECT_TRUE(optionsKept());
+    steps = undoIndex();
+    ASSERT_NO_FATAL_FAILURE(pressReturnOn("options_dlg", "options_ok"));
+    EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("options_dlg")); }, 10000));
+    EXPECT_EQ(chosen, TMapDoc::getSpecialTileFrequency());
+    EXPECT_EQ(steps + 1, undoIndex()) << "the repaint";
+    TMapDoc::setSpecialTileFrequency(frequencyBefore);
+
+    // The find window, opened on the kind of an object the find list names;
+    // another object is lifted meanwhile.
+    ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+    const std::vector<unsigned> ids = pickable([](const TGameObject &o) {
+        return isPlainKind(o.getObjectType().getType()) && o.getWidth() <= 3 && o.getHeight() <= 3 &&
+               findWhatEntryOf(o.getType(), o.getExtra()) >= 0;
+    });
+    ASSERT_GE(ids.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(clickToSelect(ids[0]));
+    const int kind = shown().getObject(ids[0]).getType();
+    activateItem("menuitem_edit_find");
+    ASSERT_NE(nullptr, view->getFindDlg());
+    ASSERT_NO_FATAL_FAILURE(showClearOfTheMap("find_dlg"));
+    const int entry = getComboSelection("find_combo");
+    const auto findKept = [&] {
+        return isOnScreen(testWidget("find_dlg")) && view->getFindDlg() != nullptr &&
+               getComboSelection("find_combo") == entry;
+    };
+    TTilePoint to;
+    CPoint toPoint;
+    ASSERT_TRUE(findValidDrop(shown().getObject(ids[1]), [](unsigned, unsigned) { return true; }, &to, &toPoint));
+    ASSERT_NO_FATAL_FAILURE(holdAndDrag(ids[1], false, to, toPoint, [&] {
+        for (const char *button : {"find_next_button", "find_previous_button"}) {
+            SCOPED_TRACE(button);
+            const unsigned rung = bells.count();
+            ASSERT_NO_FATAL_FAILURE(pressReturnOn("find_dlg", button));
+            EXPECT_TRUE(pumpUntil([&] { return bells.count() == rung + 1; })) << "no bell";
+            cvsession::wait(200);
+            EXPECT_EQ(rung + 1, bells.count());
+            EXPECT_TRUE(findKept()) << "the find window";
+            EXPECT_TRUE(edit->hasFloatingObject());
+        }
+    }));
+    pumpPending();
+    EXPECT_TRUE(findKept());
+    {
+        bool notFound = false;
+        TScheduledAnswers answers;
+        answers.close("ok_msgbox", [&](GtkWidget *) { notFound = true; });
+        ASSERT_NO_FATAL_FAILURE(pressReturnOn("find_dlg", "find_next_button"));
+        EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("find_dlg")); }));
+        EXPECT_FALSE(notFound);
+    }
+    EXPECT_EQ(nullptr, view->getFindDlg());
+    EXPECT_EQ(kind, view->getLastFindType());
+    ASSERT_NE(0u, edit->getSelectedObjectID());
+    EXPECT_EQ(kind, shown().getObject(edit->getSelectedObjectID()).getType());
 }

@@ -662,7 +662,7 @@ TEST_F(SessionTest, SavingWaitsUntilTheGestureEnds)
             wait(500);
             asked = answers.pending() == 0 || isOnScreen(testWidget("save_map_dlg"));
             wroteDuring = readFileBytes(seededFile) != fileBefore || fs::exists(other);
-            stillHeld = view->isBusy();
+            stillHeld = view->gestureState() != TGestureState::eNone;
         };
 
         if (r.gesture == eMove) {

@@ -387,9 +387,9 @@ TEST_F(MapViewTest, StrokesAndFillsPaintThroughTheDocument)
     view->onEditBrushBeginDrag(frame, CRect(10, 10, 12, 12));
     view->onEditBrushDrag(frame, CRect(11, 10, 13, 12));
     view->onEditBrushDrag(frame, CRect(12, 10, 14, 12));
-    EXPECT_TRUE(view->isBusy());
+    EXPECT_EQ(TGestureState::eStroke, view->gestureState());
     view->onEditBrushEndDrag(frame);
-    EXPECT_FALSE(view->isBusy());
+    EXPECT_EQ(TGestureState::eNone, view->gestureState());
     EXPECT_EQ(1u, undoSteps());
     for (unsigned x = 10; x < 14; ++x)
         for (unsigned y = 10; y < 12; ++y)
@@ -481,10 +481,81 @@ TEST_F(MapViewTest, CommandsFollowTheGestureRule)
     view->OnViewUnderground();
     EXPECT_EQ(nullptr, view->getFloatingObject());
     EXPECT_TRUE(view->getViewUnderground());
-    EXPECT_FALSE(view->isBusy());
+    EXPECT_EQ(TGestureState::eNone, view->gestureState());
     EXPECT_EQ(steps - 1, doc->getUndoQueue().getCurrentIndex());
     EXPECT_EQ(0u, objectCount());
     EXPECT_EQ(bellsBefore + 3, bells.count());
+}
+
+// A command that has nothing to do now, given through its menu item or
+// button while a new object floats from the palette, leaves the object
+// floating: no bell, no undo step, the map as it was.
+TEST_F(MapViewTest, CommandsWithNothingToDoKeepTheFloatingObject)
+{
+    const auto activate = [](const char *item) { gtk_menu_item_activate(GTK_MENU_ITEM(testWidget(item))); };
+    const auto click = [](const char *button) { gtk_button_clicked(GTK_BUTTON(testWidget(button))); };
+    std::string told;
+    struct TIdleCommand {
+        const char *name;
+        std::function<void()> prepare; // before the object floats (may be empty)
+        std::function<void()> give;
+    };
+    const TIdleCommand commands[] = {
+        {"Edit > Undo without a step", nullptr, [&] { activate("menuitem_edit_undo"); }},
+        {"tool bar Redo without a step", nullptr, [&] { click("redo_button"); }},
+        {"Edit > Delete without a selection", nullptr, [&] { activate("menuitem_edit_delete"); }},
+        {"tool bar Cut without a selection", nullptr, [&] { click("cut_button"); }},
+        {"Edit > Properties without a selection", nullptr, [&] { activate("menuitem_edit_properties"); }},
+        {"find window's Next finding nothing",
+         [&] {
+             view->OnToolsObjects();
+             view->OnEditFind();
+         },
+         [&] {
+             TScheduledAnswers answers;
+             answers.click("ok_msgbox", "ok_msgbox_button", [&](GtkWidget *) {
+                 told = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+             });
+             click("find_next_button");
+             EXPECT_EQ(gameTextToUtf8(kObjectNotFoundStr), told);
+         }},
+        {"map specifications Apply without a change", [&] { view->OnToolsMapSpecifications(); },
+         [&] { click("map_specs_apply"); }},
+        {"View > Underground on a one-level map",
+         [&] {
+             closeMapSpecsSheet();
+             doc->setNewMapParams(1, false);
+             newGrassMap();
+         },
+         [&] { activate("menuitem_view_underground"); }},
+    };
+    TBellCounter bells;
+    for (const TIdleCommand &c : commands) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare();
+        view->OnToolsObjectsTreasures();
+        const TObjectType *type = typeOfSize(eSlotTreasures, 1, 1);
+        ASSERT_NE(nullptr, type);
+        view->onToolkitGrabObject(view->getToolkitWnd(), *type);
+        const TGUIGameObject *floating = view->getFloatingObject();
+        ASSERT_NE(nullptr, floating);
+        const TGameMap before(map());
+        const unsigned steps = doc->getUndoQueue().getCurrentIndex();
+        const unsigned rung = bells.count();
+        c.give();
+        pumpPending();
+        EXPECT_EQ(floating, view->getFloatingObject());
+        EXPECT_EQ(TGestureState::eFloatingNew, view->gestureState());
+        EXPECT_TRUE(frame->getMapEditWnd()->hasFloatingObject());
+        EXPECT_EQ(steps, doc->getUndoQueue().getCurrentIndex());
+        EXPECT_TRUE(map()._sharesImplWith(before));
+        EXPECT_FALSE(view->getViewUnderground());
+        EXPECT_EQ(rung, bells.count());
+        frame->getMapEditWnd()->dropUnexpectedFloater();
+        EXPECT_EQ(TGestureState::eNone, view->gestureState());
+    }
+    EXPECT_FALSE(map().isTwoLayer());
 }
 
 // Lifting, copying, deleting and pasting as the editing window reports
@@ -907,7 +978,7 @@ TEST_F(MapViewTest, RefusalsBeepAndShowTheirText)
         EXPECT_EQ(1u, bells.count());
         EXPECT_EQ(nullptr, view->getFloatingObject());
         EXPECT_FALSE(edit->hasFloatingObject());
-        EXPECT_FALSE(view->isBusy());
+        EXPECT_EQ(TGestureState::eNone, view->gestureState());
         r.check();
     }
 }

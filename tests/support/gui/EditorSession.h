@@ -213,7 +213,7 @@ protected:
         EXPECT_EQ(nullptr, edit->GetCapture()) << what;
         EXPECT_FALSE(edit->isGestureInProgress()) << what;
         EXPECT_FALSE(edit->isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer)) << what;
-        EXPECT_FALSE(view->isBusy()) << what;
+        EXPECT_EQ(TGestureState::eNone, view->gestureState()) << what;
         EXPECT_EQ(0u, shown().getFloatingObjID()) << what;
     }
 
