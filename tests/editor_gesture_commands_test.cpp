@@ -309,9 +309,13 @@ struct TCommand {
     std::function<void()> beforeGivingAgain = nullptr; // after the gesture (may be empty)
 };
 
+// The table runs once per gesture, each in a program run of its own.
+class GestureCommandRows : public GestureCommandTest, public ::testing::WithParamInterface<TGesture> {
+};
+
 } // namespace
 
-TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
+TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
 {
     int answered = 0;
     TScheduledAnswers *answers = nullptr;
@@ -661,7 +665,7 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
     };
 
     TBellCounter bells;
-    for (TGesture g : {TGesture::ePalette, TGesture::eCopy, TGesture::eLift, TGesture::eStroke, TGesture::eFill})
+    for (TGesture g : {GetParam()})
         for (const TCommand &c : commands) {
             const std::string what = std::string(c.name) + " during " + gestureName(g);
             SCOPED_TRACE(what);
@@ -741,6 +745,25 @@ TEST_F(GestureCommandTest, EachCommandFollowsTheRuleInEachGesture)
             doc->SetModifiedFlag();
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Gestures, GestureCommandRows,
+                         ::testing::Values(TGesture::ePalette, TGesture::eCopy, TGesture::eLift, TGesture::eStroke,
+                                           TGesture::eFill),
+                         [](const ::testing::TestParamInfo<TGesture> &info) {
+                             switch (info.param) {
+                             case TGesture::ePalette:
+                                 return "PaletteObjectFloating";
+                             case TGesture::eCopy:
+                                 return "CopyFloating";
+                             case TGesture::eLift:
+                                 return "ObjectLifted";
+                             case TGesture::eStroke:
+                                 return "BrushStroke";
+                             case TGesture::eFill:
+                                 return "FillDrag";
+                             }
+                             return "";
+                         });
 
 // A new object floats from the palette while the second level is shown and
 // the open map specifications window takes the second level away: Apply,
