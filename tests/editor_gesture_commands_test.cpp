@@ -49,21 +49,31 @@ using namespace cvsession;
 
 enum class TGesture { ePalette, eCopy, eLift, eStroke, eFill };
 
-const char *gestureName(TGesture g)
+// How a gesture is told in the messages, and in the test's name.
+struct TGestureNames {
+    const char *told, *test;
+};
+
+TGestureNames gestureNames(TGesture g)
 {
     switch (g) {
     case TGesture::ePalette:
-        return "palette object floating";
+        return {"palette object floating", "PaletteObjectFloating"};
     case TGesture::eCopy:
-        return "copy floating";
+        return {"copy floating", "CopyFloating"};
     case TGesture::eLift:
-        return "object lifted";
+        return {"object lifted", "ObjectLifted"};
     case TGesture::eStroke:
-        return "brush stroke";
+        return {"brush stroke", "BrushStroke"};
     case TGesture::eFill:
-        return "fill drag";
+        return {"fill drag", "FillDrag"};
     }
-    return "";
+    return {"", ""};
+}
+
+const char *gestureName(TGesture g)
+{
+    return gestureNames(g).told;
 }
 
 bool floats(TGesture g)
@@ -750,19 +760,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, GestureCommandRows,
                          ::testing::Values(TGesture::ePalette, TGesture::eCopy, TGesture::eLift, TGesture::eStroke,
                                            TGesture::eFill),
                          [](const ::testing::TestParamInfo<TGesture> &info) {
-                             switch (info.param) {
-                             case TGesture::ePalette:
-                                 return "PaletteObjectFloating";
-                             case TGesture::eCopy:
-                                 return "CopyFloating";
-                             case TGesture::eLift:
-                                 return "ObjectLifted";
-                             case TGesture::eStroke:
-                                 return "BrushStroke";
-                             case TGesture::eFill:
-                                 return "FillDrag";
-                             }
-                             return "";
+                             return std::string(gestureNames(info.param).test);
                          });
 
 // A new object floats from the palette while the second level is shown and
