@@ -69,6 +69,22 @@ struct Pt {
     double x, y;
 };
 
+// The box a polygon spans: its least and greatest x and y.
+struct PtBox {
+    double x0, y0, x1, y1;
+};
+inline PtBox boxOf(const std::vector<Pt> &poly)
+{
+    PtBox b{poly[0].x, poly[0].y, poly[0].x, poly[0].y};
+    for (const Pt &q : poly) {
+        b.x0 = q.x < b.x0 ? q.x : b.x0;
+        b.x1 = q.x > b.x1 ? q.x : b.x1;
+        b.y0 = q.y < b.y0 ? q.y : b.y0;
+        b.y1 = q.y > b.y1 ? q.y : b.y1;
+    }
+    return b;
+}
+
 // Whether (x, y) lies inside the polygon (even-odd rule).
 inline bool inPolygon(const std::vector<Pt> &poly, double x, double y)
 {

@@ -62,13 +62,8 @@ public:
 
     void poly(const std::vector<Pt> &p, unsigned char col, int relief = 1)
     {
-        double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-        for (const Pt &q : p) {
-            x0 = std::min(x0, q.x);
-            x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y);
-            y1 = std::max(y1, q.y);
-        }
+        const PtBox box = boxOf(p);
+        const double x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
         const double hw = std::max(0.5, (x1 - x0) / 2), hh = std::max(0.5, (y1 - y0) / 2);
         for (int y = static_cast<int>(std::floor(y0)); y <= static_cast<int>(std::ceil(y1)); ++y)
             for (int x = static_cast<int>(std::floor(x0)); x <= static_cast<int>(std::ceil(x1)); ++x) {

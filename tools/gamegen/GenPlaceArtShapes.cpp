@@ -101,14 +101,8 @@ void Painter::polygon(const std::vector<Pt> &pts, const Colour &fill, int rim)
 {
     if (pts.size() < 3)
         return;
-    double x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (const Pt &p : pts) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    shape(static_cast<int>(x0) - 1, static_cast<int>(y0) - 1, static_cast<int>(x1) + 2, static_cast<int>(y1) + 2,
+    const PtBox b = boxOf(pts);
+    shape(static_cast<int>(b.x0) - 1, static_cast<int>(b.y0) - 1, static_cast<int>(b.x1) + 2, static_cast<int>(b.y1) + 2,
           [&pts](double px, double py) { return inPolygon(pts, px, py); },
           fill, rim);
 }
