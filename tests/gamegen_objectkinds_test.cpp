@@ -48,8 +48,8 @@ TEST(GenObjectKinds, MaskMemberLayout)
 {
     GenObjectKind k;
     k.image = "probe.def";
-    k.rows = {",#", "#@"}; // anchor (0,0) trigger; (1,0) blocked; (0,1) blocked; (1,1) shadow
-    std::vector<unsigned char> m = k.maskMember();
+    k.rows = {".#", "#@"}; // anchor (0,0) trigger; (1,0) blocked; (0,1) blocked; (1,1) ground
+    std::vector<unsigned char> m = k.maskMember(GenObjectKind::cellBit(1, 1)); // the shadow on (1,1)
     ASSERT_EQ(m.size(), 14u);
     EXPECT_EQ(m[0], 2);
     EXPECT_EQ(m[1], 2);
@@ -73,7 +73,7 @@ TEST(GenObjectKinds, CoverageOfKindsSlotsAndShapes)
         sizes1x1 |= k.width() == 1 && k.height() == 1;
         sizes8x6 |= k.width() == 8 && k.height() == 6;
         underlay |= k.underlay;
-        shadow |= k.shadowMask() != 0;
+        shadow |= !k.flat; // casts a shadow
         triggerAway |= k.triggerMask() != 0 && !k.trigger(0, 0);
         if (k.heroSlot >= 0)
             ++heroes[k.heroSlot];

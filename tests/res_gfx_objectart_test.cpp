@@ -1,9 +1,10 @@
 // The generated object pictures as the editor reads them from the archives:
 // each picture's shadow lies on the shadow cells of its mask and lets the
-// ground show through, the owner's flag appears only where the editor
-// draws an owner's colour, and the subtypes of one kind (hero classes,
-// monsters, artifacts, resources) still look different at a quarter of
-// their size.
+// ground show through, every standing object casts its shadow from its
+// foot to the same side (only what lies flat on the ground casts none), the
+// owner's flag appears only where the editor draws an owner's colour, and
+// the subtypes of one kind (hero classes, monsters, artifacts, resources)
+// still look different at a quarter of their size.
 
 #include "CSprite.h"
 #include "CSpriteFrame.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,11 +53,13 @@ std::string maskOf(const std::string &image)
     return image.substr(0, image.rfind('.')) + ".msk";
 }
 
-// One object picture with the mask the editor draws it with, and whether
-// the editor draws an owner's colour into it.
+// One object picture with the mask the editor draws it with, whether the
+// editor draws an owner's colour into it and whether it lies flat on the
+// ground (the kinds table says which kinds do).
 struct TPicture {
     std::string image, mask;
     bool ownerFlag;
+    bool flat = false;
 };
 
 std::vector<TPicture> everyObjectPicture()
@@ -65,7 +69,7 @@ std::vector<TPicture> everyObjectPicture()
     for (const gamegen::GenObjectKind &k : gamegen::objectKinds())
         if (std::find(seen.begin(), seen.end(), k.image) == seen.end()) {
             seen.push_back(k.image);
-            all.push_back({k.image, maskOf(k.image), k.ownerFlag()});
+            all.push_back({k.image, maskOf(k.image), k.ownerFlag(), k.flat});
         }
     // A town of each type is drawn with its type's town, castle or capitol
     // picture over the footprint of the type's template.
@@ -102,26 +106,26 @@ TEST(ObjectArt, ShadowsLieOnTheShadowCellsWithTheGroundShowingAndFlagsOnlyWhereA
         ASSERT_EQ(mask.width * 32, pSprite->GetWidth());
         ASSERT_EQ(mask.height * 32, pSprite->GetHeight());
         for (int f = 0; f < pSprite->GetNumFrames(0); ++f) {
-            // Per shadow cell: its ground pixels, its shadow pixels and their
-            // bounding box (cell pixels, 0..31).
-            struct TCellCount {
-                int ground = 0, shadow = 0, left = 32, right = -1, top = 32, bottom = -1;
-            };
-            std::vector<TCellCount> cells(48);
+            // The ground pixels of the shadow cells beside the body, and the
+            // shadow's pixels and their bounding box. A shadow falls on the
+            // body's own cells as on the ground beside it, and a tall body's
+            // may cover a whole cell beside it, so both are counted over the
+            // whole picture.
+            int groundBeside = 0, cellsBeside = 0, shadow = 0, left = pSprite->GetWidth(), right = -1,
+                top = pSprite->GetHeight(), bottom = -1;
             int misplacedShadow = 0, misplacedFlag = 0, darkAtTheEdge = 0;
             const CSpriteFrame *pFrame = pSprite->GetFrame(0, f);
             forEachPixel(*pSprite, f, [&](int px, int py, int code, int x, int y) {
-                TCellCount &cell = cells[static_cast<size_t>(8 * y + x)];
                 if (code == 1 || code == 4) {
                     if (!mask.shadow(x, y)) {
                         ++misplacedShadow;
                         return;
                     }
-                    ++cell.shadow;
-                    cell.left = std::min(cell.left, px % 32);
-                    cell.right = std::max(cell.right, px % 32);
-                    cell.top = std::min(cell.top, py % 32);
-                    cell.bottom = std::max(cell.bottom, py % 32);
+                    ++shadow;
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                    top = std::min(top, py);
+                    bottom = std::max(bottom, py);
                     // The shadow is lighter at its edge: the dark shadow
                     // never meets the ground.
                     if (code == 4)
@@ -131,8 +135,8 @@ TEST(ObjectArt, ShadowsLieOnTheShadowCellsWithTheGroundShowingAndFlagsOnlyWhereA
                             if ((inX && pFrame->GetPixel(px + d, py) == 0) || (inY && pFrame->GetPixel(px, py + d) == 0))
                                 ++darkAtTheEdge;
                         }
-                } else if (code == 0 && mask.shadow(x, y)) {
-                    ++cell.ground;
+                } else if (code == 0 && mask.shadow(x, y) && !mask.placed(x, y)) {
+                    ++groundBeside;
                 } else if (code == 5 && !(p.ownerFlag && mask.placed(x, y))) {
                     ++misplacedFlag;
                 }
@@ -141,18 +145,98 @@ TEST(ObjectArt, ShadowsLieOnTheShadowCellsWithTheGroundShowingAndFlagsOnlyWhereA
             EXPECT_EQ(0, misplacedFlag) << "flag pixels where the editor draws no owner's colour, frame " << f;
             EXPECT_EQ(0, darkAtTheEdge) << "dark shadow pixels next to the ground, frame " << f;
             for (int y = 0; y < mask.height; ++y)
-                for (int x = 0; x < mask.width; ++x) {
-                    if (!mask.shadow(x, y))
-                        continue;
-                    const TCellCount &cell = cells[static_cast<size_t>(8 * y + x)];
-                    EXPECT_GT(cell.ground, 0) << "shadow cell (" << x << ", " << y << ") filled, frame " << f;
-                    if (cell.shadow > 0) {
-                        const int box = (cell.right - cell.left + 1) * (cell.bottom - cell.top + 1);
-                        EXPECT_LT(cell.shadow, box) << "shadow cell (" << x << ", " << y << ") holds a solid block, frame " << f;
-                    }
-                }
+                for (int x = 0; x < mask.width; ++x)
+                    cellsBeside += mask.shadow(x, y) && !mask.placed(x, y) ? 1 : 0;
+            if (cellsBeside > 0) {
+                EXPECT_GT(groundBeside, 0) << "the shadow fills its cells beside the body, frame " << f;
+            }
+            if (shadow > 0) {
+                EXPECT_LT(shadow, (right - left + 1) * (bottom - top + 1)) << "the shadow is a solid block, frame " << f;
+            }
         }
         ResourceManager::Dispose(pSprite);
+    }
+    ResourceManager::Close();
+}
+
+// Pixel codes of an object picture: 0 the ground, 1 and 4 the shadow, 5
+// the owner's flag, above it the body.
+bool isShadow(int code)
+{
+    return code == 1 || code == 4;
+}
+
+bool isBody(int code)
+{
+    return code > 5;
+}
+
+TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadowCells)
+{
+    openFolder(gameDir());
+    // The cells the pictures drawn with each mask cast shadow on.
+    std::map<std::string, unsigned long long> shadowed;
+    std::map<std::string, TMask> masks;
+    int standing = 0;
+    for (const TPicture &p : everyObjectPicture()) {
+        SCOPED_TRACE(p.image);
+        if (!masks.count(p.mask))
+            masks[p.mask] = readMask(p.mask);
+        CSprite *pSprite = ResourceManager::GetSprite(p.image.c_str());
+        ASSERT_NE(nullptr, pSprite);
+        const CSpriteFrame *pFrame = pSprite->GetFrame(0, 0);
+        const int w = pSprite->GetWidth(), h = pSprite->GetHeight();
+        auto code = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : pFrame->GetPixel(x, y); };
+        int foot = -1, bodyPixels = 0, shadowPixels = 0, bodyLeft = w, bodyRight = -1, shadowLeft = w, shadowRight = -1;
+        forEachPixel(*pSprite, 0, [&](int px, int py, int c, int x, int y) {
+            if (isBody(c)) {
+                foot = std::max(foot, py);
+                bodyLeft = std::min(bodyLeft, px);
+                bodyRight = std::max(bodyRight, px);
+                ++bodyPixels;
+            } else if (isShadow(c)) {
+                shadowed[p.mask] |= 1ull << (47 - 8 * y - x);
+                shadowLeft = std::min(shadowLeft, px);
+                shadowRight = std::max(shadowRight, px);
+                ++shadowPixels;
+            }
+        });
+        ASSERT_GT(bodyPixels, 0);
+        if (p.flat) {
+            EXPECT_EQ(0, shadowPixels) << "a flat kind casts a shadow";
+            ResourceManager::Dispose(pSprite);
+            continue;
+        }
+        ++standing;
+        EXPECT_GT(shadowPixels, 0) << "a standing kind casts no shadow";
+        if (shadowPixels > 0) {
+            // The shadow meets the body near the body's foot: some shadow
+            // pixel lies next to a body pixel of its lowest rows.
+            bool atTheFoot = false;
+            for (int y = std::max(0, foot - 3); y <= foot && !atTheFoot; ++y)
+                for (int x = 0; x < w && !atTheFoot; ++x)
+                    if (isBody(code(x, y)))
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                atTheFoot = atTheFoot || isShadow(code(x + dx, y + dy));
+            EXPECT_TRUE(atTheFoot) << "the shadow does not start at the foot";
+            // One sun for every picture: the shadow reaches out to the left
+            // of the body (or to the picture's edge), never to its right.
+            EXPECT_TRUE(shadowLeft < bodyLeft || shadowLeft == 0) << "the shadow does not fall to the left";
+            EXPECT_LE(shadowRight, bodyRight) << "the shadow falls to the right";
+        }
+        ResourceManager::Dispose(pSprite);
+    }
+    EXPECT_GT(standing, 0);
+    // Each mask's shadow cells are the cells its pictures cast shadow on
+    // (every shadow pixel on a shadow cell, and no shadow cell left bare).
+    for (const auto &m : masks) {
+        unsigned long long cells = 0;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (m.second.shadow(x, y))
+                    cells |= 1ull << (47 - 8 * y - x);
+        EXPECT_EQ(shadowed[m.first], cells) << m.first;
     }
     ResourceManager::Close();
 }

@@ -33,9 +33,9 @@ public:
 void addFoundationMembers(GameFolder &folder);   // text pipeline samples
 void addInterfaceTextMembers(GameFolder &folder); // editor.txt
 void addRulesTableMembers(GameFolder &folder);   // rules spreadsheets and name tables
-void addTemplateMembers(GameFolder &folder);     // objects.txt, objtmplt.txt, heroes.txt, .msk
+void addTemplateMembers(GameFolder &folder);     // objects.txt, objtmplt.txt, heroes.txt
 void addTownAndHeroTableMembers(GameFolder &folder); // town/building/hero-class tables
-void addGraphicsMembers(GameFolder &folder);     // palettes, pictures, fonts, sprites
+void addGraphicsMembers(GameFolder &folder);     // palettes, pictures, fonts, sprites, .msk
 
 void buildGameFolder(GameFolder &folder);
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -111,7 +112,8 @@ Canvas objectPicture(const GenObjectKind &kind)
     Canvas c(static_cast<int>(kind.width()) * 32, static_cast<int>(kind.height()) * 32, kTransparent);
     if (!drawBeingArt(c, kind) && !drawPlaceArt(c, kind) && !drawSceneryArt(c, kind))
         drawPlainBody(c, kind.rows, nameSeed(kind.image) % 100000u);
-    castShadow(c, kind.rows);
+    if (!kind.flat)
+        castShadow(c);
     if (kind.ownerFlag())
         drawOwnerFlag(c, kind.rows);
     return c;
@@ -440,15 +442,20 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
     Canvas c(rw * 32, rh * 32, 0);
     auto image = [&](int r, int q) { return isImageCell(rows, r, q); };
     // The pixels of the body: the image cells less a two-pixel margin along
-    // the outline (as every object picture has it).
+    // the outline (as every object picture has it). Asked many times a
+    // pixel below, so found once, a cell at a time.
+    std::vector<unsigned char> body(c.px.size(), 0);
+    for (int r = 0; r < rh; ++r)
+        for (int q = 0; q < rw; ++q) {
+            if (!image(r, q))
+                continue;
+            const int x0 = q * 32 + (image(r, q - 1) ? 0 : 2), x1 = q * 32 + (image(r, q + 1) ? 32 : 30);
+            const int y0 = r * 32 + (image(r - 1, q) ? 0 : 2), y1 = r * 32 + (image(r + 1, q) ? 32 : 30);
+            for (int y = y0; y < y1; ++y)
+                std::fill(body.begin() + y * c.w + x0, body.begin() + y * c.w + x1, 1);
+        }
     auto inside = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= c.w || y >= c.h)
-            return false;
-        const int q = x / 32, r = y / 32, px = x % 32, py = y % 32;
-        if (!image(r, q))
-            return false;
-        return !((!image(r, q - 1) && px < 2) || (!image(r, q + 1) && px > 29) || (!image(r - 1, q) && py < 2) ||
-                 (!image(r + 1, q) && py > 29));
+        return x >= 0 && y >= 0 && x < c.w && y < c.h && body[static_cast<size_t>(y) * c.w + x] != 0;
     };
     std::vector<int> top(static_cast<size_t>(c.w), c.h);
     for (int x = 0; x < c.w; ++x)
@@ -551,7 +558,7 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
         for (int q = 0; q < rw; ++q)
             if (rows[r][q] == '@')
                 c.fillRect(q * 32 + 12, r * 32 + 16, 8, 14, shade(fWood, 3));
-    castShadow(c, rows);
+    castShadow(c);
     // The owner's flag where the other owned objects have it.
     drawOwnerFlag(c, rows);
     return c;
@@ -568,14 +575,13 @@ std::string baseOf(const std::string &member)
 
 void addObjectSprites(GameFolder &folder, FrameNamer &namer)
 {
-    std::set<std::string> done;
+    // The cells each picture's shadow falls on, by its member's name.
+    std::map<std::string, unsigned long long> shadows;
     auto add = [&](const std::string &member, const std::function<Canvas()> &draw) {
-        std::string key = member;
-        for (char &ch : key)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (!done.insert(key).second)
+        if (shadows.count(member))
             return;
         const Canvas pic = draw();
+        shadows[member] = shadowCells(pic);
         DefSequence seq{0, {DefFrame{namer.make(baseOf(member), 0), pic, 3, true}}};
         folder.addSprite(member, 67, buildDef(67, pic.w, pic.h, basePalette(), {seq}));
     };
@@ -602,6 +608,26 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
     fallback.image = "default.def";
     fallback.rows = {"#"};
     add(fallback.image, [&fallback] { return objectPicture(fallback); });
+
+    // Each image's ".msk" member: its footprint, with the cells its
+    // picture's shadow falls on as the shadow cells; a town template's with
+    // those of its type's town, castle and capitol too, which the map draws
+    // over the template's footprint.
+    std::set<std::string> masked;
+    auto addMask = [&](const GenObjectKind &k) {
+        if (!masked.insert(k.image).second)
+            return;
+        unsigned long long cells = shadows.at(k.image);
+        if (townTypeOf(k) >= 0) {
+            const GenTownPictures &names = townPictures(townTypeOf(k));
+            for (const char *name : {names.town, names.castle, names.capitol})
+                cells |= shadows.at(name);
+        }
+        folder.addSprite(k.maskName(), 79, k.maskMember(cells), false);
+    };
+    for (const GenObjectKind &k : objectKinds())
+        addMask(k);
+    addMask(fallback);
 
     // Hero flags, one sprite per player: eight frames of a flag waving in
     // the player's own colour, as wide and high as the hero pictures and

@@ -31,9 +31,12 @@ bool drawPlaceArt(Canvas &c, const GenObjectKind &kind);
 // reefs, meadows and the other decorations (GenSceneryArt.cpp).
 bool drawSceneryArt(Canvas &c, const GenObjectKind &kind);
 
-// Casts the shadow of the body drawn on c onto the footprint's shadow
-// cells (','): only they receive shadow pixels (GenShadow.cpp).
-void castShadow(Canvas &c, const std::vector<std::string> &rows);
+// Casts the shadow of the body drawn on c onto the ground around it, from
+// its foot to the left, the same sun for every picture (GenShadow.cpp).
+void castShadow(Canvas &c);
+// The footprint cells a picture's shadow falls on (the shadow cells of its
+// ".msk" member), in the bits of GenObjectKind::cellBit.
+unsigned long long shadowCells(const Canvas &picture);
 
 } // namespace gamegen
 

@@ -20,7 +20,6 @@ bool GenObjectKind::placed(unsigned x, unsigned y) const
     return c == '#' || c == '@' || c == '+';
 }
 
-bool GenObjectKind::shadow(unsigned x, unsigned y) const { return cell(x, y) == ','; }
 bool GenObjectKind::passable(unsigned x, unsigned y) const { char c = cell(x, y); return c != '#' && c != '@'; }
 bool GenObjectKind::trigger(unsigned x, unsigned y) const { return cell(x, y) == '@'; }
 
@@ -33,7 +32,7 @@ unsigned long long maskOf(Pred pred)
     for (unsigned y = 0; y < 6; ++y)
         for (unsigned x = 0; x < 8; ++x)
             if (pred(x, y))
-                m |= 1ull << (47 - 8 * y - x);
+                m |= GenObjectKind::cellBit(x, y);
     return m;
 }
 
@@ -48,7 +47,6 @@ std::string bits(unsigned long long v, int n)
 } // namespace
 
 unsigned long long GenObjectKind::placedMask() const { return maskOf([this](unsigned x, unsigned y) { return placed(x, y); }); }
-unsigned long long GenObjectKind::shadowMask() const { return maskOf([this](unsigned x, unsigned y) { return shadow(x, y); }); }
 unsigned long long GenObjectKind::passableMask() const { return maskOf([this](unsigned x, unsigned y) { return passable(x, y); }); }
 unsigned long long GenObjectKind::triggerMask() const { return maskOf([this](unsigned x, unsigned y) { return trigger(x, y); }); }
 
@@ -80,12 +78,12 @@ std::string GenObjectKind::templateLine() const
            bits(recommended, 9) + tail;
 }
 
-std::vector<unsigned char> GenObjectKind::maskMember() const
+std::vector<unsigned char> GenObjectKind::maskMember(unsigned long long shadowCells) const
 {
     std::vector<unsigned char> out;
     out.push_back(static_cast<unsigned char>(width()));
     out.push_back(static_cast<unsigned char>(height()));
-    for (unsigned long long m : {placedMask(), shadowMask()})
+    for (unsigned long long m : {placedMask(), shadowCells})
         for (int b = 0; b < 6; ++b)
             out.push_back(static_cast<unsigned char>((m >> (8 * b)) & 0xFF));
     return out;
@@ -102,17 +100,17 @@ namespace {
 typedef std::vector<std::string> Rows;
 
 // Footprints used by several kinds.
-const Rows kSmallTrigger = {",@"};
+const Rows kSmallTrigger = {".@"};
 const Rows kResourceRows = {"#@"};
-const Rows kMonsterRows = {",#", ",@"};
-const Rows kHeroRows = {",@"};
+const Rows kMonsterRows = {".#", ".@"};
+const Rows kHeroRows = {".@"};
 const Rows kTownRows = {"..###..", ".#####.", "#######", "###@###"};
-const Rows kBigTownRows = {"...##...", "..####..", ".######.", "########", "########", ",###@###"};
-const Rows kMineRows = {"..##", ".###", ",#@#"};
-const Rows kGeneratorRows = {".###", ",#@#"};
+const Rows kBigTownRows = {"...##...", "..####..", ".######.", "########", "########", ".###@###"};
+const Rows kMineRows = {"..##", ".###", ".#@#"};
+const Rows kGeneratorRows = {".###", ".#@#"};
 const Rows kBigGeneratorRows = {"####", "####", "#@##"};
-const Rows kShrineRows = {",##", ",#@"};
-const Rows kBankRows = {"..##.", ",####", ",##@#"};
+const Rows kShrineRows = {".##", ".#@"};
+const Rows kBankRows = {"..##.", ".####", ".##@#"};
 
 void addKind(std::vector<GenObjectKind> &v, const std::string &image, const Rows &rows, int type, int extra, int category,
              unsigned allowed, unsigned recommended, bool underlay = false)
@@ -221,7 +219,7 @@ std::vector<GenObjectKind> buildKinds()
     // The capped kinds.
     struct Capped { int type; const char *image; Rows rows; unsigned rec; };
     const Capped capped[] = {
-        {8, "avskiff", {"@"}, kTerWater}, {100, "avsage", {",##", ",#@"}, land},
+        {8, "avskiff", {"@"}, kTerWater}, {100, "avsage", {".##", ".#@"}, land},
         {23, "avbell", {"#", "@"}, land}, {32, "avowl", {"#", "@"}, kTerGrass | kTerSwamp},
         {51, "avhorn", {"@"}, land}, {61, "avscout", {"#", "#", "@"}, land},
         {102, "avwatchf", {"@"}, kTerDirt}, {41, "avseerst", {"@"}, land}, {4, "avrunes", {"#@"}, land},
@@ -237,16 +235,16 @@ std::vector<GenObjectKind> buildKinds()
 
     // Scenery, by terrain: at most 3 recommended terrains puts a kind under
     // each of them, 4 or more under all-terrain.
-    addKind(v, "avoakgr", {",###", ",###"}, 133, 0, 0, land, kTerDirt | kTerGrass);
+    addKind(v, "avoakgr", {".###", ".###"}, 133, 0, 0, land, kTerDirt | kTerGrass);
     addKind(v, "avbouldr", {"##"}, 115, 0, 0, land, kTerDirt | kTerRough | kTerSand);
     addKind(v, "avdune", {"###"}, 118, 0, 0, land, kTerSand);
-    addKind(v, "avcactus", {",#"}, 129, 0, 0, land, kTerSand);
+    addKind(v, "avcactus", {".#"}, 129, 0, 0, land, kTerSand);
     addKind(v, "avmeadow", {"+++", "+++"}, 135, 0, 0, land, kTerGrass, true);
     addKind(v, "avclover", {"++"}, 134, 0, 0, land, kTerGrass, true);
     addKind(v, "avglacr", {"#", "#"}, 119, 0, 0, land, kTerSnow);
     addKind(v, "avdrift", {"###"}, 157, 0, 0, land, kTerSnow);
     addKind(v, "avbogpl", {"##", "##"}, 120, 0, 0, land, kTerSwamp);
-    addKind(v, "avswtree", {",#", ",#"}, 158, 0, 0, land, kTerSwamp);
+    addKind(v, "avswtree", {".#", ".#"}, 158, 0, 0, land, kTerSwamp);
     addKind(v, "avhills", {"####", "####"}, 126, 0, 0, land, kTerRough);
     addKind(v, "avoutcr", {"##", "##"}, 155, 0, 0, land, kTerRough);
     addKind(v, "avstalag", {"#", "#", "#"}, 123, 0, 0, land, kTerSubterranean);
@@ -255,11 +253,18 @@ std::vector<GenObjectKind> buildKinds()
     addKind(v, "avlavalk", {"#####", "#####", "#####"}, 160, 0, 0, land, kTerLava);
     addKind(v, "avreef", {"##"}, 125, 0, 0, kTerWater, kTerWater);
     addKind(v, "avkelprk", {"#"}, 153, 0, 0, kTerWater, kTerWater);
-    addKind(v, "avmount", {"..##..", ".####.", "######", ",#####"}, 149, 0, 0, land, land);
+    addKind(v, "avmount", {"..##..", ".####.", "######", ".#####"}, 149, 0, 0, land, land);
     addKind(v, "avcanyon", {"########", "########", "########"}, 147, 0, 0, land, kTerDirt | kTerSand | kTerRough | kTerLava);
     addKind(v, "avrubble", {"+#"}, 132, 0, 0, land, kTerDirt | kTerSand | kTerGrass | kTerRough);
     addKind(v, "avstring", {"+++", "+++", "+++"}, 148, 0, 0, land, land, true);
     addKind(v, "avcrossr", {"+"}, 130, 0, 0, land, 0, true); // listed nowhere: no recommended terrain
+
+    // What lies flat on the ground casts no shadow: the underlays, the
+    // pools and craters, the canyon and the whirlpool.
+    const std::set<std::string> flat = {"avwhirl.def",  "avambers.def", "avmirror.def", "avbogpl.def",
+                                        "avlavacr.def", "avlavalk.def", "avcanyon.def"};
+    for (GenObjectKind &k : v)
+        k.flat = k.underlay || flat.count(k.image) != 0;
     return v;
 }
 

@@ -26,8 +26,7 @@ struct GenObjectKind {
     // The footprint as drawn, top row first, left column first; all rows
     // have the same length (1..8 columns, 1..6 rows). The bottom-right cell
     // is the anchor. Cell codes:
-    //   '.' not part of the image (passable, no shadow)
-    //   ',' not part of the image, covered by its shadow
+    //   '.' not part of the image (passable)
     //   '#' part of the image, blocks heroes
     //   '@' part of the image, blocks heroes, starts the visit (trigger)
     //   '+' part of the image, heroes may cross it
@@ -38,6 +37,9 @@ struct GenObjectKind {
     unsigned allowed = kTerLand;    // terrains the object may stand on
     unsigned recommended = 0;       // terrains it is listed under (subset of allowed)
     bool underlay = false;
+    // Lies flat on the ground (pools, fields, canyons...) and casts no
+    // shadow; every other kind casts one. Underlays are flat.
+    bool flat = false;
     bool inPalette = true;          // written to "objects.txt"
     bool inMapTable = false;        // written to "objtmplt.txt"
     int heroSlot = -1;              // 0..16: its line in "heroes.txt"
@@ -48,14 +50,13 @@ struct GenObjectKind {
     // the anchor; '.' outside the drawn rows.
     char cell(unsigned x, unsigned y) const;
     bool placed(unsigned x, unsigned y) const;
-    bool shadow(unsigned x, unsigned y) const;
     bool passable(unsigned x, unsigned y) const;
     bool trigger(unsigned x, unsigned y) const;
 
-    // 48-bit masks, footprint cell (x, y) at bit 47 - 8y - x, as the
-    // template line and the ".msk" member store them.
+    // 48-bit masks, footprint cell (x, y) at bit 47 - 8y - x (cellBit), as
+    // the template line and the ".msk" member store them.
+    static unsigned long long cellBit(unsigned x, unsigned y) { return 1ull << (47 - 8 * y - x); }
     unsigned long long placedMask() const;
-    unsigned long long shadowMask() const;
     unsigned long long passableMask() const;
     unsigned long long triggerMask() const;
 
@@ -70,8 +71,9 @@ struct GenObjectKind {
     // The template line: image, passable, trigger, allowed, recommended,
     // type, extra, category, underlay.
     std::string templateLine() const;
-    // The 14-byte ".msk" member of the image.
-    std::vector<unsigned char> maskMember() const;
+    // The 14-byte ".msk" member of the image, with the cells its picture's
+    // shadow falls on (shadowCells of GenObjectArt.h).
+    std::vector<unsigned char> maskMember(unsigned long long shadowCells) const;
     // "name.msk" for "name.def".
     std::string maskName() const;
 };

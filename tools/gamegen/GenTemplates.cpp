@@ -35,22 +35,6 @@ void addTemplateMembers(GameFolder &folder)
     folder.addText("objects.txt", templateTable(palette));
     folder.addText("objtmplt.txt", templateTable(mapTable));
     folder.addText("heroes.txt", templateTable(heroes));
-
-    // One mask member per distinct image, and the fallback for images without one.
-    std::vector<std::string> done;
-    for (const GenObjectKind &k : objectKinds()) {
-        bool seen = false;
-        for (const std::string &d : done)
-            seen = seen || d == k.image;
-        if (seen)
-            continue;
-        done.push_back(k.image);
-        folder.addSprite(k.maskName(), 79, k.maskMember(), false);
-    }
-    GenObjectKind fallback;
-    fallback.image = "default.def";
-    fallback.rows = {"#"};
-    folder.addSprite("default.msk", 79, fallback.maskMember(), false);
 }
 
 } // namespace gamegen
