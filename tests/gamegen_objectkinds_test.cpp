@@ -26,8 +26,12 @@ TEST(GenObjectKinds, EveryKindIsAnAcceptableTemplate)
         ASSERT_LE(k.width(), 8u);
         ASSERT_GE(k.height(), 1u);
         ASSERT_LE(k.height(), 6u);
-        for (const std::string &row : k.rows)
+        for (const std::string &row : k.rows) {
             EXPECT_EQ(row.size(), k.width());
+            // Ground, blocked, trigger and crossable cells only: where the
+            // shadow falls is the picture's to say.
+            EXPECT_EQ(row.find_first_not_of(".#@+"), std::string::npos) << row;
+        }
         EXPECT_LE(k.image.size(), 12u);
         EXPECT_EQ(k.maskName().size(), k.image.size());
         EXPECT_EQ(k.recommended & ~k.allowed, 0u);

@@ -586,9 +586,16 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
         folder.addSprite(member, 67, buildDef(67, pic.w, pic.h, basePalette(), {seq}));
     };
     // A town template's picture (the palette shows it) is its type's town
-    // picture.
+    // picture, drawn once for both.
+    std::map<int, Canvas> towns;
+    auto town = [&towns](const std::vector<std::string> &rows, int type) {
+        auto it = towns.find(type);
+        if (it == towns.end())
+            it = towns.emplace(type, townPicture(rows, type, 0)).first;
+        return it->second;
+    };
     for (const GenObjectKind &k : objectKinds())
-        add(k.image, [&k] { return townTypeOf(k) >= 0 ? townPicture(k.rows, townTypeOf(k), 0) : objectPicture(k); });
+        add(k.image, [&] { return townTypeOf(k) >= 0 ? town(k.rows, townTypeOf(k)) : objectPicture(k); });
     // The town, castle and capitol pictures of each town type (the random
     // town last) stand on the footprint of the type's template, since the
     // map draws only the cells the template covers.
@@ -600,7 +607,7 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
         if (rows == nullptr)
             throw std::logic_error("a town type has no template");
         const GenTownPictures &names = townPictures(t);
-        add(names.town, [&] { return townPicture(*rows, t, 0); });
+        add(names.town, [&] { return town(*rows, t); });
         add(names.castle, [&] { return townPicture(*rows, t, 1); });
         add(names.capitol, [&] { return townPicture(*rows, t, 2); });
     }

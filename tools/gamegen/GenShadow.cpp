@@ -39,23 +39,30 @@ bool isBody(unsigned char v)
 void castShadow(Canvas &c)
 {
     // The foot of the body (its lowest pixel) and its top.
-    int foot = -1, top = c.h;
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x)
-            if (isBody(c.get(x, y))) {
-                foot = std::max(foot, y);
-                top = std::min(top, y);
-            }
+    auto rowHasBody = [&](int y) {
+        const unsigned char *row = &c.px[static_cast<size_t>(y) * c.w];
+        return std::any_of(row, row + c.w, isBody);
+    };
+    int foot = c.h - 1, top = 0;
+    while (foot >= 0 && !rowHasBody(foot))
+        --foot;
     if (foot < 0)
         return;
+    while (!rowHasBody(top))
+        ++top;
 
     // Where the shadow falls: each row of the body, moved left by its lean
     // and down a little. Rows move as a whole, and each row of the shadow
-    // takes at least one row of the body, so the shadow has no gaps.
-    std::vector<unsigned char> cast(c.px.size(), 0);
-    auto inShadow = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < c.w && y < c.h && cast[static_cast<size_t>(y) * c.w + x] != 0;
-    };
+    // takes at least one row of the body, so the shadow has no gaps. The
+    // ground around the picture shows as a border of kRim pixels; the
+    // shadow is marked in it as kCast.
+    const int gw = c.w + 2 * kRim;
+    enum : unsigned char { kBody, kGround, kCast };
+    std::vector<unsigned char> ground(static_cast<size_t>(gw) * (c.h + 2 * kRim), kGround);
+    auto at = [&](int x, int y) -> unsigned char & { return ground[static_cast<size_t>(y + kRim) * gw + x + kRim]; };
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            at(x, y) = c.get(x, y) == kTransparent ? kGround : kBody;
     for (int y = top; y <= foot; ++y) {
         const int h = foot - y;
         const int sy = foot + kDrop - static_cast<int>(std::lround(h * kRise));
@@ -63,23 +70,20 @@ void castShadow(Canvas &c)
         if (sy >= c.h)
             continue;
         for (int x = dx; x < c.w; ++x)
-            if (isBody(c.get(x, y)) && c.get(x - dx, sy) == kTransparent)
-                cast[static_cast<size_t>(sy) * c.w + x - dx] = 1;
+            if (isBody(c.get(x, y)) && at(x - dx, sy) == kGround)
+                at(x - dx, sy) = kCast;
     }
-    // Light where ground without shadow lies within the rim's width; the
-    // ground goes on beyond the picture's edge. Next to the body the shadow
+    // Light where ground without shadow lies within the rim's width, the
+    // ground beyond the picture's edge too. Next to the body the shadow
     // stays dark, so it meets the body at its foot.
-    auto ground = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= c.w || y >= c.h || (c.get(x, y) == kTransparent && !inShadow(x, y));
-    };
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
-            if (!inShadow(x, y))
+            if (at(x, y) != kCast)
                 continue;
             bool rim = false;
             for (int dy = -kRim; dy <= kRim && !rim; ++dy)
-                for (int dx = -kRim; dx <= kRim && !rim; ++dx)
-                    rim = std::abs(dx) + std::abs(dy) <= kRim && ground(x + dx, y + dy);
+                for (int dx = std::abs(dy) - kRim; dx <= kRim - std::abs(dy) && !rim; ++dx)
+                    rim = at(x + dx, y + dy) == kGround;
             c.at(x, y) = rim ? kShadowEdge : kShadow;
         }
 }
