@@ -195,7 +195,7 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
                 bodyRight = std::max(bodyRight, px);
                 ++bodyPixels;
             } else if (isShadow(c)) {
-                shadowed[p.mask] |= 1ull << (47 - 8 * y - x);
+                shadowed[p.mask] |= gamegen::GenObjectKind::cellBit(x, y);
                 shadowLeft = std::min(shadowLeft, px);
                 shadowRight = std::max(shadowRight, px);
                 ++shadowPixels;
@@ -235,7 +235,7 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x)
                 if (m.second.shadow(x, y))
-                    cells |= 1ull << (47 - 8 * y - x);
+                    cells |= gamegen::GenObjectKind::cellBit(x, y);
         EXPECT_EQ(shadowed[m.first], cells) << m.first;
     }
     ResourceManager::Close();

@@ -575,13 +575,19 @@ std::string baseOf(const std::string &member)
 
 void addObjectSprites(GameFolder &folder, FrameNamer &namer)
 {
-    // The cells each picture's shadow falls on, by its member's name.
+    // The cells each picture's shadow falls on, by its member's name in
+    // lower case (a name given twice is drawn once, whatever its case).
     std::map<std::string, unsigned long long> shadows;
+    auto keyOf = [](std::string member) {
+        for (char &ch : member)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return member;
+    };
     auto add = [&](const std::string &member, const std::function<Canvas()> &draw) {
-        if (shadows.count(member))
+        if (shadows.count(keyOf(member)))
             return;
         const Canvas pic = draw();
-        shadows[member] = shadowCells(pic);
+        shadows[keyOf(member)] = shadowCells(pic);
         DefSequence seq{0, {DefFrame{namer.make(baseOf(member), 0), pic, 3, true}}};
         folder.addSprite(member, 67, buildDef(67, pic.w, pic.h, basePalette(), {seq}));
     };
@@ -624,11 +630,11 @@ void addObjectSprites(GameFolder &folder, FrameNamer &namer)
     auto addMask = [&](const GenObjectKind &k) {
         if (!masked.insert(k.image).second)
             return;
-        unsigned long long cells = shadows.at(k.image);
+        unsigned long long cells = shadows.at(keyOf(k.image));
         if (townTypeOf(k) >= 0) {
             const GenTownPictures &names = townPictures(townTypeOf(k));
             for (const char *name : {names.town, names.castle, names.capitol})
-                cells |= shadows.at(name);
+                cells |= shadows.at(keyOf(name));
         }
         folder.addSprite(k.maskName(), 79, k.maskMember(cells), false);
     };
