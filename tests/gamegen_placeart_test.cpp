@@ -22,17 +22,17 @@ using gamegen::GenObjectKind;
 
 namespace {
 
-// The object types the place family draws.
-const std::set<int> kPlaceTypes = {
-    53, 17, 20, 33, 42, 87, 43, 44, 45, 103, 111, 57, 81, 83, 88, 89, 90, 16,                 // places
-    8,  100, 23, 32, 51, 61, 102, 41, 4, 47, 107, 104, 113, 92, 55, 109, 112, 48, 22, 39, 108, // capped
-    105, 7};
+// The kinds the place family draws, as the kinds table says.
+bool isPlace(const GenObjectKind &k)
+{
+    return gamegen::artFamily(k.art) == gamegen::ArtFamily::Place;
+}
 
 std::vector<const GenObjectKind *> placeKinds()
 {
     std::vector<const GenObjectKind *> v;
     for (const GenObjectKind &k : gamegen::objectKinds())
-        if (kPlaceTypes.count(k.type) && gamegen::townTypeOf(k) < 0)
+        if (isPlace(k))
             v.push_back(&k);
     return v;
 }
@@ -109,7 +109,7 @@ TEST(PlaceArt, EveryPlaceIsAShapeOnItsImageCellsWithTheGroundShowingAround)
     }
     // No other family's kind is drawn here.
     for (const GenObjectKind &k : gamegen::objectKinds())
-        if (!kPlaceTypes.count(k.type)) {
+        if (!isPlace(k)) {
             bool drawn = true;
             bodyOf(k, &drawn);
             EXPECT_FALSE(drawn) << k.image;

@@ -709,69 +709,36 @@ void drawPrison(Brush &b)
 
 bool drawBeingArt(Canvas &c, const GenObjectKind &kind)
 {
+    if (artFamily(kind.art) != ArtFamily::Being)
+        return false;
     const int ax = c.w - 32, ay = c.h - 32; // the anchor cell's top-left pixel
     Brush anchor(c, ax, ay);
     Brush column(c, ax, 0); // the anchor cell's column, from the top
     Brush whole(c, 0, 0);
-    switch (kind.type) {
-    case 34: // hero of class extra
-        drawRider(anchor, kClassFamily[(kind.extra / 2) % 8], kind.extra % 2 != 0, false);
-        break;
-    case 70: // random hero
-        drawRider(anchor, fStone, false, true);
-        break;
-    case 62:
-        drawPrison(whole);
-        break;
-    case 54:
-        switch (kind.extra) {
-        case 0: drawBeast(column); break;
-        case 1: drawWinged(column); break;
-        case 14: drawSerpent(column); break;
-        case 50: drawElemental(column); break;
-        case 101: drawDragon(column); break;
-        case 112: drawSkeleton(column); break;
-        default: drawGiant(column); break;
-        }
-        break;
-    case 71: case 72: case 73: case 74: case 75: // random monsters: any level, levels 1 to 4
-        drawShade(column, kind.type - 71);
-        break;
-    case 162: case 163: case 164: // levels 5 to 7
-        drawShade(column, kind.type - 157);
-        break;
-    case 5:
-        drawArtifact(anchor, kind.extra);
-        break;
-    case 65: case 66: case 67: case 68: case 69: // random artifacts: any class, then by class
-        drawCoveredArtifact(anchor, kind.type - 65);
-        break;
-    case 93:
-        drawScroll(anchor);
-        break;
-    case 79:
-        drawResource(whole, kind.extra);
-        break;
-    case 76:
-        drawResource(whole, -1);
-        break;
-    case 6:
-        drawChest(anchor);
-        break;
-    case 26:
-        drawEvent(anchor);
-        break;
-    case 36:
-        drawGrail(anchor);
-        break;
-    case 91:
-        drawSign(anchor);
-        break;
-    case 59:
-        drawBottle(anchor);
-        break;
-    default:
-        return false;
+    const int v = kind.variant;
+    switch (kind.art) {
+    case Art::Rider: drawRider(anchor, kClassFamily[(v / 2) % 8], v % 2 != 0, false); break;
+    case Art::RandomRider: drawRider(anchor, fStone, false, true); break;
+    case Art::Prison: drawPrison(whole); break;
+    case Art::Stag: drawBeast(column); break;
+    case Art::Winged: drawWinged(column); break;
+    case Art::Serpent: drawSerpent(column); break;
+    case Art::Elemental: drawElemental(column); break;
+    case Art::Dragon: drawDragon(column); break;
+    case Art::Skeleton: drawSkeleton(column); break;
+    case Art::Giant: drawGiant(column); break;
+    case Art::Shade: drawShade(column, v); break;
+    case Art::Artifact: drawArtifact(anchor, v); break;
+    case Art::CoveredArtifact: drawCoveredArtifact(anchor, v); break;
+    case Art::Scroll: drawScroll(anchor); break;
+    case Art::Resource: drawResource(whole, v); break;
+    case Art::RandomResource: drawResource(whole, -1); break;
+    case Art::Chest: drawChest(anchor); break;
+    case Art::Event: drawEvent(anchor); break;
+    case Art::Grail: drawGrail(anchor); break;
+    case Art::Sign: drawSign(anchor); break;
+    case Art::Bottle: drawBottle(anchor); break;
+    default: return false;
     }
     finishBody(c, kind.rows);
     return true;

@@ -611,56 +611,27 @@ void drawBank(Painter &p, int bank)
 
 bool drawPlaceArt(Canvas &c, const GenObjectKind &kind)
 {
+    if (artFamily(kind.art) != ArtFamily::Place)
+        return false;
     Painter p(c, kind.rows);
-    switch (kind.type) {
-    case 53:
-        drawMine(p, kind.extra);
-        break;
-    case 17:
-        drawDwelling(p, kind.extra == 0 ? 0 : kind.extra == 1 ? 1 : kind.extra == 14 ? 2 : 3);
-        break;
-    case 20:
-        drawGreatDwelling(p, kind.extra);
-        break;
-    case 33:
-        drawGarrison(p, kind.extra == 1);
-        break;
-    case 42:
-        drawLighthouse(p);
-        break;
-    case 87:
-        drawShipyard(p);
-        break;
-    case 45:
-        drawTwoWayMonolith(p, kind.extra);
-        break;
-    case 43:
-    case 44:
-        drawOneWayMonolith(p, kind.extra, kind.type == 43);
-        break;
-    case 103:
-        drawGate(p);
-        break;
-    case 111:
-        drawWhirlpool(p);
-        break;
-    case 57:
-        drawObelisk(p);
-        break;
-    case 81:
-        drawScholar(p);
-        break;
-    case 83:
-        drawSeerHut(p);
-        break;
-    case 88:
-    case 89:
-    case 90:
-        drawShrine(p, kind.type - 87);
-        break;
-    case 16:
-        drawBank(p, kind.extra);
-        break;
+    const int v = kind.variant;
+    switch (kind.art) {
+    case Art::Mine: drawMine(p, v); break;
+    case Art::Dwelling: drawDwelling(p, v); break;
+    case Art::GreatDwelling: drawGreatDwelling(p, v); break;
+    case Art::Garrison: drawGarrison(p, v == 1); break;
+    case Art::Lighthouse: drawLighthouse(p); break;
+    case Art::Shipyard: drawShipyard(p); break;
+    case Art::TwoWayMonolith: drawTwoWayMonolith(p, v); break;
+    case Art::MonolithEntrance: drawOneWayMonolith(p, v, true); break;
+    case Art::MonolithExit: drawOneWayMonolith(p, v, false); break;
+    case Art::Gate: drawGate(p); break;
+    case Art::Whirlpool: drawWhirlpool(p); break;
+    case Art::Obelisk: drawObelisk(p); break;
+    case Art::Scholar: drawScholar(p); break;
+    case Art::SeerHut: drawSeerHut(p); break;
+    case Art::Shrine: drawShrine(p, v); break;
+    case Art::Bank: drawBank(p, v); break;
     default:
         if (!drawCappedPlace(p, kind))
             return false;
