@@ -35,7 +35,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The first button pressed or released where the pointer is (XTEST); its
@@ -259,10 +261,15 @@ TEST_F(ToolAreaTest, PaletteSlotsListTheTableThenTheHeroClasses)
                 expected.push_back(&THero::s_akClassTraits[c].m_objType);
         EXPECT_EQ(palette().getSlotTypes(TObjectSlot(slot)), expected) << "slot " << slot;
         // Every template has a name from the table its type and subtype
-        // point into.
-        for (const TObjectType *t : expected)
+        // point into, and shows once: the hero classes come from their own
+        // table only, not from the palette's table as well.
+        std::set<std::tuple<std::string, int, int>> seen;
+        for (const TObjectType *t : expected) {
             EXPECT_FALSE(TObjectPaletteWnd::templateName(*t).empty())
                 << "type " << t->getType() << " subtype " << t->getExtra();
+            EXPECT_TRUE(seen.insert(std::make_tuple(t->getImageName(), t->getType(), t->getExtra())).second)
+                << "slot " << slot << " shows " << t->getImageName() << " twice";
+        }
     }
 }
 

@@ -146,14 +146,17 @@ std::vector<GenObjectKind> buildKinds()
     std::vector<GenObjectKind> v;
     const unsigned land = kTerLand, all = kTerAll;
 
-    // Heroes: the 16 class templates in class order, then the random hero;
-    // these 17 are "heroes.txt" too.
+    // Heroes: the 16 class templates in class order, then the random hero.
+    // These 17 are "heroes.txt", which the palette lists after the hero
+    // slot's templates of "objects.txt": they are not in "objects.txt".
     for (int c = 0; c < 16; ++c) {
         addKind(v, Art::Rider, c, numbered("avhero", c), kHeroRows, 34, c, 3, land, land);
         v.back().heroSlot = c;
+        v.back().inPalette = false;
     }
     addKind(v, Art::RandomRider, 0, "avherorn", kHeroRows, 70, 0, 3, land, land);
     v.back().heroSlot = 16;
+    v.back().inPalette = false;
     v.back().inMapTable = true;
     addKind(v, Art::Prison, 0, "avprison", {"##", "#@"}, 62, 0, 3, land, land);
 

@@ -71,7 +71,7 @@ struct GenObjectKind {
     unsigned allowed = kTerLand;    // terrains the object may stand on
     unsigned recommended = 0;       // terrains it is listed under (subset of allowed)
     bool underlay = false;
-    bool inPalette = true;          // written to "objects.txt"
+    bool inPalette = true;          // written to "objects.txt" (no hero class: the palette has them from "heroes.txt")
     bool inMapTable = false;        // written to "objtmplt.txt"
     int heroSlot = -1;              // 0..16: its line in "heroes.txt"
     Art art = Art::Plain;           // the routine that draws its picture
