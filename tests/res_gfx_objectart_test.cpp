@@ -2,8 +2,8 @@
 // each picture's shadow lies on the shadow cells of its mask and lets the
 // ground show through, the owner's flag appears only where the editor
 // draws an owner's colour, and the subtypes of one kind (hero classes,
-// monsters, artifacts, resources) still look different at a quarter of
-// their size.
+// monsters, artifacts, resources, mines) still look different at a quarter
+// of their size.
 
 #include "CSprite.h"
 #include "CSpriteFrame.h"
@@ -195,8 +195,8 @@ TEST(ObjectArt, TheSubtypesOfAKindAreToldApartAtAQuarterOfTheirSize)
         size_t count;
         bool ownOutline; // each a figure of its own outline, not only of its own colours
     };
-    const TFamily families[] = {
-        {"hero classes", 34, 16, false}, {"monsters", 54, 7, true}, {"artifacts", 5, 13, false}, {"resources", 79, 7, false}};
+    const TFamily families[] = {{"hero classes", 34, 16, false}, {"monsters", 54, 7, true}, {"artifacts", 5, 13, false},
+                                {"resources", 79, 7, false},     {"mines", 53, 8, false}};
     for (const TFamily &family : families) {
         SCOPED_TRACE(family.what);
         std::vector<std::string> names;

@@ -235,9 +235,20 @@ void drawRider(Brush &b, int family, bool magic, bool random)
 // ------------------------------------------------------------------ monsters
 
 // A monster stands in the right column of its two rows (32 x 64 pixels).
-void drawBeast(Brush &b)
+
+// A horned stag of the reeds; the greater one is the same stag with gilded
+// antlers and a pair of pale feathered wings raised over its back.
+void drawStag(Brush &b, bool greater)
 {
-    const unsigned char fur = shade(fWood, 7), horn = shade(fSand, 13);
+    const unsigned char fur = shade(fWood, 7), horn = greater ? shade(fGold, 13) : shade(fSand, 13);
+    if (greater) {
+        const unsigned char wing = shade(fSand, 12);
+        b.poly({{5, 40}, {1, 32}, {0.5, 18}, {2.5, 6}, {6, 13}, {8.5, 4}, {11, 14}, {14, 7}, {15.5, 18}, {17, 13},
+                {18, 26}, {16, 38}},
+               wing, 2);
+        for (int k = 0; k < 4; ++k)
+            b.stroke({13.5, 37}, {2.5 + 4 * k, 12.0 + (k % 2) * 4}, 1, toned(wing, -4), 0);
+    }
     b.stroke({4, 42}, {0.8, 34}, 2.6, toned(fur, -2), 1);
     b.stroke({8, 48}, {7, 62}, 3.4, toned(fur, -3), 0);
     b.stroke({22, 48}, {22.5, 62}, 3.4, toned(fur, -3), 0);
@@ -251,30 +262,16 @@ void drawBeast(Brush &b)
     b.stroke({19, 20}, {21.5, 14}, 2, horn, 2);
     b.stroke({28.5, 26.5}, {30, 19}, 2.6, horn, 2);
     b.stroke({30, 19}, {27.5, 13.5}, 2, horn, 2);
-    for (int k = 0; k < 4; ++k)
-        b.poly({{6.0 + 4 * k, 38.5}, {8.0 + 4 * k, 33.5 + (k % 2)}, {10.0 + 4 * k, 38.5}}, toned(fur, -3), 0);
+    if (greater) { // the antlers branch once more
+        b.stroke({21.5, 14}, {24, 6}, 1.6, horn, 1);
+        b.stroke({19.8, 17.5}, {16, 11}, 1.6, horn, 1);
+        b.stroke({27.5, 13.5}, {30.5, 6}, 1.6, horn, 1);
+    }
+    if (!greater) // a ridge of darker fur along the back, under the wings on the greater stag
+        for (int k = 0; k < 4; ++k)
+            b.poly({{6.0 + 4 * k, 38.5}, {8.0 + 4 * k, 33.5 + (k % 2)}, {10.0 + 4 * k, 38.5}}, toned(fur, -3), 0);
     b.ellipse(26.5, 29, 1.3, 1.1, shade(fRed, 13), 0);
     b.rect(30, 34, 31.5, 35, grey(20));
-}
-
-void drawWinged(Brush &b)
-{
-    const unsigned char skin = shade(fWater, 6), wing = shade(fWater, 4);
-    b.poly({{13, 33}, {6, 20}, {0.5, 6}, {2.5, 22}, {1, 30}, {5, 34}, {4.5, 40}, {10, 42}}, wing, 2);
-    b.poly({{19, 33}, {26, 20}, {31.5, 6}, {29.5, 22}, {31, 30}, {27, 34}, {27.5, 40}, {22, 42}}, wing, 2);
-    b.stroke({12, 32}, {1, 7}, 1.6, toned(wing, 4), 0);
-    b.stroke({20, 32}, {31, 7}, 1.6, toned(wing, 4), 0);
-    b.stroke({14, 49}, {12, 61}, 3, toned(skin, -2), 0);
-    b.stroke({18, 49}, {20, 61}, 3, skin, 1);
-    b.stroke({16, 50}, {23, 58}, 2, toned(skin, -2), 0);
-    b.ellipse(16, 41, 5.5, 10, skin, 3);
-    b.ellipse(16, 27.5, 4.5, 4.2, skin, 2);
-    b.poly({{12.5, 26}, {11.5, 19}, {15, 24}}, skin, 1);
-    b.poly({{19.5, 26}, {20.5, 19}, {17, 24}}, skin, 1);
-    b.rect(13.5, 26.5, 15, 28, shade(fGold, 15));
-    b.rect(17, 26.5, 18.5, 28, shade(fGold, 15));
-    b.rect(10, 60, 14, 62, grey(3));
-    b.rect(19, 60, 23, 62, grey(3));
 }
 
 void drawSerpent(Brush &b)
@@ -569,7 +566,7 @@ void drawResource(Brush &b, int r)
         b.ellipse(56, 28, 5, 2, grey(19), 2);
         break;
     }
-    case 2: // ore: a heap of rusty lumps
+    case 2: // ore: a heap of grey lumps flecked with rust
         b.ellipse(32, 12, 9, 7, shade(fRock, 8), 3);
         b.ellipse(46, 16, 8, 6, shade(fRock, 7), 3);
         b.ellipse(18, 22, 11, 8, shade(fRock, 7), 3);
@@ -585,14 +582,14 @@ void drawResource(Brush &b, int r)
         b.stroke({29, 14}, {33, 27}, 1.2, shade(fGold, 6), 0);
         b.stroke({12, 22}, {15, 28}, 1.2, shade(fGold, 6), 0);
         break;
-    case 4: // crystal: a cluster of red prisms
-        b.poly({{8, 30}, {7, 20}, {11, 13}, {14, 20}, {15, 30}}, shade(fRed, 9), 4);
-        b.poly({{16, 30}, {18, 12}, {24, 2}, {28, 12}, {29, 30}}, shade(fRed, 10), 4);
-        b.poly({{28, 30}, {32, 16}, {40, 8}, {40, 30}}, shade(fRed, 8), 4);
-        b.poly({{39, 30}, {40, 14}, {47, 5}, {52, 14}, {52, 30}}, shade(fRed, 10), 4);
-        b.poly({{50, 30}, {53, 20}, {58, 16}, {59, 30}}, shade(fRed, 9), 4);
-        b.stroke({24, 5}, {24, 28}, 1, shade(fRed, 15), 0);
-        b.stroke({47, 8}, {46, 28}, 1, shade(fRed, 15), 0);
+    case 4: // crystal: a cluster of blue prisms, as at its mine
+        b.poly({{8, 30}, {7, 20}, {11, 13}, {14, 20}, {15, 30}}, shade(fWater, 9), 4);
+        b.poly({{16, 30}, {18, 12}, {24, 2}, {28, 12}, {29, 30}}, shade(fWater, 10), 4);
+        b.poly({{28, 30}, {32, 16}, {40, 8}, {40, 30}}, shade(fWater, 8), 4);
+        b.poly({{39, 30}, {40, 14}, {47, 5}, {52, 14}, {52, 30}}, shade(fWater, 10), 4);
+        b.poly({{50, 30}, {53, 20}, {58, 16}, {59, 30}}, shade(fWater, 9), 4);
+        b.stroke({24, 5}, {24, 28}, 1, shade(fSnow, 15), 0);
+        b.stroke({47, 8}, {46, 28}, 1, shade(fSnow, 15), 0);
         break;
     case 5: { // pearls in an open shell
         b.ellipse(32, 14, 22, 10, shade(fSand, 9), 2);
@@ -642,19 +639,23 @@ void drawEvent(Brush &b)
     b.rect(14.5, 21, 17.5, 24, shade(fRed, 3));
 }
 
+// The heartstone: a great red stone shaped as a heart, glowing on a
+// golden stand.
 void drawGrail(Brush &b)
 {
-    const unsigned char gold = shade(fGold, 12);
     for (int k = 0; k < 8; ++k) {
         const double a = k * 3.14159265 / 4;
-        b.stroke({16 + 9 * std::cos(a), 13 + 9 * std::sin(a)}, {16 + 14 * std::cos(a), 13 + 13 * std::sin(a)}, 1.4,
+        b.stroke({16 + 10 * std::cos(a), 14 + 10 * std::sin(a)}, {16 + 14.5 * std::cos(a), 14 + 13 * std::sin(a)}, 1.4,
                  shade(fGold, 15), 0);
     }
-    b.poly({{7, 5}, {25, 5}, {23, 14}, {18.5, 19}, {13.5, 19}, {9, 14}}, gold, 3);
-    b.ellipse(16, 6, 8.5, 2, shade(fRed, 6), 1);
-    b.rect(14.5, 18, 17.5, 25, gold, 2);
-    b.ellipse(16, 26.5, 7, 3, gold, 2);
-    b.ellipse(16, 11, 2, 2, shade(fRed, 11), 1);
+    const unsigned char stone = shade(fRed, 9);
+    b.rect(13.5, 21, 18.5, 26, shade(fGold, 10), 2);
+    b.ellipse(16, 27, 8, 3, shade(fGold, 11), 2);
+    b.ellipse(11.5, 11, 5.5, 5.5, stone, 3);
+    b.ellipse(20.5, 11, 5.5, 5.5, stone, 3);
+    b.poly({{6.2, 12.5}, {25.8, 12.5}, {16, 23.5}}, toned(stone, -1), 2);
+    b.ellipse(16, 13, 5, 4, toned(stone, 1), 1);
+    b.ellipse(11, 9, 1.8, 1.5, shade(fRed, 15), 0);
 }
 
 void drawSign(Brush &b)
@@ -720,8 +721,8 @@ bool drawBeingArt(Canvas &c, const GenObjectKind &kind)
     case Art::Rider: drawRider(anchor, kClassFamily[(v / 2) % 8], v % 2 != 0, false); break;
     case Art::RandomRider: drawRider(anchor, fStone, false, true); break;
     case Art::Prison: drawPrison(whole); break;
-    case Art::Stag: drawBeast(column); break;
-    case Art::Winged: drawWinged(column); break;
+    case Art::Stag: drawStag(column, false); break;
+    case Art::GreaterStag: drawStag(column, true); break;
     case Art::Serpent: drawSerpent(column); break;
     case Art::Elemental: drawElemental(column); break;
     case Art::Dragon: drawDragon(column); break;

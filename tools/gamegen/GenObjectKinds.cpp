@@ -168,7 +168,7 @@ std::vector<GenObjectKind> buildKinds()
     v.back().inMapTable = true;
 
     // Monsters and the random monsters of every level.
-    const std::pair<int, Art> monsters[] = {{0, Art::Stag},      {1, Art::Winged},    {14, Art::Serpent},
+    const std::pair<int, Art> monsters[] = {{0, Art::Stag},      {1, Art::GreaterStag},    {14, Art::Serpent},
                                             {50, Art::Elemental}, {101, Art::Dragon},  {112, Art::Skeleton},
                                             {117, Art::Giant}};
     for (const auto &m : monsters)

@@ -30,7 +30,7 @@ enum class Art {
     // Beings (GenBeingArt.cpp); variant: the hero class, the random
     // monster's level (0 any), the artifact, the random artifact's class
     // (0 any), the resource.
-    Rider, RandomRider, Prison, Stag, Winged, Serpent, Elemental, Dragon, Skeleton, Giant, Shade, Artifact,
+    Rider, RandomRider, Prison, Stag, GreaterStag, Serpent, Elemental, Dragon, Skeleton, Giant, Shade, Artifact,
     CoveredArtifact, Scroll, Resource, RandomResource, Chest, Event, Grail, Sign, Bottle,
     // Places (GenPlaceArt.cpp); variant: the mine's resource (7 the
     // abandoned mine), the dwelling's look 0..3, the great dwelling, 1 for
