@@ -243,11 +243,14 @@ void drawStag(Brush &b, bool greater)
     const unsigned char fur = shade(fWood, 7), horn = greater ? shade(fGold, 13) : shade(fSand, 13);
     if (greater) {
         const unsigned char wing = shade(fSand, 12);
-        b.poly({{5, 40}, {1, 32}, {0.5, 18}, {2.5, 6}, {6, 13}, {8.5, 4}, {11, 14}, {14, 7}, {15.5, 18}, {17, 13},
-                {18, 26}, {16, 38}},
+        // The leading edge rises from the shoulder to the tip at the upper
+        // left; the feathers hang from it in scallops down to the back.
+        b.poly({{17, 38}, {17.5, 26}, {14, 14}, {8, 5}, {2, 2}, {1.5, 8}, {3.5, 12}, {1, 16}, {3.5, 21}, {1.5, 25},
+                {4.5, 29}, {3, 33}, {7, 38}},
                wing, 2);
+        b.stroke({17, 34}, {16, 22}, 1.6, toned(wing, 2), 0);
         for (int k = 0; k < 4; ++k)
-            b.stroke({13.5, 37}, {2.5 + 4 * k, 12.0 + (k % 2) * 4}, 1, toned(wing, -4), 0);
+            b.stroke({14, 36}, {3.5 + k, 12.0 + 5 * k}, 1, toned(wing, -4), 0);
     }
     b.stroke({4, 42}, {0.8, 34}, 2.6, toned(fur, -2), 1);
     b.stroke({8, 48}, {7, 62}, 3.4, toned(fur, -3), 0);

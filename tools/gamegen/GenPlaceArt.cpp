@@ -32,7 +32,7 @@ ResourceLook resourceLook(int resource)
 {
     switch (resource) {
     case 0: return {fWood, 4, 11, 7};     // timber
-    case 1: return {fStone, 8, 15, 12};   // quicksilver
+    case 1: return {fStone, 8, 15, 9};    // quicksilver
     case 2: return {fRock, 4, 10, 6};     // ore: grey lumps
     case 3: return {fGold, 11, 15, 13};   // brimstone
     case 4: return {fWater, 9, 15, 8};    // crystal: blue
@@ -250,7 +250,7 @@ void drawGreatDwelling(Painter &p, int kind)
         p.rect(4, 50, 120, 44, lit(fStone, 9, 64, 60, 60, 3), shade(fStone, 3));
         for (int i = 0; i < 4; ++i) {
             const int x = 16 + i * 30;
-            p.ellipse(x + 4, 62, 7, 7, litGrey(12, x + 4, 60, 7, 3), grey(4));
+            p.ellipse(x + 4, 62, 7, 7, litGrey(7, x + 4, 60, 7, 3), grey(2));
             p.ellipse(x + 4, 62, 2.5, 2.5, flat(shade(fGold, 12)), shade(fGold, 5));
             doorway(p, x + 4, 93, 10, 18, fWood);
         }
