@@ -308,7 +308,7 @@ TEST_F(ToolAreaTest, PaletteShowsAndDimsTemplatesAsThePlayerMayCreateThem)
     world->toolkit->showObjectPalette(eSlotHeroes);
     const std::vector<const TObjectType *> &types = palette().getSlotTypes(eSlotHeroes);
     ASSERT_GE(types.size(), 17u);
-    std::vector<uint16_t> firstCellOfPlayer[3];
+    std::vector<uint16_t> heroCellOfPlayer[3];
     for (int p : {-1, 0, 1, 2}) {
         world->toolkitClient.m_player = TPlayer(p);
         world->toolkit->setPlayer(TPlayer(p));
@@ -335,16 +335,22 @@ TEST_F(ToolAreaTest, PaletteShowsAndDimsTemplatesAsThePlayerMayCreateThem)
         else
             EXPECT_GT(available, 0u) << p;
         if (p >= 1) {
-            // The same hero in another player's colour.
+            // The same hero in another player's colour: the slot's first
+            // hero (after the table's templates of the slot, the prison).
+            const int hero = static_cast<int>(std::find_if(types.begin(), types.end(), [](const TObjectType *t) {
+                                                   return t->getType() == HERO;
+                                               }) -
+                                               types.begin());
+            ASSERT_LT(hero, 3) << "the first hero is not in the first row";
             std::vector<uint16_t> cell;
             for (int y = 0; y < 66; ++y)
                 for (int x = 0; x < 66; ++x)
-                    cell.push_back(palettePixel(x, y));
-            firstCellOfPlayer[p] = cell;
+                    cell.push_back(palettePixel(66 * hero + x, y));
+            heroCellOfPlayer[p] = cell;
         }
         expectShown(paletteArea(), palette().getPicture(), 198, palette().getPictureHeight());
     }
-    EXPECT_NE(firstCellOfPlayer[1], firstCellOfPlayer[2]);
+    EXPECT_NE(heroCellOfPlayer[1], heroCellOfPlayer[2]);
     world->toolkitClient.m_player = ePlayerNone;
     world->toolkit->setPlayer(ePlayerNone);
 }
