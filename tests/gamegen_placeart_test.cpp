@@ -3,7 +3,8 @@
 // shape of its own standing on its image cells with the ground showing
 // around it, kinds of one family stay told apart at the editor's quarter
 // size, a one-way monolith shares its channel's colour with its partner
-// only, and an owned place's flag stands on the place.
+// only, an owned place's flag stands on the place, and a mine shows the
+// colour its resource shows on the map.
 
 #include "GenArtPalette.h"
 #include "GenObjectArt.h"
@@ -218,4 +219,40 @@ TEST(PlaceArt, AnOwnedPlacesFlagStandsOnThePlace)
         EXPECT_TRUE(stands) << "flag pole foot at " << clothX - 1 << "," << foot;
     }
     EXPECT_EQ(owned, 16);
+}
+
+TEST(PlaceArt, AMineShowsItsResourceInTheResourcesOwnColour)
+{
+    // The colour family most pixels of a kind's body show.
+    auto mainFamily = [](const GenObjectKind &k) {
+        Canvas c(static_cast<int>(k.width()) * 32, static_cast<int>(k.height()) * 32, gamegen::kTransparent);
+        EXPECT_TRUE(gamegen::drawPlaceArt(c, k) || gamegen::drawBeingArt(c, k)) << k.image;
+        std::map<int, int> count;
+        for (unsigned char v : c.px)
+            if (familyOf(v) >= 0)
+                ++count[familyOf(v)];
+        int best = -1, most = 0;
+        for (const auto &e : count)
+            if (e.second > most) {
+                best = e.first;
+                most = e.second;
+            }
+        return best;
+    };
+    // The resources whose own picture is mostly of one colour family (the
+    // others are greys: quicksilver's flasks, the pearls).
+    int compared = 0;
+    for (const GenObjectKind &resource : gamegen::objectKinds()) {
+        if (resource.art != gamegen::Art::Resource)
+            continue;
+        const int family = mainFamily(resource);
+        if (resource.variant == 1 || resource.variant == 5)
+            continue;
+        for (const GenObjectKind &mine : gamegen::objectKinds())
+            if (mine.art == gamegen::Art::Mine && mine.variant == resource.variant) {
+                ++compared;
+                EXPECT_EQ(mainFamily(mine), family) << mine.image << " and " << resource.image;
+            }
+    }
+    EXPECT_EQ(compared, 5);
 }
