@@ -161,8 +161,7 @@ TEST_F(CommandPathTest, OpenAndNewAskAgainWhenTheMapChangedWhileTheirWindowWasUp
             GtkWindow *window = GTK_WINDOW(testWidget(dialog));
             gint wx, wy;
             gtk_window_get_position(window, &wx, &wy);
-            gtk_window_move(window, 1270, 1014);
-            wait(100);
+            ASSERT_TRUE(moveWindowTo(window, 1270, 1014));
             std::vector<CPoint> meanwhile;
             const unsigned steps = undoIndex();
             if (c.change == TChangeMeanwhile::eStroke) {
@@ -174,8 +173,7 @@ TEST_F(CommandPathTest, OpenAndNewAskAgainWhenTheMapChangedWhileTheirWindowWasUp
             }
             const unsigned stepsAtOk = undoIndex();
             ASSERT_TRUE(isOnScreen(testWidget(dialog)));
-            gtk_window_move(window, wx, wy);
-            wait(100);
+            ASSERT_TRUE(moveWindowTo(window, wx, wy));
 
             // The choice, then OK.
             if (open) {

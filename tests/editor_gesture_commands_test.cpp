@@ -259,12 +259,8 @@ void showClearOfTheMap(const char *name)
     int width = 0, height = 0;
     gtk_window_get_size(w, &width, &height);
     GdkScreen *screen = gtk_widget_get_screen(GTK_WIDGET(w));
-    gtk_window_move(w, gdk_screen_get_width(screen) - width, gdk_screen_get_height(screen) - height);
-    ASSERT_TRUE(pumpUntil([&] {
-        int x = 0, y = 0;
-        gdk_window_get_root_origin(gtk_widget_get_window(GTK_WIDGET(w)), &x, &y);
-        return x == gdk_screen_get_width(screen) - width && y == gdk_screen_get_height(screen) - height;
-    })) << name;
+    ASSERT_TRUE(moveWindowTo(w, gdk_screen_get_width(screen) - width, gdk_screen_get_height(screen) - height))
+        << name;
     GtkWidget *area = testWidget("mapeditwnd");
     int ax = 0, ay = 0, wx = 0, wy = 0;
     gdk_window_get_origin(gtk_widget_get_window(area), &ax, &ay);
@@ -397,7 +393,7 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
         ASSERT_NE(nullptr, signType);
         std::unique_ptr<TGameObject> sign(
             map().createObject(*signType, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
-        TTilePoint at;
+        TTilePoint at(0, 0);
         CPoint atPoint;
         ASSERT_TRUE(findValidDrop(*sign, [](unsigned, unsigned) { return true; }, &at, &atPoint));
         doc->backupMap();
