@@ -237,19 +237,35 @@ void updateEraserBrush()
 
 namespace {
 
-// The level button pressed exactly while the second level is shown,
-// without its handler running.
-void levelButtonShowsLevel(bool bSecondLevel)
+// A toggle button of the tool bar pressed exactly while what it switches is
+// shown, without its handler running: the handler switches the display, and
+// the display is switched already.
+void toolBarButtonShows(const char *name, void (*handler)(GtkToggleButton *, gpointer), bool bShown)
 {
-    GtkToggleButton *b = toggle("underground_button");
-    if (isActive(b) != bSecondLevel) {
-        g_signal_handlers_block_by_func(b, reinterpret_cast<gpointer>(on_underground_button_toggled), nullptr);
-        gtk_toggle_button_set_active(b, bSecondLevel ? TRUE : FALSE);
-        g_signal_handlers_unblock_by_func(b, reinterpret_cast<gpointer>(on_underground_button_toggled), nullptr);
+    GtkToggleButton *b = toggle(name);
+    if (isActive(b) != bShown) {
+        g_signal_handlers_block_by_func(b, reinterpret_cast<gpointer>(handler), nullptr);
+        gtk_toggle_button_set_active(b, bShown ? TRUE : FALSE);
+        g_signal_handlers_unblock_by_func(b, reinterpret_cast<gpointer>(handler), nullptr);
     }
 }
 
+void levelButtonShowsLevel(bool bSecondLevel)
+{
+    toolBarButtonShows("underground_button", on_underground_button_toggled, bSecondLevel);
+}
+
 } // namespace
+
+void mainWindowShowsGrid(bool bShown)
+{
+    toolBarButtonShows("grid_button", on_grid_button_toggled, bShown);
+}
+
+void mainWindowShowsPassability(bool bShown)
+{
+    toolBarButtonShows("passability_button", on_passability_button_toggled, bShown);
+}
 
 void mainWindowShowsLevel(bool bSecondLevel)
 {
@@ -531,6 +547,10 @@ void on_underground_button_toggled(GtkToggleButton *, gpointer)
         levelButtonShowsLevel(mapViewPtr->getViewUnderground());
     });
 }
+// The grid and passability switches, from the button or the View menu's
+// item (which gives the button's "toggled" without pressing it): the
+// display switches once, and the button then shows it (the view tells the
+// main window, mainWindowShowsGrid and mainWindowShowsPassability).
 void on_grid_button_toggled(GtkToggleButton *, gpointer)
 {
     run("on_grid_button_toggled", [] { TMapView::setViewGrid(!TMapView::getViewGrid()); });

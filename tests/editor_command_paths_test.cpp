@@ -10,11 +10,15 @@
 //   it (Find Next, Find Previous, Find Again, the View menu, Open, New), so
 //   pressing it shows the other level;
 // - a Tools menu choice shows its page with its tool chosen, also when the
-//   tool is already its page's choice and another page is shown.
+//   tool is already its page's choice and another page is shown;
+// - the grid and passability buttons show what the map editing area shows
+//   after every path that switches it (the View menu, the button) or keeps
+//   it (New, Open), each choice switching it once.
 
 #include "FileCommands.h"
 #include "MapEditWnd.h"
 #include "MapFrameWnd.h"
+#include "MapPicture.h"
 #include "MapView.h"
 #include "cppbridge.h"
 #include "FindList.h"
@@ -30,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -98,6 +104,82 @@ protected:
             if (m.getLayer(false).getCell(c.x, c.y).getTerrainType() != eTerrainLava)
                 return false;
         return true;
+    }
+
+    // The pixels of the whole map cells in sight, as 0xRRGGBB, and their
+    // width in pixels.
+    std::vector<uint32_t> cellPixels(int *width)
+    {
+        const CRect cells = viewCells();
+        const CSize px = areaPixels();
+        *width = std::min<int>(px.cx, cells.Width() * kCell);
+        return readBackRgb(area, 0, 0, *width, std::min<int>(px.cy, cells.Height() * kCell));
+    }
+
+    // The grid on the screen: the first and last pixel column and row of
+    // every whole cell in sight are black.
+    bool gridOnScreen()
+    {
+        int w = 0;
+        const std::vector<uint32_t> rgb = cellPixels(&w);
+        for (size_t i = 0; i < rgb.size(); ++i) {
+            const int x = static_cast<int>(i % w) % kCell, y = static_cast<int>(i / w) % kCell;
+            if ((x == 0 || y == 0 || x == kCell - 1 || y == kCell - 1) && rgb[i] != 0)
+                return false;
+        }
+        return !rgb.empty();
+    }
+
+    // The hatching a cell of the shown level gets while passability is
+    // shown: that of its first object that triggers there (yellow) or
+    // blocks it (red); 0 for none.
+    uint16_t hatchingOf(int x, int y)
+    {
+        for (unsigned i = 0; i < shown().getNumObjectIDsAtCell(x, y); ++i) {
+            const unsigned id = shown().getObjectIDAtCell(x, y, i);
+            const TTilePoint loc = shown().getObjectLoc(id);
+            const TGameObject &o = shown().getObject(id);
+            const unsigned fx = loc.x() - static_cast<unsigned>(x), fy = loc.y() - static_cast<unsigned>(y);
+            if (o.getBCellTrigger(fx, fy))
+                return kMapTrigger;
+            if (!o.getBCellPassable(fx, fy))
+                return kMapBlocked;
+        }
+        return 0;
+    }
+
+    // The whole cells in sight that passability hatches, and how many of
+    // them the screen shows hatched: every third pixel of each row inside
+    // the cell (clear of the grid) in the cell's colour.
+    unsigned hatchedOnScreen(unsigned *toHatch)
+    {
+        int w = 0;
+        const std::vector<uint32_t> rgb = cellPixels(&w);
+        const int h = static_cast<int>(rgb.size()) / std::max(w, 1);
+        const CPoint o = edit->getViewOrigin();
+        unsigned hatched = 0;
+        *toHatch = 0;
+        for (int cy = 0; cy < h / kCell; ++cy)
+            for (int cx = 0; cx < w / kCell; ++cx) {
+                const uint16_t colour = hatchingOf(cx + o.x, cy + o.y);
+                if (colour == 0)
+                    continue;
+                ++*toHatch;
+                bool all = true;
+                for (int y = 1; y < kCell - 1; ++y)
+                    for (int x = kCell - 1 - (3 - y % 3); x >= 1; x -= 3)
+                        all = all && rgb[static_cast<size_t>(cy * kCell + y) * w + cx * kCell + x] == widen565(colour);
+                hatched += all ? 1 : 0;
+            }
+        return hatched;
+    }
+
+    // The pointer put on the status bar, clear of the map editing area (so
+    // that no brush is drawn there).
+    static void pointerOffTheMap()
+    {
+        xtestMoveOnWidget(testWidget("statusbar"), 5, 5);
+        pumpPending();
     }
 };
 
@@ -480,6 +562,81 @@ TEST_F(CommandPathTest, AToolsMenuChoiceOfTheCurrentToolDropsAFloatingObject)
     EXPECT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
     expectIdle("after the menu's choice");
     EXPECT_EQ(objects, surface().getNumObjects());
+}
+
+// ---------------------------------------------------------------- grid and passability
+
+// The View menu's Grid and Passability and the tool bar's buttons, clicked
+// with the mouse, and New and Open, which keep the display: after each,
+// the grid (passability) button is pressed exactly while the map editing
+// area shows the grid (the hatching), and each choice switched it once.
+TEST_F(CommandPathTest, TheGridAndPassabilityButtonsShowWhatTheMapShowsAfterEveryPath)
+{
+    struct Step {
+        const char *name;
+        std::function<void()> give;
+        bool grid, passability; // shown afterwards
+    };
+    const auto viewItem = [](const char *item) { return [item] { menuPath({"menuitem_view", item}); }; };
+    const auto button = [](const char *name) { return [name] { xtestClick(testWidget(name)); }; };
+    const Step steps[] = {
+        {"View > Grid", viewItem("menuitem_view_grid"), true, false},
+        {"grid button", button("grid_button"), false, false},
+        {"grid button again", button("grid_button"), true, false},
+        {"View > Passability", viewItem("menuitem_view_passability"), true, true},
+        {"passability button", button("passability_button"), true, false},
+        {"passability button again", button("passability_button"), true, true},
+        {"View > Grid again", viewItem("menuitem_view_grid"), false, true},
+        {"File > New", [this] {
+             TScheduledAnswers answers;
+             answers.click("new_map_dlg", "new_map_ok");
+             menuPath({"menuitem_file", "menuitem_file_new"});
+             ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && surface().getNumObjects() == 0 &&
+                                                !isOnScreen(testWidget("new_map_dlg")); }));
+         }, false, true},
+        {"grid button after New", button("grid_button"), true, true},
+        {"tool bar Open", [this] {
+             TScheduledAnswers answers;
+             typeFileName(answers, "open_map_dlg", "open_map_ok", seededFile);
+             xtestClick(testWidget("open_button"));
+             ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && currentFileName != nullptr &&
+                                                seededFile == currentFileName; }));
+         }, true, true},
+        {"View > Passability again", viewItem("menuitem_view_passability"), true, false},
+        {"grid button after Open", button("grid_button"), false, false},
+    };
+    // Object mode, nothing selected: no brush outline or selection frame
+    // lies over the grid.
+    ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+    pointerOffTheMap();
+    ASSERT_EQ(0u, edit->getSelectedObjectID());
+    ASSERT_FALSE(TMapView::getViewGrid());
+    ASSERT_FALSE(TMapView::getViewPassability());
+    unsigned cellsToHatch = 0;
+    hatchedOnScreen(&cellsToHatch);
+    ASSERT_GT(cellsToHatch, 0u) << "no object in sight blocks a cell";
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NO_FATAL_FAILURE(step.give());
+        // each choice switches one of the two, once
+        ASSERT_TRUE(pumpUntil([&] { return TMapView::getViewGrid() == step.grid &&
+                                           TMapView::getViewPassability() == step.passability; }, 3000))
+            << "grid " << TMapView::getViewGrid() << ", passability " << TMapView::getViewPassability();
+        pointerOffTheMap();
+        wait(100);
+        EXPECT_EQ(step.grid, TMapView::getViewGrid()) << "switched more than once";
+        EXPECT_EQ(step.passability, TMapView::getViewPassability()) << "switched more than once";
+        EXPECT_EQ(step.grid, pressed("grid_button"));
+        EXPECT_EQ(step.passability, pressed("passability_button"));
+        EXPECT_EQ(step.grid, mapEditWndPtr->isGridShown());
+        EXPECT_EQ(step.passability, mapEditWndPtr->isPassabilityShown());
+        EXPECT_TRUE(pumpUntil([&] { return gridOnScreen() == step.grid; }, 3000)) << "the grid on the screen";
+        unsigned hatched = 0;
+        EXPECT_TRUE(pumpUntil([&] {
+            hatched = hatchedOnScreen(&cellsToHatch);
+            return cellsToHatch == 0 || (step.passability ? hatched == cellsToHatch : hatched < cellsToHatch);
+        }, 3000)) << hatched << " of " << cellsToHatch << " cells hatched on the screen";
+    }
 }
 
 } // namespace
