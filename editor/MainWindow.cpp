@@ -183,6 +183,12 @@ bool hasSelection()
     return mapEditWndPtr->getSelectedObjectID() != 0;
 }
 
+// Paste: without an object in the clipboard file it does nothing (but say so).
+bool clipboardHoldsObject()
+{
+    return mapEditWndPtr->clipboardHoldsObject();
+}
+
 void zoomIn()
 {
     if (TMapView::_s_zoom > 0)
@@ -384,7 +390,7 @@ void on_menuitem_edit_undo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_
 void on_menuitem_edit_redo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_redo_activate", [] { mapViewPtr->OnEditRedo(); }); }
 void on_menuitem_edit_cut_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_cut_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }, hasSelection); }
 void on_menuitem_edit_copy_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_copy_activate", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
-void on_menuitem_edit_paste_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_paste_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
+void on_menuitem_edit_paste_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_paste_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }, clipboardHoldsObject); }
 void on_menuitem_edit_delete_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_delete_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }, hasSelection); }
 void on_menuitem_edit_properties_activate(GtkMenuItem *, gpointer)
 {
@@ -530,7 +536,7 @@ void on_clear_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_clear_but
 // The buttons do what the Edit menu's items of the same names do.
 void on_cut_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_cut_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }, hasSelection); }
 void on_copy_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_copy_button_clicked", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
-void on_paste_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_paste_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
+void on_paste_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_paste_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }, clipboardHoldsObject); }
 void on_properties_button_clicked(GtkButton *, gpointer)
 {
     runOnEditWnd("on_properties_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); }, hasSelection);

@@ -13,7 +13,10 @@
 //   tool is already its page's choice and another page is shown;
 // - the grid and passability buttons show what the map editing area shows
 //   after every path that switches it (the View menu, the button) or keeps
-//   it (New, Open), each choice switching it once.
+//   it (New, Open), each choice switching it once;
+// - a command that ends doing nothing keeps a new object floating: Paste
+//   without an object in the clipboard file, New and Open whose window is
+//   cancelled, New, Open and Exit whose "Save current map?" is closed.
 
 #include "FileCommands.h"
 #include "MapEditWnd.h"
@@ -636,6 +639,147 @@ TEST_F(CommandPathTest, TheGridAndPassabilityButtonsShowWhatTheMapShowsAfterEver
             hatched = hatchedOnScreen(&cellsToHatch);
             return cellsToHatch == 0 || (step.passability ? hatched == cellsToHatch : hatched < cellsToHatch);
         }, 3000)) << hatched << " of " << cellsToHatch << " cells hatched on the screen";
+    }
+}
+
+// ---------------------------------------------------------------- commands that end doing nothing
+
+// A new object floats from the palette; commands clicked with the mouse that
+// end doing nothing leave it floating, the map and its history as they
+// were: Paste (menu, button) without a clipboard file, New and Open (menu,
+// button) whose window is cancelled, New, Open and Exit (menu, button) whose
+// "Save current map?" is closed. Paste with an object in the clipboard
+// file, which pastes it, drops the floating object.
+TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
+{
+    // An answer to the box the command shows, which reads its text first.
+    typedef std::function<void(TScheduledAnswers &, std::string *told)> TAnswer;
+    struct Path {
+        const char *name;
+        std::function<void(TScheduledAnswers &, std::string *told)> give;
+        const char *told; // the text of the box the command showed
+    };
+    const auto label = [](const char *name, std::string *told) {
+        return [name, told](GtkWidget *) { *told = gtk_label_get_text(GTK_LABEL(testWidget(name))); };
+    };
+    const TAnswer closeQuestion = [label](TScheduledAnswers &a, std::string *told) {
+        a.close("yesno_dlg", label("yesno_label", told));
+    };
+    const auto cancelWindow = [label](const char *window, const char *cancel) -> TAnswer {
+        return [label, window, cancel](TScheduledAnswers &a, std::string *told) {
+            a.click("yesno_dlg", "yesno_no_button", label("yesno_label", told));
+            a.click(window, cancel);
+        };
+    };
+    const TAnswer pasteMessage = [label](TScheduledAnswers &a, std::string *told) {
+        a.click("ok_msgbox", "ok_msgbox_button", label("ok_msgbox_label", told));
+    };
+    const auto byMenu = [](const char *menu, const char *item, TAnswer answer) {
+        return [menu, item, answer](TScheduledAnswers &a, std::string *told) {
+            answer(a, told);
+            menuPath({menu, item});
+        };
+    };
+    const auto byButton = [](const char *button, TAnswer answer) {
+        return [button, answer](TScheduledAnswers &a, std::string *told) {
+            answer(a, told);
+            xtestClick(testWidget(button));
+        };
+    };
+    const Path paths[] = {
+        {"Edit > Paste without a clipboard file", byMenu("menuitem_edit", "menuitem_edit_paste", pasteMessage),
+         "error accessing clipboard."},
+        {"tool bar Paste without a clipboard file", byButton("paste_button", pasteMessage),
+         "error accessing clipboard."},
+        {"File > New, window cancelled",
+         byMenu("menuitem_file", "menuitem_file_new", cancelWindow("new_map_dlg", "new_map_cancel")),
+         "Save current map?"},
+        {"tool bar New, window cancelled", byButton("new_button", cancelWindow("new_map_dlg", "new_map_cancel")),
+         "Save current map?"},
+        {"File > Open, window cancelled",
+         byMenu("menuitem_file", "menuitem_file_open", cancelWindow("open_map_dlg", "open_map_cancel")),
+         "Save current map?"},
+        {"tool bar Open, window cancelled", byButton("open_button", cancelWindow("open_map_dlg", "open_map_cancel")),
+         "Save current map?"},
+        {"File > New, question closed", byMenu("menuitem_file", "menuitem_file_new", closeQuestion),
+         "Save current map?"},
+        {"tool bar New, question closed", byButton("new_button", closeQuestion), "Save current map?"},
+        {"File > Open, question closed", byMenu("menuitem_file", "menuitem_file_open", closeQuestion),
+         "Save current map?"},
+        {"tool bar Open, question closed", byButton("open_button", closeQuestion), "Save current map?"},
+        {"File > Exit, question closed", byMenu("menuitem_file", "menuitem_file_exit", closeQuestion),
+         "Save current map?"},
+        {"tool bar Abort, question closed", byButton("abort_button", closeQuestion), "Save current map?"},
+    };
+    TObjectSlot slot = TObjectSlot(0);
+    const TObjectType *type = paletteTemplate(
+        [](const TObjectType &t) {
+            return t.getType() != HERO && t.getType() != TOWN && t.getType() != HOLY_GRAIL && t.getWidth() <= 2 &&
+                   t.getHeight() <= 2;
+        },
+        &slot);
+    ASSERT_NE(nullptr, type);
+    ASSERT_FALSE(fs::exists(dir / ".cvmapedclipboard"));
+    // A map with unsaved changes: New, Open and Exit ask first.
+    std::vector<CPoint> painted;
+    ASSERT_NO_FATAL_FAILURE(painted = paintCells());
+    ASSERT_TRUE(doc->IsModified());
+    ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
+    const TGameMap before(map());
+    const unsigned steps = undoIndex(), objects = surface().getNumObjects();
+    for (const Path &p : paths) {
+        SCOPED_TRACE(p.name);
+        // (Exit would end this program should the map be unmodified.)
+        ASSERT_TRUE(doc->IsModified());
+        std::string told;
+        TScheduledAnswers answers;
+        ASSERT_NO_FATAL_FAILURE(p.give(answers, &told));
+        ASSERT_TRUE(pumpUntil([&] {
+            if (answers.pending() != 0)
+                return false;
+            for (const char *w : {"ok_msgbox", "yesno_dlg", "new_map_dlg", "open_map_dlg"})
+                if (isOnScreen(testWidget(w)))
+                    return false;
+            return true;
+        }));
+        wait(100);
+        EXPECT_EQ(p.told, told);
+        EXPECT_TRUE(edit->hasFloatingObject()) << "the floating object was dropped";
+        ASSERT_NE(nullptr, view->getFloatingObject());
+        EXPECT_TRUE(cvsession::sameTemplate(view->getFloatingObject()->getObjectType(), *type));
+        EXPECT_TRUE(map()._sharesImplWith(before)) << "the map changed";
+        EXPECT_EQ(steps, undoIndex());
+        EXPECT_EQ(objects, surface().getNumObjects());
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(allLava(map(), painted));
+        // The pointer back on the map: the object floats under it again.
+        const CRect cells = viewCells();
+        const TTilePoint anchor(static_cast<unsigned>(cells.left + 3), static_cast<unsigned>(cells.top + 3));
+        const CPoint at = dropPoint(type->getWidth(), type->getHeight(), anchor);
+        glide(CPoint(at.x + kCell, at.y + kCell), at, 2);
+        EXPECT_TRUE(floatsAt(anchor));
+    }
+
+    // With an object in the clipboard file, Paste pastes it and the floating
+    // object goes.
+    {
+        xtestClick(area, 5, 5, 3); // the right button lets the floating object go
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
+        ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+        std::vector<unsigned> ids = pickable([](const TGameObject &o) {
+            return o.getType() != HERO && o.getType() != TOWN && o.getType() != HOLY_GRAIL;
+        });
+        ASSERT_FALSE(ids.empty());
+        ASSERT_NO_FATAL_FAILURE(clickToSelect(ids.front()));
+        xtestClick(testWidget("copy_button"));
+        ASSERT_TRUE(pumpUntil([&] { return fs::exists(dir / ".cvmapedclipboard"); }));
+        ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
+        const unsigned objectsBefore = surface().getNumObjects(), stepsBefore = undoIndex();
+        xtestClick(testWidget("paste_button"));
+        EXPECT_TRUE(pumpUntil([&] { return surface().getNumObjects() == objectsBefore + 1; }));
+        EXPECT_EQ(stepsBefore + 1, undoIndex());
+        EXPECT_FALSE(edit->hasFloatingObject());
+        EXPECT_EQ(nullptr, view->getFloatingObject());
     }
 }
 
