@@ -11,12 +11,16 @@
 // about windows) never ask it: they run whatever a gesture holds.
 //
 // A new object or a copy floating under the pointer is not part of the map
-// and never blocks a command: a command that will change, replace or end
-// the map or change the level drops it first (it is discarded); a command
-// that has nothing to do now (no step to undo, nothing selected, no other
-// level, nothing found, a sheet that holds nothing new) keeps it, as every
-// other command does. While the map is held (an object lifted off it for a
-// move, a brush stroke, a fill drag, or a press that may still become a
+// and never blocks a command: a command that will change, replace or end the
+// map or change the level drops it first (it is discarded); a command that
+// ends doing nothing keeps it, as every other command does: nothing to do
+// now (no step to undo, nothing selected, no object in the clipboard file,
+// no other level, nothing found, a sheet that holds nothing new), or a
+// question about unsaved changes closed. New and Open change nothing before
+// their window's OK, which drops it as the map goes: asking about unsaved
+// changes, saving on yes and showing the window keep it, and so does
+// cancelling the window. While the map is held (an object lifted off it for
+// a move, a brush stroke, a fill drag, or a press that may still become a
 // move), a command that would change the map, take an undo step, change the
 // level or the tools, or write a file from the map is refused with a beep
 // and changes nothing, whether or not it would have had anything to do; it

@@ -278,8 +278,8 @@ namespace {
 // unsaved.
 unsigned long s_mapLetGoAtChange = 0;
 
-} // namespace
-
+// Asks "Save current map?" when the map is modified and saves on yes. True
+// when the map may go. Its callers have asked the command rule first.
 bool mayDropCurrentMap()
 {
     if (currentDocumentModified()) {
@@ -292,8 +292,6 @@ bool mayDropCurrentMap()
     return true;
 }
 
-namespace {
-
 // For the OK of the New and Open windows, which stay up while the designer
 // goes on editing: the map may go when it has not changed since it was
 // last let go; otherwise the question comes again.
@@ -303,6 +301,14 @@ bool mayDropMapChangedSinceLetGo()
 }
 
 } // namespace
+
+bool mayLetTheMapGo()
+{
+    // Nothing changes before the map goes: a floating new object stays.
+    if (mapViewPtr != nullptr && !mapViewPtr->beginCommand(TCommandKind::eChange, [] { return false; }))
+        return false;
+    return mayDropCurrentMap();
+}
 
 // ---------------------------------------------------------------- open
 
@@ -329,7 +335,7 @@ bool doOpen(const char *path)
 
 void open_request()
 {
-    if (!mapViewPtr->beginCommand(TCommandKind::eChange) || !mayDropCurrentMap())
+    if (!mayLetTheMapGo())
         return;
     showFileSelection("open_map_dlg", true);
 }
@@ -363,7 +369,7 @@ const char *const kNewMapSizeButtons[TGameMap::s_kNumSizes] = {"new_map_36x36", 
 
 void new_request()
 {
-    if (!mapViewPtr->beginCommand(TCommandKind::eChange) || !mayDropCurrentMap())
+    if (!mayLetTheMapGo())
         return;
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(_widget("new_map_72x72")), TRUE);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(_widget("new_map_two_level")), TRUE);

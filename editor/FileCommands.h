@@ -67,10 +67,13 @@ bool doOpen(const char *path);
 void new_request();
 void open_request();
 
-// Asks "Save current map?" when the map is modified and saves on yes. True
-// when the map may go: not modified, no, or yes and saved. Its callers
-// have asked the command rule first.
-bool mayDropCurrentMap();
+// New, Open and Exit before they let the map go: the command rule first
+// (refused with a beep while a gesture holds the map), then "Save current
+// map?" when the map is modified, saving on yes. True when the map may go:
+// not modified, no, or yes and saved. Neither the question nor its answer
+// changes the map, so a floating new object stays: New's and Open's windows
+// show next (their OK drops it as the map goes), and Exit ends the editor.
+bool mayLetTheMapGo();
 
 // The dialogs of the File, Tools and Help menus.
 void showImportTextDialog();

@@ -183,6 +183,12 @@ bool hasSelection()
     return mapEditWndPtr->getSelectedObjectID() != 0;
 }
 
+// Paste: without an object in the clipboard file it does nothing (but say so).
+bool clipboardHoldsObject()
+{
+    return mapEditWndPtr->clipboardHoldsObject();
+}
+
 void zoomIn()
 {
     if (TMapView::_s_zoom > 0)
@@ -237,19 +243,35 @@ void updateEraserBrush()
 
 namespace {
 
-// The level button pressed exactly while the second level is shown,
-// without its handler running.
-void levelButtonShowsLevel(bool bSecondLevel)
+// A toggle button of the tool bar pressed exactly while what it switches is
+// shown, without its handler running: the handler switches the display, and
+// the display is switched already.
+void toolBarButtonShows(const char *name, void (*handler)(GtkToggleButton *, gpointer), bool bShown)
 {
-    GtkToggleButton *b = toggle("underground_button");
-    if (isActive(b) != bSecondLevel) {
-        g_signal_handlers_block_by_func(b, reinterpret_cast<gpointer>(on_underground_button_toggled), nullptr);
-        gtk_toggle_button_set_active(b, bSecondLevel ? TRUE : FALSE);
-        g_signal_handlers_unblock_by_func(b, reinterpret_cast<gpointer>(on_underground_button_toggled), nullptr);
+    GtkToggleButton *b = toggle(name);
+    if (isActive(b) != bShown) {
+        g_signal_handlers_block_by_func(b, reinterpret_cast<gpointer>(handler), nullptr);
+        gtk_toggle_button_set_active(b, bShown ? TRUE : FALSE);
+        g_signal_handlers_unblock_by_func(b, reinterpret_cast<gpointer>(handler), nullptr);
     }
 }
 
+void levelButtonShowsLevel(bool bSecondLevel)
+{
+    toolBarButtonShows("underground_button", on_underground_button_toggled, bSecondLevel);
+}
+
 } // namespace
+
+void mainWindowShowsGrid(bool bShown)
+{
+    toolBarButtonShows("grid_button", on_grid_button_toggled, bShown);
+}
+
+void mainWindowShowsPassability(bool bShown)
+{
+    toolBarButtonShows("passability_button", on_passability_button_toggled, bShown);
+}
 
 void mainWindowShowsLevel(bool bSecondLevel)
 {
@@ -368,7 +390,7 @@ void on_menuitem_edit_undo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_
 void on_menuitem_edit_redo_activate(GtkMenuItem *, gpointer) { run("on_menuitem_edit_redo_activate", [] { mapViewPtr->OnEditRedo(); }); }
 void on_menuitem_edit_cut_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_cut_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }, hasSelection); }
 void on_menuitem_edit_copy_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_copy_activate", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
-void on_menuitem_edit_paste_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_paste_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
+void on_menuitem_edit_paste_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_paste_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }, clipboardHoldsObject); }
 void on_menuitem_edit_delete_activate(GtkMenuItem *, gpointer) { runOnEditWnd("on_menuitem_edit_delete_activate", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditDelete(); }, hasSelection); }
 void on_menuitem_edit_properties_activate(GtkMenuItem *, gpointer)
 {
@@ -514,7 +536,7 @@ void on_clear_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_clear_but
 // The buttons do what the Edit menu's items of the same names do.
 void on_cut_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_cut_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditCut(); }, hasSelection); }
 void on_copy_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_copy_button_clicked", TCommandKind::eUse, [](TMapEditWnd *w) { w->OnEditCopy(); }); }
-void on_paste_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_paste_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }); }
+void on_paste_button_clicked(GtkButton *, gpointer) { runOnEditWnd("on_paste_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditPaste(); }, clipboardHoldsObject); }
 void on_properties_button_clicked(GtkButton *, gpointer)
 {
     runOnEditWnd("on_properties_button_clicked", TCommandKind::eChange, [](TMapEditWnd *w) { w->OnEditProperties(); }, hasSelection);
@@ -531,6 +553,10 @@ void on_underground_button_toggled(GtkToggleButton *, gpointer)
         levelButtonShowsLevel(mapViewPtr->getViewUnderground());
     });
 }
+// The grid and passability switches, from the button or the View menu's
+// item (which gives the button's "toggled" without pressing it): the
+// display switches once, and the button then shows it (the view tells the
+// main window, mainWindowShowsGrid and mainWindowShowsPassability).
 void on_grid_button_toggled(GtkToggleButton *, gpointer)
 {
     run("on_grid_button_toggled", [] { TMapView::setViewGrid(!TMapView::getViewGrid()); });

@@ -43,6 +43,14 @@ void showSurfaceLevel();
 // keeping its picture.
 void mainWindowShowsLevel(bool bSecondLevel);
 
+// The main window after the grid or the passability hatching has been
+// switched on or off in every view (TMapView::setViewGrid and
+// setViewPassability call them, whichever path switched it: the button, the
+// View menu's item, a test): the button pressed exactly while it is shown,
+// without its handler running.
+void mainWindowShowsGrid(bool bShown);
+void mainWindowShowsPassability(bool bShown);
+
 // The level button after the number of the map's levels may have changed
 // (undo, redo, the map specifications): sensitive only with two levels.
 // A map of one level has its surface shown, so the button is released

@@ -23,6 +23,7 @@
 #include "Tile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TGameMap;
@@ -109,7 +110,13 @@ public:
     void OnEditDelete();
     void OnEditCopy();
     void OnEditCut();
+    // The object of the clipboard file placed at the first free spot of the
+    // view; a file that holds no object this map can read (none, unreadable,
+    // damaged) shows a message and changes nothing.
     void OnEditPaste();
+    // Whether the clipboard file holds an object that Paste would place: the
+    // command rule asks it before Paste runs.
+    bool clipboardHoldsObject() const;
 
     // ------------------------------------------------------------ from the view
     void selectObject(unsigned int objID);
@@ -193,6 +200,8 @@ private:
     void _setFillRectAnchor(const CPoint &cell);
     void _setFillRectDragPos(const CPoint &cell);
     void _turnFillRectOff();
+    // The clipboard file's object, made for this map; null when there is none.
+    std::unique_ptr<TGameObject> _readClipboardObject() const;
     CRect _computeFillRect() const;
     CRect _brushRect() const;
 

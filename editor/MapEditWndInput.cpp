@@ -979,16 +979,12 @@ void TMapEditWnd::OnEditCut()
     _m_pController->onEditDeleteObject(this, _m_selectedObjID);
 }
 
-void TMapEditWnd::OnEditPaste()
+std::unique_ptr<TGameObject> TMapEditWnd::_readClipboardObject() const
 {
-    if (_m_pMap == nullptr)
-        return;
     const std::string path = clipboardPath();
     std::string bytes;
-    if (path.empty() || !readClipboardFile(path, &bytes)) {
-        doMessageBox(kClipboardReadError);
-        return;
-    }
+    if (_m_pMap == nullptr || path.empty() || !readClipboardFile(path, &bytes))
+        return nullptr;
     // A damaged, cut or foreign file is refused whole; nothing it says
     // sizes an allocation beyond what the record readers check.
     std::unique_ptr<TGameObject> obj;
@@ -1004,6 +1000,19 @@ void TMapEditWnd::OnEditPaste()
     } catch (const std::exception &) {
         obj.reset();
     }
+    return obj;
+}
+
+bool TMapEditWnd::clipboardHoldsObject() const
+{
+    return _readClipboardObject() != nullptr;
+}
+
+void TMapEditWnd::OnEditPaste()
+{
+    if (_m_pMap == nullptr)
+        return;
+    const std::unique_ptr<TGameObject> obj = _readClipboardObject();
     if (obj == nullptr) {
         doMessageBox(kClipboardReadError);
         return;

@@ -1155,6 +1155,7 @@ void TMapView::setViewGrid(bool b)
     for (TMapView *pView : allMapViews)
         pView->_setViewGrid(b);
     _s_bViewGrid = b;
+    mainWindowShowsGrid(b);
 }
 
 void TMapView::setViewPassability(bool b)
@@ -1162,6 +1163,7 @@ void TMapView::setViewPassability(bool b)
     for (TMapView *pView : allMapViews)
         pView->_setViewPassability(b);
     _s_bViewPassability = b;
+    mainWindowShowsPassability(b);
 }
 
 void TMapView::_animate(unsigned n, bool bTerrain)

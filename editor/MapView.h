@@ -262,6 +262,8 @@ public:
     static void animate(unsigned n, bool bTerrain);
     static void resetAnimation();
     static void setZoom(TZoom zoom);
+    // The grid and the passability hatching in every view; the tool bar's
+    // button then shows the setting (mainWindowShowsGrid, ...Passability).
     static void setViewGrid(bool b);
     static void setViewPassability(bool b);
     static TZoom getZoom() { return _s_zoom; }

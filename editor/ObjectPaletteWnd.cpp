@@ -65,14 +65,7 @@ TObjectPaletteWnd::TObjectPaletteWnd(GtkWidget *thisWidget, TObjectPaletteWndCli
     gtk_label_set_text(_m_pNameLabel, "");
 
     for (int slot = 0; slot < kNumObjectSlots; ++slot)
-        for (const TObjectType &t : *kObjectTypeTable)
-            if (objectTypeInSlot(t, TObjectSlot(slot)))
-                _m_aSlotInfo[slot].m_objTypes.push_back(&t);
-    for (int c = 0; c < THero::kNumClassTraits; ++c) {
-        const TObjectType &t = THero::s_akClassTraits[c].m_objType;
-        CV_ASSERT(objectTypeInSlot(t, eSlotHeroes));
-        _m_aSlotInfo[eSlotHeroes].m_objTypes.push_back(&t);
-    }
+        _m_aSlotInfo[slot].m_objTypes = objectSlotTemplates(TObjectSlot(slot));
 }
 
 TObjectPaletteWnd::~TObjectPaletteWnd() {}

@@ -479,11 +479,9 @@ void shutdown_objects() {}
 
 void terminate_mapeditor()
 {
-    // Not while a gesture holds the map; a floating new object goes. Then
-    // asks about unsaved changes; closing the question keeps the editor.
-    if (mapViewPtr != nullptr && !mapViewPtr->beginCommand(TCommandKind::eChange))
-        return;
-    if (!mayDropCurrentMap())
+    // Not while a gesture holds the map; then asks about unsaved changes.
+    // Closing the question keeps the editor, the map and a floating object.
+    if (!mayLetTheMapGo())
         return;
     shutdown_objects();
     _exit(0);

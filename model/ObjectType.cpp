@@ -1,6 +1,7 @@
 #include "ObjectType.h"
 
 #include "Assert.h"
+#include "Hero.h"
 #include "RawStream.h"
 #include "ResourceManager.h"
 #include "RulesTableLoader.h"
@@ -551,3 +552,19 @@ const TObjectSlotTraits *const apObjectSlotTraits[kNumObjectSlots] = {
     &kSlotWater, &kSlotAllTerrain, &kSlotTowns, &kSlotMonsters, &kSlotHeroes, &kSlotArtifacts, &kSlotTreasures};
 
 bool objectTypeInSlot(const TObjectType &t, TObjectSlot slot) { return apObjectSlotTraits[slot]->contains(t); }
+
+std::vector<const TObjectType *> objectSlotTemplates(TObjectSlot slot)
+{
+    CV_ASSERT(slot >= 0 && slot < kNumObjectSlots);
+    std::vector<const TObjectType *> types;
+    for (const TObjectType &t : *kObjectTypeTable)
+        if (objectTypeInSlot(t, slot))
+            types.push_back(&t);
+    if (slot == eSlotHeroes)
+        for (int c = 0; c < THero::kNumClassTraits; ++c) {
+            const TObjectType &t = THero::s_akClassTraits[c].m_objType;
+            CV_ASSERT(objectTypeInSlot(t, eSlotHeroes));
+            types.push_back(&t);
+        }
+    return types;
+}

@@ -278,6 +278,11 @@ extern const TObjectSlotTraits *const apObjectSlotTraits[kNumObjectSlots];
 
 bool objectTypeInSlot(const TObjectType &t, TObjectSlot slot);
 
+// The templates the object palette lists in a slot, in its order: those of
+// the palette's table that belong to the slot, in table order, and in the
+// hero slot then the templates of the hero classes and the random hero.
+std::vector<const TObjectType *> objectSlotTemplates(TObjectSlot slot);
+
 struct TObjectTypeInSlotPred {
     typedef TObjectType first_argument_type;
     typedef TObjectSlot second_argument_type;

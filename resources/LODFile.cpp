@@ -565,7 +565,8 @@ int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool comp
     if (!writeDirectory(0))
         return kWriteFailed;
     m_fileSize = GetFileSize();
-    std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
+    if (m_reporting)
+        std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
     return kNoError;
 }
 
@@ -583,7 +584,8 @@ int LODFile::deleteItem(const char *name)
     freeBuffer();
     if (!writeDirectory(1))
         return kWriteFailed;
-    std::printf("%s deleted\n", deleted.c_str());
+    if (m_reporting)
+        std::printf("%s deleted\n", deleted.c_str());
     return kNoError;
 }
 

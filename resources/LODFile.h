@@ -99,6 +99,9 @@ public:
     // compressed size are filled in.
     int addItem(LODEntry &entry, const void *data, int noReplace, bool compress);
     int deleteItem(const char *name);
+    // Whether the writer reports each member it adds or deletes on standard
+    // output (it does unless told otherwise).
+    void setReporting(bool report) { m_reporting = report; }
     void sort();
     static int compare(const void *a, const void *b);
     // Writes a compacted copy to "packed.lod" in the working folder; the
@@ -127,6 +130,7 @@ private:
     FILE *m_file;
     std::string m_path;
     bool m_open;
+    bool m_reporting = true;
     LODHeader m_header;
     std::vector<LODEntry> m_entries;
     int m_current;

@@ -10,11 +10,18 @@
 //   it (Find Next, Find Previous, Find Again, the View menu, Open, New), so
 //   pressing it shows the other level;
 // - a Tools menu choice shows its page with its tool chosen, also when the
-//   tool is already its page's choice and another page is shown.
+//   tool is already its page's choice and another page is shown;
+// - the grid and passability buttons show what the map editing area shows
+//   after every path that switches it (the View menu, the button) or keeps
+//   it (New, Open), each choice switching it once;
+// - a command that ends doing nothing keeps a new object floating: Paste
+//   without an object in the clipboard file, New and Open whose window is
+//   cancelled, New, Open and Exit whose "Save current map?" is closed.
 
 #include "FileCommands.h"
 #include "MapEditWnd.h"
 #include "MapFrameWnd.h"
+#include "MapPicture.h"
 #include "MapView.h"
 #include "cppbridge.h"
 #include "FindList.h"
@@ -30,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -99,6 +108,82 @@ protected:
                 return false;
         return true;
     }
+
+    // The pixels of the whole map cells in sight, as 0xRRGGBB, and their
+    // width in pixels.
+    std::vector<uint32_t> cellPixels(int *width)
+    {
+        const CRect cells = viewCells();
+        const CSize px = areaPixels();
+        *width = std::min<int>(px.cx, cells.Width() * kCell);
+        return readBackRgb(area, 0, 0, *width, std::min<int>(px.cy, cells.Height() * kCell));
+    }
+
+    // The grid on the screen: the first and last pixel column and row of
+    // every whole cell in sight are black.
+    bool gridOnScreen()
+    {
+        int w = 0;
+        const std::vector<uint32_t> rgb = cellPixels(&w);
+        for (size_t i = 0; i < rgb.size(); ++i) {
+            const int x = static_cast<int>(i % w) % kCell, y = static_cast<int>(i / w) % kCell;
+            if ((x == 0 || y == 0 || x == kCell - 1 || y == kCell - 1) && rgb[i] != 0)
+                return false;
+        }
+        return !rgb.empty();
+    }
+
+    // The hatching a cell of the shown level gets while passability is
+    // shown: that of its first object that triggers there (yellow) or
+    // blocks it (red); 0 for none.
+    uint16_t hatchingOf(int x, int y)
+    {
+        for (unsigned i = 0; i < shown().getNumObjectIDsAtCell(x, y); ++i) {
+            const unsigned id = shown().getObjectIDAtCell(x, y, i);
+            const TTilePoint loc = shown().getObjectLoc(id);
+            const TGameObject &o = shown().getObject(id);
+            const unsigned fx = loc.x() - static_cast<unsigned>(x), fy = loc.y() - static_cast<unsigned>(y);
+            if (o.getBCellTrigger(fx, fy))
+                return kMapTrigger;
+            if (!o.getBCellPassable(fx, fy))
+                return kMapBlocked;
+        }
+        return 0;
+    }
+
+    // The whole cells in sight that passability hatches, and how many of
+    // them the screen shows hatched: every third pixel of each row inside
+    // the cell (clear of the grid) in the cell's colour.
+    unsigned hatchedOnScreen(unsigned *toHatch)
+    {
+        int w = 0;
+        const std::vector<uint32_t> rgb = cellPixels(&w);
+        const int h = static_cast<int>(rgb.size()) / std::max(w, 1);
+        const CPoint o = edit->getViewOrigin();
+        unsigned hatched = 0;
+        *toHatch = 0;
+        for (int cy = 0; cy < h / kCell; ++cy)
+            for (int cx = 0; cx < w / kCell; ++cx) {
+                const uint16_t colour = hatchingOf(cx + o.x, cy + o.y);
+                if (colour == 0)
+                    continue;
+                ++*toHatch;
+                bool all = true;
+                for (int y = 1; y < kCell - 1; ++y)
+                    for (int x = kCell - 1 - (3 - y % 3); x >= 1; x -= 3)
+                        all = all && rgb[static_cast<size_t>(cy * kCell + y) * w + cx * kCell + x] == widen565(colour);
+                hatched += all ? 1 : 0;
+            }
+        return hatched;
+    }
+
+    // The pointer put on the status bar, clear of the map editing area (so
+    // that no brush is drawn there).
+    static void pointerOffTheMap()
+    {
+        xtestMoveOnWidget(testWidget("statusbar"), 5, 5);
+        pumpPending();
+    }
 };
 
 // ---------------------------------------------------------------- Open and New
@@ -161,8 +246,7 @@ TEST_F(CommandPathTest, OpenAndNewAskAgainWhenTheMapChangedWhileTheirWindowWasUp
             GtkWindow *window = GTK_WINDOW(testWidget(dialog));
             gint wx, wy;
             gtk_window_get_position(window, &wx, &wy);
-            gtk_window_move(window, 1270, 1014);
-            wait(100);
+            ASSERT_TRUE(moveWindowTo(window, 1270, 1014));
             std::vector<CPoint> meanwhile;
             const unsigned steps = undoIndex();
             if (c.change == TChangeMeanwhile::eStroke) {
@@ -174,8 +258,7 @@ TEST_F(CommandPathTest, OpenAndNewAskAgainWhenTheMapChangedWhileTheirWindowWasUp
             }
             const unsigned stepsAtOk = undoIndex();
             ASSERT_TRUE(isOnScreen(testWidget(dialog)));
-            gtk_window_move(window, wx, wy);
-            wait(100);
+            ASSERT_TRUE(moveWindowTo(window, wx, wy));
 
             // The choice, then OK.
             if (open) {
@@ -482,6 +565,222 @@ TEST_F(CommandPathTest, AToolsMenuChoiceOfTheCurrentToolDropsAFloatingObject)
     EXPECT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
     expectIdle("after the menu's choice");
     EXPECT_EQ(objects, surface().getNumObjects());
+}
+
+// ---------------------------------------------------------------- grid and passability
+
+// The View menu's Grid and Passability and the tool bar's buttons, clicked
+// with the mouse, and New and Open, which keep the display: after each,
+// the grid (passability) button is pressed exactly while the map editing
+// area shows the grid (the hatching), and each choice switched it once.
+TEST_F(CommandPathTest, TheGridAndPassabilityButtonsShowWhatTheMapShowsAfterEveryPath)
+{
+    struct Step {
+        const char *name;
+        std::function<void()> give;
+        bool grid, passability; // shown afterwards
+    };
+    const auto viewItem = [](const char *item) { return [item] { menuPath({"menuitem_view", item}); }; };
+    const auto button = [](const char *name) { return [name] { xtestClick(testWidget(name)); }; };
+    const Step steps[] = {
+        {"View > Grid", viewItem("menuitem_view_grid"), true, false},
+        {"grid button", button("grid_button"), false, false},
+        {"grid button again", button("grid_button"), true, false},
+        {"View > Passability", viewItem("menuitem_view_passability"), true, true},
+        {"passability button", button("passability_button"), true, false},
+        {"passability button again", button("passability_button"), true, true},
+        {"View > Grid again", viewItem("menuitem_view_grid"), false, true},
+        {"File > New", [this] {
+             TScheduledAnswers answers;
+             answers.click("new_map_dlg", "new_map_ok");
+             menuPath({"menuitem_file", "menuitem_file_new"});
+             ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && surface().getNumObjects() == 0 &&
+                                                !isOnScreen(testWidget("new_map_dlg")); }));
+         }, false, true},
+        {"grid button after New", button("grid_button"), true, true},
+        {"tool bar Open", [this] {
+             TScheduledAnswers answers;
+             typeFileName(answers, "open_map_dlg", "open_map_ok", seededFile);
+             xtestClick(testWidget("open_button"));
+             ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && currentFileName != nullptr &&
+                                                seededFile == currentFileName; }));
+         }, true, true},
+        {"View > Passability again", viewItem("menuitem_view_passability"), true, false},
+        {"grid button after Open", button("grid_button"), false, false},
+    };
+    // Object mode, nothing selected: no brush outline or selection frame
+    // lies over the grid.
+    ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+    pointerOffTheMap();
+    ASSERT_EQ(0u, edit->getSelectedObjectID());
+    ASSERT_FALSE(TMapView::getViewGrid());
+    ASSERT_FALSE(TMapView::getViewPassability());
+    unsigned cellsToHatch = 0;
+    hatchedOnScreen(&cellsToHatch);
+    ASSERT_GT(cellsToHatch, 0u) << "no object in sight blocks a cell";
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NO_FATAL_FAILURE(step.give());
+        // each choice switches one of the two, once
+        ASSERT_TRUE(pumpUntil([&] { return TMapView::getViewGrid() == step.grid &&
+                                           TMapView::getViewPassability() == step.passability; }, 3000))
+            << "grid " << TMapView::getViewGrid() << ", passability " << TMapView::getViewPassability();
+        pointerOffTheMap();
+        wait(100);
+        EXPECT_EQ(step.grid, TMapView::getViewGrid()) << "switched more than once";
+        EXPECT_EQ(step.passability, TMapView::getViewPassability()) << "switched more than once";
+        EXPECT_EQ(step.grid, pressed("grid_button"));
+        EXPECT_EQ(step.passability, pressed("passability_button"));
+        EXPECT_EQ(step.grid, mapEditWndPtr->isGridShown());
+        EXPECT_EQ(step.passability, mapEditWndPtr->isPassabilityShown());
+        EXPECT_TRUE(pumpUntil([&] { return gridOnScreen() == step.grid; }, 3000)) << "the grid on the screen";
+        unsigned hatched = 0;
+        EXPECT_TRUE(pumpUntil([&] {
+            hatched = hatchedOnScreen(&cellsToHatch);
+            return cellsToHatch == 0 || (step.passability ? hatched == cellsToHatch : hatched < cellsToHatch);
+        }, 3000)) << hatched << " of " << cellsToHatch << " cells hatched on the screen";
+    }
+}
+
+// ---------------------------------------------------------------- commands that end doing nothing
+
+// A new object floats from the palette; commands clicked with the mouse that
+// end doing nothing leave it floating, the map and its history as they
+// were: Paste (menu, button) without a clipboard file, New and Open (menu,
+// button) whose window is cancelled, New, Open and Exit (menu, button) whose
+// "Save current map?" is closed. Paste with an object in the clipboard
+// file, which pastes it, drops the floating object.
+TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
+{
+    // An answer to the box the command shows, which reads its text first.
+    typedef std::function<void(TScheduledAnswers &, std::string *told)> TAnswer;
+    struct Path {
+        const char *name;
+        std::function<void(TScheduledAnswers &, std::string *told)> give;
+        const char *told; // the text of the box the command showed
+    };
+    const auto label = [](const char *name, std::string *told) {
+        return [name, told](GtkWidget *) { *told = gtk_label_get_text(GTK_LABEL(testWidget(name))); };
+    };
+    const TAnswer closeQuestion = [label](TScheduledAnswers &a, std::string *told) {
+        a.close("yesno_dlg", label("yesno_label", told));
+    };
+    const auto cancelWindow = [label](const char *window, const char *cancel) -> TAnswer {
+        return [label, window, cancel](TScheduledAnswers &a, std::string *told) {
+            a.click("yesno_dlg", "yesno_no_button", label("yesno_label", told));
+            a.click(window, cancel);
+        };
+    };
+    const TAnswer pasteMessage = [label](TScheduledAnswers &a, std::string *told) {
+        a.click("ok_msgbox", "ok_msgbox_button", label("ok_msgbox_label", told));
+    };
+    const auto byMenu = [](const char *menu, const char *item, TAnswer answer) {
+        return [menu, item, answer](TScheduledAnswers &a, std::string *told) {
+            answer(a, told);
+            menuPath({menu, item});
+        };
+    };
+    const auto byButton = [](const char *button, TAnswer answer) {
+        return [button, answer](TScheduledAnswers &a, std::string *told) {
+            answer(a, told);
+            xtestClick(testWidget(button));
+        };
+    };
+    const Path paths[] = {
+        {"Edit > Paste without a clipboard file", byMenu("menuitem_edit", "menuitem_edit_paste", pasteMessage),
+         "error accessing clipboard."},
+        {"tool bar Paste without a clipboard file", byButton("paste_button", pasteMessage),
+         "error accessing clipboard."},
+        {"File > New, window cancelled",
+         byMenu("menuitem_file", "menuitem_file_new", cancelWindow("new_map_dlg", "new_map_cancel")),
+         "Save current map?"},
+        {"tool bar New, window cancelled", byButton("new_button", cancelWindow("new_map_dlg", "new_map_cancel")),
+         "Save current map?"},
+        {"File > Open, window cancelled",
+         byMenu("menuitem_file", "menuitem_file_open", cancelWindow("open_map_dlg", "open_map_cancel")),
+         "Save current map?"},
+        {"tool bar Open, window cancelled", byButton("open_button", cancelWindow("open_map_dlg", "open_map_cancel")),
+         "Save current map?"},
+        {"File > New, question closed", byMenu("menuitem_file", "menuitem_file_new", closeQuestion),
+         "Save current map?"},
+        {"tool bar New, question closed", byButton("new_button", closeQuestion), "Save current map?"},
+        {"File > Open, question closed", byMenu("menuitem_file", "menuitem_file_open", closeQuestion),
+         "Save current map?"},
+        {"tool bar Open, question closed", byButton("open_button", closeQuestion), "Save current map?"},
+        {"File > Exit, question closed", byMenu("menuitem_file", "menuitem_file_exit", closeQuestion),
+         "Save current map?"},
+        {"tool bar Abort, question closed", byButton("abort_button", closeQuestion), "Save current map?"},
+    };
+    TObjectSlot slot = TObjectSlot(0);
+    const TObjectType *type = paletteTemplate(
+        [](const TObjectType &t) {
+            return t.getType() != HERO && t.getType() != TOWN && t.getType() != HOLY_GRAIL && t.getWidth() <= 2 &&
+                   t.getHeight() <= 2;
+        },
+        &slot);
+    ASSERT_NE(nullptr, type);
+    ASSERT_FALSE(fs::exists(dir / ".cvmapedclipboard"));
+    // A map with unsaved changes: New, Open and Exit ask first.
+    std::vector<CPoint> painted;
+    ASSERT_NO_FATAL_FAILURE(painted = paintCells());
+    ASSERT_TRUE(doc->IsModified());
+    ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
+    const TGameMap before(map());
+    const unsigned steps = undoIndex(), objects = surface().getNumObjects();
+    for (const Path &p : paths) {
+        SCOPED_TRACE(p.name);
+        // (Exit would end this program should the map be unmodified.)
+        ASSERT_TRUE(doc->IsModified());
+        std::string told;
+        TScheduledAnswers answers;
+        ASSERT_NO_FATAL_FAILURE(p.give(answers, &told));
+        ASSERT_TRUE(pumpUntil([&] {
+            if (answers.pending() != 0)
+                return false;
+            for (const char *w : {"ok_msgbox", "yesno_dlg", "new_map_dlg", "open_map_dlg"})
+                if (isOnScreen(testWidget(w)))
+                    return false;
+            return true;
+        }));
+        wait(100);
+        EXPECT_EQ(p.told, told);
+        EXPECT_TRUE(edit->hasFloatingObject()) << "the floating object was dropped";
+        ASSERT_NE(nullptr, view->getFloatingObject());
+        EXPECT_TRUE(cvsession::sameTemplate(view->getFloatingObject()->getObjectType(), *type));
+        EXPECT_TRUE(map()._sharesImplWith(before)) << "the map changed";
+        EXPECT_EQ(steps, undoIndex());
+        EXPECT_EQ(objects, surface().getNumObjects());
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(allLava(map(), painted));
+        // The pointer back on the map: the object floats under it again.
+        const CRect cells = viewCells();
+        const TTilePoint anchor(static_cast<unsigned>(cells.left + 3), static_cast<unsigned>(cells.top + 3));
+        const CPoint at = dropPoint(type->getWidth(), type->getHeight(), anchor);
+        glide(CPoint(at.x + kCell, at.y + kCell), at, 2);
+        EXPECT_TRUE(floatsAt(anchor));
+    }
+
+    // With an object in the clipboard file, Paste pastes it and the floating
+    // object goes.
+    {
+        xtestClick(area, 5, 5, 3); // the right button lets the floating object go
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
+        ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTreasures));
+        std::vector<unsigned> ids = pickable([](const TGameObject &o) {
+            return o.getType() != HERO && o.getType() != TOWN && o.getType() != HOLY_GRAIL;
+        });
+        ASSERT_FALSE(ids.empty());
+        ASSERT_NO_FATAL_FAILURE(clickToSelect(ids.front()));
+        xtestClick(testWidget("copy_button"));
+        ASSERT_TRUE(pumpUntil([&] { return fs::exists(dir / ".cvmapedclipboard"); }));
+        ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
+        const unsigned objectsBefore = surface().getNumObjects(), stepsBefore = undoIndex();
+        xtestClick(testWidget("paste_button"));
+        EXPECT_TRUE(pumpUntil([&] { return surface().getNumObjects() == objectsBefore + 1; }));
+        EXPECT_EQ(stepsBefore + 1, undoIndex());
+        EXPECT_FALSE(edit->hasFloatingObject());
+        EXPECT_EQ(nullptr, view->getFloatingObject());
+    }
 }
 
 } // namespace

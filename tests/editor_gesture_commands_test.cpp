@@ -7,7 +7,8 @@
 //
 // While a new object or a copy floats, commands that change, replace or end
 // the map or change the level drop it first and then run; every other
-// command runs with the object still floating. While the map is held, every
+// command, and one that ends doing nothing, runs with the object still
+// floating. While the map is held, every
 // command that would change the map, take an undo step, change the level or
 // the tools, or write a file rings the bell once and changes nothing, and
 // works once the button is let go; the display commands run. Whatever the
@@ -259,12 +260,8 @@ void showClearOfTheMap(const char *name)
     int width = 0, height = 0;
     gtk_window_get_size(w, &width, &height);
     GdkScreen *screen = gtk_widget_get_screen(GTK_WIDGET(w));
-    gtk_window_move(w, gdk_screen_get_width(screen) - width, gdk_screen_get_height(screen) - height);
-    ASSERT_TRUE(pumpUntil([&] {
-        int x = 0, y = 0;
-        gdk_window_get_root_origin(gtk_widget_get_window(GTK_WIDGET(w)), &x, &y);
-        return x == gdk_screen_get_width(screen) - width && y == gdk_screen_get_height(screen) - height;
-    })) << name;
+    ASSERT_TRUE(moveWindowTo(w, gdk_screen_get_width(screen) - width, gdk_screen_get_height(screen) - height))
+        << name;
     GtkWidget *area = testWidget("mapeditwnd");
     int ax = 0, ay = 0, wx = 0, wy = 0;
     gdk_window_get_origin(gtk_widget_get_window(area), &ax, &ay);
@@ -310,6 +307,12 @@ void openSheetOutOfTheWay(const char *name)
 // how its traces are taken away before the next row.
 struct TCommand {
     const char *name;
+    // The command as the rule takes it when given as this row gives it:
+    // eChange when it changes something, and then drops a floating new
+    // object first; a command that ends doing nothing (a question about
+    // unsaved changes closed, nothing to paste, a window cancelled, a
+    // search finding nothing) keeps the object, as eUse does. Both are
+    // refused while the map is held.
     TCommandKind kind;
     std::function<void(GestureCommandTest &)> prepare; // before the gesture (may be empty)
     std::function<void()> give;
@@ -397,7 +400,7 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
         ASSERT_NE(nullptr, signType);
         std::unique_ptr<TGameObject> sign(
             map().createObject(*signType, ePlayerNone, [](unsigned n) { return ::operator new(n); }));
-        TTilePoint at;
+        TTilePoint at(0, 0);
         CPoint atPoint;
         ASSERT_TRUE(findValidDrop(*sign, [](unsigned, unsigned) { return true; }, &at, &atPoint));
         doc->backupMap();
@@ -430,31 +433,32 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
         {"File > Import Text", TCommandKind::eUse, nullptr, [] { activateItem("menuitem_file_importtext"); },
          [] { return isOnScreen(testWidget("import_text_dlg")); },
          [] { gtk_widget_hide(testWidget("import_text_dlg")); }},
-        {"File > New", TCommandKind::eChange, nullptr,
+        // Closing "Save current map?" changes nothing.
+        {"File > New, question closed", TCommandKind::eUse, nullptr,
          [&] {
              askAndKeep();
              activateItem("menuitem_file_new");
          },
          [&] { return answered > 0; }, nullptr},
-        {"tool bar Open", TCommandKind::eChange, nullptr,
+        {"tool bar Open, question closed", TCommandKind::eUse, nullptr,
          [&] {
              askAndKeep();
              clickButton("open_button");
          },
          [&] { return answered > 0; }, nullptr},
-        {"File > Exit", TCommandKind::eChange, nullptr,
+        {"File > Exit, question closed", TCommandKind::eUse, nullptr,
          [&] {
              askAndKeep();
              activateItem("menuitem_file_exit");
          },
          [&] { return answered > 0; }, nullptr},
-        {"tool bar Abort", TCommandKind::eChange, nullptr,
+        {"tool bar Abort, question closed", TCommandKind::eUse, nullptr,
          [&] {
              askAndKeep();
              clickButton("abort_button");
          },
          [&] { return answered > 0; }, nullptr},
-        {"closing the main window", TCommandKind::eChange, nullptr,
+        {"closing the main window, question closed", TCommandKind::eUse, nullptr,
          [&] {
              askAndKeep();
              closeMainWindow();
@@ -505,6 +509,27 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
              activateItem("menuitem_edit_paste");
          },
          [&] { return undoIndex() == undoBefore + 1; }, nullptr},
+        // Nothing to paste: a message, and nothing changes.
+        {"Edit > Paste without a clipboard file", TCommandKind::eUse,
+         [&](GestureCommandTest &) { fs::remove(dir / ".cvmapedclipboard"); },
+         [&] {
+             answers->close("ok_msgbox", [&](GtkWidget *) { ++answered; });
+             activateItem("menuitem_edit_paste");
+         },
+         [&] { return answered > 0; }, nullptr},
+        // The window showing changes nothing; its OK would.
+        {"File > Open, window cancelled", TCommandKind::eUse, nullptr,
+         [&] {
+             // (the No button clicked without the pointer, which a copy
+             // held under the mouse button keeps in the map editing area)
+             answers->run("yesno_dlg", [] { clickButton("yesno_no_button"); });
+             answers->run("open_map_dlg", [&] {
+                 ++answered;
+                 clickButton("open_map_cancel");
+             });
+             activateItem("menuitem_file_open");
+         },
+         [&] { return answered > 0 && !isOnScreen(testWidget("open_map_dlg")); }, nullptr},
         {"text import OK", TCommandKind::eChange,
          [&](GestureCommandTest &) {
              doc->OnFileExportText(texts.c_str());

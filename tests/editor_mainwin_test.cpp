@@ -224,23 +224,20 @@ TRow zoomRow(const char *widget, int from, int to)
             }};
 }
 
-// The View menu's grid and passability items run the button's handler
-// without changing the button; the buttons themselves toggle. The level
-// button always shows the level shown, also after the menu's item.
-TRow flipRow(const char *widget, const char *button, std::function<bool()> state, bool buttonShowsState = false)
+// The View menu's level, grid and passability items and the tool bar's
+// buttons flip what they show; the button always shows it, also after the
+// menu's item.
+TRow flipRow(const char *widget, const char *button, std::function<bool()> state)
 {
     return {widget, nullptr, [=](const char *w) {
                 const bool before = state();
-                const bool pressed = gtk_toggle_button_get_active(toggleOf(button)) != FALSE;
                 activate(w);
                 const bool flipped = state() != before;
                 const bool buttonNow = gtk_toggle_button_get_active(toggleOf(button)) != FALSE;
-                const bool buttonRow = std::string(w) == button;
                 activate(w);  // and back
+                const bool buttonBack = gtk_toggle_button_get_active(toggleOf(button)) != FALSE;
                 return expect(flipped, "state not flipped") +
-                       expect(buttonShowsState ? buttonNow == !before
-                                               : buttonRow ? buttonNow != pressed : buttonNow == pressed,
-                              "button look") +
+                       expect(buttonNow == !before && buttonBack == before, "button look") +
                        expect(state() == before, "not flipped back");
             }};
 }
@@ -1276,8 +1273,8 @@ std::vector<TRow> rows()
     r.push_back(zoomRow("zoomin_button", 1, 0));
     r.push_back(zoomRow("menuitem_view_zoomout", 0, 1));
     r.push_back(zoomRow("zoomout_button", 1, 2));
-    r.push_back(flipRow("menuitem_view_underground", "underground_button", [] { return mapViewPtr->getViewUnderground(); }, true));
-    r.push_back(flipRow("underground_button", "underground_button", [] { return mapViewPtr->getViewUnderground(); }, true));
+    r.push_back(flipRow("menuitem_view_underground", "underground_button", [] { return mapViewPtr->getViewUnderground(); }));
+    r.push_back(flipRow("underground_button", "underground_button", [] { return mapViewPtr->getViewUnderground(); }));
     r.push_back(flipRow("menuitem_view_grid", "grid_button", [] { return TMapView::getViewGrid(); }));
     r.push_back(flipRow("grid_button", "grid_button", [] { return TMapView::getViewGrid(); }));
     r.push_back(flipRow("menuitem_view_passability", "passability_button", [] { return TMapView::getViewPassability(); }));

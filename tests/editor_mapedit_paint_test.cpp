@@ -66,12 +66,12 @@ TGameMap sparseMap(unsigned int seed)
     TGameMap map(&s_client, &s_factory, 0, false);
     paintSeededTerrain(&map, false, seed);
     paintSeededLines(&map, false, seed);
-    const TObjectTypeTable &table = *kObjectTypeTable;
+    const std::vector<const TObjectType *> table = editorTemplates();
     std::mt19937 rng(seed);
     for (unsigned int by = 0; by + 6 <= 36; by += 6)
         for (unsigned int bx = 0; bx + 9 <= 36; bx += 9) {
             for (int attempt = 0; attempt < 60; ++attempt) {
-                const TObjectType &type = table[rng() % table.size()];
+                const TObjectType &type = *table[rng() % table.size()];
                 const TPlayer player = TPlayer(static_cast<int>(rng() % 9) - 1);
                 if (type.getWidth() > 8 || type.getHeight() > 6 || !map.canCreate(type, player))
                     continue;
@@ -555,7 +555,7 @@ TEST_F(MapPictureTest, EveryKindCoversTheGroundInsideItsOutlineAndShowsItsOwner)
     const unsigned int ax = 20, ay = 14;         // the anchor cell
     const CPoint origin(ax - 8, ay - 6);         // a cell of ground all round
     const int cellsWide = 10, cellsHigh = 8;
-    const TObjectTypeTable &table = *kObjectTypeTable;
+    const std::vector<const TObjectType *> table = editorTemplates();
     ASSERT_GT(table.size(), 100u);
 
     for (int zoom = 0; zoom < kNumZooms; ++zoom) {
@@ -579,7 +579,7 @@ TEST_F(MapPictureTest, EveryKindCoversTheGroundInsideItsOutlineAndShowsItsOwner)
                     ASSERT_NE(a.pixel(x, y), b.pixel(x, y)) << "the grounds agree at " << x << "," << y;
         }
         for (unsigned int i = 0; i < table.size(); ++i) {
-            const TObjectType &type = table[i];
+            const TObjectType &type = *table[i];
             SCOPED_TRACE(type.getImageName() + " (type " + std::to_string(type.getType()) + ") zoom " +
                          std::to_string(zoom));
             TGameMap map(&s_client, &s_factory, 0, false);

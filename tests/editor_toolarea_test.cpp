@@ -35,7 +35,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The first button pressed or released where the pointer is (XTEST); its
@@ -259,10 +261,15 @@ TEST_F(ToolAreaTest, PaletteSlotsListTheTableThenTheHeroClasses)
                 expected.push_back(&THero::s_akClassTraits[c].m_objType);
         EXPECT_EQ(palette().getSlotTypes(TObjectSlot(slot)), expected) << "slot " << slot;
         // Every template has a name from the table its type and subtype
-        // point into.
-        for (const TObjectType *t : expected)
+        // point into, and shows once: the hero classes come from their own
+        // table only, not from the palette's table as well.
+        std::set<std::tuple<std::string, int, int>> seen;
+        for (const TObjectType *t : expected) {
             EXPECT_FALSE(TObjectPaletteWnd::templateName(*t).empty())
                 << "type " << t->getType() << " subtype " << t->getExtra();
+            EXPECT_TRUE(seen.insert(std::make_tuple(t->getImageName(), t->getType(), t->getExtra())).second)
+                << "slot " << slot << " shows " << t->getImageName() << " twice";
+        }
     }
 }
 
@@ -301,7 +308,7 @@ TEST_F(ToolAreaTest, PaletteShowsAndDimsTemplatesAsThePlayerMayCreateThem)
     world->toolkit->showObjectPalette(eSlotHeroes);
     const std::vector<const TObjectType *> &types = palette().getSlotTypes(eSlotHeroes);
     ASSERT_GE(types.size(), 17u);
-    std::vector<uint16_t> firstCellOfPlayer[3];
+    std::vector<uint16_t> heroCellOfPlayer[3];
     for (int p : {-1, 0, 1, 2}) {
         world->toolkitClient.m_player = TPlayer(p);
         world->toolkit->setPlayer(TPlayer(p));
@@ -328,16 +335,22 @@ TEST_F(ToolAreaTest, PaletteShowsAndDimsTemplatesAsThePlayerMayCreateThem)
         else
             EXPECT_GT(available, 0u) << p;
         if (p >= 1) {
-            // The same hero in another player's colour.
+            // The same hero in another player's colour: the slot's first
+            // hero (after the table's templates of the slot, the prison).
+            const int hero = static_cast<int>(std::find_if(types.begin(), types.end(), [](const TObjectType *t) {
+                                                   return t->getType() == HERO;
+                                               }) -
+                                               types.begin());
+            ASSERT_LT(hero, 3) << "the first hero is not in the first row";
             std::vector<uint16_t> cell;
             for (int y = 0; y < 66; ++y)
                 for (int x = 0; x < 66; ++x)
-                    cell.push_back(palettePixel(x, y));
-            firstCellOfPlayer[p] = cell;
+                    cell.push_back(palettePixel(66 * hero + x, y));
+            heroCellOfPlayer[p] = cell;
         }
         expectShown(paletteArea(), palette().getPicture(), 198, palette().getPictureHeight());
     }
-    EXPECT_NE(firstCellOfPlayer[1], firstCellOfPlayer[2]);
+    EXPECT_NE(heroCellOfPlayer[1], heroCellOfPlayer[2]);
     world->toolkitClient.m_player = ePlayerNone;
     world->toolkit->setPlayer(ePlayerNone);
 }

@@ -27,6 +27,7 @@
 #include "ObjectSpecializations.h"
 #include "Player.h"
 
+#include "support/MapBuilder.h"
 #include "support/TempFolder.h"
 #include "support/TestObjectFactory.h"
 #include "support/gui/FloatingDrop.h"
@@ -268,9 +269,9 @@ protected:
     // stand on grass, or null.
     const TObjectType *grassTemplate(int type, int extra = -1)
     {
-        for (const TObjectType &t : *kObjectTypeTable)
-            if (t.getType() == type && (extra < 0 || t.getExtra() == extra) && t.getTerrainMask()[eTerrainGrass])
-                return &t;
+        for (const TObjectType *t : editorTemplates())
+            if (t->getType() == type && (extra < 0 || t->getExtra() == extra) && t->getTerrainMask()[eTerrainGrass])
+                return t;
         return nullptr;
     }
     // Places a new object of the type at the first anchor from (12, 12) on

@@ -2,10 +2,13 @@
 // model can accept, and together they cover what the editor must be able
 // to show (every kind of object with a class of its own, the capped types,
 // every palette slot, the footprint sizes, underlays, shadows, triggers
-// away from the anchor).
+// away from the anchor), and each kind's row names the routine that draws
+// its picture.
 
 #include "GameGen.h"
+#include "GenArtPalette.h"
 #include "GenInterfaceTexts.h"
+#include "GenObjectArt.h"
 #include "GenObjectKinds.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +121,20 @@ TEST(GenObjectKinds, WholeFolderNamesAreUniqueAndEditorTextIsLongEnough)
     EXPECT_TRUE(gamegen::checkMemberNames(folder, &error)) << error;
     std::string text = gamegen::editorTextMember();
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 650);
+}
+
+TEST(GenObjectKinds, EachKindIsDrawnByTheFamilyOfRoutinesItsRowNames)
+{
+    using gamegen::ArtFamily;
+    for (const GenObjectKind &k : objectKinds()) {
+        SCOPED_TRACE(k.image);
+        const ArtFamily family = gamegen::artFamily(k.art);
+        // Every kind has a picture of its own, not the plain fallback.
+        EXPECT_NE(family, ArtFamily::Plain);
+        gamegen::Canvas c(static_cast<int>(k.width()) * 32, static_cast<int>(k.height()) * 32, gamegen::kTransparent);
+        EXPECT_EQ(gamegen::drawBeingArt(c, k), family == ArtFamily::Being);
+        EXPECT_EQ(gamegen::drawPlaceArt(c, k), family == ArtFamily::Place);
+        EXPECT_EQ(gamegen::drawSceneryArt(c, k), family == ArtFamily::Scenery);
+        EXPECT_EQ(gamegen::townTypeOf(k) >= 0, family == ArtFamily::Town);
+    }
 }

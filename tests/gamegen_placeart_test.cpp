@@ -3,7 +3,8 @@
 // shape of its own standing on its image cells with the ground showing
 // around it, kinds of one family stay told apart at the editor's quarter
 // size, a one-way monolith shares its channel's colour with its partner
-// only, and an owned place's flag stands on the place.
+// only, an owned place's flag stands on the place, and a mine shows the
+// colour its resource shows on the map.
 
 #include "GenArtPalette.h"
 #include "GenObjectArt.h"
@@ -22,17 +23,17 @@ using gamegen::GenObjectKind;
 
 namespace {
 
-// The object types the place family draws.
-const std::set<int> kPlaceTypes = {
-    53, 17, 20, 33, 42, 87, 43, 44, 45, 103, 111, 57, 81, 83, 88, 89, 90, 16,                 // places
-    8,  100, 23, 32, 51, 61, 102, 41, 4, 47, 107, 104, 113, 92, 55, 109, 112, 48, 22, 39, 108, // capped
-    105, 7};
+// The kinds the place family draws, as the kinds table says.
+bool isPlace(const GenObjectKind &k)
+{
+    return gamegen::artFamily(k.art) == gamegen::ArtFamily::Place;
+}
 
 std::vector<const GenObjectKind *> placeKinds()
 {
     std::vector<const GenObjectKind *> v;
     for (const GenObjectKind &k : gamegen::objectKinds())
-        if (kPlaceTypes.count(k.type) && gamegen::townTypeOf(k) < 0)
+        if (isPlace(k))
             v.push_back(&k);
     return v;
 }
@@ -109,7 +110,7 @@ TEST(PlaceArt, EveryPlaceIsAShapeOnItsImageCellsWithTheGroundShowingAround)
     }
     // No other family's kind is drawn here.
     for (const GenObjectKind &k : gamegen::objectKinds())
-        if (!kPlaceTypes.count(k.type)) {
+        if (!isPlace(k)) {
             bool drawn = true;
             bodyOf(k, &drawn);
             EXPECT_FALSE(drawn) << k.image;
@@ -218,4 +219,40 @@ TEST(PlaceArt, AnOwnedPlacesFlagStandsOnThePlace)
         EXPECT_TRUE(stands) << "flag pole foot at " << clothX - 1 << "," << foot;
     }
     EXPECT_EQ(owned, 16);
+}
+
+TEST(PlaceArt, AMineShowsItsResourceInTheResourcesOwnColour)
+{
+    // The colour family most pixels of a kind's body show.
+    auto mainFamily = [](const GenObjectKind &k) {
+        Canvas c(static_cast<int>(k.width()) * 32, static_cast<int>(k.height()) * 32, gamegen::kTransparent);
+        EXPECT_TRUE(gamegen::drawPlaceArt(c, k) || gamegen::drawBeingArt(c, k)) << k.image;
+        std::map<int, int> count;
+        for (unsigned char v : c.px)
+            if (familyOf(v) >= 0)
+                ++count[familyOf(v)];
+        int best = -1, most = 0;
+        for (const auto &e : count)
+            if (e.second > most) {
+                best = e.first;
+                most = e.second;
+            }
+        return best;
+    };
+    // The resources whose own picture is mostly of one colour family (the
+    // others are greys: quicksilver's flasks, the pearls).
+    int compared = 0;
+    for (const GenObjectKind &resource : gamegen::objectKinds()) {
+        if (resource.art != gamegen::Art::Resource)
+            continue;
+        const int family = mainFamily(resource);
+        if (resource.variant == 1 || resource.variant == 5)
+            continue;
+        for (const GenObjectKind &mine : gamegen::objectKinds())
+            if (mine.art == gamegen::Art::Mine && mine.variant == resource.variant) {
+                ++compared;
+                EXPECT_EQ(mainFamily(mine), family) << mine.image << " and " << resource.image;
+            }
+    }
+    EXPECT_EQ(compared, 5);
 }

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -119,6 +123,50 @@ TEST_F(GameWriterTest, WritesStubAndReadableArchives)
     ASSERT_TRUE(gamegen::writeGameFolder(smaller, (dir / "game").string(), &error)) << error;
     ASSERT_EQ(0, bitmaps.open((dir / "game/data/cvbitmap.lod").c_str(), 1));
     EXPECT_EQ(1, bitmaps.entryCount());
+}
+
+// The archive writer reports each member only when the folder is written
+// verbosely; a quiet write says nothing and leaves the process's standard
+// output alone, so that what another thread prints meanwhile still arrives.
+TEST_F(GameWriterTest, WritesQuietlyOrWithAMemberReportAndLeavesStandardOutputAlone)
+{
+    gamegen::GameFolder g;
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "m%03d.dat", i);
+        g.addBitmap(name, 1, std::vector<unsigned char>(64, static_cast<unsigned char>(i)), false);
+    }
+    std::string error;
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(gamegen::writeGameFolder(g, (dir / "loud").string(), &error, true)) << error;
+    const std::string loud = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, loud.find("m000.dat added at file offset: ")) << loud.substr(0, 200);
+    EXPECT_NE(std::string::npos, loud.find("m199.dat added at file offset: "));
+
+    std::atomic<bool> done(false);
+    std::atomic<int> printed(0);
+    testing::internal::CaptureStdout();
+    std::thread other([&] {
+        while (!done.load()) {
+            std::printf("other thread %d\n", printed.load());
+            std::fflush(stdout);
+            ++printed;
+        }
+    });
+    while (printed.load() == 0)
+        std::this_thread::yield();
+    const bool written = gamegen::writeGameFolder(g, (dir / "quiet").string(), &error);
+    done = true;
+    other.join();
+    const std::string quiet = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(std::string::npos, quiet.find("added at file offset"));
+    int arrived = 0;
+    for (std::string::size_type at = quiet.find("other thread "); at != std::string::npos;
+         at = quiet.find("other thread ", at + 1))
+        ++arrived;
+    EXPECT_EQ(printed.load(), arrived) << "lines the other thread printed while the folder was written were lost";
 }
 
 TEST_F(GameWriterTest, ReportsAFolderThatCannotBeMade)

@@ -143,7 +143,8 @@ TEST_F(MapBodyRoundTripTest, ClipboardRecordCarriesEveryKind)
     TGameMap map = newTestMap(1, false);
     unsigned int kinds = 0;
     std::set<int> types;
-    for (const TObjectType &t : *kObjectTypeTable) {
+    for (const TObjectType *pType : editorTemplates()) {
+        const TObjectType &t = *pType;
         if (!types.insert(t.getType()).second || !map.canCreate(t, TPlayer(0)))
             continue;
         SCOPED_TRACE(t.getType());

@@ -212,4 +212,31 @@ TEST(MapFileToolsReading, RefusedFilesSayWhatTheyAre)
     }
 }
 
+// An input that cannot be read as a file is refused with the file named and
+// what it is, never with a library's words; nothing is written.
+TEST(MapFileToolsReading, AnInputThatIsNoFileIsNamed)
+{
+    const TTempFolder dir("cv-cvmtools");
+    const fs::path folder = dir.path() / "maps.cvm", missing = dir.path() / "gone.cvm";
+    fs::create_directory(folder);
+    const fs::path out = dir.path() / "out.cvm";
+    const struct {
+        fs::path in;
+        std::string err;
+    } cases[] = {
+        {folder, "\"" + folder.string() + "\" is a folder, not a map file.\n"},
+        {missing, "Cannot open \"" + missing.string() + "\": " + std::strerror(ENOENT) + ".\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in.string());
+        TProgramSpec spec;
+        spec.args = {CV_CVM_RESAVE_PROGRAM, gameFolder(), c.in.string(), out.string()};
+        const TProgramRun r = runChildProgram(spec);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ(c.err, r.err);
+        EXPECT_EQ((std::vector<std::string>{"maps.cvm"}), entries(dir.path()));
+    }
+}
+
 } // namespace

@@ -31,9 +31,10 @@ TEST(MapGalleryTest, HoldsEveryKindOnceInsideItsBlocksAndSavesAndLoadsBack)
     // Every template of both tables, with the number of objects made of it.
     std::map<TObjectType, unsigned int> counts;
     const TObjectTypeTable mapTable("objtmplt.txt");
-    for (const TObjectTypeTable *pTable : {static_cast<const TObjectTypeTable *>(kObjectTypeTable), &mapTable})
-        for (const TObjectType &type : *pTable)
-            counts[type] = 0;
+    for (const TObjectType *type : editorTemplates())
+        counts[*type] = 0;
+    for (const TObjectType &type : mapTable)
+        counts[type] = 0;
     ASSERT_GT(mapTable.size(), 0u);
 
     const TGameMap::TLayer &layer = map.getLayer(false);

@@ -7,6 +7,7 @@
 
 #include "GameGen.h"
 #include "GenObjectKinds.h"
+#include "Hero.h"
 #include "ObjectRules.h"
 #include "ObjectType.h"
 #include "RawStream.h"
@@ -14,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -521,7 +525,10 @@ TEST_F(ObjectTypes, SlotMembership)
 TEST_F(ObjectTypes, GeneratedTablesLoadAndFillEverySlot)
 {
     const TObjectTypeTable &table = *kObjectTypeTable;
-    const std::vector<gamegen::GenObjectKind> &kinds = gamegen::objectKinds();
+    std::vector<gamegen::GenObjectKind> kinds;
+    for (const gamegen::GenObjectKind &k : gamegen::objectKinds())
+        if (k.inPalette)
+            kinds.push_back(k);
     ASSERT_EQ(table.size(), kinds.size());
     for (unsigned i = 0; i < table.size(); ++i) {
         EXPECT_EQ(table[i].getImageName(), kinds[i].image);
@@ -538,4 +545,23 @@ TEST_F(ObjectTypes, GeneratedTablesLoadAndFillEverySlot)
     }
     TObjectTypeTable mapTable("objtmplt.txt");
     EXPECT_GT(mapTable.size(), 0u);
+}
+
+// The palette's slots as the editor lists them from the generated tables:
+// no template twice in a slot (the hero classes come from their own table,
+// not from the palette's table as well), and every hero class once.
+TEST_F(ObjectTypes, EachTemplateShowsOnceInItsPaletteSlot)
+{
+    for (int s = 0; s < kNumObjectSlots; ++s) {
+        const std::vector<const TObjectType *> types = objectSlotTemplates(TObjectSlot(s));
+        EXPECT_FALSE(types.empty()) << "slot " << s;
+        std::set<std::tuple<std::string, int, int>> seen;
+        for (const TObjectType *t : types)
+            EXPECT_TRUE(seen.insert(std::make_tuple(t->getImageName(), t->getType(), t->getExtra())).second)
+                << "slot " << s << " lists " << t->getImageName() << " (type " << t->getType() << ", subtype "
+                << t->getExtra() << ") twice";
+    }
+    const std::vector<const TObjectType *> heroes = objectSlotTemplates(eSlotHeroes);
+    for (int c = 0; c < THero::kNumClassTraits; ++c)
+        EXPECT_EQ(std::count(heroes.begin(), heroes.end(), &THero::s_akClassTraits[c].m_objType), 1) << "class " << c;
 }

@@ -3,8 +3,9 @@
 // ground show through, every standing object casts its shadow from its
 // foot to the same side (only what lies flat on the ground casts none), the
 // owner's flag appears only where the editor draws an owner's colour, and
-// the subtypes of one kind (hero classes, monsters, artifacts, resources)
-// still look different at a quarter of their size.
+// the subtypes of one kind (hero classes, monsters, artifacts, resources,
+// mines) still look different at a quarter of their size, while a greater
+// monster looks like its base monster.
 
 #include "CSprite.h"
 #include "CSpriteFrame.h"
@@ -279,8 +280,8 @@ TEST(ObjectArt, TheSubtypesOfAKindAreToldApartAtAQuarterOfTheirSize)
         size_t count;
         bool ownOutline; // each a figure of its own outline, not only of its own colours
     };
-    const TFamily families[] = {
-        {"hero classes", 34, 16, false}, {"monsters", 54, 7, true}, {"artifacts", 5, 13, false}, {"resources", 79, 7, false}};
+    const TFamily families[] = {{"hero classes", 34, 16, false}, {"monsters", 54, 7, true}, {"artifacts", 5, 13, false},
+                                {"resources", 79, 7, false},     {"mines", 53, 8, false}};
     for (const TFamily &family : families) {
         SCOPED_TRACE(family.what);
         std::vector<std::string> names;
@@ -323,6 +324,61 @@ TEST(ObjectArt, TheSubtypesOfAKindAreToldApartAtAQuarterOfTheirSize)
                 }
             }
     }
+    ResourceManager::Close();
+}
+
+// How many pixels of a picture's body (frame 0) show each colour, as the
+// editor reads it from the sprite's palette.
+std::map<int, int> bodyColours(const std::string &image)
+{
+    std::map<int, int> count;
+    CSprite *pSprite = ResourceManager::GetSprite(image.c_str());
+    EXPECT_NE(nullptr, pSprite) << image;
+    if (pSprite == nullptr)
+        return count;
+    forEachPixel(*pSprite, 0, [&](int, int, int code, int, int) {
+        if (code > 5)
+            ++count[pSprite->GetPaletteColor(static_cast<unsigned char>(code))];
+    });
+    ResourceManager::Dispose(pSprite);
+    return count;
+}
+
+// A greater creature on the map is its base creature, grown: where both
+// stand among the monsters, the colour most of the base one's body shows
+// covers at least half as large a part of the greater one's body.
+TEST(ObjectArt, AGreaterMonsterLooksLikeItsBaseMonster)
+{
+    openFolder(gameDir());
+    std::map<int, std::string> monsters; // creature -> image
+    for (const gamegen::GenObjectKind &k : gamegen::objectKinds())
+        if (k.type == 54)
+            monsters[k.extra] = k.image;
+    auto total = [](const std::map<int, int> &count) {
+        int n = 0;
+        for (const auto &c : count)
+            n += c.second;
+        return n;
+    };
+    int pairs = 0;
+    for (const auto &m : monsters) {
+        // Creatures 0..111 come in pairs of a base (even) and a greater (odd) one.
+        if (m.first >= 112 || m.first % 2 == 0 || !monsters.count(m.first - 1))
+            continue;
+        ++pairs;
+        const std::map<int, int> base = bodyColours(monsters[m.first - 1]), greater = bodyColours(m.second);
+        ASSERT_FALSE(base.empty());
+        const auto main = std::max_element(base.begin(), base.end(), [](const std::pair<const int, int> &a,
+                                                                        const std::pair<const int, int> &b) {
+            return a.second < b.second;
+        });
+        const auto shown = greater.find(main->first);
+        const double baseShare = static_cast<double>(main->second) / total(base);
+        const double greaterShare = shown == greater.end() ? 0.0 : static_cast<double>(shown->second) / total(greater);
+        EXPECT_GE(greaterShare, baseShare / 2) << m.second << " shows little of the main colour of "
+                                               << monsters[m.first - 1];
+    }
+    EXPECT_GT(pairs, 0);
     ResourceManager::Close();
 }
 

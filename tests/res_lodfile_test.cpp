@@ -359,6 +359,27 @@ TEST_F(LODFileTest, DeleteRemovesTheEntryOnly)
     EXPECT_EQ(1, closed.squishme());
 }
 
+TEST_F(LODFileTest, WriterReportsItsMembersUnlessToldNotTo)
+{
+    for (bool report : {true, false}) {
+        LODFile lod;
+        if (!report)
+            lod.setReporting(false);
+        testing::internal::CaptureStdout();
+        build(lod, {{"a.dat", counting(4)}, {"b.dat", counting(5)}}, false);
+        EXPECT_EQ(0, lod.deleteItem("a.dat"));
+        const std::string out = testing::internal::GetCapturedStdout();
+        lod.clear();
+        if (report) {
+            EXPECT_NE(std::string::npos, out.find("a.dat added at file offset: 320092\n")) << out;
+            EXPECT_NE(std::string::npos, out.find("b.dat added at file offset: ")) << out;
+            EXPECT_NE(std::string::npos, out.find("a.dat deleted\n")) << out;
+        } else {
+            EXPECT_EQ("", out);
+        }
+    }
+}
+
 TEST_F(LODFileTest, PackAndRecompress)
 {
     const Bytes text(2000, 'r');

@@ -1,11 +1,16 @@
-// The main of every test program. It adds one guard to Google Test: when a
-// test suite's SetUpTestSuite fails, Google Test marks the suite's tests as
-// skipped and the test run would count them as passing; here the program
-// stops with a failure instead, before any test of that suite is reported.
+// The main of every test program. It adds two guards to Google Test:
+// - when a test suite's SetUpTestSuite fails, Google Test marks the suite's
+//   tests as skipped and the test run would count them as passing; here the
+//   program stops with a failure instead, before any test of that suite is
+//   reported;
+// - a run whose filter selects no test passes in Google Test; here it fails,
+//   so that a test entry whose filter names no test (a misspelt name, a test
+//   renamed) cannot pass without running anything.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -28,5 +33,13 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SuiteSetUpGuard);
-    return RUN_ALL_TESTS();
+    int status = RUN_ALL_TESTS();
+    if (status == 0 && !GTEST_FLAG_GET(list_tests) && ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::string filter = GTEST_FLAG_GET(filter);
+        std::fprintf(stdout, "\nFAILED: no test ran: the filter \"%s\" selects none of this program's tests.\n",
+                     filter.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    return status;
 }

@@ -1,4 +1,5 @@
 #include "MapBodyBuilder.h"
+#include "MapBuilder.h"
 
 #include "TestObjectFactory.h"
 
@@ -160,9 +161,9 @@ std::string allHeroesAvailable()
 
 const TObjectType &findTemplate(int type, int extra)
 {
-    for (const TObjectType &t : *kObjectTypeTable)
-        if (t.getType() == type && (extra < 0 || t.getExtra() == extra))
-            return t;
+    for (const TObjectType *t : editorTemplates())
+        if (t->getType() == type && (extra < 0 || t->getExtra() == extra))
+            return *t;
     ADD_FAILURE() << "no template of type " << type << " and subtype " << extra;
     static const TObjectType s_none;
     return s_none;

@@ -104,8 +104,9 @@ std::string waterCell();
 // The 16 availability bytes of a map without heroes.
 std::string allHeroesAvailable();
 
-// The first template of the object type table with this type (and subtype,
-// when given) from the generated game data; fails the test when none.
+// The first of the editor's templates (editorTemplates) with this type (and
+// subtype, when given) from the generated game data; fails the test when
+// none.
 const TObjectType &findTemplate(int type, int extra = -1);
 
 // A small valid body of the given version (8..14): player 0 owns a town of

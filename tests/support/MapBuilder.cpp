@@ -1,6 +1,7 @@
 #include "MapBuilder.h"
 
 #include "GameObject.h"
+#include "Hero.h"
 #include "MapBodyBuilder.h"
 #include "ObjectType.h"
 #include "TestObjectFactory.h"
@@ -73,6 +74,16 @@ unsigned int countMapObjects(const TGameMap &map)
     return n;
 }
 
+std::vector<const TObjectType *> editorTemplates()
+{
+    std::vector<const TObjectType *> types;
+    for (int c = 0; c < THero::kNumClassTraits; ++c)
+        types.push_back(&THero::s_akClassTraits[c].m_objType);
+    for (const TObjectType &t : *kObjectTypeTable)
+        types.push_back(&t);
+    return types;
+}
+
 namespace {
 
 // Places up to numObjects objects of random templates and owners at random
@@ -81,14 +92,14 @@ namespace {
 unsigned int placeSeededObjects(TGameMap *pMap, unsigned int numObjects, std::mt19937 *pRng)
 {
     std::mt19937 &rng = *pRng;
-    const TObjectTypeTable &table = *kObjectTypeTable;
-    if (table.size() == 0)
+    if (kObjectTypeTable->size() == 0)
         return 0;
+    const std::vector<const TObjectType *> table = editorTemplates();
     const bool bTwoLayer = pMap->isTwoLayer();
     unsigned int side = pMap->getWidth();
     unsigned int placed = 0;
     for (unsigned int attempt = 0; attempt < numObjects * 40 && placed < numObjects; ++attempt) {
-        const TObjectType &type = table[rng() % table.size()];
+        const TObjectType &type = *table[rng() % table.size()];
         TPlayer player = TPlayer(static_cast<int>(rng() % 9) - 1);
         bool second = bTwoLayer && rng() % 2 == 1;
         unsigned int x = rng() % (side + 1);
@@ -181,13 +192,13 @@ bool needsAPartner(const TObjectType &type)
 unsigned int placeTidyObjects(TGameMap *pMap, unsigned int numObjects, std::mt19937 *pRng)
 {
     std::mt19937 &rng = *pRng;
-    const TObjectTypeTable &table = *kObjectTypeTable;
-    if (table.size() == 0)
+    if (kObjectTypeTable->size() == 0)
         return 0;
+    const std::vector<const TObjectType *> table = editorTemplates();
     const unsigned int side = pMap->getWidth();
     unsigned int placed = 0;
     for (unsigned int attempt = 0; attempt < numObjects * 40 && placed < numObjects; ++attempt) {
-        const TObjectType &type = table[rng() % table.size()];
+        const TObjectType &type = *table[rng() % table.size()];
         const TPlayer player = TPlayer(static_cast<int>(rng() % 3) - 1);
         const bool second = rng() % 2 == 1;
         const unsigned int x = rng() % side, y = rng() % side;
@@ -332,20 +343,20 @@ TGameMap buildPaintedMap(TGameMap::TClient *pClient, const TGameMap::TObjectFact
     // A town and a hero of each of the first two players where the map
     // window opens (its top-left corner), the second player's town of the
     // fourth town type, then the rest at random, each clear of the others.
-    const TObjectTypeTable &table = *kObjectTypeTable;
+    const std::vector<const TObjectType *> table = editorTemplates();
     for (int p = 0; p < 2; ++p) {
         const unsigned int baseX = 6 + 12 * static_cast<unsigned int>(p), baseY = 6 + 4 * static_cast<unsigned int>(p);
         for (int kind : {TOWN, HERO}) {
             bool placed = false;
             int skip = kind == TOWN ? 3 * p : 0;
             for (unsigned int i = 0; i < table.size() && !placed; ++i) {
-                if (table[i].getType() != kind || skip-- > 0)
+                if (table[i]->getType() != kind || skip-- > 0)
                     continue;
                 for (unsigned int tryY = 0; tryY < 8 && !placed; ++tryY)
                     for (unsigned int tryX = 0; tryX < 8 && !placed; ++tryX) {
                         const unsigned int x = baseX + tryX + (kind == HERO ? 4 : 0), y = baseY + tryY;
-                        placed = standsClear(map, table[i], false, x, y) &&
-                                 placeSeededObject(&map, table[i], TPlayer(p), false, x, y);
+                        placed = standsClear(map, *table[i], false, x, y) &&
+                                 placeSeededObject(&map, *table[i], TPlayer(p), false, x, y);
                     }
             }
         }
@@ -469,11 +480,13 @@ std::vector<TObjectType> galleryKinds()
 {
     std::vector<TObjectType> kinds;
     std::set<TObjectType> seen;
+    std::vector<const TObjectType *> types = editorTemplates();
     const TObjectTypeTable mapTable("objtmplt.txt");
-    for (const TObjectTypeTable *pTable : {static_cast<const TObjectTypeTable *>(kObjectTypeTable), &mapTable})
-        for (const TObjectType &type : *pTable)
-            if (seen.insert(type).second)
-                kinds.push_back(type);
+    for (const TObjectType &type : mapTable)
+        types.push_back(&type);
+    for (const TObjectType *type : types)
+        if (seen.insert(*type).second)
+            kinds.push_back(*type);
     return kinds;
 }
 

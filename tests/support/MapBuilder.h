@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+// Every template the editor makes objects of, each once: the templates of
+// the hero classes and the random hero ("heroes.txt", which the palette
+// lists in its hero slot), then the palette's table ("objects.txt").
+std::vector<const TObjectType *> editorTemplates();
+
 TGameMap buildSeededMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGameMap::TSize size,
                         bool bTwoLayer, unsigned int numObjects, unsigned int seed);
 
@@ -52,7 +57,7 @@ TGameMap buildToolMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory
                       unsigned int seed);
 
 // The gallery: every object kind of the game folder's template tables
-// ("objects.txt", then the map writer's "objtmplt.txt" for kinds it adds)
+// (editorTemplates, then the map writer's "objtmplt.txt" for kinds it adds)
 // placed once on one level, in groups of blocks of at most
 // kGalleryBlockWidth by kGalleryBlockHeight cells (so that one block fits
 // the editor's map window at full size), each object with a free cell
@@ -83,8 +88,8 @@ struct TGallery {
     std::vector<TGalleryBlock> blocks;
 };
 
-// The kinds of the gallery: the object palette's table, then the map
-// writer's table where it holds a template the first does not.
+// The kinds of the gallery: the editor's templates, then the map writer's
+// table where it holds a template they do not.
 std::vector<TObjectType> galleryKinds();
 
 TGameMap buildGalleryMap(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, TGallery *pGallery);

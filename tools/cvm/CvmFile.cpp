@@ -5,8 +5,10 @@
 #include "MapEditorText.h"
 #include "MapFile.h"
 #include "ResourceManager.h"
+#include "SafeFile.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 void loadGameFolder(const std::string &gameDir)
 {
@@ -20,12 +22,19 @@ void loadGameFolder(const std::string &gameDir)
 
 TGameMap readCvmFile(TGameMap::TClient *pClient, const TGameMap::TObjectFactory *pFactory, const std::string &path)
 {
-    std::filebuf file;
-    if (file.open(path, std::ios::in | std::ios::binary) == nullptr)
-        throw TRuntimeError("Cannot open \"" + path + "\".");
+    // The editor's reader of map files: only a regular file opens.
+    TFileInBuf file;
+    if (!file.open(path)) {
+        if (file.getError() == EISDIR)
+            throw TRuntimeError("\"" + path + "\" is a folder, not a map file.");
+        throw TRuntimeError("Cannot open \"" + path + "\": " + std::strerror(file.getError()) + ".");
+    }
     TGzInflateBuf gz(&file);
     const TMapFileStart start = readMapFileStart(&gz);
     if (start.m_kind != TMapFileStart::eThisVersion)
         throw TRuntimeError(mapFileRefusal(path, start));
-    return TGameMap(pClient, pFactory, &gz, start.m_version);
+    TGameMap map(pClient, pFactory, &gz, start.m_version);
+    if (file.getError() != 0)
+        throw TRuntimeError("Cannot read \"" + path + "\": " + std::strerror(file.getError()) + ".");
+    return map;
 }

@@ -3,15 +3,12 @@
 #include "AsciiCase.h"
 #include "LODFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <optional>
 
 namespace gamegen {
 
@@ -66,41 +63,13 @@ std::string describe(const Member &m, const char *archive)
     return "\"" + m.name + "\" (" + archive + ")";
 }
 
-// Standard output sent to /dev/null while it lives: the archive writer
-// reports every member it adds there.
-class TQuietOutput {
-public:
-    TQuietOutput()
-    {
-        std::fflush(stdout);
-        _m_saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (_m_saved >= 0 && null >= 0)
-            dup2(null, STDOUT_FILENO);
-        if (null >= 0)
-            close(null);
-    }
-    ~TQuietOutput()
-    {
-        std::fflush(stdout);
-        if (_m_saved >= 0) {
-            dup2(_m_saved, STDOUT_FILENO);
-            close(_m_saved);
-        }
-    }
-    TQuietOutput(const TQuietOutput &) = delete;
-    TQuietOutput &operator=(const TQuietOutput &) = delete;
-
-private:
-    int _m_saved;
-};
-
-bool writeArchive(const std::vector<Member> &members, const std::string &path, std::string *error)
+bool writeArchive(const std::vector<Member> &members, const std::string &path, bool bVerbose, std::string *error)
 {
     // Written under a temporary name and moved into place when complete, so
     // that a reader never sees a half-written archive.
     const std::string temp = path + ".part";
     LODFile lod;
+    lod.setReporting(bVerbose);
     int rc = lod.create(temp.c_str());
     if (rc == LODFile::kNoError)
         rc = lod.open(temp.c_str(), 0);
@@ -222,13 +191,9 @@ bool writeGameFolder(const GameFolder &folder, const std::string &dir, std::stri
 
     const std::string bitmapPath = (data / kBitmapArchive).string();
     const std::string spritePath = (data / kSpriteArchive).string();
-    {
-        std::optional<TQuietOutput> quiet;
-        if (!bVerbose)
-            quiet.emplace();
-        if (!writeArchive(folder.bitmapLod, bitmapPath, error) || !writeArchive(folder.spriteLod, spritePath, error))
-            return false;
-    }
+    if (!writeArchive(folder.bitmapLod, bitmapPath, bVerbose, error) ||
+        !writeArchive(folder.spriteLod, spritePath, bVerbose, error))
+        return false;
     return verifyArchive(folder.bitmapLod, bitmapPath, error) && verifyArchive(folder.spriteLod, spritePath, error);
 }
 

@@ -47,9 +47,10 @@ bool checkMemberNames(const GameFolder &folder, std::string *error);
 
 // Writes <dir>/corvanth (an executable stub) and <dir>/data/cvbitmap.lod and
 // <dir>/data/cvsprite.lod with the archive writer, then reads every member
-// back to verify the archives. The writer's line for each member it adds
-// reaches standard output only with bVerbose; otherwise standard output
-// stays as it was (a program's own report, a benchmark's JSON). Returns
+// back to verify the archives. The archive writer reports each member it
+// adds on standard output only with bVerbose; otherwise the folder is
+// written without a word, and the process's streams are left alone (a
+// program's own report, a benchmark's JSON, another thread's output). Returns
 // false with a message in *error on failure (names refused by
 // checkMemberNames write nothing).
 bool writeGameFolder(const GameFolder &folder, const std::string &dir, std::string *error, bool bVerbose = false);

@@ -235,9 +235,23 @@ void drawRider(Brush &b, int family, bool magic, bool random)
 // ------------------------------------------------------------------ monsters
 
 // A monster stands in the right column of its two rows (32 x 64 pixels).
-void drawBeast(Brush &b)
+
+// A horned stag of the reeds; the greater one is the same stag with gilded
+// antlers and a pair of pale feathered wings raised over its back.
+void drawStag(Brush &b, bool greater)
 {
-    const unsigned char fur = shade(fWood, 7), horn = shade(fSand, 13);
+    const unsigned char fur = shade(fWood, 7), horn = greater ? shade(fGold, 13) : shade(fSand, 13);
+    if (greater) {
+        const unsigned char wing = shade(fSand, 12);
+        // The leading edge rises from the shoulder to the tip at the upper
+        // left; the feathers hang from it in scallops down to the back.
+        b.poly({{17, 38}, {17.5, 26}, {14, 14}, {8, 5}, {2, 2}, {1.5, 8}, {3.5, 12}, {1, 16}, {3.5, 21}, {1.5, 25},
+                {4.5, 29}, {3, 33}, {7, 38}},
+               wing, 2);
+        b.stroke({17, 34}, {16, 22}, 1.6, toned(wing, 2), 0);
+        for (int k = 0; k < 4; ++k)
+            b.stroke({14, 36}, {3.5 + k, 12.0 + 5 * k}, 1, toned(wing, -4), 0);
+    }
     b.stroke({4, 42}, {0.8, 34}, 2.6, toned(fur, -2), 1);
     b.stroke({8, 48}, {7, 62}, 3.4, toned(fur, -3), 0);
     b.stroke({22, 48}, {22.5, 62}, 3.4, toned(fur, -3), 0);
@@ -251,30 +265,16 @@ void drawBeast(Brush &b)
     b.stroke({19, 20}, {21.5, 14}, 2, horn, 2);
     b.stroke({28.5, 26.5}, {30, 19}, 2.6, horn, 2);
     b.stroke({30, 19}, {27.5, 13.5}, 2, horn, 2);
-    for (int k = 0; k < 4; ++k)
-        b.poly({{6.0 + 4 * k, 38.5}, {8.0 + 4 * k, 33.5 + (k % 2)}, {10.0 + 4 * k, 38.5}}, toned(fur, -3), 0);
+    if (greater) { // the antlers branch once more
+        b.stroke({21.5, 14}, {24, 6}, 1.6, horn, 1);
+        b.stroke({19.8, 17.5}, {16, 11}, 1.6, horn, 1);
+        b.stroke({27.5, 13.5}, {30.5, 6}, 1.6, horn, 1);
+    }
+    if (!greater) // a ridge of darker fur along the back, under the wings on the greater stag
+        for (int k = 0; k < 4; ++k)
+            b.poly({{6.0 + 4 * k, 38.5}, {8.0 + 4 * k, 33.5 + (k % 2)}, {10.0 + 4 * k, 38.5}}, toned(fur, -3), 0);
     b.ellipse(26.5, 29, 1.3, 1.1, shade(fRed, 13), 0);
     b.rect(30, 34, 31.5, 35, grey(20));
-}
-
-void drawWinged(Brush &b)
-{
-    const unsigned char skin = shade(fWater, 6), wing = shade(fWater, 4);
-    b.poly({{13, 33}, {6, 20}, {0.5, 6}, {2.5, 22}, {1, 30}, {5, 34}, {4.5, 40}, {10, 42}}, wing, 2);
-    b.poly({{19, 33}, {26, 20}, {31.5, 6}, {29.5, 22}, {31, 30}, {27, 34}, {27.5, 40}, {22, 42}}, wing, 2);
-    b.stroke({12, 32}, {1, 7}, 1.6, toned(wing, 4), 0);
-    b.stroke({20, 32}, {31, 7}, 1.6, toned(wing, 4), 0);
-    b.stroke({14, 49}, {12, 61}, 3, toned(skin, -2), 0);
-    b.stroke({18, 49}, {20, 61}, 3, skin, 1);
-    b.stroke({16, 50}, {23, 58}, 2, toned(skin, -2), 0);
-    b.ellipse(16, 41, 5.5, 10, skin, 3);
-    b.ellipse(16, 27.5, 4.5, 4.2, skin, 2);
-    b.poly({{12.5, 26}, {11.5, 19}, {15, 24}}, skin, 1);
-    b.poly({{19.5, 26}, {20.5, 19}, {17, 24}}, skin, 1);
-    b.rect(13.5, 26.5, 15, 28, shade(fGold, 15));
-    b.rect(17, 26.5, 18.5, 28, shade(fGold, 15));
-    b.rect(10, 60, 14, 62, grey(3));
-    b.rect(19, 60, 23, 62, grey(3));
 }
 
 void drawSerpent(Brush &b)
@@ -569,7 +569,7 @@ void drawResource(Brush &b, int r)
         b.ellipse(56, 28, 5, 2, grey(19), 2);
         break;
     }
-    case 2: // ore: a heap of rusty lumps
+    case 2: // ore: a heap of grey lumps flecked with rust
         b.ellipse(32, 12, 9, 7, shade(fRock, 8), 3);
         b.ellipse(46, 16, 8, 6, shade(fRock, 7), 3);
         b.ellipse(18, 22, 11, 8, shade(fRock, 7), 3);
@@ -585,14 +585,14 @@ void drawResource(Brush &b, int r)
         b.stroke({29, 14}, {33, 27}, 1.2, shade(fGold, 6), 0);
         b.stroke({12, 22}, {15, 28}, 1.2, shade(fGold, 6), 0);
         break;
-    case 4: // crystal: a cluster of red prisms
-        b.poly({{8, 30}, {7, 20}, {11, 13}, {14, 20}, {15, 30}}, shade(fRed, 9), 4);
-        b.poly({{16, 30}, {18, 12}, {24, 2}, {28, 12}, {29, 30}}, shade(fRed, 10), 4);
-        b.poly({{28, 30}, {32, 16}, {40, 8}, {40, 30}}, shade(fRed, 8), 4);
-        b.poly({{39, 30}, {40, 14}, {47, 5}, {52, 14}, {52, 30}}, shade(fRed, 10), 4);
-        b.poly({{50, 30}, {53, 20}, {58, 16}, {59, 30}}, shade(fRed, 9), 4);
-        b.stroke({24, 5}, {24, 28}, 1, shade(fRed, 15), 0);
-        b.stroke({47, 8}, {46, 28}, 1, shade(fRed, 15), 0);
+    case 4: // crystal: a cluster of blue prisms, as at its mine
+        b.poly({{8, 30}, {7, 20}, {11, 13}, {14, 20}, {15, 30}}, shade(fWater, 9), 4);
+        b.poly({{16, 30}, {18, 12}, {24, 2}, {28, 12}, {29, 30}}, shade(fWater, 10), 4);
+        b.poly({{28, 30}, {32, 16}, {40, 8}, {40, 30}}, shade(fWater, 8), 4);
+        b.poly({{39, 30}, {40, 14}, {47, 5}, {52, 14}, {52, 30}}, shade(fWater, 10), 4);
+        b.poly({{50, 30}, {53, 20}, {58, 16}, {59, 30}}, shade(fWater, 9), 4);
+        b.stroke({24, 5}, {24, 28}, 1, shade(fSnow, 15), 0);
+        b.stroke({47, 8}, {46, 28}, 1, shade(fSnow, 15), 0);
         break;
     case 5: { // pearls in an open shell
         b.ellipse(32, 14, 22, 10, shade(fSand, 9), 2);
@@ -642,19 +642,23 @@ void drawEvent(Brush &b)
     b.rect(14.5, 21, 17.5, 24, shade(fRed, 3));
 }
 
+// The heartstone: a great red stone shaped as a heart, glowing on a
+// golden stand.
 void drawGrail(Brush &b)
 {
-    const unsigned char gold = shade(fGold, 12);
     for (int k = 0; k < 8; ++k) {
         const double a = k * 3.14159265 / 4;
-        b.stroke({16 + 9 * std::cos(a), 13 + 9 * std::sin(a)}, {16 + 14 * std::cos(a), 13 + 13 * std::sin(a)}, 1.4,
+        b.stroke({16 + 10 * std::cos(a), 14 + 10 * std::sin(a)}, {16 + 14.5 * std::cos(a), 14 + 13 * std::sin(a)}, 1.4,
                  shade(fGold, 15), 0);
     }
-    b.poly({{7, 5}, {25, 5}, {23, 14}, {18.5, 19}, {13.5, 19}, {9, 14}}, gold, 3);
-    b.ellipse(16, 6, 8.5, 2, shade(fRed, 6), 1);
-    b.rect(14.5, 18, 17.5, 25, gold, 2);
-    b.ellipse(16, 26.5, 7, 3, gold, 2);
-    b.ellipse(16, 11, 2, 2, shade(fRed, 11), 1);
+    const unsigned char stone = shade(fRed, 9);
+    b.rect(13.5, 21, 18.5, 26, shade(fGold, 10), 2);
+    b.ellipse(16, 27, 8, 3, shade(fGold, 11), 2);
+    b.ellipse(11.5, 11, 5.5, 5.5, stone, 3);
+    b.ellipse(20.5, 11, 5.5, 5.5, stone, 3);
+    b.poly({{6.2, 12.5}, {25.8, 12.5}, {16, 23.5}}, toned(stone, -1), 2);
+    b.ellipse(16, 13, 5, 4, toned(stone, 1), 1);
+    b.ellipse(11, 9, 1.8, 1.5, shade(fRed, 15), 0);
 }
 
 void drawSign(Brush &b)
@@ -709,69 +713,36 @@ void drawPrison(Brush &b)
 
 bool drawBeingArt(Canvas &c, const GenObjectKind &kind)
 {
+    if (artFamily(kind.art) != ArtFamily::Being)
+        return false;
     const int ax = c.w - 32, ay = c.h - 32; // the anchor cell's top-left pixel
     Brush anchor(c, ax, ay);
     Brush column(c, ax, 0); // the anchor cell's column, from the top
     Brush whole(c, 0, 0);
-    switch (kind.type) {
-    case 34: // hero of class extra
-        drawRider(anchor, kClassFamily[(kind.extra / 2) % 8], kind.extra % 2 != 0, false);
-        break;
-    case 70: // random hero
-        drawRider(anchor, fStone, false, true);
-        break;
-    case 62:
-        drawPrison(whole);
-        break;
-    case 54:
-        switch (kind.extra) {
-        case 0: drawBeast(column); break;
-        case 1: drawWinged(column); break;
-        case 14: drawSerpent(column); break;
-        case 50: drawElemental(column); break;
-        case 101: drawDragon(column); break;
-        case 112: drawSkeleton(column); break;
-        default: drawGiant(column); break;
-        }
-        break;
-    case 71: case 72: case 73: case 74: case 75: // random monsters: any level, levels 1 to 4
-        drawShade(column, kind.type - 71);
-        break;
-    case 162: case 163: case 164: // levels 5 to 7
-        drawShade(column, kind.type - 157);
-        break;
-    case 5:
-        drawArtifact(anchor, kind.extra);
-        break;
-    case 65: case 66: case 67: case 68: case 69: // random artifacts: any class, then by class
-        drawCoveredArtifact(anchor, kind.type - 65);
-        break;
-    case 93:
-        drawScroll(anchor);
-        break;
-    case 79:
-        drawResource(whole, kind.extra);
-        break;
-    case 76:
-        drawResource(whole, -1);
-        break;
-    case 6:
-        drawChest(anchor);
-        break;
-    case 26:
-        drawEvent(anchor);
-        break;
-    case 36:
-        drawGrail(anchor);
-        break;
-    case 91:
-        drawSign(anchor);
-        break;
-    case 59:
-        drawBottle(anchor);
-        break;
-    default:
-        return false;
+    const int v = kind.variant;
+    switch (kind.art) {
+    case Art::Rider: drawRider(anchor, kClassFamily[(v / 2) % 8], v % 2 != 0, false); break;
+    case Art::RandomRider: drawRider(anchor, fStone, false, true); break;
+    case Art::Prison: drawPrison(whole); break;
+    case Art::Stag: drawStag(column, false); break;
+    case Art::GreaterStag: drawStag(column, true); break;
+    case Art::Serpent: drawSerpent(column); break;
+    case Art::Elemental: drawElemental(column); break;
+    case Art::Dragon: drawDragon(column); break;
+    case Art::Skeleton: drawSkeleton(column); break;
+    case Art::Giant: drawGiant(column); break;
+    case Art::Shade: drawShade(column, v); break;
+    case Art::Artifact: drawArtifact(anchor, v); break;
+    case Art::CoveredArtifact: drawCoveredArtifact(anchor, v); break;
+    case Art::Scroll: drawScroll(anchor); break;
+    case Art::Resource: drawResource(whole, v); break;
+    case Art::RandomResource: drawResource(whole, -1); break;
+    case Art::Chest: drawChest(anchor); break;
+    case Art::Event: drawEvent(anchor); break;
+    case Art::Grail: drawGrail(anchor); break;
+    case Art::Sign: drawSign(anchor); break;
+    case Art::Bottle: drawBottle(anchor); break;
+    default: return false;
     }
     finishBody(c, kind.rows);
     return true;

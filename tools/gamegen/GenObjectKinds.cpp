@@ -1,6 +1,7 @@
 #include "GenObjectKinds.h"
 
 #include <cstdio>
+#include <utility>
 #include <set>
 #include <stdexcept>
 
@@ -112,10 +113,14 @@ const Rows kBigGeneratorRows = {"####", "####", "#@##"};
 const Rows kShrineRows = {".##", ".#@"};
 const Rows kBankRows = {"..##.", ".####", ".##@#"};
 
-void addKind(std::vector<GenObjectKind> &v, const std::string &image, const Rows &rows, int type, int extra, int category,
-             unsigned allowed, unsigned recommended, bool underlay = false)
+// One kind: the routine that draws it and which of its pictures, then its
+// image, footprint, template fields and whether it lies under others.
+void addKind(std::vector<GenObjectKind> &v, Art art, int variant, const std::string &image, const Rows &rows, int type,
+             int extra, int category, unsigned allowed, unsigned recommended, bool underlay = false)
 {
     GenObjectKind k;
+    k.art = art;
+    k.variant = variant;
     k.image = image + ".def";
     k.rows = rows;
     k.type = type;
@@ -139,132 +144,139 @@ std::vector<GenObjectKind> buildKinds()
     std::vector<GenObjectKind> v;
     const unsigned land = kTerLand, all = kTerAll;
 
-    // Heroes: the 16 class templates in class order, then the random hero;
-    // these 17 are "heroes.txt" too.
+    // Heroes: the 16 class templates in class order, then the random hero.
+    // These 17 are "heroes.txt", which the palette lists after the hero
+    // slot's templates of "objects.txt": they are not in "objects.txt".
     for (int c = 0; c < 16; ++c) {
-        addKind(v, numbered("avhero", c), kHeroRows, 34, c, 3, land, land);
+        addKind(v, Art::Rider, c, numbered("avhero", c), kHeroRows, 34, c, 3, land, land);
         v.back().heroSlot = c;
+        v.back().inPalette = false;
     }
-    addKind(v, "avherorn", kHeroRows, 70, 0, 3, land, land);
+    addKind(v, Art::RandomRider, 0, "avherorn", kHeroRows, 70, 0, 3, land, land);
     v.back().heroSlot = 16;
+    v.back().inPalette = false;
     v.back().inMapTable = true;
-    addKind(v, "avprison", {"##", "#@"}, 62, 0, 3, land, land);
+    addKind(v, Art::Prison, 0, "avprison", {"##", "#@"}, 62, 0, 3, land, land);
 
     // Towns of all 8 types and the random town; type 7 covers the whole 8 x 6 box.
     for (int t = 0; t < 7; ++t)
-        addKind(v, numbered("avtown", t), kTownRows, 98, t, 1, land, land);
-    addKind(v, "avtown07", kBigTownRows, 98, 7, 1, land, land);
-    addKind(v, "avtownrn", kTownRows, 77, 0, 1, land, land);
+        addKind(v, Art::Town, t, numbered("avtown", t), kTownRows, 98, t, 1, land, land);
+    addKind(v, Art::Town, 7, "avtown07", kBigTownRows, 98, 7, 1, land, land);
+    addKind(v, Art::Town, 8, "avtownrn", kTownRows, 77, 0, 1, land, land);
     v.back().inMapTable = true;
 
     // Monsters and the random monsters of every level.
-    for (int m : {0, 1, 14, 50, 101, 112, 117})
-        addKind(v, "avmon" + std::to_string(100 + m).substr(0, 3), kMonsterRows, 54, m, 2, land, land);
-    addKind(v, "avrmon00", kMonsterRows, 71, 0, 2, land, land);
+    const std::pair<int, Art> monsters[] = {{0, Art::Stag},      {1, Art::GreaterStag},    {14, Art::Serpent},
+                                            {50, Art::Elemental}, {101, Art::Dragon},  {112, Art::Skeleton},
+                                            {117, Art::Giant}};
+    for (const auto &m : monsters)
+        addKind(v, m.second, 0, "avmon" + std::to_string(100 + m.first).substr(0, 3), kMonsterRows, 54, m.first, 2, land, land);
+    addKind(v, Art::Shade, 0, "avrmon00", kMonsterRows, 71, 0, 2, land, land);
     v.back().inMapTable = true;
     for (int lv = 1; lv <= 4; ++lv)
-        addKind(v, numbered("avrmon", lv), kMonsterRows, 71 + lv, 0, 2, land, land);
+        addKind(v, Art::Shade, lv, numbered("avrmon", lv), kMonsterRows, 71 + lv, 0, 2, land, land);
     for (int lv = 5; lv <= 7; ++lv)
-        addKind(v, numbered("avrmon", lv), kMonsterRows, 157 + lv, 0, 2, land, land);
+        addKind(v, Art::Shade, lv, numbered("avrmon", lv), kMonsterRows, 157 + lv, 0, 2, land, land);
 
     // Artifacts (the spell book never lies on the map), the random ones and scrolls.
     for (int a = 1; a <= 12; ++a)
-        addKind(v, numbered("avart", a), kSmallTrigger, 5, a, 4, land, land);
-    addKind(v, "avart125", kSmallTrigger, 5, 125, 4, land, land);
+        addKind(v, Art::Artifact, a, numbered("avart", a), kSmallTrigger, 5, a, 4, land, land);
+    addKind(v, Art::Artifact, 125, "avart125", kSmallTrigger, 5, 125, 4, land, land);
     for (int r = 0; r < 5; ++r)
-        addKind(v, numbered("avrart", r), kSmallTrigger, 65 + r, 0, 4, land, land);
+        addKind(v, Art::CoveredArtifact, r, numbered("avrart", r), kSmallTrigger, 65 + r, 0, 4, land, land);
     v[v.size() - 5].inMapTable = true;
-    addKind(v, "avscroll", kSmallTrigger, 93, 0, 4, land, land);
+    addKind(v, Art::Scroll, 0, "avscroll", kSmallTrigger, 93, 0, 4, land, land);
 
     // Treasures.
     for (int r = 0; r < 7; ++r)
-        addKind(v, numbered("avres", r), kResourceRows, 79, r, 5, land, land);
-    addKind(v, "avresrn", kResourceRows, 76, 0, 5, land, land);
+        addKind(v, Art::Resource, r, numbered("avres", r), kResourceRows, 79, r, 5, land, land);
+    addKind(v, Art::RandomResource, 0, "avresrn", kResourceRows, 76, 0, 5, land, land);
     v.back().inMapTable = true;
-    addKind(v, "avchest", kSmallTrigger, 6, 0, 5, land, land);
-    addKind(v, "avevent", {"@"}, 26, 0, 5, all, all);
+    addKind(v, Art::Chest, 0, "avchest", kSmallTrigger, 6, 0, 5, land, land);
+    addKind(v, Art::Event, 0, "avevent", {"@"}, 26, 0, 5, all, all);
     v.back().inMapTable = true;
-    addKind(v, "avgrail", {"@"}, 36, 0, 5, land, land);
+    addKind(v, Art::Grail, 0, "avgrail", {"@"}, 36, 0, 5, land, land);
 
     // Ownable and visitable objects, listed by terrain.
     for (int m = 0; m < 7; ++m)
-        addKind(v, numbered("avmine", m), kMineRows, 53, m, 0, land, kTerDirt | kTerGrass | kTerRough);
-    addKind(v, "avmine07", kMineRows, 53, 7, 0, land, kTerSubterranean | kTerLava);
-    for (int g : {0, 1, 14, 58})
-        addKind(v, numbered("avgen1", g % 100), kGeneratorRows, 17, g, 0, land, land);
-    addKind(v, "avgen400", kBigGeneratorRows, 20, 0, 0, land, kTerGrass | kTerDirt);
-    addKind(v, "avgen401", kBigGeneratorRows, 20, 1, 0, land, kTerSnow);
-    addKind(v, "avgarr0", {"###", "#@#"}, 33, 0, 0, land, land);
-    addKind(v, "avgarr1", {"#", "@", "#"}, 33, 1, 0, land, kTerSubterranean);
-    addKind(v, "avlight", {"#", "#", "@"}, 42, 0, 0, kTerWater, kTerWater);
-    addKind(v, "avshipy", {"###", "#@#"}, 87, 0, 0, land, kTerSand | kTerGrass | kTerDirt);
+        addKind(v, Art::Mine, m, numbered("avmine", m), kMineRows, 53, m, 0, land, kTerDirt | kTerGrass | kTerRough);
+    addKind(v, Art::Mine, 7, "avmine07", kMineRows, 53, 7, 0, land, kTerSubterranean | kTerLava);
+    const int dwellings[] = {0, 1, 14, 58}; // each drawn with a look of its own
+    for (int look = 0; look < 4; ++look)
+        addKind(v, Art::Dwelling, look, numbered("avgen1", dwellings[look] % 100), kGeneratorRows, 17, dwellings[look], 0, land, land);
+    addKind(v, Art::GreatDwelling, 0, "avgen400", kBigGeneratorRows, 20, 0, 0, land, kTerGrass | kTerDirt);
+    addKind(v, Art::GreatDwelling, 1, "avgen401", kBigGeneratorRows, 20, 1, 0, land, kTerSnow);
+    addKind(v, Art::Garrison, 0, "avgarr0", {"###", "#@#"}, 33, 0, 0, land, land);
+    addKind(v, Art::Garrison, 1, "avgarr1", {"#", "@", "#"}, 33, 1, 0, land, kTerSubterranean);
+    addKind(v, Art::Lighthouse, 0, "avlight", {"#", "#", "@"}, 42, 0, 0, kTerWater, kTerWater);
+    addKind(v, Art::Shipyard, 0, "avshipy", {"###", "#@#"}, 87, 0, 0, land, kTerSand | kTerGrass | kTerDirt);
     for (int k = 0; k < 3; ++k) {
-        addKind(v, numbered("avmoni", k), {"@#"}, 43, k, 0, all, land);
-        addKind(v, numbered("avmono", k), {"@#"}, 44, k, 0, all, land);
-        addKind(v, numbered("avmont", k), {"@#"}, 45, k, 0, all, land);
+        addKind(v, Art::MonolithEntrance, k, numbered("avmoni", k), {"@#"}, 43, k, 0, all, land);
+        addKind(v, Art::MonolithExit, k, numbered("avmono", k), {"@#"}, 44, k, 0, all, land);
+        addKind(v, Art::TwoWayMonolith, k, numbered("avmont", k), {"@#"}, 45, k, 0, all, land);
     }
-    addKind(v, "avgate", {"##", "#@"}, 103, 0, 0, land, land);
-    addKind(v, "avwhirl", {"###", "#@#"}, 111, 0, 0, kTerWater, kTerWater);
-    addKind(v, "avobelis", {"#", "@"}, 57, 0, 0, land, land);
-    addKind(v, "avschol", {"@"}, 81, 0, 0, land, land);
-    addKind(v, "avseer", kShrineRows, 83, 0, 0, land, land);
-    addKind(v, "avshrin1", kShrineRows, 88, 0, 0, land, land);
-    addKind(v, "avshrin2", kShrineRows, 89, 0, 0, land, land);
-    addKind(v, "avshrin3", kShrineRows, 90, 0, 0, land, kTerLava | kTerSubterranean);
-    addKind(v, "avsign", {"@"}, 91, 0, 0, land, land);
-    addKind(v, "avbottle", {"@"}, 59, 0, 0, kTerWater, kTerWater);
+    addKind(v, Art::Gate, 0, "avgate", {"##", "#@"}, 103, 0, 0, land, land);
+    addKind(v, Art::Whirlpool, 0, "avwhirl", {"###", "#@#"}, 111, 0, 0, kTerWater, kTerWater);
+    addKind(v, Art::Obelisk, 0, "avobelis", {"#", "@"}, 57, 0, 0, land, land);
+    addKind(v, Art::Scholar, 0, "avschol", {"@"}, 81, 0, 0, land, land);
+    addKind(v, Art::SeerHut, 0, "avseer", kShrineRows, 83, 0, 0, land, land);
+    addKind(v, Art::Shrine, 1, "avshrin1", kShrineRows, 88, 0, 0, land, land);
+    addKind(v, Art::Shrine, 2, "avshrin2", kShrineRows, 89, 0, 0, land, land);
+    addKind(v, Art::Shrine, 3, "avshrin3", kShrineRows, 90, 0, 0, land, kTerLava | kTerSubterranean);
+    addKind(v, Art::Sign, 0, "avsign", {"@"}, 91, 0, 0, land, land);
+    addKind(v, Art::Bottle, 0, "avbottle", {"@"}, 59, 0, 0, kTerWater, kTerWater);
     for (int b = 0; b < 7; ++b)
-        addKind(v, numbered("avbank", b), kBankRows, 16, b, 0, land, b == 6 ? kTerSubterranean : land);
+        addKind(v, Art::Bank, b, numbered("avbank", b), kBankRows, 16, b, 0, land, b == 6 ? kTerSubterranean : land);
 
     // The capped kinds.
-    struct Capped { int type; const char *image; Rows rows; unsigned rec; };
+    struct Capped { int type; const char *image; Rows rows; unsigned rec; Art art; };
     const Capped capped[] = {
-        {8, "avskiff", {"@"}, kTerWater}, {100, "avsage", {".##", ".#@"}, land},
-        {23, "avbell", {"#", "@"}, land}, {32, "avowl", {"#", "@"}, kTerGrass | kTerSwamp},
-        {51, "avhorn", {"@"}, land}, {61, "avscout", {"#", "#", "@"}, land},
-        {102, "avwatchf", {"@"}, kTerDirt}, {41, "avseerst", {"@"}, land}, {4, "avrunes", {"#@"}, land},
-        {47, "avwarden", {"##", "#@"}, kTerSnow | kTerRough}, {107, "avbonear", {"#@#"}, kTerLava | kTerSubterranean},
-        {104, "avstarbs", {"@"}, kTerSand}, {113, "avmoondl", {"@"}, land}, {92, "avskybr", {"####", "@###"}, land},
-        {55, "avhunter", {"#@"}, kTerGrass | kTerDirt}, {109, "avstump", {"@"}, kTerSwamp},
-        {112, "avspiril", {"@"}, land}, {48, "avtoll", {"#@"}, land}, {22, "avthorng", {"#@#"}, kTerRough},
-        {39, "avwishst", {"@"}, kTerGrass}, {108, "avambers", {"+@"}, land}, {105, "avlodest", {"@"}, land},
-        {7, "avmirror", {"##", "@#"}, land},
+        {8, "avskiff", {"@"}, kTerWater, Art::Skiff}, {100, "avsage", {".##", ".#@"}, land, Art::SageOak},
+        {23, "avbell", {"#", "@"}, land, Art::BellTower}, {32, "avowl", {"#", "@"}, kTerGrass | kTerSwamp, Art::OwlRoost},
+        {51, "avhorn", {"@"}, land, Art::HornShrine}, {61, "avscout", {"#", "#", "@"}, land, Art::ScoutTower},
+        {102, "avwatchf", {"@"}, kTerDirt, Art::WatchFire}, {41, "avseerst", {"@"}, land, Art::SeerStone}, {4, "avrunes", {"#@"}, land, Art::RuneStones},
+        {47, "avwarden", {"##", "#@"}, kTerSnow | kTerRough, Art::WardensLodge}, {107, "avbonear", {"#@#"}, kTerLava | kTerSubterranean, Art::BoneArch},
+        {104, "avstarbs", {"@"}, kTerSand, Art::StarBasin}, {113, "avmoondl", {"@"}, land, Art::MoonDial}, {92, "avskybr", {"####", "@###"}, land, Art::SkyBridge},
+        {55, "avhunter", {"#@"}, kTerGrass | kTerDirt, Art::HuntersBlind}, {109, "avstump", {"@"}, kTerSwamp, Art::HollowStump},
+        {112, "avspiril", {"@"}, land, Art::SpiritLantern}, {48, "avtoll", {"#@"}, land, Art::Tollkeeper}, {22, "avthorng", {"#@#"}, kTerRough, Art::ThornwoodGate},
+        {39, "avwishst", {"@"}, kTerGrass, Art::WishingStump}, {108, "avambers", {"+@"}, land, Art::AmberSpring}, {105, "avlodest", {"@"}, land, Art::Lodestone},
+        {7, "avmirror", {"##", "@#"}, land, Art::MirrorPool},
     };
     for (const Capped &c : capped)
-        addKind(v, c.image, c.rows, c.type, 0, 0, c.type == 8 ? kTerWater : land, c.rec);
+        addKind(v, c.art, 0, c.image, c.rows, c.type, 0, 0, c.type == 8 ? kTerWater : land, c.rec);
 
     // Scenery, by terrain: at most 3 recommended terrains puts a kind under
     // each of them, 4 or more under all-terrain.
-    addKind(v, "avoakgr", {".###", ".###"}, 133, 0, 0, land, kTerDirt | kTerGrass);
-    addKind(v, "avbouldr", {"##"}, 115, 0, 0, land, kTerDirt | kTerRough | kTerSand);
-    addKind(v, "avdune", {"###"}, 118, 0, 0, land, kTerSand);
-    addKind(v, "avcactus", {".#"}, 129, 0, 0, land, kTerSand);
-    addKind(v, "avmeadow", {"+++", "+++"}, 135, 0, 0, land, kTerGrass, true);
-    addKind(v, "avclover", {"++"}, 134, 0, 0, land, kTerGrass, true);
-    addKind(v, "avglacr", {"#", "#"}, 119, 0, 0, land, kTerSnow);
-    addKind(v, "avdrift", {"###"}, 157, 0, 0, land, kTerSnow);
-    addKind(v, "avbogpl", {"##", "##"}, 120, 0, 0, land, kTerSwamp);
-    addKind(v, "avswtree", {".#", ".#"}, 158, 0, 0, land, kTerSwamp);
-    addKind(v, "avhills", {"####", "####"}, 126, 0, 0, land, kTerRough);
-    addKind(v, "avoutcr", {"##", "##"}, 155, 0, 0, land, kTerRough);
-    addKind(v, "avstalag", {"#", "#", "#"}, 123, 0, 0, land, kTerSubterranean);
-    addKind(v, "avcavecl", {"#", "#"}, 161, 0, 0, land, kTerSubterranean);
-    addKind(v, "avlavacr", {"###"}, 124, 0, 0, land, kTerLava);
-    addKind(v, "avlavalk", {"#####", "#####", "#####"}, 160, 0, 0, land, kTerLava);
-    addKind(v, "avreef", {"##"}, 125, 0, 0, kTerWater, kTerWater);
-    addKind(v, "avkelprk", {"#"}, 153, 0, 0, kTerWater, kTerWater);
-    addKind(v, "avmount", {"..##..", ".####.", "######", ".#####"}, 149, 0, 0, land, land);
-    addKind(v, "avcanyon", {"########", "########", "########"}, 147, 0, 0, land, kTerDirt | kTerSand | kTerRough | kTerLava);
-    addKind(v, "avrubble", {"+#"}, 132, 0, 0, land, kTerDirt | kTerSand | kTerGrass | kTerRough);
-    addKind(v, "avstring", {"+++", "+++", "+++"}, 148, 0, 0, land, land, true);
-    addKind(v, "avcrossr", {"+"}, 130, 0, 0, land, 0, true); // listed nowhere: no recommended terrain
+    addKind(v, Art::OakGrove, 0, "avoakgr", {".###", ".###"}, 133, 0, 0, land, kTerDirt | kTerGrass);
+    addKind(v, Art::Boulders, 0, "avbouldr", {"##"}, 115, 0, 0, land, kTerDirt | kTerRough | kTerSand);
+    addKind(v, Art::Dunes, 0, "avdune", {"###"}, 118, 0, 0, land, kTerSand);
+    addKind(v, Art::Cacti, 0, "avcactus", {".#"}, 129, 0, 0, land, kTerSand);
+    addKind(v, Art::Meadow, 0, "avmeadow", {"+++", "+++"}, 135, 0, 0, land, kTerGrass, true);
+    addKind(v, Art::Clover, 0, "avclover", {"++"}, 134, 0, 0, land, kTerGrass, true);
+    addKind(v, Art::Glacier, 0, "avglacr", {"#", "#"}, 119, 0, 0, land, kTerSnow);
+    addKind(v, Art::Drift, 0, "avdrift", {"###"}, 157, 0, 0, land, kTerSnow);
+    addKind(v, Art::BogPool, 0, "avbogpl", {"##", "##"}, 120, 0, 0, land, kTerSwamp);
+    addKind(v, Art::SwampTree, 0, "avswtree", {".#", ".#"}, 158, 0, 0, land, kTerSwamp);
+    addKind(v, Art::Hills, 0, "avhills", {"####", "####"}, 126, 0, 0, land, kTerRough);
+    addKind(v, Art::Outcrop, 0, "avoutcr", {"##", "##"}, 155, 0, 0, land, kTerRough);
+    addKind(v, Art::Stalagmites, 0, "avstalag", {"#", "#", "#"}, 123, 0, 0, land, kTerSubterranean);
+    addKind(v, Art::CaveColumn, 0, "avcavecl", {"#", "#"}, 161, 0, 0, land, kTerSubterranean);
+    addKind(v, Art::LavaCrater, 0, "avlavacr", {"###"}, 124, 0, 0, land, kTerLava);
+    addKind(v, Art::LavaLake, 0, "avlavalk", {"#####", "#####", "#####"}, 160, 0, 0, land, kTerLava);
+    addKind(v, Art::Reef, 0, "avreef", {"##"}, 125, 0, 0, kTerWater, kTerWater);
+    addKind(v, Art::KelpRock, 0, "avkelprk", {"#"}, 153, 0, 0, kTerWater, kTerWater);
+    addKind(v, Art::Mountain, 0, "avmount", {"..##..", ".####.", "######", ".#####"}, 149, 0, 0, land, land);
+    addKind(v, Art::Canyon, 0, "avcanyon", {"########", "########", "########"}, 147, 0, 0, land, kTerDirt | kTerSand | kTerRough | kTerLava);
+    addKind(v, Art::Rubble, 0, "avrubble", {"+#"}, 132, 0, 0, land, kTerDirt | kTerSand | kTerGrass | kTerRough);
+    addKind(v, Art::SteppingStones, 0, "avstring", {"+++", "+++", "+++"}, 148, 0, 0, land, land, true);
+    addKind(v, Art::Crossroads, 0, "avcrossr", {"+"}, 130, 0, 0, land, 0, true); // listed nowhere: no recommended terrain
 
     // What lies flat on the ground casts no shadow: the underlays, the
     // pools and craters, the canyon and the whirlpool.
-    const std::set<std::string> flat = {"avwhirl.def",  "avambers.def", "avmirror.def", "avbogpl.def",
-                                        "avlavacr.def", "avlavalk.def", "avcanyon.def"};
+    const std::set<Art> flat = {Art::Whirlpool, Art::AmberSpring, Art::MirrorPool, Art::BogPool,
+                                Art::LavaCrater, Art::LavaLake, Art::Canyon};
     for (GenObjectKind &k : v)
-        k.flat = k.underlay || flat.count(k.image) != 0;
+        k.flat = k.underlay || flat.count(k.art) != 0;
     return v;
 }
 
@@ -285,9 +297,20 @@ const GenTownPictures &townPictures(int townType)
 
 int townTypeOf(const GenObjectKind &kind)
 {
-    if (kind.type == 98 && kind.extra >= 0 && kind.extra < 8)
-        return kind.extra;
-    return kind.type == 77 ? 8 : -1;
+    return kind.art == Art::Town ? kind.variant : -1;
+}
+
+ArtFamily artFamily(Art art)
+{
+    if (art == Art::Plain)
+        return ArtFamily::Plain;
+    if (art <= Art::Bottle)
+        return ArtFamily::Being;
+    if (art <= Art::MirrorPool)
+        return ArtFamily::Place;
+    if (art <= Art::Crossroads)
+        return ArtFamily::Scenery;
+    return ArtFamily::Town;
 }
 
 const std::vector<GenObjectKind> &objectKinds()

@@ -21,6 +21,39 @@ enum : unsigned {
     kTerAll = 0x1FFu
 };
 
+// The routine that draws a kind's picture. The routines of one family
+// share a file and a way of drawing, and their enumerators stand together
+// in this order: the plain body, the beings, the places, the scenery, the
+// towns.
+enum class Art {
+    Plain, // no routine of its own: a block of checks over the image cells (GenGraphics.cpp)
+    // Beings (GenBeingArt.cpp); variant: the hero class, the random
+    // monster's level (0 any), the artifact, the random artifact's class
+    // (0 any), the resource.
+    Rider, RandomRider, Prison, Stag, GreaterStag, Serpent, Elemental, Dragon, Skeleton, Giant, Shade, Artifact,
+    CoveredArtifact, Scroll, Resource, RandomResource, Chest, Event, Grail, Sign, Bottle,
+    // Places (GenPlaceArt.cpp); variant: the mine's resource (7 the
+    // abandoned mine), the dwelling's look 0..3, the great dwelling, 1 for
+    // the underground garrison, the monolith's channel, the shrine's
+    // circle 1..3, the creature bank.
+    Mine, Dwelling, GreatDwelling, Garrison, Lighthouse, Shipyard, TwoWayMonolith, MonolithEntrance, MonolithExit,
+    Gate, Whirlpool, Obelisk, Scholar, SeerHut, Shrine, Bank,
+    // The capped places (GenPlaceArtCapped.cpp).
+    Skiff, SageOak, BellTower, OwlRoost, HornShrine, ScoutTower, WatchFire, SeerStone, RuneStones, WardensLodge,
+    BoneArch, StarBasin, MoonDial, SkyBridge, HuntersBlind, HollowStump, SpiritLantern, Tollkeeper, ThornwoodGate,
+    WishingStump, AmberSpring, Lodestone, MirrorPool,
+    // Scenery (GenSceneryArt.cpp).
+    OakGrove, Boulders, Dunes, Cacti, Meadow, Clover, Glacier, Drift, BogPool, SwampTree, Hills, Outcrop,
+    Stalagmites, CaveColumn, LavaCrater, LavaLake, Reef, KelpRock, Mountain, Canyon, Rubble, SteppingStones,
+    Crossroads,
+    // Towns (GenGraphics.cpp); variant: the town type, 8 for the random town.
+    Town
+};
+
+// The families of drawing routines, one file of routines each.
+enum class ArtFamily { Plain, Being, Place, Scenery, Town };
+ArtFamily artFamily(Art art);
+
 struct GenObjectKind {
     std::string image;              // image name, at most 8 characters + ".def"
     // The footprint as drawn, top row first, left column first; all rows
@@ -40,9 +73,11 @@ struct GenObjectKind {
     // Lies flat on the ground (pools, fields, canyons...) and casts no
     // shadow; every other kind casts one. Underlays are flat.
     bool flat = false;
-    bool inPalette = true;          // written to "objects.txt"
+    bool inPalette = true;          // written to "objects.txt" (no hero class: the palette has them from "heroes.txt")
     bool inMapTable = false;        // written to "objtmplt.txt"
     int heroSlot = -1;              // 0..16: its line in "heroes.txt"
+    Art art = Art::Plain;           // the routine that draws its picture
+    int variant = 0;                // which of the routine's pictures (see Art)
 
     unsigned width() const { return rows.empty() ? 0u : static_cast<unsigned>(rows[0].size()); }
     unsigned height() const { return static_cast<unsigned>(rows.size()); }
@@ -87,7 +122,7 @@ struct GenTownPictures {
 };
 const GenTownPictures &townPictures(int townType);
 // The town type whose pictures a kind shares (0..8), or -1 for a kind that
-// is no town.
+// is not drawn as a town.
 int townTypeOf(const GenObjectKind &kind);
 
 // Every kind, in the order of "objects.txt".

@@ -19,50 +19,54 @@ namespace {
 
 // ------------------------------------------------------------------ mines
 
-// The look of a mine's resource: its colour family and the shade range it
-// shows in.
+// The look of a mine's resource, in the colours the resource itself shows
+// on the map: its colour family, the shade range of its heap and veins, and
+// the shade of the hillside it colours.
 struct ResourceLook {
     int family;
     int dark, light;
+    int hill;
 };
 
 ResourceLook resourceLook(int resource)
 {
     switch (resource) {
-    case 0: return {fWood, 4, 11};    // timber
-    case 1: return {fStone, 8, 15};   // quicksilver
-    case 2: return {fRed, 2, 7};      // ore
-    case 3: return {fGold, 11, 15};   // brimstone
-    case 4: return {fWater, 9, 15};   // crystal
-    case 5: return {fSnow, 10, 15};   // pearls
-    default: return {fGold, 5, 11};   // gold
+    case 0: return {fWood, 4, 11, 7};     // timber
+    case 1: return {fStone, 8, 15, 9};    // quicksilver
+    case 2: return {fRock, 4, 10, 6};     // ore: grey lumps
+    case 3: return {fGold, 11, 15, 13};   // brimstone
+    case 4: return {fWater, 9, 15, 8};    // crystal: blue
+    case 5: return {fSnow, 10, 15, 11};   // pearls
+    default: return {fGold, 5, 11, 7};    // gold
     }
 }
 
-// A mine: a timbered entrance in a rocky hillside (the visit cell) with
-// veins of its resource in the rock and a heap of it, piled its own way,
-// beside the entrance. The abandoned mine is grey, its timbers broken and
-// its mouth half buried, with no heap.
+// A mine: a timbered entrance in a hillside (the visit cell) with veins of
+// its resource in the rock and a heap of it, piled its own way, beside the
+// entrance. The hillside and its boulders take the resource's colour, so
+// that the mines are told apart at a glance, as the resources are. The
+// abandoned mine is grey, its timbers broken and its mouth half buried,
+// with no heap.
 void drawMine(Painter &p, int resource)
 {
     const bool abandoned = resource >= 7;
-    const int hill = abandoned ? fStone : fRough;
+    const ResourceLook look = resourceLook(resource);
     // The owner's flag stands on the shoulder at the left.
     const std::vector<Pt> hillside = {{33, 96}, {33, 56}, {37, 50}, {46, 47}, {58, 40}, {66, 22}, {78, 10},
                                       {94, 5},  {110, 8}, {122, 18}, {128, 32}, {128, 96}};
-    p.polygon(hillside, abandoned ? litGrey(10, 96, 30, 50, 4) : lit(hill, 7, 96, 30, 50, 4));
+    p.polygon(hillside, abandoned ? litGrey(10, 96, 30, 50, 4) : lit(look.family, look.hill, 96, 30, 50, 4),
+              abandoned ? kNoRim : shade(look.family, look.dark - 2));
     // Boulders of the hillside.
     const int boulders[][3] = {{52, 70, 7}, {112, 40, 8}, {86, 24, 6}, {118, 72, 7}, {70, 44, 5}};
     for (const auto &b : boulders)
         p.ellipse(b[0], b[1], b[2], b[2] * 0.75,
-                  abandoned ? litGrey(8, b[0], b[1], b[2], 3) : lit(fRock, 8, b[0], b[1], b[2], 3),
-                  abandoned ? grey(4) : shade(fRock, 3));
-    const ResourceLook look = resourceLook(resource);
+                  abandoned ? litGrey(8, b[0], b[1], b[2], 3) : lit(look.family, look.hill - 2, b[0], b[1], b[2], 3),
+                  abandoned ? grey(4) : shade(look.family, look.dark - 2));
     if (!abandoned) {
         // Veins of the resource in the rock.
-        const int veins[][2] = {{100, 22}, {110, 54}, {62, 58}};
+        const int veins[][2] = {{100, 22}, {110, 54}, {62, 58}, {80, 36}, {118, 86}};
         for (const auto &v : veins)
-            p.ellipse(v[0], v[1], 4, 3, lit(look.family, look.light - 1, v[0], v[1], 4, 2, false),
+            p.ellipse(v[0], v[1], 5, 3.5, lit(look.family, look.light - 1, v[0], v[1], 5, 2, false),
                       shade(look.family, look.dark));
     }
     // The entrance: a dark mouth under a timber frame, on the visit cell.
@@ -107,6 +111,9 @@ void drawMine(Painter &p, int resource)
         p.rect(36, 78, 26, 10, lit(fWood, 6, 48, 80, 14, 3), shade(fWood, 1));
         p.ellipse(41, 90, 4, 4, flat(grey(3)), grey(1));
         p.ellipse(57, 90, 4, 4, flat(grey(3)), grey(1));
+        if (resource == 2) // flecks of rust on the ore, as on the ore itself
+            for (int k = 0; k < 5; ++k)
+                p.ellipse(42 + 4 * k, 72 + (k % 2) * 3, 1.2, 1, flat(shade(fLava, 6)));
         if (resource == 6) {
             p.rect(46, 70, 2, 6, flat(grey(21)));
             p.rect(44, 72, 6, 2, flat(grey(21)));
@@ -170,7 +177,7 @@ void battlements(Painter &p, int x0, int x1, int y, const Colour &stone, int rim
 void drawDwelling(Painter &p, int creatureKind)
 {
     switch (creatureKind) {
-    case 0: { // the reedlings' hut: a thatched dome among reeds
+    case 0: { // the reedhorns' hut: a thatched dome among reeds
         p.ellipse(80, 64, 38, 46, lit(fSand, 9, 80, 40, 40, 4), shade(fSand, 3));
         for (int x = 50; x < 116; x += 7) // bands of thatch
             p.line(x, 24 + (x - 80) * (x - 80) / 60, x + 3, 60, 0.8, flat(shade(fSand, 5)));
@@ -228,19 +235,23 @@ void drawDwelling(Painter &p, int creatureKind)
     }
 }
 
-// The great dwellings: a long barracks of four doors under four banners,
-// and the storm conclave, a domed tower on a terrace under a thundercloud.
+// The great dwellings: a long barracks of four doors, a round shield of
+// iron hung over each and a watch turret on its ridge (nobody owns it, so
+// it flies no banner that could read as an owner's), and the storm
+// conclave, a domed tower on a terrace under a thundercloud.
 void drawGreatDwelling(Painter &p, int kind)
 {
     if (kind == 0) {
+        // The turret, behind the roof.
+        p.rect(54, 10, 20, 20, lit(fStone, 9, 64, 16, 12, 3), shade(fStone, 3));
+        p.polygon({{50, 12}, {64, 0}, {78, 12}}, lit(fRed, 7, 64, 6, 12, 3), shade(fRed, 2));
+        p.rect(61, 16, 6, 8, flat(grey(1)));
         p.polygon({{2, 50}, {14, 26}, {114, 26}, {126, 50}}, lit(fRed, 6, 64, 30, 60, 3), shade(fRed, 2));
         p.rect(4, 50, 120, 44, lit(fStone, 9, 64, 60, 60, 3), shade(fStone, 3));
         for (int i = 0; i < 4; ++i) {
-            static const int banner[] = {fWater, fGrass, fGold, fSubter};
             const int x = 16 + i * 30;
-            p.rect(x, 4, 2, 24, flat(shade(fWood, 3)));
-            p.polygon({{x + 2., 5}, {x + 14., 5}, {x + 14., 17}, {x + 8., 13}, {x + 2., 17}}, lit(banner[i], 9, x + 8, 10, 8, 2),
-                      shade(banner[i], 2));
+            p.ellipse(x + 4, 62, 7, 7, litGrey(7, x + 4, 60, 7, 3), grey(2));
+            p.ellipse(x + 4, 62, 2.5, 2.5, flat(shade(fGold, 12)), shade(fGold, 5));
             doorway(p, x + 4, 93, 10, 18, fWood);
         }
         return;
@@ -611,56 +622,27 @@ void drawBank(Painter &p, int bank)
 
 bool drawPlaceArt(Canvas &c, const GenObjectKind &kind)
 {
+    if (artFamily(kind.art) != ArtFamily::Place)
+        return false;
     Painter p(c, kind.rows);
-    switch (kind.type) {
-    case 53:
-        drawMine(p, kind.extra);
-        break;
-    case 17:
-        drawDwelling(p, kind.extra == 0 ? 0 : kind.extra == 1 ? 1 : kind.extra == 14 ? 2 : 3);
-        break;
-    case 20:
-        drawGreatDwelling(p, kind.extra);
-        break;
-    case 33:
-        drawGarrison(p, kind.extra == 1);
-        break;
-    case 42:
-        drawLighthouse(p);
-        break;
-    case 87:
-        drawShipyard(p);
-        break;
-    case 45:
-        drawTwoWayMonolith(p, kind.extra);
-        break;
-    case 43:
-    case 44:
-        drawOneWayMonolith(p, kind.extra, kind.type == 43);
-        break;
-    case 103:
-        drawGate(p);
-        break;
-    case 111:
-        drawWhirlpool(p);
-        break;
-    case 57:
-        drawObelisk(p);
-        break;
-    case 81:
-        drawScholar(p);
-        break;
-    case 83:
-        drawSeerHut(p);
-        break;
-    case 88:
-    case 89:
-    case 90:
-        drawShrine(p, kind.type - 87);
-        break;
-    case 16:
-        drawBank(p, kind.extra);
-        break;
+    const int v = kind.variant;
+    switch (kind.art) {
+    case Art::Mine: drawMine(p, v); break;
+    case Art::Dwelling: drawDwelling(p, v); break;
+    case Art::GreatDwelling: drawGreatDwelling(p, v); break;
+    case Art::Garrison: drawGarrison(p, v == 1); break;
+    case Art::Lighthouse: drawLighthouse(p); break;
+    case Art::Shipyard: drawShipyard(p); break;
+    case Art::TwoWayMonolith: drawTwoWayMonolith(p, v); break;
+    case Art::MonolithEntrance: drawOneWayMonolith(p, v, true); break;
+    case Art::MonolithExit: drawOneWayMonolith(p, v, false); break;
+    case Art::Gate: drawGate(p); break;
+    case Art::Whirlpool: drawWhirlpool(p); break;
+    case Art::Obelisk: drawObelisk(p); break;
+    case Art::Scholar: drawScholar(p); break;
+    case Art::SeerHut: drawSeerHut(p); break;
+    case Art::Shrine: drawShrine(p, v); break;
+    case Art::Bank: drawBank(p, v); break;
     default:
         if (!drawCappedPlace(p, kind))
             return false;

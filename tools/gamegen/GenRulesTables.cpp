@@ -65,16 +65,16 @@ std::string plural(const std::string &s)
 }
 
 const char *const kTownCreatures[8][7] = {
-    {"Reedling", "Shieldbearer", "Falconer", "Thornknight", "Lanternmonk", "Stag Rider", "Sunwarden"},
-    {"Mossling", "Thornsprite", "Barkhound", "Glade Runner", "Dewdrake", "Rootgiant", "Starhart"},
+    {"Reedhorn", "Shieldbearer", "Falconer", "Thornknight", "Lanternmonk", "Stag Rider", "Sunwarden"},
+    {"Hooded Adder", "Thornsprite", "Barkhound", "Glade Runner", "Dewdrake", "Rootgiant", "Starhart"},
     {"Cogling", "Brasswing", "Cloudsage", "Mirror Golem", "Windcaller", "Skywhale", "Stormtitan"},
     {"Cinderkin", "Ashhound", "Smokewraith", "Forgefiend", "Flamewarden", "Magma Serpent", "Pyrelord"},
     {"Bonewalker", "Gloomcrawler", "Dusk Wisp", "Barrow Knight", "Shade Weaver", "Gravewyrm", "Mournking"},
     {"Tunnelgnaw", "Glowmoth", "Stone Crawler", "Lurkfang", "Deep Oracle", "Cave Behemoth", "Abyss Drake"},
     {"Dust Raider", "Wolfkin", "Tusk Rider", "Thunder Ogre", "Sky Shrike", "Horned Brute", "Tempest Roc"},
-    {"Bogling", "Reed Stalker", "Mire Toad", "Marsh Serpent", "Fen Witch", "Swamp Tortoise", "Mist Wyrm"},
+    {"Bogling", "Fen Drake", "Mire Toad", "Marsh Serpent", "Fen Witch", "Swamp Tortoise", "Mist Wyrm"},
 };
-const char *const kNeutralCreatures[6] = {"Wandering Minstrel", "Crystal Beetle", "Sand Sprite",
+const char *const kNeutralCreatures[6] = {"Bone Sentinel", "Crystal Beetle", "Sand Sprite",
                                           "Hollow Elk", "Ember Fox", "Rime Colossus"};
 const char *const kSiegeEngines[4] = {"Ram Engine", "Provision Cart", "Bolt Tower", "Healer's Tent"};
 
@@ -101,9 +101,9 @@ std::vector<std::string> objectTypeNames()
         "Float Log", "Watch Fire", "Deepway Gate", "Star Basin", "Lodestone", "Ember Pit", "Bone Arch",
         "Amber Spring", "Hollow Stump", "Gull Rock", "Maelstrom", "Spirit Lantern", "Moon Dial", "Pine Cluster",
         "Boulder", "Crater", "Lake", "Dune", "Glacier Shard", "Bog Pool", "Thicket", "Mesa", "Stalagmite",
-        "Lava Crack", "Reef", "Hills", "Ice Block", "Willows", "Cactus", "Mushroom Ring", "Tar Pit", "Rubble",
+        "Lava Crater", "Reef", "Hills", "Ice Block", "Willows", "Cactus", "Crossroads", "Tar Pit", "Rubble",
         "Oak Grove", "Clover Field", "Flower Meadow", "Sand Pit", "Frozen Lake", "Mire", "Ravine", "Crystal Spur",
-        "Cinder Cone", "Shoal", "Birch Stand", "Dead Tree", "Skull Pile", "Geyser", "Canyon", "Stone Ring",
+        "Cinder Cone", "Shoal", "Birch Stand", "Dead Tree", "Skull Pile", "Geyser", "Canyon", "Stepping Stones",
         "Mountain", "Marsh Reeds", "Chasm", "Obsidian Shard", "Kelp Rock", "Fir Stand", "Rocky Outcrop",
         "Palm Trees", "Snow Drift", "Swamp Tree", "Scrub", "Lava Lake", "Cave Column", "Random Monster 5",
         "Random Monster 6", "Random Monster 7"};

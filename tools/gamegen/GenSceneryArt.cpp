@@ -941,19 +941,19 @@ void closeHoles(Painter &p)
 }
 
 struct SceneryRoutine {
-    const char *image;
+    Art art;
     void (*draw)(Painter &);
 };
 
 const SceneryRoutine kScenery[] = {
-    {"avoakgr.def", drawOakGrove},     {"avbouldr.def", drawBoulders},   {"avdune.def", drawDunes},
-    {"avcactus.def", drawCacti},       {"avmeadow.def", drawMeadow},     {"avclover.def", drawClover},
-    {"avglacr.def", drawGlacier},      {"avdrift.def", drawDrift},       {"avbogpl.def", drawBogPool},
-    {"avswtree.def", drawSwampTree},   {"avhills.def", drawHills},       {"avoutcr.def", drawOutcrop},
-    {"avstalag.def", drawStalagmites}, {"avcavecl.def", drawCaveColumn}, {"avlavacr.def", drawLavaCrater},
-    {"avlavalk.def", drawLavaLake},    {"avreef.def", drawReef},         {"avkelprk.def", drawKelpRock},
-    {"avmount.def", drawMountain},     {"avcanyon.def", drawCanyon},     {"avrubble.def", drawRubble},
-    {"avstring.def", drawSteppingStones}, {"avcrossr.def", drawCrossroads},
+    {Art::OakGrove, drawOakGrove},       {Art::Boulders, drawBoulders},     {Art::Dunes, drawDunes},
+    {Art::Cacti, drawCacti},             {Art::Meadow, drawMeadow},         {Art::Clover, drawClover},
+    {Art::Glacier, drawGlacier},         {Art::Drift, drawDrift},           {Art::BogPool, drawBogPool},
+    {Art::SwampTree, drawSwampTree},     {Art::Hills, drawHills},           {Art::Outcrop, drawOutcrop},
+    {Art::Stalagmites, drawStalagmites}, {Art::CaveColumn, drawCaveColumn}, {Art::LavaCrater, drawLavaCrater},
+    {Art::LavaLake, drawLavaLake},       {Art::Reef, drawReef},             {Art::KelpRock, drawKelpRock},
+    {Art::Mountain, drawMountain},       {Art::Canyon, drawCanyon},         {Art::Rubble, drawRubble},
+    {Art::SteppingStones, drawSteppingStones}, {Art::Crossroads, drawCrossroads},
 };
 
 } // namespace
@@ -961,7 +961,7 @@ const SceneryRoutine kScenery[] = {
 bool drawSceneryArt(Canvas &c, const GenObjectKind &kind)
 {
     for (const SceneryRoutine &r : kScenery)
-        if (kind.image == r.image) {
+        if (kind.art == r.art) {
             unsigned seed = 0;
             for (char ch : kind.image)
                 seed = seed * 31u + static_cast<unsigned char>(ch);

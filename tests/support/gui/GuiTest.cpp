@@ -138,6 +138,20 @@ bool isOnScreen(GtkWidget *w)
     return w && gtk_widget_get_mapped(w) && gtk_widget_get_window(w) && gdk_window_is_viewable(gtk_widget_get_window(w));
 }
 
+bool moveWindowTo(GtkWindow *window, int x, int y, unsigned timeoutMs)
+{
+    gtk_window_move(window, x, y);
+    return pumpUntil(
+        [&] {
+            GdkWindow *w = gtk_widget_get_window(GTK_WIDGET(window));
+            int rx = 0, ry = 0;
+            if (w)
+                gdk_window_get_root_origin(w, &rx, &ry); // asks the X server
+            return w && rx == x && ry == y;
+        },
+        timeoutMs);
+}
+
 unsigned long xWindowOf(GtkWidget *window)
 {
     GdkWindow *w = window ? gtk_widget_get_window(window) : nullptr;

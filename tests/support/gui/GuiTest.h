@@ -63,6 +63,10 @@ std::string textViewText(const char *textView);
 bool textViewInsertGuardedBy(const char *textView, const char *handler);
 // Whether the widget is mapped and viewable on the screen.
 bool isOnScreen(GtkWidget *w);
+// Moves a shown top-level window of ours to a position of the screen and
+// waits until the X server has it there; false when it did not arrive in
+// time.
+bool moveWindowTo(GtkWindow *window, int x, int y, unsigned timeoutMs = 5000);
 // The X window of a top-level window of ours (0 before it is realized), and
 // the window its WM_TRANSIENT_FOR names, read back from the X server (0 for
 // none): what a window manager goes by to keep it above its owner.
