@@ -189,6 +189,7 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
         const int w = pSprite->GetWidth(), h = pSprite->GetHeight();
         auto code = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : pFrame->GetPixel(x, y); };
         int foot = -1, bodyPixels = 0, shadowPixels = 0, bodyLeft = w, bodyRight = -1, shadowLeft = w, shadowRight = -1;
+        int darkTop = h;
         forEachPixel(*pSprite, 0, [&](int px, int py, int c, int x, int y) {
             if (isBody(c)) {
                 foot = std::max(foot, py);
@@ -200,6 +201,8 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
                 shadowLeft = std::min(shadowLeft, px);
                 shadowRight = std::max(shadowRight, px);
                 ++shadowPixels;
+                if (c == 4)
+                    darkTop = std::min(darkTop, py);
             }
         });
         ASSERT_GT(bodyPixels, 0);
@@ -225,6 +228,10 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
             // of the body (or to the picture's edge), never to its right.
             EXPECT_TRUE(shadowLeft < bodyLeft || shadowLeft == 0) << "the shadow does not fall to the left";
             EXPECT_LE(shadowRight, bodyRight) << "the shadow falls to the right";
+            // Long shadows fade: the dark shadow lies on the ground near
+            // the foot, what the upper part of a tall body casts is light,
+            // so no dark block fills a picture's corner up to its edge.
+            EXPECT_GE(darkTop, foot - 30) << "dark shadow " << foot - darkTop << " pixels above the foot";
         }
         ResourceManager::Dispose(pSprite);
     }

@@ -7,8 +7,10 @@
 // shadow falls on the ground wherever the picture has room for it, on the
 // body's own cells as on the others, and never over the body itself. Its
 // last pixels towards the ground around it are the light shadow (code 1),
-// the rest the dark one (code 4). The cells it covers are the picture's
-// shadow cells: the editor draws the shadow on exactly those.
+// the rest the dark one (code 4), but for what the upper part of a tall
+// body casts, which is light throughout: long shadows fade. The cells it
+// covers are the picture's shadow cells: the editor draws the shadow on
+// exactly those.
 
 #include "GenArtPalette.h"
 #include "GenObjectArt.h"
@@ -28,6 +30,11 @@ const int kDrop = 2;
 const double kLean = 0.65, kRise = 0.7;
 // The width of the light rim, in pixels.
 const int kRim = 2;
+// Long shadows fade: what stands higher than kFaint pixels over the foot
+// casts only the light shadow, so the shadow of a tall building is dark on
+// the ground beside its foot and does not fill a corner of its picture up
+// to the edge in the dark code.
+const int kFaint = 40;
 
 bool isBody(unsigned char v)
 {
@@ -57,7 +64,7 @@ void castShadow(Canvas &c)
     // ground around the picture shows as a border of kRim pixels; the
     // shadow is marked in it as kCast.
     const int gw = c.w + 2 * kRim;
-    enum : unsigned char { kBody, kGround, kCast };
+    enum : unsigned char { kBody, kGround, kCast, kCastFaint };
     std::vector<unsigned char> ground(static_cast<size_t>(gw) * (c.h + 2 * kRim), kGround);
     auto at = [&](int x, int y) -> unsigned char & { return ground[static_cast<size_t>(y + kRim) * gw + x + kRim]; };
     for (int y = 0; y < c.h; ++y)
@@ -65,19 +72,22 @@ void castShadow(Canvas &c)
             at(x, y) = c.get(x, y) == kTransparent ? kGround : kBody;
     for (int y = top; y <= foot; ++y) {
         const int h = foot - y;
+        const unsigned char cast = h > kFaint ? kCastFaint : kCast;
         const int sy = foot + kDrop - static_cast<int>(std::lround(h * kRise));
         const int dx = static_cast<int>(std::lround(h * kLean));
         if (sy >= c.h)
             continue;
         for (int x = dx; x < c.w; ++x)
-            if (isBody(c.get(x, y)) && at(x - dx, sy) == kGround)
-                at(x - dx, sy) = kCast;
+            if (isBody(c.get(x, y)) && (at(x - dx, sy) == kGround || (at(x - dx, sy) == kCastFaint && cast == kCast)))
+                at(x - dx, sy) = cast;
     }
     // Light where ground without shadow lies within the rim's width, the
     // ground beyond the picture's edge too. Next to the body the shadow
     // stays dark, so it meets the body at its foot.
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
+            if (at(x, y) == kCastFaint)
+                c.at(x, y) = kShadowEdge;
             if (at(x, y) != kCast)
                 continue;
             bool rim = false;
