@@ -1,9 +1,9 @@
 #include "GenObjectKinds.h"
 
 #include <cstdio>
-#include <utility>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace gamegen {
 

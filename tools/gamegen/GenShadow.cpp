@@ -70,7 +70,9 @@ void castShadow(Canvas &c)
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
             at(x, y) = c.get(x, y) == kTransparent ? kGround : kBody;
-    for (int y = top; y <= foot; ++y) {
+    // From the foot up, so that where a low row and a high one cast on the
+    // same ground the low row's dark shadow lies there.
+    for (int y = foot; y >= top; --y) {
         const int h = foot - y;
         const unsigned char cast = h > kFaint ? kCastFaint : kCast;
         const int sy = foot + kDrop - static_cast<int>(std::lround(h * kRise));
@@ -78,7 +80,7 @@ void castShadow(Canvas &c)
         if (sy >= c.h)
             continue;
         for (int x = dx; x < c.w; ++x)
-            if (isBody(c.get(x, y)) && (at(x - dx, sy) == kGround || (at(x - dx, sy) == kCastFaint && cast == kCast)))
+            if (isBody(c.get(x, y)) && at(x - dx, sy) == kGround)
                 at(x - dx, sy) = cast;
     }
     // Light where ground without shadow lies within the rim's width, the
