@@ -17,9 +17,11 @@
 // now (no step to undo, nothing selected, no object in the clipboard file,
 // no other level, nothing found, a sheet that holds nothing new), or a
 // question about unsaved changes closed. New and Open change nothing before
-// their window's OK, which drops it as the map goes: asking about unsaved
-// changes, saving on yes and showing the window keep it, and so does
-// cancelling the window. While the map is held (an object lifted off it for
+// the map goes, and the object goes only with the map: asking about unsaved
+// changes, saving on yes, showing the window and cancelling it keep it, and
+// so does the window's OK that ends keeping the map (its question closed or
+// its save not done, a file that cannot be opened or is refused). While the
+// map is held (an object lifted off it for
 // a move, a brush stroke, a fill drag, or a press that may still become a
 // move), a command that would change the map, take an undo step, change the
 // level or the tools, or write a file from the map is refused with a beep

@@ -135,15 +135,15 @@ void hide(const char *name)
 
 // OK in a file window that opens or writes at once: a name that means a
 // file (given the extension when one is asked for) hides the window and is
-// used; any other name, a command of that kind refused while a gesture
-// holds the map, or a false mayGoOn leaves the window up.
+// used; any other name, or a false mayGoOn (the command rule's refusal
+// while a gesture holds the map, a question that keeps the map), leaves the
+// window up.
 template <class F>
-void useChosenFile(const char *handler, const char *dialog, const char *extension, TCommandKind kind, F use,
-                   bool (*mayGoOn)() = nullptr)
+void useChosenFile(const char *handler, const char *dialog, const char *extension, bool (*mayGoOn)(), F use)
 {
-    guardHandler(handler, [dialog, extension, kind, &use, mayGoOn] {
+    guardHandler(handler, [dialog, extension, &use, mayGoOn] {
         const std::string chosen = fileSelectionName(dialog);
-        if (!namesAFile(chosen) || !mapViewPtr->beginCommand(kind) || (mayGoOn && !mayGoOn()))
+        if (!namesAFile(chosen) || !mayGoOn())
             return;
         const std::string name = extension ? nameWithExtension(chosen.c_str(), extension) : chosen;
         hide(dialog);
@@ -300,14 +300,27 @@ bool mayDropMapChangedSinceLetGo()
     return document()->getChangeCount() == s_mapLetGoAtChange || mayDropCurrentMap();
 }
 
+// The command rule for New, Open and Exit and for the OK of the New and
+// Open windows: nothing changes before the map goes, so a floating new
+// object stays until it goes with the map (the map going drops it). Only
+// refused, with a beep, while a gesture holds the map.
+bool ruleLetsTheMapGoLater()
+{
+    return mapViewPtr == nullptr || mapViewPtr->beginCommand(TCommandKind::eChange, [] { return false; });
+}
+
+// The OK of the New and Open windows: the rule, then the question again
+// when the map changed since it was let go.
+bool mayLetTheMapGoAtOk()
+{
+    return ruleLetsTheMapGoLater() && mayDropMapChangedSinceLetGo();
+}
+
 } // namespace
 
 bool mayLetTheMapGo()
 {
-    // Nothing changes before the map goes: a floating new object stays.
-    if (mapViewPtr != nullptr && !mapViewPtr->beginCommand(TCommandKind::eChange, [] { return false; }))
-        return false;
-    return mayDropCurrentMap();
+    return ruleLetsTheMapGoLater() && mayDropCurrentMap();
 }
 
 // ---------------------------------------------------------------- open
@@ -342,9 +355,8 @@ void open_request()
 
 extern "C" void on_open_map_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile(
-        "on_open_map_ok_clicked", "open_map_dlg", nullptr, TCommandKind::eChange,
-        [](const char *name) { doOpen(name); }, mayDropMapChangedSinceLetGo);
+    useChosenFile("on_open_map_ok_clicked", "open_map_dlg", nullptr, mayLetTheMapGoAtOk,
+                  [](const char *name) { doOpen(name); });
 }
 
 extern "C" void on_open_map_cancel_clicked(GtkButton *, gpointer)
@@ -385,7 +397,7 @@ extern "C" void on_new_map_ok_clicked(GtkButton *, gpointer)
                 size = s;
         CV_ASSERT_TEXT(size < TGameMap::s_kNumSizes, "0");
         const bool twoLevels = isChecked("new_map_two_level");
-        if (!mapViewPtr->beginCommand(TCommandKind::eChange) || !mayDropMapChangedSinceLetGo())
+        if (!mayLetTheMapGoAtOk())
             return;
         hide("new_map_dlg");
         TMapDoc *doc = document();
@@ -422,7 +434,8 @@ void showExportTextDialog()
 
 extern "C" void on_import_text_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile("on_import_text_ok_clicked", "import_text_dlg", nullptr, TCommandKind::eChange,
+    useChosenFile("on_import_text_ok_clicked", "import_text_dlg", nullptr,
+                  [] { return mapViewPtr->beginCommand(TCommandKind::eChange); },
                   [](const char *name) { document()->OnFileImportText(name); });
 }
 
@@ -439,7 +452,8 @@ extern "C" gboolean on_import_text_dlg_delete_event(GtkWidget *, GdkEvent *, gpo
 
 extern "C" void on_export_text_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile("on_export_text_ok_clicked", "export_text_dlg", ".txt", TCommandKind::eUse,
+    useChosenFile("on_export_text_ok_clicked", "export_text_dlg", ".txt",
+                  [] { return mapViewPtr->beginCommand(TCommandKind::eUse); },
                   [](const char *name) { document()->OnFileExportText(name); });
 }
 

@@ -28,7 +28,8 @@
 // Each command and each OK that changes or writes the map first asks the
 // map view's command rule (CommandRule.h): while a gesture holds the map it
 // is refused with a beep (its window stays up), and a floating new object
-// is dropped before the map is replaced or ended and left alone by a save.
+// goes only with the map: it is dropped when the map is replaced or ended,
+// and left alone by a save and by a command that ends keeping the map.
 
 #include <gtk/gtk.h>
 
@@ -72,7 +73,8 @@ void open_request();
 // map?" when the map is modified, saving on yes. True when the map may go:
 // not modified, no, or yes and saved. Neither the question nor its answer
 // changes the map, so a floating new object stays: New's and Open's windows
-// show next (their OK drops it as the map goes), and Exit ends the editor.
+// show next (the object goes when their OK lets the map go), and Exit ends
+// the editor.
 bool mayLetTheMapGo();
 
 // The dialogs of the File, Tools and Help menus.

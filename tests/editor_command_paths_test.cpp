@@ -16,7 +16,10 @@
 //   it (New, Open), each choice switching it once;
 // - a command that ends doing nothing keeps a new object floating: Paste
 //   without an object in the clipboard file, New and Open whose window is
-//   cancelled, New, Open and Exit whose "Save current map?" is closed.
+//   cancelled, New, Open and Exit whose "Save current map?" is closed;
+// - the OK of the New and Open windows drops a floating new object only when
+//   the map goes: not when the question that comes again is closed or its
+//   save not done, nor when the file chosen is no map or cannot be opened.
 
 #include "FileCommands.h"
 #include "MapEditWnd.h"
@@ -780,6 +783,158 @@ TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
         EXPECT_EQ(stepsBefore + 1, undoIndex());
         EXPECT_FALSE(edit->hasFloatingObject());
         EXPECT_EQ(nullptr, view->getFloatingObject());
+    }
+}
+
+// ---------------------------------------------------------------- OK of New and Open
+
+struct TOkCase {
+    const char *name;
+    bool open;
+    TSecondAnswer answer;
+    const char *file;   // Open's choice: a map, a file that is no map, a name that opens nothing
+    const char *told;   // the start of the message shown after the answer, or ""
+    bool mapGoes;
+};
+
+// Paint, float an object from the palette, click New (Open), answer No; with
+// the window up, put the object on the map and float another; then choose a
+// size (a file) and click OK: the question comes again, as the map changed
+// since it was answered. Only when the map goes does the floating object go
+// with it; otherwise it floats on under the pointer over the map as it was,
+// with the object put down and every undo step.
+TEST_F(CommandPathTest, TheOkOfNewAndOpenDropsTheFloatingObjectOnlyWhenTheMapGoes)
+{
+    const TOkCase cases[] = {
+        {"New, question closed", false, TSecondAnswer::eClose, "", "", false},
+        {"New, yes, save cancelled", false, TSecondAnswer::eYesSaveCancelled, "", "", false},
+        {"New, no", false, TSecondAnswer::eNo, "", "", true},
+        {"Open, question closed", true, TSecondAnswer::eClose, "other.cvm", "", false},
+        {"Open, yes, save cancelled", true, TSecondAnswer::eYesSaveCancelled, "other.cvm", "", false},
+        {"Open, no, a file that is no map", true, TSecondAnswer::eNo, "notes.cvm", "\"", false},
+        {"Open, no, a name that opens nothing", true, TSecondAnswer::eNo, "gone", "Couldn't open \"", false},
+        {"Open, no, a map", true, TSecondAnswer::eNo, "other.cvm", "", true},
+    };
+    fs::copy_file(seededFile, dir / "other.cvm");
+    writeFileBytes(dir / "notes.cvm", "Notes for the next map.\n");
+    TObjectSlot slot = TObjectSlot(0);
+    const TObjectType *type = paletteTemplate(
+        [](const TObjectType &t) {
+            return t.getType() != HERO && t.getType() != TOWN && t.getType() != HOLY_GRAIL && t.getWidth() <= 2 &&
+                   t.getHeight() <= 2 && !t.getBUnderlay();
+        },
+        &slot);
+    ASSERT_NE(nullptr, type);
+    for (const TOkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const char *dialog = c.open ? "open_map_dlg" : "new_map_dlg";
+        ASSERT_NO_FATAL_FAILURE(openMapFile(seededFile, &edit));
+        if (c.answer == TSecondAnswer::eYesSaveCancelled) {
+            g_free(currentFileName); // never saved: Yes asks for a name
+            currentFileName = nullptr;
+        }
+        std::vector<CPoint> painted;
+        ASSERT_NO_FATAL_FAILURE(painted = paintCells());
+        ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
+        {
+            TScheduledAnswers answers;
+            answers.click("yesno_dlg", "yesno_no_button");
+            xtestClick(testWidget(c.open ? "open_button" : "new_button"));
+            ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && isOnScreen(testWidget(dialog)); }));
+        }
+        ASSERT_TRUE(edit->hasFloatingObject()) << "the question dropped the floating object";
+
+        // The window out of the way: the object put down, another floated.
+        GtkWindow *window = GTK_WINDOW(testWidget(dialog));
+        gint wx, wy;
+        gtk_window_get_position(window, &wx, &wy);
+        ASSERT_TRUE(moveWindowTo(window, 1270, 1014));
+        TTilePoint at;
+        CPoint point;
+        ASSERT_TRUE(findValidDrop(*view->getFloatingObject(), [](unsigned, unsigned) { return true; }, &at, &point));
+        const unsigned objects = surface().getNumObjects();
+        glide(CPoint(areaPixels().cx / 2, areaPixels().cy / 2), point);
+        ASSERT_TRUE(floatsAt(at));
+        xtestButton(1, true);
+        xtestButton(1, false);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && surface().getNumObjects() == objects + 1; }));
+        const unsigned placed = surface().getLastObjectID();
+        ASSERT_EQ(at, surface().getObjectLoc(placed));
+        ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
+        const TGameMap before(map());
+        const unsigned steps = undoIndex();
+        ASSERT_TRUE(isOnScreen(GTK_WIDGET(window)));
+        ASSERT_TRUE(moveWindowTo(window, wx, wy));
+
+        // The choice, then OK, and the question again.
+        if (c.open) {
+            gtk_file_selection_set_filename(GTK_FILE_SELECTION(window), (dir / c.file).c_str());
+        } else {
+            xtestClick(testWidget("new_map_36x36"));
+            ASSERT_TRUE(pumpUntil([] { return pressed("new_map_36x36"); }));
+        }
+        TScheduledAnswers answers;
+        std::string question, told;
+        const auto readQuestion = [&](GtkWidget *) {
+            question = gtk_label_get_text(GTK_LABEL(testWidget("yesno_label")));
+        };
+        switch (c.answer) {
+        case TSecondAnswer::eClose:
+            answers.close("yesno_dlg", readQuestion);
+            break;
+        case TSecondAnswer::eYesSaveCancelled:
+            answers.click("yesno_dlg", "yesno_yes_button", readQuestion);
+            answers.click("save_map_dlg", "save_map_cancel");
+            break;
+        case TSecondAnswer::eNo:
+        case TSecondAnswer::eYes:
+            answers.click("yesno_dlg", "yesno_no_button", readQuestion);
+            break;
+        }
+        if (*c.told)
+            answers.click("ok_msgbox", "ok_msgbox_button",
+                          [&](GtkWidget *) { told = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label"))); });
+        const auto replaced = [&] {
+            return c.open ? currentFileName != nullptr && dir / c.file == currentFileName : map().getSize() == 0;
+        };
+        xtestClick(testWidget(c.open ? "open_map_ok" : "new_map_ok"));
+        ASSERT_TRUE(pumpUntil([&] {
+            if (answers.pending() != 0 || (c.mapGoes && !replaced()))
+                return false;
+            for (const char *w : {"ok_msgbox", "yesno_dlg", "save_map_dlg"})
+                if (isOnScreen(testWidget(w)))
+                    return false;
+            return true;
+        }));
+        wait(100);
+        EXPECT_EQ("Save current map?", question);
+        EXPECT_EQ(0u, told.rfind(c.told, 0)) << told;
+        EXPECT_EQ(c.mapGoes, replaced());
+        if (c.mapGoes) {
+            EXPECT_FALSE(edit->hasFloatingObject());
+            EXPECT_EQ(nullptr, view->getFloatingObject());
+            EXPECT_FALSE(doc->IsModified());
+            continue;
+        }
+        // The map as it was, and the object floats on.
+        gtk_widget_hide(GTK_WIDGET(window));
+        EXPECT_TRUE(map()._sharesImplWith(before)) << "the map changed";
+        EXPECT_EQ(steps, undoIndex());
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(allLava(map(), painted));
+        EXPECT_EQ(at, surface().getObjectLoc(placed));
+        EXPECT_TRUE(edit->hasFloatingObject()) << "the floating object was dropped";
+        if (view->getFloatingObject() == nullptr)
+            continue;
+        EXPECT_TRUE(cvsession::sameTemplate(view->getFloatingObject()->getObjectType(), *type));
+        const CRect cells = viewCells();
+        const TTilePoint anchor(static_cast<unsigned>(cells.left + 3), static_cast<unsigned>(cells.top + 3));
+        const CPoint to = dropPoint(type->getWidth(), type->getHeight(), anchor);
+        glide(CPoint(to.x + kCell, to.y + kCell), to, 2);
+        EXPECT_TRUE(floatsAt(anchor));
+        // It goes with the right button, as ever.
+        xtestClick(area, 5, 5, 3);
+        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
     }
 }
 

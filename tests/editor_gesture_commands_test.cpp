@@ -349,6 +349,8 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
     // The seeded map again, modified, with a fresh history of one step.
     const fs::path pristine = dir / "pristine.cvm";
     fs::copy_file(seededFile, pristine);
+    const std::string notAMap = (dir / "notes.cvm").string();
+    writeFileBytes(notAMap, "Notes for the next map.\n");
     const auto freshSeededMap = [&] {
         fs::copy_file(pristine, seededFile, fs::copy_options::overwrite_existing);
         doc->SetModifiedFlag(false);
@@ -621,6 +623,31 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
              clickButton("open_map_ok");
          },
          [&] { return doc->getUndoQueue().size() == 0 && !doc->IsModified(); }, [&] { freshSeededMap(); }},
+        // The map changed since the request's question: the OK asks again;
+        // closing the question, or a file that is no map, keeps the map.
+        {"New's OK, question closed", TCommandKind::eUse,
+         [&](GestureCommandTest &) {
+             request("menuitem_file_new", "new_map_dlg");
+             doc->SetModifiedFlag();
+         },
+         [&] {
+             askAndKeep();
+             clickButton("new_map_ok");
+         },
+         [&] { return answered > 0; }, nullptr},
+        {"Open's OK on a file that is no map", TCommandKind::eUse,
+         [&](GestureCommandTest &) {
+             request("menuitem_file_open", "open_map_dlg");
+             doc->SetModifiedFlag();
+             showFileWindow("open_map_dlg", notAMap);
+         },
+         [&] {
+             // (No clicked without the pointer, as for Open's window cancelled)
+             answers->run("yesno_dlg", [] { clickButton("yesno_no_button"); });
+             answers->close("ok_msgbox", [&](GtkWidget *) { ++answered; });
+             clickButton("open_map_ok");
+         },
+         [&] { return answered > 0; }, nullptr},
         // (after a stroke or fill: the properties of a sign placed in sight)
         {"Edit > Properties", TCommandKind::eChange, placeASign,
          [&] {
