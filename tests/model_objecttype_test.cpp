@@ -183,6 +183,57 @@ TEST_F(ObjectTypes, MaskMembersByImageName)
     EXPECT_EQ(getImageNameSet().get(a.getImageNum()), "shared-image.def");
 }
 
+// Naming an image asks the registry once whether it knows the name, and a
+// new one once more to take it in, however many names it holds and wherever
+// the name stands among them: reading n templates costs n lookups, not a
+// walk through the names read before.
+TEST_F(ObjectTypes, NamingAnImageAsksTheRegistryOnce)
+{
+    TestFolder folder({}, {{"askrefused.msk", {9, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}}});
+    // Names of this run only, so that a repeated run finds its new ones new.
+    static int s_run = 0;
+    const std::string prefix = "asked" + std::to_string(++s_run) + "-";
+    TUniqueSet<std::string> &names = getImageNameSet();
+    const unsigned int first = names.numItems();
+    for (int i = 0; i < 2000; ++i)
+        TObjectType().setImageName(prefix + std::to_string(i) + ".def");
+    ASSERT_EQ(names.numItems(), first + 2000);
+
+    struct Case {
+        std::string image;
+        unsigned long long questions;  // asked of the registry
+        unsigned int added;            // names taken in
+        bool refused;
+    };
+    const Case cases[] = {
+        {getImageNameOf(0), 1, 0, false},                    // the oldest name
+        {prefix + "1000.def", 1, 0, false},                  // one in the middle
+        {prefix + "1999.def", 1, 0, false},                  // the newest name
+        {prefix + "new.def", 2, 1, false},                   // found missing, then added
+        {prefix + "new.def", 1, 0, false},                   // known from now on
+        {"askrefused.def", 1, 0, true},                   // its mask is refused
+    };
+    for (const Case &c : cases) {
+        const unsigned long long before = names._getNumQueries();
+        const unsigned int size = names.numItems();
+        TObjectType t;
+        if (c.refused) {
+            EXPECT_THROW(t.setImageName(c.image), TObjectType::TBadTemplate) << c.image;
+        } else {
+            EXPECT_NO_THROW(t.setImageName(c.image)) << c.image;
+        }
+        EXPECT_EQ(names._getNumQueries() - before, c.questions) << c.image;
+        EXPECT_EQ(names.numItems(), size + c.added) << c.image;
+        EXPECT_EQ(TObjectType::_getAImageInfo().size(), names.numItems()) << c.image;
+        if (!c.refused) {
+            EXPECT_EQ(getImageNameOf(t.getImageNum()), c.image);
+        }
+        if (c.image.compare(0, prefix.size(), prefix) == 0) {
+            EXPECT_EQ(t.getWidth(), 1u) << c.image; // "default.msk"
+        }
+    }
+}
+
 // An image whose mask is missing and with no "default.msk" either is simply
 // empty: size 0 x 0, no cells placed, no shadow, no error.
 TEST_F(ObjectTypes, ImageWithoutAnyMaskIsEmpty)
