@@ -467,8 +467,12 @@ std::vector<TObjectType> TObjectTypeTable::_read(const TTextResource &member, co
     std::string countText = text->GetText(0);
     while (!countText.empty() && std::isspace(static_cast<unsigned char>(countText.back())))
         countText.pop_back();
-    while (!countText.empty() && std::isspace(static_cast<unsigned char>(countText.front())))
-        countText.erase(0, 1);
+    // The leading blanks go in one erase: one at a time would move the rest
+    // of the line once per blank.
+    std::size_t firstNonBlank = 0;
+    while (firstNonBlank < countText.size() && std::isspace(static_cast<unsigned char>(countText[firstNonBlank])))
+        ++firstNonBlank;
+    countText.erase(0, firstNonBlank);
     if (!parseInt(countText, &count) || count < 0)
         refuse(0, "the count is not a number of templates");
     if (count > numLines - 1)

@@ -12,6 +12,7 @@
 #include "ObjectType.h"
 #include "RawStream.h"
 #include "ResourceManager.h"
+#include "TextResource.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +443,16 @@ TEST_F(ObjectTypes, TableCountAndLines)
     TObjectTypeTable table("three.txt");
     EXPECT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2].getWidth(), 8u);
+
+    // The count may stand among blanks, however many.
+    const std::string counts[] = {"2", "  2", "\v\f 2 ", std::string(1000, ' ') + "2"};
+    for (const std::string &count : counts) {
+        const std::string bytes = count + "\r\n" + good + "\r\n" + good + "\r\n";
+        const TTextResource member("blanks.txt", static_cast<int32_t>(bytes.size()), bytes.data());
+        TObjectTypeTable blanks;
+        blanks.loadFrom(member, "blanks.txt");
+        EXPECT_EQ(blanks.size(), 2u) << count.size();
+    }
 }
 
 // Every bad line names its member and line, and the table keeps what it had.
