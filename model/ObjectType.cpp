@@ -160,20 +160,25 @@ TObjectType &TObjectType::setImageName(const std::string &name)
     CV_ASSERT(!name.empty());
     TUniqueSet<std::string> &names = getImageNameSet();
     std::vector<_TImageInfo> &infos = _getAImageInfo();
-    unsigned int s = names.numItems();
+    const unsigned int s = names.numItems();
     CV_ASSERT(infos.size() == s);
-    // A new image's mask is read (and checked) before the name is taken in,
-    // so a refused mask leaves the registry as it was.
-    bool known = false;
-    for (unsigned int i = 0; i < s && !known; ++i)
-        known = names.get(i) == name;
-    _TImageInfo fresh;
-    if (!known)
-        fresh = readImageInfo(name);
-    _m_imageNum = names.add(name);
-    CV_ASSERT(_m_imageNum <= s);
-    if (_m_imageNum == s)
-        infos.push_back(fresh);
+    // One lookup in the set, whatever the number of images named so far.
+    unsigned int imageNum;
+    if (!names.find(name, &imageNum)) {
+        // A new image's mask is read (and checked) before the name is taken
+        // in, so a refused mask leaves the registry as it was; so does a
+        // failed allocation, as the info goes in first.
+        infos.push_back(readImageInfo(name));
+        try {
+            imageNum = names.add(name);
+        } catch (...) {
+            infos.pop_back();
+            throw;
+        }
+        CV_ASSERT(imageNum == s);
+    }
+    CV_ASSERT(imageNum < infos.size());
+    _m_imageNum = imageNum;
     const _TImageInfo &info = infos[_m_imageNum];
     _m_width = info.width;
     _m_height = info.height;
@@ -462,8 +467,12 @@ std::vector<TObjectType> TObjectTypeTable::_read(const TTextResource &member, co
     std::string countText = text->GetText(0);
     while (!countText.empty() && std::isspace(static_cast<unsigned char>(countText.back())))
         countText.pop_back();
-    while (!countText.empty() && std::isspace(static_cast<unsigned char>(countText.front())))
-        countText.erase(0, 1);
+    // The leading blanks go in one erase: one at a time would move the rest
+    // of the line once per blank.
+    std::size_t firstNonBlank = 0;
+    while (firstNonBlank < countText.size() && std::isspace(static_cast<unsigned char>(countText[firstNonBlank])))
+        ++firstNonBlank;
+    countText.erase(0, firstNonBlank);
     if (!parseInt(countText, &count) || count < 0)
         refuse(0, "the count is not a number of templates");
     if (count > numLines - 1)

@@ -239,6 +239,37 @@ TEST(TUniqueSet, DenseIdsInOrderOfFirstAddition)
     EXPECT_EQ(1u, names.add("a"));
 }
 
+// find answers from the set's own map with one question and adds nothing.
+TEST(TUniqueSet, FindGivesTheIdOfAPresentValueOnly)
+{
+    TUniqueSet<std::string> names;
+    for (int i = 0; i < 1000; ++i)
+        names.add("n" + std::to_string(i));
+    struct Case {
+        const char *value;
+        bool present;
+        unsigned int id;
+    };
+    const Case cases[] = {
+        {"n0", true, 0}, {"n1", true, 1}, {"n500", true, 500}, {"n999", true, 999},
+        {"n1000", false, 0}, {"", false, 0}, {"n", false, 0}, {"n00", false, 0},
+    };
+    for (const Case &c : cases) {
+        const unsigned long long before = names._getNumQueries();
+        unsigned int id = 12345;
+        EXPECT_EQ(names.find(c.value, &id), c.present) << c.value;
+        EXPECT_EQ(id, c.present ? c.id : 12345u) << c.value;
+        EXPECT_EQ(names._getNumQueries(), before + 1) << c.value;
+        EXPECT_EQ(names.numItems(), 1000u) << c.value;
+    }
+    // add and get are one question each too.
+    const unsigned long long before = names._getNumQueries();
+    names.add("n7");
+    names.add("new");
+    names.get(3);
+    EXPECT_EQ(names._getNumQueries(), before + 3);
+}
+
 TEST(TUniqueSetDeathTest, UnknownIdIsAnError)
 {
     TUniqueSet<std::string> names;

@@ -12,6 +12,7 @@
 #include "ObjectType.h"
 #include "RawStream.h"
 #include "ResourceManager.h"
+#include "TextResource.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,57 @@ TEST_F(ObjectTypes, MaskMembersByImageName)
     EXPECT_EQ(getNumImageNames(), before + 1);
     EXPECT_EQ(getImageNameSet().numItems(), getNumImageNames());
     EXPECT_EQ(getImageNameSet().get(a.getImageNum()), "shared-image.def");
+}
+
+// Naming an image asks the registry once whether it knows the name, and a
+// new one once more to take it in, however many names it holds and wherever
+// the name stands among them: reading n templates costs n lookups, not a
+// walk through the names read before.
+TEST_F(ObjectTypes, NamingAnImageAsksTheRegistryOnce)
+{
+    TestFolder folder({}, {{"askrefused.msk", {9, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}}});
+    // Names of this run only, so that a repeated run finds its new ones new.
+    static int s_run = 0;
+    const std::string prefix = "asked" + std::to_string(++s_run) + "-";
+    TUniqueSet<std::string> &names = getImageNameSet();
+    const unsigned int first = names.numItems();
+    for (int i = 0; i < 2000; ++i)
+        TObjectType().setImageName(prefix + std::to_string(i) + ".def");
+    ASSERT_EQ(names.numItems(), first + 2000);
+
+    struct Case {
+        std::string image;
+        unsigned long long questions;  // asked of the registry
+        unsigned int added;            // names taken in
+        bool refused;
+    };
+    const Case cases[] = {
+        {getImageNameOf(0), 1, 0, false},                    // the oldest name
+        {prefix + "1000.def", 1, 0, false},                  // one in the middle
+        {prefix + "1999.def", 1, 0, false},                  // the newest name
+        {prefix + "new.def", 2, 1, false},                   // found missing, then added
+        {prefix + "new.def", 1, 0, false},                   // known from now on
+        {"askrefused.def", 1, 0, true},                   // its mask is refused
+    };
+    for (const Case &c : cases) {
+        const unsigned long long before = names._getNumQueries();
+        const unsigned int size = names.numItems();
+        TObjectType t;
+        if (c.refused) {
+            EXPECT_THROW(t.setImageName(c.image), TObjectType::TBadTemplate) << c.image;
+        } else {
+            EXPECT_NO_THROW(t.setImageName(c.image)) << c.image;
+        }
+        EXPECT_EQ(names._getNumQueries() - before, c.questions) << c.image;
+        EXPECT_EQ(names.numItems(), size + c.added) << c.image;
+        EXPECT_EQ(TObjectType::_getAImageInfo().size(), names.numItems()) << c.image;
+        if (!c.refused) {
+            EXPECT_EQ(getImageNameOf(t.getImageNum()), c.image);
+        }
+        if (c.image.compare(0, prefix.size(), prefix) == 0) {
+            EXPECT_EQ(t.getWidth(), 1u) << c.image; // "default.msk"
+        }
+    }
 }
 
 // An image whose mask is missing and with no "default.msk" either is simply
@@ -391,6 +443,16 @@ TEST_F(ObjectTypes, TableCountAndLines)
     TObjectTypeTable table("three.txt");
     EXPECT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2].getWidth(), 8u);
+
+    // The count may stand among blanks, however many.
+    const std::string counts[] = {"2", "  2", "\v\f 2 ", std::string(1000, ' ') + "2"};
+    for (const std::string &count : counts) {
+        const std::string bytes = count + "\r\n" + good + "\r\n" + good + "\r\n";
+        const TTextResource member("blanks.txt", static_cast<int32_t>(bytes.size()), bytes.data());
+        TObjectTypeTable blanks;
+        blanks.loadFrom(member, "blanks.txt");
+        EXPECT_EQ(blanks.size(), 2u) << count.size();
+    }
 }
 
 // Every bad line names its member and line, and the table keeps what it had.

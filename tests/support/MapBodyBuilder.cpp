@@ -139,6 +139,13 @@ std::string templateRecord(const TObjectType &objectType)
     return buf.str();
 }
 
+std::string templateRecordWithImage(const TObjectType &objectType, const std::string &imageName)
+{
+    // The record: the name's length (4 bytes) and characters, then the fields.
+    const std::string fields = templateRecord(objectType).substr(4 + objectType.getImageName().size());
+    return int32(static_cast<int>(imageName.size())) + imageName + fields;
+}
+
 std::string location(int x, int y, int level)
 {
     return bytes({x, y, level});

@@ -98,6 +98,9 @@ public:
 // A rumour record; a template record; a 3-byte location.
 std::string rumourRecord(const std::string &name, const std::string &text);
 std::string templateRecord(const TObjectType &objectType);
+// The template's record under another image name, made without naming that
+// image to the image registry (only reading the record does).
+std::string templateRecordWithImage(const TObjectType &objectType, const std::string &imageName);
 std::string location(int x, int y, int level);
 // The 7-byte record of a default water cell.
 std::string waterCell();

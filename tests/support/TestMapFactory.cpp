@@ -30,10 +30,8 @@ TObjectType makeFootprintTemplate(int type, int extra, std::initializer_list<con
     // The image is known before the template names it, so no mask member is read.
     TUniqueSet<std::string> &names = getImageNameSet();
     std::string imageName = name.str();
-    bool known = false;
-    for (unsigned int k = 0; k < names.numItems() && !known; ++k)
-        known = names.get(k) == imageName;
-    if (!known) {
+    unsigned int known;
+    if (!names.find(imageName, &known)) {
         names.add(imageName);
         TObjectType::_getAImageInfo().push_back(info);
     }
