@@ -1,7 +1,8 @@
 // The generated object pictures as the editor reads them from the archives:
 // each picture's shadow lies on the shadow cells of its mask and lets the
 // ground show through, every standing object casts its shadow from its
-// foot to the same side (only what lies flat on the ground casts none), the
+// foot to the same side (only what lies flat on the ground casts none), no
+// shadow fills a cell or runs into its picture's edge, the
 // owner's flag appears only where the editor draws an owner's colour, and
 // the subtypes of one kind (hero classes, monsters, artifacts, resources,
 // mines) still look different at a quarter of their size, while a greater
@@ -109,9 +110,8 @@ TEST(ObjectArt, ShadowsLieOnTheShadowCellsWithTheGroundShowingAndFlagsOnlyWhereA
         for (int f = 0; f < pSprite->GetNumFrames(0); ++f) {
             // The ground pixels of the shadow cells beside the body, and the
             // shadow's pixels and their bounding box. A shadow falls on the
-            // body's own cells as on the ground beside it, and a tall body's
-            // may cover a whole cell beside it, so both are counted over the
-            // whole picture.
+            // body's own cells as on the ground beside it, so both are
+            // counted over the whole picture.
             int groundBeside = 0, cellsBeside = 0, shadow = 0, left = pSprite->GetWidth(), right = -1,
                 top = pSprite->GetHeight(), bottom = -1;
             int misplacedShadow = 0, misplacedFlag = 0, darkAtTheEdge = 0;
@@ -151,7 +151,7 @@ TEST(ObjectArt, ShadowsLieOnTheShadowCellsWithTheGroundShowingAndFlagsOnlyWhereA
             if (cellsBeside > 0) {
                 EXPECT_GT(groundBeside, 0) << "the shadow fills its cells beside the body, frame " << f;
             }
-            if (shadow > 0) {
+            if (shadow > 1) { // (a lone pixel, what is left of a faded shadow, is no block)
                 EXPECT_LT(shadow, (right - left + 1) * (bottom - top + 1)) << "the shadow is a solid block, frame " << f;
             }
         }
@@ -172,13 +172,17 @@ bool isBody(int code)
     return code > 5;
 }
 
+// The outer pixels of a picture where no shadow lies: a shadow there would
+// be cut off by the picture's edge in a straight line.
+const int kMargin = 2;
+
 TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadowCells)
 {
     openFolder(gameDir());
     // The cells the pictures drawn with each mask cast shadow on.
     std::map<std::string, unsigned long long> shadowed;
     std::map<std::string, TMask> masks;
-    int standing = 0;
+    int standing = 0, withRoom = 0;
     for (const TPicture &p : everyObjectPicture()) {
         SCOPED_TRACE(p.image);
         if (!masks.count(p.mask))
@@ -189,7 +193,7 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
         const int w = pSprite->GetWidth(), h = pSprite->GetHeight();
         auto code = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : pFrame->GetPixel(x, y); };
         int foot = -1, bodyPixels = 0, shadowPixels = 0, bodyLeft = w, bodyRight = -1, shadowLeft = w, shadowRight = -1;
-        int darkTop = h;
+        int darkTop = h, footLeft = w;
         forEachPixel(*pSprite, 0, [&](int px, int py, int c, int x, int y) {
             if (isBody(c)) {
                 foot = std::max(foot, py);
@@ -212,21 +216,29 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
             continue;
         }
         ++standing;
-        EXPECT_GT(shadowPixels, 0) << "a standing kind casts no shadow";
-        if (shadowPixels > 0) {
-            // The shadow meets the body near the body's foot: some shadow
-            // pixel lies next to a body pixel of its lowest rows.
-            bool atTheFoot = false;
-            for (int y = std::max(0, foot - 3); y <= foot && !atTheFoot; ++y)
-                for (int x = 0; x < w && !atTheFoot; ++x)
-                    if (isBody(code(x, y)))
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx)
-                                atTheFoot = atTheFoot || isShadow(code(x + dx, y + dy));
+        // The shadow meets the body near the body's foot: some shadow pixel
+        // lies next to a body pixel of its lowest rows. A body whose foot
+        // reaches into the picture's margin has no ground beside its foot
+        // for a shadow to lie on (the few that fill their picture's width).
+        bool atTheFoot = false;
+        for (int y = std::max(0, foot - 3); y <= foot; ++y)
+            for (int x = 0; x < w; ++x)
+                if (isBody(code(x, y))) {
+                    footLeft = std::min(footLeft, x);
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            atTheFoot = atTheFoot || isShadow(code(x + dx, y + dy));
+                }
+        if (footLeft > kMargin) {
+            ++withRoom;
+            EXPECT_GT(shadowPixels, 0) << "a standing kind casts no shadow";
             EXPECT_TRUE(atTheFoot) << "the shadow does not start at the foot";
+        }
+        if (shadowPixels > 0) {
             // One sun for every picture: the shadow reaches out to the left
-            // of the body (or to the picture's edge), never to its right.
-            EXPECT_TRUE(shadowLeft < bodyLeft || shadowLeft == 0) << "the shadow does not fall to the left";
+            // of the body (unless the body reaches into the picture's
+            // margin), never to its right.
+            EXPECT_TRUE(shadowLeft < bodyLeft || bodyLeft <= kMargin) << "the shadow does not fall to the left";
             EXPECT_LE(shadowRight, bodyRight) << "the shadow falls to the right";
             // Long shadows fade: the dark shadow lies on the ground near
             // the foot, what the upper part of a tall body casts is light,
@@ -236,6 +248,8 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
         ResourceManager::Dispose(pSprite);
     }
     EXPECT_GT(standing, 0);
+    EXPECT_GE(withRoom * 10, standing * 9) << withRoom << " of " << standing
+                                           << " standing pictures have ground beside their foot";
     // Each mask's shadow cells are the cells its pictures cast shadow on
     // (every shadow pixel on a shadow cell, and no shadow cell left bare).
     for (const auto &m : masks) {
@@ -245,6 +259,59 @@ TEST(ObjectArt, EveryStandingObjectCastsItsShadowFromItsFootToTheLeftOnItsShadow
                 if (m.second.shadow(x, y))
                     cells |= gamegen::GenObjectKind::cellBit(x, y);
         EXPECT_EQ(shadowed[m.first], cells) << m.first;
+    }
+    ResourceManager::Close();
+}
+
+// A shadow fades out before its picture ends, so the map never shows one
+// cut off in a straight line where a picture meets the ground beside it:
+// no shadow lies in the picture's outer kMargin pixels, and along the left
+// and top edges, where the sun lays the shadows, the two lines inside them
+// show at most a thinned-out shadow, no run of kRun pixels. Nor does any
+// shadow fill a whole cell of its picture.
+TEST(ObjectArt, NoShadowFillsACellOrRunsIntoThePicturesEdge)
+{
+    openFolder(gameDir());
+    const int kRun = 4;
+    for (const TPicture &p : everyObjectPicture()) {
+        SCOPED_TRACE(p.image);
+        CSprite *pSprite = ResourceManager::GetSprite(p.image.c_str());
+        ASSERT_NE(nullptr, pSprite);
+        const int w = pSprite->GetWidth(), h = pSprite->GetHeight();
+        for (int f = 0; f < pSprite->GetNumFrames(0); ++f) {
+            const CSpriteFrame *pFrame = pSprite->GetFrame(0, f);
+            auto shadow = [&](int x, int y) { return isShadow(pFrame->GetPixel(x, y)); };
+            int inMargin = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (std::min({x, y, w - 1 - x, h - 1 - y}) < kMargin && shadow(x, y))
+                        ++inMargin;
+            EXPECT_EQ(0, inMargin) << "shadow pixels in the outer " << kMargin << " pixels, frame " << f;
+            // The longest run of shadow pixels along each of the lines
+            // kMargin and kMargin + 1 from the left and from the top edge.
+            for (int line = kMargin; line < kMargin + 2; ++line) {
+                int column = 0, row = 0, run = 0;
+                for (int y = 0; y < h; ++y)
+                    column = std::max(column, run = shadow(line, y) ? run + 1 : 0);
+                run = 0;
+                for (int x = 0; x < w; ++x)
+                    row = std::max(row, run = shadow(x, line) ? run + 1 : 0);
+                EXPECT_LT(column, kRun) << "a shadow ends in a straight line along column " << line << ", frame "
+                                        << f;
+                EXPECT_LT(row, kRun) << "a shadow ends in a straight line along row " << line << ", frame " << f;
+            }
+            int wholeCells = 0;
+            for (int cy = 0; cy + 32 <= h; cy += 32)
+                for (int cx = 0; cx + 32 <= w; cx += 32) {
+                    bool whole = true;
+                    for (int y = cy; y < cy + 32 && whole; ++y)
+                        for (int x = cx; x < cx + 32 && whole; ++x)
+                            whole = shadow(x, y);
+                    wholeCells += whole ? 1 : 0;
+                }
+            EXPECT_EQ(0, wholeCells) << "cells wholly in shadow, frame " << f;
+        }
+        ResourceManager::Dispose(pSprite);
     }
     ResourceManager::Close();
 }

@@ -1,7 +1,7 @@
 // The pictures of the generated towns: the palette draws a town template's
 // picture and the map the town, castle or capitol picture of its type, so
 // for each type the four are drawn in the same colours, and no two types
-// share their colours.
+// share their colours; each casts its shadow from its foot.
 
 #include "CSprite.h"
 #include "CSpriteFrame.h"
@@ -11,10 +11,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
 namespace {
+
+const char *const kLevel[4] = {"palette", "town", "castle", "capitol"};
+
+// The four pictures of a town type, in the order of kLevel: its template's
+// (the palette's), then the map's town, castle and capitol pictures.
+std::array<std::string, 4> picturesOfType(int type)
+{
+    std::string templatePicture;
+    for (const gamegen::GenObjectKind &k : gamegen::objectKinds())
+        if (templatePicture.empty() && gamegen::townTypeOf(k) == type)
+            templatePicture = k.image;
+    EXPECT_FALSE(templatePicture.empty()) << type;
+    const gamegen::GenTownPictures &names = gamegen::townPictures(type);
+    return {templatePicture, names.town, names.castle, names.capitol};
+}
 
 // The colours of a picture's body (neither transparent, shadow nor flag
 // pixels), with how often each is drawn.
@@ -59,16 +76,9 @@ double shareOf(const TColours &a, const TColours &b)
 TEST(TownArt, EachTypeLooksTheSameInThePaletteAndOnTheMapAndNoTwoTypesAlike)
 {
     openFolder(gameDir());
-    const char *const kLevel[4] = {"palette", "town", "castle", "capitol"};
     TColours looks[9][4];
     for (int t = 0; t < 9; ++t) {
-        std::string templatePicture;
-        for (const gamegen::GenObjectKind &k : gamegen::objectKinds())
-            if (templatePicture.empty() && gamegen::townTypeOf(k) == t)
-                templatePicture = k.image;
-        ASSERT_FALSE(templatePicture.empty()) << t;
-        const gamegen::GenTownPictures &names = gamegen::townPictures(t);
-        const std::string pictures[4] = {templatePicture, names.town, names.castle, names.capitol};
+        const std::array<std::string, 4> pictures = picturesOfType(t);
         for (int k = 0; k < 4; ++k) {
             looks[t][k] = coloursOf(pictures[k]);
             ASSERT_GT(looks[t][k].total, 1000u) << pictures[k];
@@ -91,6 +101,44 @@ TEST(TownArt, EachTypeLooksTheSameInThePaletteAndOnTheMapAndNoTwoTypesAlike)
                     EXPECT_LT(shareOf(looks[t][k], looks[u][k]), 0.5)
                         << "town types " << t << " and " << u << ", " << kLevel[k] << " pictures";
                 }
+    ResourceManager::Close();
+}
+
+// A town stands on the ground and casts its shadow from its foot: the dark
+// shadow lies right beside the lowest rows of its body, to the left of its
+// front wall, in every picture of every type.
+TEST(TownArt, EveryTownCastsItsDarkShadowBesideItsFoot)
+{
+    openFolder(gameDir());
+    const int kNear = 8; // how near the foot, in pixels up and to the left
+    for (int t = 0; t < 9; ++t) {
+        const std::array<std::string, 4> pictures = picturesOfType(t);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE("town type " + std::to_string(t) + ", " + kLevel[k] + " picture " + pictures[k]);
+            CSprite *pSprite = ResourceManager::GetSprite(pictures[k].c_str());
+            ASSERT_NE(nullptr, pSprite);
+            const CSpriteFrame *pFrame = pSprite->GetFrame(0, 0);
+            const int w = pSprite->GetWidth(), h = pSprite->GetHeight();
+            int foot = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (pFrame->GetPixel(x, y) > 5)
+                        foot = y;
+            ASSERT_GE(foot, 0);
+            // The dark shadow pixels within kNear pixels to the left of the
+            // body's front wall, on its lowest kNear rows.
+            int dark = 0;
+            for (int y = std::max(0, foot - kNear + 1); y <= foot; ++y) {
+                int wall = 0;
+                while (wall < w && pFrame->GetPixel(wall, y) <= 5)
+                    ++wall;
+                for (int x = std::max(0, wall - kNear); x < wall; ++x)
+                    dark += pFrame->GetPixel(x, y) == 4 ? 1 : 0;
+            }
+            EXPECT_GT(dark, 0) << "no dark shadow beside the foot (row " << foot << ")";
+            ResourceManager::Dispose(pSprite);
+        }
+    }
     ResourceManager::Close();
 }
 

@@ -442,14 +442,18 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
     Canvas c(rw * 32, rh * 32, 0);
     auto image = [&](int r, int q) { return isImageCell(rows, r, q); };
     // The pixels of the body: the image cells less a two-pixel margin along
-    // the outline (as every object picture has it). Asked many times a
-    // pixel below, so found once, a cell at a time.
+    // the outline (as every object picture has it), and the town stands
+    // kSide pixels in from the picture's sides, so that it casts its shadow
+    // on the ground beside its foot. Asked many times a pixel below, so
+    // found once, a cell at a time.
+    const int kSide = 20;
     std::vector<unsigned char> body(c.px.size(), 0);
     for (int r = 0; r < rh; ++r)
         for (int q = 0; q < rw; ++q) {
             if (!image(r, q))
                 continue;
-            const int x0 = q * 32 + (image(r, q - 1) ? 0 : 2), x1 = q * 32 + (image(r, q + 1) ? 32 : 30);
+            const int x0 = std::max(kSide, q * 32 + (image(r, q - 1) ? 0 : 2));
+            const int x1 = std::min(c.w - kSide, q * 32 + (image(r, q + 1) ? 32 : 30));
             const int y0 = r * 32 + (image(r - 1, q) ? 0 : 2), y1 = r * 32 + (image(r + 1, q) ? 32 : 30);
             for (int y = y0; y < y1; ++y)
                 std::fill(body.begin() + y * c.w + x0, body.begin() + y * c.w + x1, 1);
@@ -499,14 +503,18 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
                     c.at(x, y) = (x / 4) % 2 == 0 || d == 3 ? shade(look.walls, 11) : shade(look.roofs, 2);
             }
         // Towers at the two ends of the front row, each a strip of darker
-        // wall with slits under a tall bright cap.
-        int first = -1, last = -1;
-        for (int q = 0; q < rw; ++q)
-            if (image(rh - 1, q)) {
-                if (first < 0)
-                    first = q;
-                last = q;
-            }
+        // wall with slits under a tall bright cap, both as wide as the
+        // narrower end of the front row's wall shows under its own roof (18
+        // pixels at most).
+        int foot = c.h - 1;
+        while (foot > 0 && std::none_of(body.begin() + foot * c.w, body.begin() + (foot + 1) * c.w,
+                                        [](unsigned char b) { return b != 0; }))
+            --foot;
+        int first = 0, last = c.w - 1;
+        while (first < c.w && !inside(first, foot))
+            ++first;
+        while (last >= 0 && !inside(last, foot))
+            --last;
         auto tower = [&](int left, int width, int cap) {
             for (int x = left; x < left + width; ++x)
                 for (int y = 0; y < c.h; ++y) {
@@ -526,9 +534,17 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
                     c.at(x, y) = v;
                 }
         };
-        if (first >= 0) {
-            tower(first * 32 + 2, 18, 16);
-            tower(last * 32 + 12, 18, 16);
+        auto wallWidth = [&](int x, int step) {
+            int n = 1;
+            while (n < 18 && x + step * n >= 0 && x + step * n < c.w &&
+                   top[static_cast<size_t>(x + step * n)] == top[static_cast<size_t>(x)])
+                ++n;
+            return n;
+        };
+        if (first <= last) {
+            const int width = std::min(wallWidth(first, 1), wallWidth(last, -1));
+            tower(first, width, 16);
+            tower(last - width + 1, width, 16);
         }
         if (level >= 2) {
             // The keep: a broad tower in the middle, from the top of the
