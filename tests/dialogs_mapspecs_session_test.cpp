@@ -213,20 +213,11 @@ protected:
         if (floating == nullptr)
             return 0;
         TTilePoint at;
-        CPoint point;
-        EXPECT_TRUE(findValidDrop(
-            *floating,
+        return dropFloatingObject(
             [&](unsigned x, unsigned y) {
                 return clearSpot(*floating, x, y) && !underSheet(area, dropPoint(floating->getWidth(), floating->getHeight(), TTilePoint(x, y)));
             },
-            &at, &point));
-        const unsigned objects = surface().getNumObjects();
-        glide(CPoint(areaPixels().cx / 3, areaPixels().cy / 3), point);
-        EXPECT_TRUE(floatsAt(at));
-        xtestButton(1, true);
-        xtestButton(1, false);
-        EXPECT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && surface().getNumObjects() == objects + 1; }));
-        return surface().getLastObjectID();
+            CPoint(areaPixels().cx / 3, areaPixels().cy / 3), &at);
     }
 
     // The object chosen with a click in object mode and deleted with the

@@ -850,15 +850,9 @@ TEST_F(CommandPathTest, TheOkOfNewAndOpenDropsTheFloatingObjectOnlyWhenTheMapGoe
         gtk_window_get_position(window, &wx, &wy);
         ASSERT_TRUE(moveWindowTo(window, 1270, 1014));
         TTilePoint at;
-        CPoint point;
-        ASSERT_TRUE(findValidDrop(*view->getFloatingObject(), [](unsigned, unsigned) { return true; }, &at, &point));
-        const unsigned objects = surface().getNumObjects();
-        glide(CPoint(areaPixels().cx / 2, areaPixels().cy / 2), point);
-        ASSERT_TRUE(floatsAt(at));
-        xtestButton(1, true);
-        xtestButton(1, false);
-        ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && surface().getNumObjects() == objects + 1; }));
-        const unsigned placed = surface().getLastObjectID();
+        const unsigned placed =
+            dropFloatingObject([](unsigned, unsigned) { return true; }, CPoint(areaPixels().cx / 2, areaPixels().cy / 2), &at);
+        ASSERT_NE(0u, placed);
         ASSERT_EQ(at, surface().getObjectLoc(placed));
         ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));
         const TGameMap before(map());

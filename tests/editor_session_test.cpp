@@ -562,16 +562,12 @@ TEST_F(SessionTest, TheSecondLevelIsEditedAndSavedAlone)
     ASSERT_NE(nullptr, type);
     floatFromPalette(slot, *type);
     TTilePoint at;
-    CPoint point;
-    ASSERT_TRUE(findValidDrop(*view->getFloatingObject(), [](unsigned, unsigned) { return true; }, &at, &point));
     const unsigned objects = second().getNumObjects();
-    glide(CPoint(areaPixels().cx / 2, areaPixels().cy / 2), point);
-    ASSERT_TRUE(floatsAt(at));
-    xtestButton(1, true);
-    xtestButton(1, false);
-    ASSERT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject() && second().getNumObjects() == objects + 1; }));
+    const unsigned placed =
+        dropFloatingObject([](unsigned, unsigned) { return true; }, CPoint(areaPixels().cx / 2, areaPixels().cy / 2), &at);
+    ASSERT_NE(0u, placed);
+    ASSERT_EQ(objects + 1, second().getNumObjects());
     expectIdle("after the drop");
-    const unsigned placed = second().getLastObjectID();
     EXPECT_EQ(at, second().getObjectLoc(placed));
     const std::string placedRecord = streamed(second().getObject(placed));
     EXPECT_EQ(surfaceBefore, levelState(surface()));

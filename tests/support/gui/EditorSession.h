@@ -205,6 +205,32 @@ protected:
         });
     }
 
+    // The floating new object put down with a click on the first spot of
+    // the view, from its top left, where it may stand and accept() takes
+    // it; the pointer glides there from a window point, the object
+    // following it. The spot in *at; the object's id on the level shown, 0
+    // (with a failure) when it was not placed.
+    unsigned dropFloatingObject(const std::function<bool(unsigned, unsigned)> &accept, const CPoint &from,
+                                TTilePoint *at)
+    {
+        const TGameObject *floating = view->getFloatingObject();
+        CPoint point;
+        if (floating == nullptr || !findValidDrop(*floating, accept, at, &point)) {
+            ADD_FAILURE() << (floating ? "no spot in view for the floating object" : "nothing floats");
+            return 0;
+        }
+        const unsigned objects = shown().getNumObjects();
+        glide(from, point);
+        EXPECT_TRUE(floatsAt(*at));
+        xtestButton(1, true);
+        xtestButton(1, false);
+        if (!pumpUntil([&] { return !edit->hasFloatingObject() && shown().getNumObjects() == objects + 1; })) {
+            ADD_FAILURE() << "the floating object was not placed";
+            return 0;
+        }
+        return shown().getLastObjectID();
+    }
+
     // Nothing floats and no gesture holds the window.
     void expectIdle(const char *what)
     {
