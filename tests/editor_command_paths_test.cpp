@@ -851,7 +851,8 @@ TEST_F(CommandPathTest, TheOkOfNewAndOpenDropsTheFloatingObjectOnlyWhenTheMapGoe
         ASSERT_TRUE(moveWindowTo(window, 1270, 1014));
         TTilePoint at;
         const unsigned placed =
-            dropFloatingObject([](unsigned, unsigned) { return true; }, CPoint(areaPixels().cx / 2, areaPixels().cy / 2), &at);
+            dropFloatingObject([](unsigned, unsigned) { return true; },
+                               CPoint(areaPixels().cx / 2, areaPixels().cy / 2), &at);
         ASSERT_NE(0u, placed);
         ASSERT_EQ(at, surface().getObjectLoc(placed));
         ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *type));

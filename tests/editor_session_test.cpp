@@ -564,7 +564,8 @@ TEST_F(SessionTest, TheSecondLevelIsEditedAndSavedAlone)
     TTilePoint at;
     const unsigned objects = second().getNumObjects();
     const unsigned placed =
-        dropFloatingObject([](unsigned, unsigned) { return true; }, CPoint(areaPixels().cx / 2, areaPixels().cy / 2), &at);
+        dropFloatingObject([](unsigned, unsigned) { return true; },
+                           CPoint(areaPixels().cx / 2, areaPixels().cy / 2), &at);
     ASSERT_NE(0u, placed);
     ASSERT_EQ(objects + 1, second().getNumObjects());
     expectIdle("after the drop");

@@ -5,6 +5,7 @@
 
 #include "CSprite.h"
 #include "CSpriteFrame.h"
+#include "GenArtPalette.h"
 #include "GenObjectKinds.h"
 #include "ResourceManager.h"
 #include "support/GfxGameFolder.h"
@@ -122,7 +123,7 @@ TEST(TownArt, EveryTownCastsItsDarkShadowBesideItsFoot)
             int foot = -1;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    if (pFrame->GetPixel(x, y) > 5)
+                    if (pFrame->GetPixel(x, y) > gamegen::kFlagCode)
                         foot = y;
             ASSERT_GE(foot, 0);
             // The dark shadow pixels within kNear pixels to the left of the
@@ -130,10 +131,10 @@ TEST(TownArt, EveryTownCastsItsDarkShadowBesideItsFoot)
             int dark = 0;
             for (int y = std::max(0, foot - kNear + 1); y <= foot; ++y) {
                 int wall = 0;
-                while (wall < w && pFrame->GetPixel(wall, y) <= 5)
+                while (wall < w && pFrame->GetPixel(wall, y) <= gamegen::kFlagCode)
                     ++wall;
                 for (int x = std::max(0, wall - kNear); x < wall; ++x)
-                    dark += pFrame->GetPixel(x, y) == 4 ? 1 : 0;
+                    dark += pFrame->GetPixel(x, y) == gamegen::kShadow ? 1 : 0;
             }
             EXPECT_GT(dark, 0) << "no dark shadow beside the foot (row " << foot << ")";
             ResourceManager::Dispose(pSprite);

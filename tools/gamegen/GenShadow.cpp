@@ -105,9 +105,9 @@ void castShadow(Canvas &c)
     // Where the shadow falls: each row of the body, moved left by its lean
     // and down a little. Rows move as a whole, and each row of the shadow
     // takes at least one row of the body, so the shadow has no gaps but
-    // where it fades. The
-    // ground around the picture shows as a border of kRim pixels; the
-    // shadow is marked in it as kCast.
+    // where it fades. The ground around the picture shows as a border of
+    // kRim pixels; the shadow is marked in it as kCast (kCastFaint where
+    // it is light).
     const int gw = c.w + 2 * kRim;
     enum : unsigned char { kBody, kGround, kCast, kCastFaint };
     std::vector<unsigned char> ground(static_cast<size_t>(gw) * (c.h + 2 * kRim), kGround);
