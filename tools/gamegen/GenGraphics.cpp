@@ -425,6 +425,8 @@ struct TownLook {
 const TownLook kTownLooks[9] = {{fStone, fRed},  {fGrass, fWood}, {fSnow, fRock},  {fLava, fDirt},  {fSwamp, fRock},
                                 {fSubter, fRed}, {fSand, fDirt},  {fWater, fWood}, {fGold, fRough}};
 
+} // namespace
+
 // A town's picture over the footprint of its type's template: walls of
 // brick with windows under a roof along the top of every tier, the door on
 // the visit cell, the owner's flag where every owned object has it. With a
@@ -444,9 +446,10 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
     // The pixels of the body: the image cells less a two-pixel margin along
     // the outline (as every object picture has it), and the town stands
     // kSide pixels in from the picture's sides, so that it casts its shadow
-    // on the ground beside its foot. Asked many times a pixel below, so
-    // found once, a cell at a time.
-    const int kSide = 20;
+    // on the ground beside its foot; a picture one column wide keeps the
+    // middle 16 pixels of its column for the body. Asked many times a pixel
+    // below, so found once, a cell at a time.
+    const int kSide = std::min(20, (c.w - 16) / 2);
     std::vector<unsigned char> body(c.px.size(), 0);
     for (int r = 0; r < rh; ++r)
         for (int q = 0; q < rw; ++q) {
@@ -455,6 +458,8 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
             const int x0 = std::max(kSide, q * 32 + (image(r, q - 1) ? 0 : 2));
             const int x1 = std::min(c.w - kSide, q * 32 + (image(r, q + 1) ? 32 : 30));
             const int y0 = r * 32 + (image(r - 1, q) ? 0 : 2), y1 = r * 32 + (image(r + 1, q) ? 32 : 30);
+            if (x0 >= x1)
+                continue;
             for (int y = y0; y < y1; ++y)
                 std::fill(body.begin() + y * c.w + x0, body.begin() + y * c.w + x1, 1);
         }
@@ -579,6 +584,8 @@ Canvas townPicture(const std::vector<std::string> &rows, int townType, int level
     drawOwnerFlag(c, rows);
     return c;
 }
+
+namespace {
 
 std::string baseOf(const std::string &member)
 {
