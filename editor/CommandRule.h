@@ -20,13 +20,15 @@
 // the map goes, and the object goes only with the map: asking about unsaved
 // changes, saving on yes, showing the window and cancelling it keep it, and
 // so does the window's OK that ends keeping the map (its question closed or
-// its save not done, a file that cannot be opened or is refused). While the
-// map is held (an object lifted off it for
-// a move, a brush stroke, a fill drag, or a press that may still become a
-// move), a command that would change the map, take an undo step, change the
-// level or the tools, or write a file from the map is refused with a beep
-// and changes nothing, whether or not it would have had anything to do; it
-// works once the gesture ends.
+// its save not done, a file that cannot be opened or is refused). The text
+// import window's OK likewise changes nothing before the file's texts are
+// all read: the object goes just before the map takes them, and stays when
+// the file cannot be opened or is refused. While the map is held (an
+// object lifted off it for a move, a brush stroke, a fill drag, or a press
+// that may still become a move), a command that would change the map, take
+// an undo step, change the level or the tools, or write a file from the map
+// is refused with a beep and changes nothing, whether or not it would have
+// had anything to do; it works once the gesture ends.
 
 enum class TGestureState {
     eNone,

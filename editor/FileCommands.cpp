@@ -300,11 +300,12 @@ bool mayDropMapChangedSinceLetGo()
     return document()->getChangeCount() == s_mapLetGoAtChange || mayDropCurrentMap();
 }
 
-// The command rule for New, Open and Exit and for the OK of the New and
-// Open windows: nothing changes before the map goes, so a floating new
-// object stays until it goes with the map (the map going drops it). Only
-// refused, with a beep, while a gesture holds the map.
-bool ruleLetsTheMapGoLater()
+// The command rule for New, Open and Exit and for the OK of the New, Open
+// and text import windows: nothing changes before the map goes or takes
+// the file's texts, so a floating new object stays until then (the map
+// going drops it; the import drops it just before the map takes the
+// texts). Only refused, with a beep, while a gesture holds the map.
+bool ruleLetsTheMapChangeLater()
 {
     return mapViewPtr == nullptr || mapViewPtr->beginCommand(TCommandKind::eChange, [] { return false; });
 }
@@ -313,14 +314,14 @@ bool ruleLetsTheMapGoLater()
 // when the map changed since it was let go.
 bool mayLetTheMapGoAtOk()
 {
-    return ruleLetsTheMapGoLater() && mayDropMapChangedSinceLetGo();
+    return ruleLetsTheMapChangeLater() && mayDropMapChangedSinceLetGo();
 }
 
 } // namespace
 
 bool mayLetTheMapGo()
 {
-    return ruleLetsTheMapGoLater() && mayDropCurrentMap();
+    return ruleLetsTheMapChangeLater() && mayDropCurrentMap();
 }
 
 // ---------------------------------------------------------------- open
@@ -432,11 +433,18 @@ void showExportTextDialog()
     showFileSelection("export_text_dlg", false);
 }
 
+// A file that does not open or is refused keeps the map, and a floating new
+// object with it; one whose texts the map takes drops the object first, as
+// every change does (no gesture can have begun since the rule was asked).
 extern "C" void on_import_text_ok_clicked(GtkButton *, gpointer)
 {
-    useChosenFile("on_import_text_ok_clicked", "import_text_dlg", nullptr,
-                  [] { return mapViewPtr->beginCommand(TCommandKind::eChange); },
-                  [](const char *name) { document()->OnFileImportText(name); });
+    useChosenFile("on_import_text_ok_clicked", "import_text_dlg", nullptr, ruleLetsTheMapChangeLater,
+                  [](const char *name) {
+                      document()->OnFileImportText(name, [] {
+                          const bool admitted = mapViewPtr->beginCommand(TCommandKind::eChange);
+                          CV_ASSERT(admitted);
+                      });
+                  });
 }
 
 extern "C" void on_import_text_cancel_clicked(GtkButton *, gpointer)

@@ -28,8 +28,11 @@
 // Each command and each OK that changes or writes the map first asks the
 // map view's command rule (CommandRule.h): while a gesture holds the map it
 // is refused with a beep (its window stays up), and a floating new object
-// goes only with the map: it is dropped when the map is replaced or ended,
-// and left alone by a save and by a command that ends keeping the map.
+// goes only when the map does or changes: it is dropped when the map is
+// replaced or ended and just before it takes the texts of a text import,
+// and left alone by a save and by a command that ends keeping the map (a
+// question closed, a save not done, a map file or a text file that cannot
+// be opened or is refused).
 
 #include <gtk/gtk.h>
 

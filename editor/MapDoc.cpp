@@ -418,7 +418,7 @@ void TMapDoc::OnFileExportText(const char *path)
     }
 }
 
-void TMapDoc::OnFileImportText(const char *path)
+void TMapDoc::OnFileImportText(const char *path, const std::function<void()> &beforeChange)
 {
     CV_ASSERT(_m_pMap);
     TFileInBuf file;
@@ -442,6 +442,8 @@ void TMapDoc::OnFileImportText(const char *path)
         return;
     }
     file.close();
+    if (beforeChange)
+        beforeChange();
     backupMap();
     *_m_pMap = copy;
     SetModifiedFlag();

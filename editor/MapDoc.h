@@ -211,7 +211,11 @@ public:
 
     // -- Texts and map-wide operations.
     void OnFileExportText(const char *path);
-    void OnFileImportText(const char *path);
+    // Reads the map's texts from the file at path: the map takes them only
+    // when all of them were read and fit, and beforeChange runs just before
+    // it does (the map still as it was); a file that does not open or is
+    // refused leaves the map alone and never runs it.
+    void OnFileImportText(const char *path, const std::function<void()> &beforeChange = nullptr);
     void OnToolsRepaintMap();
     void OnFileBatchConvert() {}
     static void setSpecialTileFrequency(unsigned int frequency);

@@ -16,13 +16,16 @@
 //   it (New, Open), each choice switching it once;
 // - a command that ends doing nothing keeps a new object floating: Paste
 //   without an object in the clipboard file, New and Open whose window is
-//   cancelled, New, Open and Exit whose "Save current map?" is closed;
+//   cancelled, New, Open and Exit whose "Save current map?" is closed, Text
+//   Import's OK on a file that is refused or does not open;
 // - the OK of the New and Open windows drops a floating new object only when
 //   the map goes: not when the question that comes again is closed or its
 //   save not done, nor when the file chosen is no map or cannot be opened.
 
 #include "FileCommands.h"
+#include "GameTextUtf8.h"
 #include "MapEditWnd.h"
+#include "MapEditorText.h"
 #include "MapFrameWnd.h"
 #include "MapPicture.h"
 #include "MapView.h"
@@ -651,8 +654,9 @@ TEST_F(CommandPathTest, TheGridAndPassabilityButtonsShowWhatTheMapShowsAfterEver
 // end doing nothing leave it floating, the map and its history as they
 // were: Paste (menu, button) without a clipboard file, New and Open (menu,
 // button) whose window is cancelled, New, Open and Exit (menu, button) whose
-// "Save current map?" is closed. Paste with an object in the clipboard
-// file, which pastes it, drops the floating object.
+// "Save current map?" is closed, Text Import's OK on a file whose texts are
+// refused and on a name that opens nothing. Paste with an object in the
+// clipboard file, which pastes it, drops the floating object.
 TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
 {
     // An answer to the box the command shows, which reads its text first.
@@ -677,6 +681,18 @@ TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
     const TAnswer pasteMessage = [label](TScheduledAnswers &a, std::string *told) {
         a.click("ok_msgbox", "ok_msgbox_button", label("ok_msgbox_label", told));
     };
+    // The name typed into the text import window, OK, and the message read.
+    const auto importFile = [label](const fs::path &file) -> TAnswer {
+        return [label, file](TScheduledAnswers &a, std::string *told) {
+            typeFileName(a, "import_text_dlg", "import_text_ok", file.string());
+            a.click("ok_msgbox", "ok_msgbox_button", label("ok_msgbox_label", told));
+        };
+    };
+    const fs::path notTexts = dir / "notes.txt", gone = dir / "gone.txt";
+    writeFileBytes(notTexts, "Notes for the next map.\n");
+    const std::string textsRefused =
+        formatGameTextWithFileName(kUnableToImportTextFmtStr, notTexts.c_str(), 512);
+    const std::string noTextFile = "Save/Load exception: " + gone.string();
     const auto byMenu = [](const char *menu, const char *item, TAnswer answer) {
         return [menu, item, answer](TScheduledAnswers &a, std::string *told) {
             answer(a, told);
@@ -713,6 +729,10 @@ TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
         {"File > Exit, question closed", byMenu("menuitem_file", "menuitem_file_exit", closeQuestion),
          "Save current map?"},
         {"tool bar Abort, question closed", byButton("abort_button", closeQuestion), "Save current map?"},
+        {"File > Import Text, OK on a file that is refused",
+         byMenu("menuitem_file", "menuitem_file_importtext", importFile(notTexts)), textsRefused.c_str()},
+        {"File > Import Text, OK on a name that opens nothing",
+         byMenu("menuitem_file", "menuitem_file_importtext", importFile(gone)), noTextFile.c_str()},
     };
     TObjectSlot slot = TObjectSlot(0);
     const TObjectType *type = paletteTemplate(
@@ -740,7 +760,7 @@ TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
         ASSERT_TRUE(pumpUntil([&] {
             if (answers.pending() != 0)
                 return false;
-            for (const char *w : {"ok_msgbox", "yesno_dlg", "new_map_dlg", "open_map_dlg"})
+            for (const char *w : {"ok_msgbox", "yesno_dlg", "new_map_dlg", "open_map_dlg", "import_text_dlg"})
                 if (isOnScreen(testWidget(w)))
                     return false;
             return true;

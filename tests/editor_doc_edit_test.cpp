@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -210,7 +211,10 @@ TEST_F(MapDocEditTest, ImportChangesOnlyTheTextsAndCanBeUndone)
     writeFileBytes(p, exported(edited));
     doc.view.events.clear();
 
-    doc->OnFileImportText(p.c_str());
+    // What runs before the change sees the map as it was, once.
+    std::vector<std::string> namesBeforeChange;
+    doc->OnFileImportText(p.c_str(), [&] { namesBeforeChange.push_back(doc.map().getName()); });
+    EXPECT_EQ(namesBeforeChange, std::vector<std::string>{"Before"});
     EXPECT_EQ(doc.map().getName(), "After");
     EXPECT_EQ(doc.map().getDesc(), "Two\nlines");
     EXPECT_TRUE(mapBody(doc.map()) == mapBody(edited));
@@ -242,7 +246,7 @@ TEST_F(MapDocEditTest, AMalformedImportChangesNothing)
         fs::path p = dir / "bad.txt";
         writeFileBytes(p, text);
         doc.prompter.messages.clear();
-        doc->OnFileImportText(p.c_str());
+        doc->OnFileImportText(p.c_str(), [] { ADD_FAILURE() << "ran before a change that never came"; });
         EXPECT_TRUE(doc.map()._sharesImplWith(map));
         EXPECT_TRUE(mapBody(doc.map()) == body);
         EXPECT_EQ(doc->getUndoQueue().size(), undoSize);
@@ -252,7 +256,8 @@ TEST_F(MapDocEditTest, AMalformedImportChangesNothing)
     }
     // A file that cannot be opened.
     doc.prompter.messages.clear();
-    doc->OnFileImportText((dir / "missing.txt").c_str());
+    doc->OnFileImportText((dir / "missing.txt").c_str(),
+                          [] { ADD_FAILURE() << "ran before a change that never came"; });
     EXPECT_EQ(doc.prompter.messages, std::vector<std::string>{"Save/Load exception: " + (dir / "missing.txt").string()});
     EXPECT_TRUE(doc.map()._sharesImplWith(map));
 }

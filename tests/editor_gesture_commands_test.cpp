@@ -351,6 +351,8 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
     fs::copy_file(seededFile, pristine);
     const std::string notAMap = (dir / "notes.cvm").string();
     writeFileBytes(notAMap, "Notes for the next map.\n");
+    const std::string notTexts = (dir / "notes.txt").string();
+    writeFileBytes(notTexts, "Notes for the next map.\n");
     const auto freshSeededMap = [&] {
         fs::copy_file(pristine, seededFile, fs::copy_options::overwrite_existing);
         doc->SetModifiedFlag(false);
@@ -543,6 +545,23 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
              clickButton("import_text_ok");
          },
          [&] { return undoIndex() == undoBefore + 1; }, nullptr},
+        // A file whose texts are refused keeps the map: its message, and no
+        // step taken.
+        {"Text Import's OK on a file that is refused", TCommandKind::eUse,
+         [&](GestureCommandTest &) { showFileWindow("import_text_dlg", notTexts); },
+         [&] {
+             undoBefore = undoIndex();
+             told.clear();
+             answers->close("ok_msgbox", [&](GtkWidget *) {
+                 told = gtk_label_get_text(GTK_LABEL(testWidget("ok_msgbox_label")));
+             });
+             clickButton("import_text_ok");
+         },
+         [&] {
+             return told == formatGameTextWithFileName(kUnableToImportTextFmtStr, notTexts.c_str(), 512) &&
+                    undoIndex() == undoBefore;
+         },
+         nullptr},
         {"text export OK", TCommandKind::eUse,
          [&](GestureCommandTest &) {
              fs::remove(texts);
