@@ -377,6 +377,13 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 
     CSprite *sprite = new CSprite(name, kind, width, height);
     std::vector<CSpriteFrame *> held; // references taken, given back on failure
+    // The bytes (header and data) of the frames this member builds, taken
+    // together. Each frame built copies its bytes, so entries of distinct
+    // names pointing at one block would copy it once per name: a member
+    // whose frames claim more bytes than it holds is refused, and what a
+    // member holds never outgrows it. (Entries of one name, and names
+    // another sprite's frames already hold, build nothing.)
+    size_t claimed = 0;
     try {
         size_t pos = kDefHeaderSize;
         for (int32_t s = 0; s < seqCount; ++s) {
@@ -431,6 +438,10 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 
                 CSpriteFrame *frame = frames.Find(frameName);
                 if (!frame) {
+                    claimed += kFrameHeaderSize + static_cast<size_t>(dataSize);
+                    if (claimed > size)
+                        damaged(name, std::string("its frames claim more bytes than it holds (frame '") +
+                                          frameName + "')");
                     frame = new CSpriteFrame(frameName, fw, fhgt, const_cast<unsigned char *>(fh + kFrameHeaderSize),
                                              dataSize, static_cast<TEncodingMethod>(enc), cw, ch, cx, cy);
                     if (!frame->IsWellFormed()) {

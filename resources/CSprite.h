@@ -70,6 +70,9 @@ public:
 
     // Builds a sprite from a whole ".def" member. A damaged member throws
     // TRuntimeError; every frame reference taken so far is given back first.
+    // A member whose new frames (those not yet in the store) claim more
+    // bytes, taken together, than the member holds is damaged: its entries
+    // give one block several names, and each name would copy it.
     static CSprite *Decode(const char *name, const unsigned char *data, size_t size, TSpriteFrameStore &frames,
                            const TSpritePixelFormat &format);
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -492,4 +493,129 @@ TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEv
     CSpriteFrame::EnableVectorDrawing(false);
     checkObjectDrawersAgainstTheReference();
     CSpriteFrame::EnableVectorDrawing(wasInUse);
+}
+
+// What decoding a member holds, and what its drawing images hold, grows with
+// the distinct frames the member stores, not with the entries that name
+// them.
+namespace {
+
+struct Entry {
+    std::string name;
+    int block; // index into the member's frame blocks
+};
+
+// ".def" bytes of one sequence in slot 0 whose entries point at frame
+// blocks: entry j is named entries[j].name and points at the block
+// blocks[entries[j].block] (stored once, however many entries point at it).
+std::vector<unsigned char> entriesDef(int kind, const std::vector<RawFrame> &blocks, const std::vector<Entry> &entries)
+{
+    std::vector<unsigned char> b = rawDef(kind, {});
+    put32(b, 12, 1);
+    const size_t n = entries.size(), record = b.size();
+    b.resize(record + 16 + 17 * n, 0);
+    put32(b, record + 4, static_cast<int>(n));
+    std::vector<size_t> at;
+    for (const RawFrame &f : blocks) {
+        at.push_back(b.size());
+        std::vector<unsigned char> h(32, 0);
+        put32(h, 0, static_cast<int>(f.data.size()));
+        put32(h, 4, f.encoding);
+        put32(h, 8, f.width);
+        put32(h, 12, f.height);
+        put32(h, 16, f.width);
+        put32(h, 20, f.height);
+        b.insert(b.end(), h.begin(), h.end());
+        b.insert(b.end(), f.data.begin(), f.data.end());
+    }
+    for (size_t j = 0; j < n; ++j) {
+        const std::string &name = entries[j].name;
+        std::memcpy(&b[record + 16 + 13 * j], name.c_str(), std::min<size_t>(name.size(), 12));
+        put32(b, record + 16 + 13 * n + 4 * j, static_cast<int>(at[static_cast<size_t>(entries[j].block)]));
+    }
+    return b;
+}
+
+// k entries: each its own name ("<prefix>N") or all one name, each at its
+// own block or all at block 0.
+std::vector<Entry> entries(int k, const std::string &prefix, bool ownNames, bool ownBlocks)
+{
+    std::vector<Entry> e;
+    for (int j = 0; j < k; ++j)
+        e.push_back({ownNames ? prefix + std::to_string(j) : prefix, ownBlocks ? j : 0});
+    return e;
+}
+
+std::vector<RawFrame> blocks(int k, const RawFrame &f)
+{
+    return std::vector<RawFrame>(static_cast<size_t>(k), f);
+}
+
+size_t bytesHeld(const TMapFrameStore &store)
+{
+    size_t n = 0;
+    for (const auto &f : store.frames)
+        n += static_cast<size_t>(f.second->GetDataSize());
+    return n;
+}
+
+const int kEntries = 16; // N; every case is run with N and 8N entries
+
+} // namespace
+
+TEST_F(SpriteTest, FramesHeldGrowWithTheDistinctFrameBlocksOfTheMember)
+{
+    const RawFrame block = rawFrame("unused", 64, 64, 20); // 4 KiB of raw pixels
+    const struct {
+        const char *what;
+        bool ownNames, ownBlocks;
+        bool cachedElsewhere; // another sprite already holds every name
+        bool refused;
+        bool bodyPerEntry; // else one frame body (none when cached elsewhere)
+    } cases[] = {
+        // each name would copy the one block: more than the member holds
+        {"distinct names at one block", true, false, false, true, false},
+        {"one name at one block", false, false, false, false, false},
+        {"one name at its own blocks", false, true, false, false, false},
+        {"distinct names at their own blocks", true, true, false, false, true},
+        {"names another sprite holds, at one block", true, false, true, false, false},
+    };
+    for (const auto &c : cases)
+        for (int k : {kEntries, 8 * kEntries}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
+            CSprite *other = nullptr;
+            size_t before = 0;
+            if (c.cachedElsewhere) {
+                const std::vector<unsigned char> own = entriesDef(67, blocks(k, block), entries(k, "f", true, true));
+                other = CSprite::Decode("other.def", own.data(), own.size(), store, kRgb555);
+                before = store.frames.size();
+            }
+            const std::vector<unsigned char> bytes =
+                entriesDef(67, blocks(c.ownBlocks ? k : 1, block), entries(k, "f", c.ownNames, c.ownBlocks));
+            CSprite *s = nullptr;
+            try {
+                s = decode(bytes);
+            } catch (const TRuntimeError &e) {
+                EXPECT_TRUE(c.refused) << e.what();
+                EXPECT_NE(std::string(e.what()).find("'s.def'"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(s == nullptr, c.refused);
+            const size_t built = store.frames.size() - before;
+            const size_t bodies = c.refused || c.cachedElsewhere ? 0 : c.bodyPerEntry ? static_cast<size_t>(k) : 1;
+            EXPECT_EQ(built, bodies);
+            if (!c.cachedElsewhere) {
+                EXPECT_LE(bytesHeld(store), bytes.size()); // never more than the member holds
+            }
+            if (s) {
+                EXPECT_EQ(s->GetNumFrames(0), k);
+                EXPECT_EQ(s->GetFrame(0, k - 1)->GetPixel(5, 3), 20 + (3 * 64 + 5) % 7);
+                store.releaseSprite(*s);
+                delete s;
+            }
+            if (other) {
+                store.releaseSprite(*other);
+                delete other;
+            }
+            EXPECT_TRUE(store.frames.empty());
+        }
 }
