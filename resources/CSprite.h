@@ -190,6 +190,7 @@ public:
     // pixels a side from images of the frame at that size, made on first use
     // and recoloured after every palette change; other frames go to the
     // frame drawers. Either way the pixels are those of the frame drawers.
+    // A frame that several entries of the sequence name has one image.
     enum { kMaxTileImageSide = 64 };
     // The object drawers (DrawAdvObjWithFlag and DrawAdvObjShadow unmirrored,
     // and their Scaled50 and Scaled25 forms, into a raw target) draw
@@ -197,6 +198,14 @@ public:
     // first use and recoloured after every palette change; the pixels are
     // those of the frame drawers.
     struct TTileImages;
+    // What those images hold, over every size and mirroring: the images made
+    // (tile images with pixels to draw, object images made and kept) and the
+    // bytes of their pixels, masks and palette indices.
+    struct TImageUse {
+        size_t tileImages = 0, tileBytes = 0;
+        size_t objectImages = 0, objectBytes = 0;
+    };
+    TImageUse GetImageUse() const;
 
 private:
     CSprite(const CSprite &) = delete;

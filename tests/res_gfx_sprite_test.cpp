@@ -619,3 +619,70 @@ TEST_F(SpriteTest, FramesHeldGrowWithTheDistinctFrameBlocksOfTheMember)
             EXPECT_TRUE(store.frames.empty());
         }
 }
+
+namespace {
+
+// A 64 x 64 frame block of the given encoding (raw, or adventure-object
+// runs with transparent, shadow and flag codes among the colours).
+RawFrame frameBlock(int encoding, unsigned char base)
+{
+    std::vector<unsigned char> px(64 * 64);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = encoding == eEncodeRaw ? static_cast<unsigned char>(base + i % 7)
+                : i % 64 < 8                ? static_cast<unsigned char>(i / 64 % 6)
+                                            : static_cast<unsigned char>(base + i % 5);
+    CSpriteFrame f("block", 64, 64, px.data(), static_cast<int>(px.size()));
+    if (encoding != eEncodeRaw)
+        f.Encode(static_cast<TEncodingMethod>(encoding));
+    EXPECT_EQ(f.GetCroppedWidth(), 64);
+    return RawFrame{"block", encoding, 64, 64, std::vector<unsigned char>(f.GetMap(), f.GetMap() + f.GetDataSize())};
+}
+
+// The drawing member's entries: one frame under every entry, or each entry
+// its own frame.
+struct ImageCase {
+    const char *what;
+    bool distinctFrames;
+};
+const ImageCase kImageCases[] = {{"one frame under every entry", false}, {"a frame per entry", true}};
+
+std::vector<unsigned short> canvas()
+{
+    return std::vector<unsigned short>(80 * 80, 0x1234);
+}
+
+} // namespace
+
+TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
+{
+    const size_t kMaxImageBytes = 3 * 2 * (64 * 64 + 32 * 32); // two blocks: full size, and half size mirrored
+    for (const ImageCase &c : kImageCases)
+        for (int k : {kEntries, 8 * kEntries}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
+            const int distinct = c.distinctFrames ? k : 1;
+            std::vector<RawFrame> bs;
+            for (int i = 0; i < distinct; ++i)
+                bs.push_back(frameBlock(eEncodeRaw, static_cast<unsigned char>(20 + i % 200)));
+            CSprite *s = decode(entriesDef(69, bs, entries(k, "t", c.distinctFrames, c.distinctFrames)));
+            ASSERT_NE(s, nullptr);
+            for (int round = 0; round < 2; ++round) {
+                if (round == 1)
+                    s->ColorCycle(20, 40, 3); // the shared images show the new colours
+                for (int i = 0; i < k; ++i) {
+                    const CSpriteFrame *f = s->GetFrame(0, i);
+                    TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
+                    std::vector<unsigned short> real = canvas(), want = canvas();
+                    s->DrawTile(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, false, false);
+                    f->DrawTile(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, false, false);
+                    s->DrawTileScaled50(i, 0, 0, 32, 32, real.data(), 7, 1, 80, 80, 160, true, false);
+                    f->DrawTileScaled50(0, 0, 32, 32, want.data(), 7, 1, 80, 80, 160, pal, true, false);
+                    ASSERT_EQ(real, want) << "entry " << i << ", round " << round;
+                }
+            }
+            const CSprite::TImageUse use = s->GetImageUse();
+            EXPECT_EQ(use.tileImages, static_cast<size_t>(2 * distinct));
+            EXPECT_LE(use.tileBytes, distinct * kMaxImageBytes);
+            store.releaseSprite(*s);
+            delete s;
+        }
+}
