@@ -114,7 +114,8 @@ struct TAdvObjImage {
 struct TAdvObjBlock {
     const CSequence *seq = nullptr; // what it was made for
     int numFrames = -1;
-    std::vector<TAdvObjImage> images; // by frame
+    std::vector<int> image;           // by entry: the image of its frame
+    std::vector<TAdvObjImage> images; // one per distinct frame, made on first use
 };
 
 // Numbers the distinct frames of a sequence in the order of their first
@@ -697,9 +698,9 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
         b.seq = seq;
         b.numFrames = seq->GetNumFrames();
         b.images.clear();
-        b.images.resize(static_cast<size_t>(b.numFrames));
+        b.images.resize(static_cast<size_t>(numberFrames(seq, b.image, [](const CSpriteFrame *) { return true; })));
     }
-    TAdvObjImage &im = b.images[frame];
+    TAdvObjImage &im = b.images[static_cast<size_t>(b.image[frame])];
     if (im.frame != f)
         makeAdvObjImage(im, f, step);
     if (!im.usable)

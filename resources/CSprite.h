@@ -196,7 +196,7 @@ public:
     // and their Scaled50 and Scaled25 forms, into a raw target) draw
     // adventure-object frames from images of the frame at that size, made on
     // first use and recoloured after every palette change; the pixels are
-    // those of the frame drawers.
+    // those of the frame drawers. Again one image per distinct frame.
     struct TTileImages;
     // What those images hold, over every size and mirroring: the images made
     // (tile images with pixels to draw, object images made and kept) and the

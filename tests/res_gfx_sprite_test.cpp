@@ -1,8 +1,10 @@
 // Sprites: the kind and sequence name tables, building from ".def" bytes
 // (slots in any order, shared frames, the refusals of damaged members),
 // clearing, colour cycling, full sequences, the unsupported picture-file
-// paths, the whole-frame tile drawer staying inside its area, and the
-// object drawers, which draw from kept images, against the reference.
+// paths, the whole-frame tile drawer staying inside its area, the object
+// drawers, which draw from kept images, against the reference, and what a
+// member's frames and images hold growing with its distinct frames, not
+// with the entries that name them.
 
 #include "CSprite.h"
 #include "Error.h"
@@ -682,6 +684,40 @@ TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
             const CSprite::TImageUse use = s->GetImageUse();
             EXPECT_EQ(use.tileImages, static_cast<size_t>(2 * distinct));
             EXPECT_LE(use.tileBytes, distinct * kMaxImageBytes);
+            store.releaseSprite(*s);
+            delete s;
+        }
+}
+
+TEST_F(SpriteTest, ObjectImagesGrowWithTheDistinctFramesOfAnObject)
+{
+    const size_t kMaxImageBytes = 2 * 2 * (64 * 64 + 16 * 16); // full size and quarter size
+    for (const ImageCase &c : kImageCases)
+        for (int k : {kEntries, 8 * kEntries}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
+            const int distinct = c.distinctFrames ? k : 1;
+            std::vector<RawFrame> bs;
+            for (int i = 0; i < distinct; ++i)
+                bs.push_back(frameBlock(eEncodeAdvObjRLE, static_cast<unsigned char>(20 + i % 200)));
+            CSprite *s = decode(entriesDef(67, bs, entries(k, "o", c.distinctFrames, c.distinctFrames)));
+            ASSERT_NE(s, nullptr);
+            for (int round = 0; round < 2; ++round) {
+                if (round == 1)
+                    s->ColorCycle(20, 40, 3); // the shared images show the new colours
+                for (int i = 0; i < k; ++i) {
+                    const CSpriteFrame *f = s->GetFrame(0, i);
+                    TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
+                    std::vector<unsigned short> real = canvas(), want = canvas();
+                    s->DrawAdvObjWithFlag(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, 0x7C00, false);
+                    f->DrawAdvObjWithFlag(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, 0x7C00, false);
+                    s->DrawAdvObjShadowScaled25(i, 0, 0, 16, 16, real.data(), 60, 2, 80, 80, 160);
+                    f->DrawAdvObjShadowScaled25(0, 0, 16, 16, want.data(), 60, 2, 80, 80, 160, pal);
+                    ASSERT_EQ(real, want) << "entry " << i << ", round " << round;
+                }
+            }
+            const CSprite::TImageUse use = s->GetImageUse();
+            EXPECT_EQ(use.objectImages, static_cast<size_t>(2 * distinct));
+            EXPECT_LE(use.objectBytes, distinct * kMaxImageBytes);
             store.releaseSprite(*s);
             delete s;
         }
