@@ -26,8 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int f = 0; f < s->GetNumFrames(slot); ++f) {
             s->Draw(slot, f, 0, 0, 64, 48, target.data(), -3, -2, 64, 48, 128, true, true);
             s->DrawCreature(slot, f, 0, 0, 64, 48, target.data(), 5, 5, 64, 48, 128, false, 0x1F);
-            if (slot == 0)
+            if (slot == 0) {
+                // the kept tile and object images, one per distinct frame
                 s->DrawTileScaled50(f, 0, 0, 32, 32, target.data(), 0, 0, 64, 48, 128, true, true);
+                s->DrawTile(f, 0, 0, 64, 48, target.data(), 1, 0, 64, 48, 128, false, true);
+                s->DrawAdvObjWithFlag(f, 0, 0, 64, 48, target.data(), 0, 1, 64, 48, 128, 0x7C00, false);
+                s->DrawAdvObjShadowScaled25(f, 0, 0, 16, 12, target.data(), 2, 2, 64, 48, 128);
+            }
         }
     store.releaseSprite(*s);
     delete s;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -72,19 +73,21 @@ namespace {
 
 // What is known of one frame's image in a block.
 struct TTileImageInfo {
-    enum : unsigned char { eNone, eOpaque, eMasked } kind; // eNone: drawn by the frame drawers
+    enum : unsigned char { eOpaque, eMasked } kind;
     unsigned short w, h;
 };
 
-// The images of every frame of sequence 0 at one size and mirroring, side by
-// side: frame i's palette indices at idx[i * slot], its drawing-format
-// pixels at pixels[2 * i * slot] followed by its mask.
+// The images of the frames of sequence 0 at one size and mirroring, one per
+// distinct frame however many entries name it, side by side: image i's
+// palette indices at idx[i * slot], its drawing-format pixels at
+// pixels[2 * i * slot] followed by its mask.
 struct TTileBlock {
     const CSequence *seq = nullptr; // what it was made from
     int numFrames = -1;
     unsigned int stamp = 0;         // the palette stamp of the pixels (0: none yet)
     size_t slot = 0;
-    std::vector<TTileImageInfo> info;
+    std::vector<int> image;           // by entry: the image of its frame, or -1 (drawn by the frame drawers)
+    std::vector<TTileImageInfo> info; // by image
     std::vector<unsigned short> idx;    // 0x100 | palette index where painted, else 0
     std::vector<unsigned short> pixels; // RGB565 where painted, else 0; then 0xFFFF where painted, else 0
 };
@@ -111,8 +114,31 @@ struct TAdvObjImage {
 struct TAdvObjBlock {
     const CSequence *seq = nullptr; // what it was made for
     int numFrames = -1;
-    std::vector<TAdvObjImage> images; // by frame
+    std::vector<int> image;           // by entry: the image of its frame
+    std::vector<TAdvObjImage> images; // one per distinct frame, made on first use
 };
+
+// Numbers the distinct frames of a sequence in the order of their first
+// entry: entry i's frame gets image[i]. Gives the number of distinct frames.
+// Only the entries for which use(frame) holds get one; the others get -1.
+template <class Use>
+int numberFrames(const CSequence *seq, std::vector<int> &image, Use use)
+{
+    const int n = seq->GetNumFrames();
+    image.assign(static_cast<size_t>(n), -1);
+    std::unordered_map<const CSpriteFrame *, int> byFrame;
+    int distinct = 0;
+    for (int i = 0; i < n; ++i) {
+        const CSpriteFrame *f = seq->GetFrame(i);
+        if (!use(f))
+            continue;
+        const auto at = byFrame.emplace(f, distinct);
+        if (at.second)
+            ++distinct;
+        image[static_cast<size_t>(i)] = at.first->second;
+    }
+    return distinct;
+}
 
 } // namespace
 
@@ -377,6 +403,13 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 
     CSprite *sprite = new CSprite(name, kind, width, height);
     std::vector<CSpriteFrame *> held; // references taken, given back on failure
+    // The bytes (header and data) of the frames this member builds, taken
+    // together. Each frame built copies its bytes, so entries of distinct
+    // names pointing at one block would copy it once per name: a member
+    // whose frames claim more bytes than it holds is refused, and what a
+    // member holds never outgrows it. (Entries of one name, and names
+    // another sprite's frames already hold, build nothing.)
+    size_t claimed = 0;
     try {
         size_t pos = kDefHeaderSize;
         for (int32_t s = 0; s < seqCount; ++s) {
@@ -431,6 +464,10 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 
                 CSpriteFrame *frame = frames.Find(frameName);
                 if (!frame) {
+                    claimed += kFrameHeaderSize + static_cast<size_t>(dataSize);
+                    if (claimed > size)
+                        damaged(name, std::string("its frames claim more bytes than it holds (frame '") +
+                                          frameName + "')");
                     frame = new CSpriteFrame(frameName, fw, fhgt, const_cast<unsigned char *>(fh + kFrameHeaderSize),
                                              dataSize, static_cast<TEncodingMethod>(enc), cw, ch, cx, cy);
                     if (!frame->IsWellFormed()) {
@@ -482,33 +519,38 @@ int stepIndex(int step)
     return step == 1 ? 0 : step == 2 ? 1 : 2;
 }
 
-// The images of every frame of seq at that step and mirroring, uncoloured.
+// The images of the frames of seq at that step and mirroring, one per
+// distinct frame, uncoloured.
 void makeTileBlock(TTileBlock &b, const CSequence *seq, int step, bool mirrored)
 {
     b.seq = seq;
     b.numFrames = seq->GetNumFrames();
     b.stamp = 0;
-    b.info.assign(static_cast<size_t>(b.numFrames), TTileImageInfo{TTileImageInfo::eNone, 0, 0});
     b.slot = 0;
-    for (int i = 0; i < b.numFrames; ++i) {
-        const CSpriteFrame *f = seq->GetFrame(i);
+    // Raw and tileset frames of at most the image size, not empty.
+    const int images = numberFrames(seq, b.image, [](const CSpriteFrame *f) {
         const TEncodingMethod e = f->GetEncodingMethod();
-        if ((e != eEncodeRaw && e != eEncodeTilesetRLE) || f->GetWidth() > CSprite::kMaxTileImageSide ||
-            f->GetHeight() > CSprite::kMaxTileImageSide)
-            continue;
+        return (e == eEncodeRaw || e == eEncodeTilesetRLE) && f->GetWidth() > 0 && f->GetHeight() > 0 &&
+               f->GetWidth() <= CSprite::kMaxTileImageSide && f->GetHeight() <= CSprite::kMaxTileImageSide;
+    });
+    std::vector<const CSpriteFrame *> frameOf(static_cast<size_t>(images), nullptr);
+    for (int i = 0; i < b.numFrames; ++i)
+        if (b.image[i] >= 0)
+            frameOf[static_cast<size_t>(b.image[i])] = seq->GetFrame(i);
+    b.info.assign(static_cast<size_t>(images), TTileImageInfo{TTileImageInfo::eOpaque, 0, 0});
+    for (int i = 0; i < images; ++i) {
+        const CSpriteFrame *f = frameOf[static_cast<size_t>(i)];
         TTileImageInfo &in = b.info[i];
         in.w = static_cast<unsigned short>((f->GetWidth() + step - 1) / step);
         in.h = static_cast<unsigned short>((f->GetHeight() + step - 1) / step);
         b.slot = std::max(b.slot, static_cast<size_t>(in.w) * in.h);
     }
-    b.idx.assign(b.slot * b.numFrames, 0);
-    b.pixels.assign(2 * b.slot * b.numFrames, 0);
-    for (int i = 0; i < b.numFrames; ++i) {
+    b.idx.assign(b.slot * images, 0);
+    b.pixels.assign(2 * b.slot * images, 0);
+    for (int i = 0; i < images; ++i) {
         TTileImageInfo &in = b.info[i];
-        if (in.w == 0 || in.h == 0)
-            continue;
         unsigned short *idx = b.idx.data() + i * b.slot;
-        seq->GetFrame(i)->DecodeTile(step, idx);
+        frameOf[static_cast<size_t>(i)]->DecodeTile(step, idx);
         const size_t n = static_cast<size_t>(in.w) * in.h;
         if (mirrored)
             for (int y = 0; y < in.h; ++y)
@@ -656,9 +698,9 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
         b.seq = seq;
         b.numFrames = seq->GetNumFrames();
         b.images.clear();
-        b.images.resize(static_cast<size_t>(b.numFrames));
+        b.images.resize(static_cast<size_t>(numberFrames(seq, b.image, [](const CSpriteFrame *) { return true; })));
     }
-    TAdvObjImage &im = b.images[frame];
+    TAdvObjImage &im = b.images[static_cast<size_t>(b.image[frame])];
     if (im.frame != f)
         makeAdvObjImage(im, f, step);
     if (!im.usable)
@@ -699,12 +741,13 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     const CSequence *seq = _m_pSequences[0];
     if (b.seq != seq || b.numFrames != seq->GetNumFrames())
         makeTileBlock(b, seq, step, flipH);
-    const TTileImageInfo &in = b.info[frame];
-    if (in.kind == TTileImageInfo::eNone)
+    const int image = b.image[frame];
+    if (image < 0)
         return false;
+    const TTileImageInfo &in = b.info[image];
     if (b.stamp != _m_paletteStamp) {
         refreshPal565(c, *_m_pPalette, _m_paletteStamp);
-        for (int i = 0; i < b.numFrames; ++i) {
+        for (size_t i = 0; i < b.info.size(); ++i) {
             const unsigned short *idx = b.idx.data() + i * b.slot;
             unsigned short *px = b.pixels.data() + 2 * i * b.slot;
             for (size_t k = 0; k < b.slot; ++k)
@@ -713,14 +756,14 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
         b.stamp = _m_paletteStamp;
     }
 
-    const unsigned short *image = b.pixels.data() + 2 * frame * b.slot;
-    const unsigned short *mask = in.kind == TTileImageInfo::eOpaque ? nullptr : image + b.slot;
+    const unsigned short *pixels = b.pixels.data() + 2 * image * b.slot;
+    const unsigned short *mask = in.kind == TTileImageInfo::eOpaque ? nullptr : pixels + b.slot;
     // The whole tile inside the target (nearly every tile of a view).
     if (srcX == 0 && srcY == 0 && w == in.w && h == in.h && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
         dstY <= targetHeight - h) {
         const ptrdiff_t last = static_cast<ptrdiff_t>(in.h - 1) * in.w;
         const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
-        const unsigned short *s = flipV ? image + last : image;
+        const unsigned short *s = flipV ? pixels + last : pixels;
         const unsigned short *m = mask ? (flipV ? mask + last : mask) : nullptr;
         unsigned short *d = targetRow(target, pitch, dstY) + dstX;
         switch (w) {
@@ -743,7 +786,7 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     const ll firstRow = flipV ? in.h - 1 - (srcY + i0) : srcY + i0;
     const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
     const size_t at = static_cast<size_t>(firstRow * in.w + srcX + j0);
-    const unsigned short *s = image + at;
+    const unsigned short *s = pixels + at;
     const unsigned short *m = mask ? mask + at : nullptr;
     unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
     switch (n) {
@@ -753,6 +796,24 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     default: blitRows<0>(d, pitch, s, m, rowStep, rows, n); break;
     }
     return true;
+}
+
+CSprite::TImageUse CSprite::GetImageUse() const
+{
+    TImageUse u;
+    if (!_m_pTileImages)
+        return u;
+    for (const auto &bySize : _m_pTileImages->blocks)
+        for (const TTileBlock &b : bySize) {
+            u.tileImages += b.info.size();
+            u.tileBytes += (b.idx.capacity() + b.pixels.capacity()) * sizeof(unsigned short);
+        }
+    for (const TAdvObjBlock &b : _m_pTileImages->objects)
+        for (const TAdvObjImage &im : b.images) {
+            u.objectImages += im.usable;
+            u.objectBytes += (im.values.capacity() + im.pixels.capacity()) * sizeof(unsigned short);
+        }
+    return u;
 }
 
 // ---------------------------------------------------------------------------

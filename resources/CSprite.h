@@ -70,6 +70,9 @@ public:
 
     // Builds a sprite from a whole ".def" member. A damaged member throws
     // TRuntimeError; every frame reference taken so far is given back first.
+    // A member whose new frames (those not yet in the store) claim more
+    // bytes, taken together, than the member holds is damaged: its entries
+    // give one block several names, and each name would copy it.
     static CSprite *Decode(const char *name, const unsigned char *data, size_t size, TSpriteFrameStore &frames,
                            const TSpritePixelFormat &format);
 
@@ -187,13 +190,22 @@ public:
     // pixels a side from images of the frame at that size, made on first use
     // and recoloured after every palette change; other frames go to the
     // frame drawers. Either way the pixels are those of the frame drawers.
+    // A frame that several entries of the sequence name has one image.
     enum { kMaxTileImageSide = 64 };
     // The object drawers (DrawAdvObjWithFlag and DrawAdvObjShadow unmirrored,
     // and their Scaled50 and Scaled25 forms, into a raw target) draw
     // adventure-object frames from images of the frame at that size, made on
     // first use and recoloured after every palette change; the pixels are
-    // those of the frame drawers.
+    // those of the frame drawers. Again one image per distinct frame.
     struct TTileImages;
+    // What those images hold, over every size and mirroring: the images made
+    // (tile images with pixels to draw, object images made and kept) and the
+    // bytes of their pixels, masks and palette indices.
+    struct TImageUse {
+        size_t tileImages = 0, tileBytes = 0;
+        size_t objectImages = 0, objectBytes = 0;
+    };
+    TImageUse GetImageUse() const;
 
 private:
     CSprite(const CSprite &) = delete;

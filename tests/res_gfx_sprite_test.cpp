@@ -1,8 +1,10 @@
 // Sprites: the kind and sequence name tables, building from ".def" bytes
 // (slots in any order, shared frames, the refusals of damaged members),
 // clearing, colour cycling, full sequences, the unsupported picture-file
-// paths, the whole-frame tile drawer staying inside its area, and the
-// object drawers, which draw from kept images, against the reference.
+// paths, the whole-frame tile drawer staying inside its area, the object
+// drawers, which draw from kept images, against the reference, and what a
+// member's frames and images hold growing with its distinct frames, not
+// with the entries that name them.
 
 #include "CSprite.h"
 #include "Error.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -492,4 +495,230 @@ TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEv
     CSpriteFrame::EnableVectorDrawing(false);
     checkObjectDrawersAgainstTheReference();
     CSpriteFrame::EnableVectorDrawing(wasInUse);
+}
+
+// What decoding a member holds, and what its drawing images hold, grows with
+// the distinct frames the member stores, not with the entries that name
+// them.
+namespace {
+
+struct Entry {
+    std::string name;
+    int block; // index into the member's frame blocks
+};
+
+// ".def" bytes of one sequence in slot 0 whose entries point at frame
+// blocks: entry j is named entries[j].name and points at the block
+// blocks[entries[j].block] (stored once, however many entries point at it).
+std::vector<unsigned char> entriesDef(int kind, const std::vector<RawFrame> &blocks, const std::vector<Entry> &entries)
+{
+    std::vector<unsigned char> b = rawDef(kind, {});
+    put32(b, 12, 1);
+    const size_t n = entries.size(), record = b.size();
+    b.resize(record + 16 + 17 * n, 0);
+    put32(b, record + 4, static_cast<int>(n));
+    std::vector<size_t> at;
+    for (const RawFrame &f : blocks) {
+        at.push_back(b.size());
+        std::vector<unsigned char> h(32, 0);
+        put32(h, 0, static_cast<int>(f.data.size()));
+        put32(h, 4, f.encoding);
+        put32(h, 8, f.width);
+        put32(h, 12, f.height);
+        put32(h, 16, f.width);
+        put32(h, 20, f.height);
+        b.insert(b.end(), h.begin(), h.end());
+        b.insert(b.end(), f.data.begin(), f.data.end());
+    }
+    for (size_t j = 0; j < n; ++j) {
+        const std::string &name = entries[j].name;
+        std::memcpy(&b[record + 16 + 13 * j], name.c_str(), std::min<size_t>(name.size(), 12));
+        put32(b, record + 16 + 13 * n + 4 * j, static_cast<int>(at[static_cast<size_t>(entries[j].block)]));
+    }
+    return b;
+}
+
+// k entries: each its own name ("<prefix>N") or all one name, each at its
+// own block or all at block 0.
+std::vector<Entry> entries(int k, const std::string &prefix, bool ownNames, bool ownBlocks)
+{
+    std::vector<Entry> e;
+    for (int j = 0; j < k; ++j)
+        e.push_back({ownNames ? prefix + std::to_string(j) : prefix, ownBlocks ? j : 0});
+    return e;
+}
+
+std::vector<RawFrame> blocks(int k, const RawFrame &f)
+{
+    return std::vector<RawFrame>(static_cast<size_t>(k), f);
+}
+
+size_t bytesHeld(const TMapFrameStore &store)
+{
+    size_t n = 0;
+    for (const auto &f : store.frames)
+        n += static_cast<size_t>(f.second->GetDataSize());
+    return n;
+}
+
+const int kEntries = 16; // N; every case is run with N and 8N entries
+
+} // namespace
+
+TEST_F(SpriteTest, FramesHeldGrowWithTheDistinctFrameBlocksOfTheMember)
+{
+    const RawFrame block = rawFrame("unused", 64, 64, 20); // 4 KiB of raw pixels
+    const struct {
+        const char *what;
+        bool ownNames, ownBlocks;
+        bool cachedElsewhere; // another sprite already holds every name
+        bool refused;
+        bool bodyPerEntry; // else one frame body (none when cached elsewhere)
+    } cases[] = {
+        // each name would copy the one block: more than the member holds
+        {"distinct names at one block", true, false, false, true, false},
+        {"one name at one block", false, false, false, false, false},
+        {"one name at its own blocks", false, true, false, false, false},
+        {"distinct names at their own blocks", true, true, false, false, true},
+        {"names another sprite holds, at one block", true, false, true, false, false},
+    };
+    for (const auto &c : cases)
+        for (int k : {kEntries, 8 * kEntries}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
+            CSprite *other = nullptr;
+            size_t before = 0;
+            if (c.cachedElsewhere) {
+                const std::vector<unsigned char> own = entriesDef(67, blocks(k, block), entries(k, "f", true, true));
+                other = CSprite::Decode("other.def", own.data(), own.size(), store, kRgb555);
+                before = store.frames.size();
+            }
+            const std::vector<unsigned char> bytes =
+                entriesDef(67, blocks(c.ownBlocks ? k : 1, block), entries(k, "f", c.ownNames, c.ownBlocks));
+            CSprite *s = nullptr;
+            try {
+                s = decode(bytes);
+            } catch (const TRuntimeError &e) {
+                EXPECT_TRUE(c.refused) << e.what();
+                EXPECT_NE(std::string(e.what()).find("'s.def'"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(s == nullptr, c.refused);
+            const size_t built = store.frames.size() - before;
+            const size_t bodies = c.refused || c.cachedElsewhere ? 0 : c.bodyPerEntry ? static_cast<size_t>(k) : 1;
+            EXPECT_EQ(built, bodies);
+            if (!c.cachedElsewhere) {
+                EXPECT_LE(bytesHeld(store), bytes.size()); // never more than the member holds
+            }
+            if (s) {
+                EXPECT_EQ(s->GetNumFrames(0), k);
+                EXPECT_EQ(s->GetFrame(0, k - 1)->GetPixel(5, 3), 20 + (3 * 64 + 5) % 7);
+                store.releaseSprite(*s);
+                delete s;
+            }
+            if (other) {
+                store.releaseSprite(*other);
+                delete other;
+            }
+            EXPECT_TRUE(store.frames.empty());
+        }
+}
+
+namespace {
+
+// A 64 x 64 frame block of the given encoding (raw, or adventure-object
+// runs with transparent, shadow and flag codes among the colours).
+RawFrame frameBlock(int encoding, unsigned char base)
+{
+    std::vector<unsigned char> px(64 * 64);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = encoding == eEncodeRaw ? static_cast<unsigned char>(base + i % 7)
+                : i % 64 < 8                ? static_cast<unsigned char>(i / 64 % 6)
+                                            : static_cast<unsigned char>(base + i % 5);
+    CSpriteFrame f("block", 64, 64, px.data(), static_cast<int>(px.size()));
+    if (encoding != eEncodeRaw)
+        f.Encode(static_cast<TEncodingMethod>(encoding));
+    EXPECT_EQ(f.GetCroppedWidth(), 64);
+    return RawFrame{"block", encoding, 64, 64, std::vector<unsigned char>(f.GetMap(), f.GetMap() + f.GetDataSize())};
+}
+
+// The drawing member's entries: one frame under every entry, or each entry
+// its own frame.
+struct ImageCase {
+    const char *what;
+    bool distinctFrames;
+};
+const ImageCase kImageCases[] = {{"one frame under every entry", false}, {"a frame per entry", true}};
+
+std::vector<unsigned short> canvas()
+{
+    return std::vector<unsigned short>(80 * 80, 0x1234);
+}
+
+} // namespace
+
+TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
+{
+    const size_t kMaxImageBytes = 3 * 2 * (64 * 64 + 32 * 32); // two blocks: full size, and half size mirrored
+    for (const ImageCase &c : kImageCases)
+        for (int k : {kEntries, 8 * kEntries}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
+            const int distinct = c.distinctFrames ? k : 1;
+            std::vector<RawFrame> bs;
+            for (int i = 0; i < distinct; ++i)
+                bs.push_back(frameBlock(eEncodeRaw, static_cast<unsigned char>(20 + i % 200)));
+            CSprite *s = decode(entriesDef(69, bs, entries(k, "t", c.distinctFrames, c.distinctFrames)));
+            ASSERT_NE(s, nullptr);
+            for (int round = 0; round < 2; ++round) {
+                if (round == 1)
+                    s->ColorCycle(20, 40, 3); // the shared images show the new colours
+                for (int i = 0; i < k; ++i) {
+                    const CSpriteFrame *f = s->GetFrame(0, i);
+                    TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
+                    std::vector<unsigned short> real = canvas(), want = canvas();
+                    s->DrawTile(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, false, false);
+                    f->DrawTile(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, false, false);
+                    s->DrawTileScaled50(i, 0, 0, 32, 32, real.data(), 7, 1, 80, 80, 160, true, false);
+                    f->DrawTileScaled50(0, 0, 32, 32, want.data(), 7, 1, 80, 80, 160, pal, true, false);
+                    ASSERT_EQ(real, want) << "entry " << i << ", round " << round;
+                }
+            }
+            const CSprite::TImageUse use = s->GetImageUse();
+            EXPECT_EQ(use.tileImages, static_cast<size_t>(2 * distinct));
+            EXPECT_LE(use.tileBytes, distinct * kMaxImageBytes);
+            store.releaseSprite(*s);
+            delete s;
+        }
+}
+
+TEST_F(SpriteTest, ObjectImagesGrowWithTheDistinctFramesOfAnObject)
+{
+    const size_t kMaxImageBytes = 2 * 2 * (64 * 64 + 16 * 16); // full size and quarter size
+    for (const ImageCase &c : kImageCases)
+        for (int k : {kEntries, 8 * kEntries}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
+            const int distinct = c.distinctFrames ? k : 1;
+            std::vector<RawFrame> bs;
+            for (int i = 0; i < distinct; ++i)
+                bs.push_back(frameBlock(eEncodeAdvObjRLE, static_cast<unsigned char>(20 + i % 200)));
+            CSprite *s = decode(entriesDef(67, bs, entries(k, "o", c.distinctFrames, c.distinctFrames)));
+            ASSERT_NE(s, nullptr);
+            for (int round = 0; round < 2; ++round) {
+                if (round == 1)
+                    s->ColorCycle(20, 40, 3); // the shared images show the new colours
+                for (int i = 0; i < k; ++i) {
+                    const CSpriteFrame *f = s->GetFrame(0, i);
+                    TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
+                    std::vector<unsigned short> real = canvas(), want = canvas();
+                    s->DrawAdvObjWithFlag(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, 0x7C00, false);
+                    f->DrawAdvObjWithFlag(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, 0x7C00, false);
+                    s->DrawAdvObjShadowScaled25(i, 0, 0, 16, 16, real.data(), 60, 2, 80, 80, 160);
+                    f->DrawAdvObjShadowScaled25(0, 0, 16, 16, want.data(), 60, 2, 80, 80, 160, pal);
+                    ASSERT_EQ(real, want) << "entry " << i << ", round " << round;
+                }
+            }
+            const CSprite::TImageUse use = s->GetImageUse();
+            EXPECT_EQ(use.objectImages, static_cast<size_t>(2 * distinct));
+            EXPECT_LE(use.objectBytes, distinct * kMaxImageBytes);
+            store.releaseSprite(*s);
+            delete s;
+        }
 }
