@@ -849,6 +849,45 @@ TBytes defAtOneFrame(int kind, int names, const TBytes &frame, const char *nameF
     return out;
 }
 
+// A ".def" member of one sequence whose frames each have a name and bytes
+// of their own.
+TBytes defOfFrames(int kind, const std::vector<TBytes> &frames)
+{
+    TBytes out;
+    put32(out, kind);
+    put32(out, 64);
+    put32(out, 64);
+    put32(out, 1);
+    out.resize(out.size() + 768, 0);
+    const int n = static_cast<int>(frames.size());
+    put32(out, 0);
+    put32(out, n);
+    put32(out, 0);
+    put32(out, 0);
+    for (int i = 0; i < n; ++i) {
+        char name[13] = {0};
+        std::snprintf(name, sizeof name, "e%07d", i);
+        out.insert(out.end(), name, name + 13);
+    }
+    size_t at = out.size() + 4 * static_cast<size_t>(n);
+    for (const TBytes &f : frames) {
+        put32(out, static_cast<int32_t>(at));
+        at += f.size();
+    }
+    for (const TBytes &f : frames)
+        out.insert(out.end(), f.begin(), f.end());
+    return out;
+}
+
+// The header of a raw frame of w x h pixels that stores none.
+TBytes emptyFrame(int w, int h)
+{
+    TBytes out;
+    for (int32_t v : {0, 0, w, h, 0, 0, 0, 0})
+        put32(out, v);
+    return out;
+}
+
 TSpritePixelFormat format555()
 {
     return TSpritePixelFormat{5, 10, 5, 5, 5, 0, false};
@@ -915,6 +954,32 @@ void BM_SpriteObjectImages(benchmark::State &state)
                 s.DrawAdvObjWithFlag(i, 0, 0, 256, 256, target.data(), 0, 0, 256, 256, 512, 0x7C00, false);
         });
     });
+}
+
+void BM_SpriteTileImagesDistinct(benchmark::State &state)
+{
+    runCase(state, "tileset images (tile blocks, distinct frames)",
+            "N distinct 64 x 64 raw frames that store no pixels, one tile drawn", [](int n) {
+                const TBytes def = defOfFrames(kTileset, std::vector<TBytes>(static_cast<size_t>(n), emptyFrame(64, 64)));
+                return decodeInput(def, def.size(), [](CSprite &s) {
+                    std::vector<unsigned short> target(64 * 64);
+                    s.DrawTile(0, 0, 0, 64, 64, target.data(), 0, 0, 64, 64, 128, false, false);
+                });
+            });
+}
+
+void BM_SpriteObjectImagesDistinct(benchmark::State &state)
+{
+    runCase(state, "object images (distinct frames)",
+            "N distinct 256 x 256 object frames storing a 16 x 16 square, each drawn once", [](int n) {
+                const TBytes def =
+                    defOfFrames(kAdvObj, std::vector<TBytes>(static_cast<size_t>(n), frameBytes(256, 256, 3, true)));
+                return decodeInput(def, def.size(), [n](CSprite &s) {
+                    std::vector<unsigned short> target(256 * 256);
+                    for (int i = 0; i < n; ++i)
+                        s.DrawAdvObjWithFlag(i, 0, 0, 256, 256, target.data(), 0, 0, 256, 256, 512, 0x7C00, false);
+                });
+            });
 }
 
 void BM_DefaultSprite(benchmark::State &state)
@@ -1024,6 +1089,8 @@ CV_AMPLIFY(BM_SpriteDistinctFrames, 2000);
 CV_AMPLIFY(BM_SpriteNamesAtOneBlock, 64);
 CV_AMPLIFY(BM_SpriteTileImages, 512);
 CV_AMPLIFY(BM_SpriteObjectImages, 32);
+CV_AMPLIFY(BM_SpriteTileImagesDistinct, 512);
+CV_AMPLIFY(BM_SpriteObjectImagesDistinct, 32);
 CV_AMPLIFY(BM_DefaultSprite, 8);
 CV_AMPLIFY(BM_Masks, 64);
 CV_AMPLIFY(BM_GzipLayer, 16);
