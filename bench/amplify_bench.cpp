@@ -5,7 +5,8 @@
 // and spreadsheets, the editor's interface texts, the rules and name tables,
 // the template table, pictures, palettes, fonts, sprites (with their frames
 // shared by name, their tile images and object images), masks, the default
-// sprite and the gzip layer.
+// sprite and the gzip layer; and the tile and object images of distinct
+// frames that store few or no pixels (what sharing per frame leaves).
 //
 // Each benchmark builds its input in memory or in a game folder of its own
 // making (with the generator's LOD writer, or, for directories the writer
