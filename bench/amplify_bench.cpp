@@ -61,6 +61,8 @@
 #include "TimedEvent.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -114,12 +116,39 @@ struct TInput {
 
 typedef std::function<TInput(int)> TMaker;
 
+// Standard output goes to /dev/null while it lives: the resource manager
+// reports missing members there, and standard output is the report's.
+class TQuietStdout {
+public:
+    TQuietStdout()
+    {
+        std::fflush(stdout);
+        _m_saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_m_saved < 0 || null < 0 || dup2(null, 1) < 0)
+            benchAbort();
+        close(null);
+    }
+    ~TQuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(_m_saved, 1);
+        close(_m_saved);
+    }
+    TQuietStdout(const TQuietStdout &) = delete;
+    TQuietStdout &operator=(const TQuietStdout &) = delete;
+
+private:
+    int _m_saved;
+};
+
 void runCase(benchmark::State &state, const char *reader, const char *input, const TMaker &make)
 {
     const int n = static_cast<int>(state.range(0));
     TCost small, large;
     size_t smallBytes = 0, largeBytes = 0;
     for (auto _ : state) {
+        const TQuietStdout quiet;
         {
             TInput in = make(n);
             small = measure(in.read);
