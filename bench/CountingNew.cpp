@@ -7,6 +7,7 @@
 
 namespace {
 std::atomic<long long> s_liveBytes(0);
+std::atomic<long long> s_peakBytes(0);
 
 // Room for the size in front of each block, keeping the block aligned as
 // malloc() aligns.
@@ -18,7 +19,10 @@ void *countedAlloc(std::size_t size)
     if (p == nullptr)
         return nullptr;
     *static_cast<std::size_t *>(p) = size;
-    s_liveBytes += static_cast<long long>(size);
+    const long long live = s_liveBytes += static_cast<long long>(size);
+    long long peak = s_peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !s_peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed))
+        ;
     return static_cast<char *>(p) + kHeader;
 }
 
@@ -35,6 +39,16 @@ void countedFree(void *p)
 long long liveHeapBytes()
 {
     return s_liveBytes;
+}
+
+long long peakHeapBytes()
+{
+    return s_peakBytes;
+}
+
+void resetPeakHeapBytes()
+{
+    s_peakBytes = s_liveBytes.load();
 }
 
 void *operator new(std::size_t size)

@@ -11,5 +11,9 @@
 // blocks from malloc().
 
 long long liveHeapBytes();
+// The most live heap bytes since the last resetPeakHeapBytes() (which sets
+// the peak to the bytes live then).
+long long peakHeapBytes();
+void resetPeakHeapBytes();
 
 #endif

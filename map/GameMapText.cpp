@@ -50,13 +50,17 @@ std::string replaceTabs(std::string text, char by)
 }
 
 // One line without its newline; at the end of the input an empty line.
-std::string nextLine(std::istream &is)
+std::string nextLine(std::istream &is, std::string::size_type maxLen = std::string::npos)
 {
     std::string line;
-    if (!readTextLine(&is, &line))
+    if (!readTextLine(&is, &line, maxLen))
         line.clear();
     return line;
 }
+
+// Longer than any object line the export writes (two coordinates, a level
+// and a type name); a longer line is read no further and does not match.
+const std::string::size_type kMaxObjectLineLen = 1024;
 
 // The object line: the trigger cell (else the anchor), the level and the
 // type name. The trigger cell of an object hanging over the left or top
@@ -123,9 +127,7 @@ void TRumor::importText(std::istream *pIStream)
     const std::string name = replaceTabs(nextLine(*pIStream), ' ');
     if (!readLabelLine(pIStream, kTextStr))
         throw TImportTextFailure();
-    std::string text = replaceTabs(nextLine(*pIStream), '\n');
-    if (text.size() > s_kMaxTextLen)
-        text.resize(s_kMaxTextLen);
+    const std::string text = replaceTabs(nextLine(*pIStream, s_kMaxTextLen), '\n');
     if (!isValid(name, text))
         throw TImportTextFailure();
     setNameAndText(name, text);
@@ -183,20 +185,17 @@ void TGameMap::_TImpl::importText(std::istream *pIStream)
     // when the whole file matched.
     _TImpl copy(*this);
     auto expectLine = [&is](const std::string &expected) {
-        if (nextLine(is) != expected)
+        // One character more than expected tells a longer line apart.
+        if (nextLine(is, expected.size() + 1) != expected)
             throw TImportTextFailure();
     };
 
     try {
         expectLine(heading(kMapNameStr));
-        std::string name = nextLine(is);
-        if (name.size() > s_kMaxNameLen)
-            name.resize(s_kMaxNameLen);
+        const std::string name = nextLine(is, s_kMaxNameLen);
         expectLine("");
         expectLine(heading(kMapDescriptionStr));
-        std::string desc = nextLine(is);
-        if (desc.size() > s_kMaxDescLen)
-            desc.resize(s_kMaxDescLen);
+        const std::string desc = nextLine(is, s_kMaxDescLen);
         _TProperties &pr = copy.pprops();
         pr.m_name = replaceTabs(name, ' ');
         pr.m_desc = replaceTabs(desc, '\n');
@@ -222,7 +221,7 @@ void TGameMap::_TImpl::importText(std::istream *pIStream)
                 expectLine("");
                 long long x, y;
                 objectLinePosition(layer, id, &x, &y);
-                if (!matchesObjectLine(nextLine(is), x, y, level, layer.getObject(id)))
+                if (!matchesObjectLine(nextLine(is, kMaxObjectLineLen), x, y, level, layer.getObject(id)))
                     throw TImportTextFailure();
                 layer.getPObject(id)->importText(&is);
             }

@@ -216,13 +216,39 @@ void TGameObject::exportText(std::ostream *) const
 // ---------------------------------------------------------------------------
 // Message text block
 
-bool readTextLine(std::istream *pIStream, std::string *pLine)
+bool readTextLine(std::istream *pIStream, std::string *pLine, std::string::size_type maxLen)
 {
     CV_ASSERT(pIStream != nullptr && pLine != nullptr);
     pLine->clear();
-    if (!std::getline(*pIStream, *pLine))
+    std::istream &is = *pIStream;
+    const std::istream::sentry ok(is, true);
+    if (!ok)
         return false;
-    return true;
+    // Character by character from the stream buffer (its get area makes
+    // that cheap): what lies beyond maxLen is read and dropped, never held.
+    std::streambuf *sb = is.rdbuf();
+    bool bAny = false;
+    for (;;) {
+        const int c = sb->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            // As getline: the end of the input after a last line without
+            // its newline ends that line; with nothing read it is a failure.
+            is.setstate(bAny ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            return bAny;
+        }
+        bAny = true;
+        if (c == '\n')
+            return true;
+        if (pLine->size() < maxLen)
+            pLine->push_back(static_cast<char>(c));
+    }
+}
+
+bool readExpectedLine(std::istream *pIStream, const std::string &expected)
+{
+    // One character more than expected tells a longer line apart.
+    std::string line;
+    return readTextLine(pIStream, &line, expected.size() + 1) && line == expected;
 }
 
 void exportMessageBlock(std::ostream *pOStream, const std::string &text)
@@ -237,8 +263,7 @@ void exportMessageBlock(std::ostream *pOStream, const std::string &text)
 
 bool readLabelLine(std::istream *pIStream, const char *label)
 {
-    std::string line;
-    return readTextLine(pIStream, &line) && line == std::string(label) + ":";
+    return readExpectedLine(pIStream, std::string(label) + ":");
 }
 
 bool readMessageBlock(std::istream *pIStream, unsigned int maxLen, std::string *pText)
@@ -247,9 +272,7 @@ bool readMessageBlock(std::istream *pIStream, unsigned int maxLen, std::string *
     if (!readLabelLine(pIStream, kMessageStr))
         return false;
     // A message line that is missing at the end of the text is an empty message.
-    readTextLine(pIStream, pText);
-    if (pText->size() > maxLen)
-        pText->resize(maxLen);
+    readTextLine(pIStream, pText, maxLen);
     for (char &c : *pText)
         if (c == '\t')
             c = '\n';
@@ -273,10 +296,8 @@ void exportNameBlock(std::ostream *pOStream, const std::string &name)
 bool readNameBlock(std::istream *pIStream, std::string::size_type maxLen, std::string *pName)
 {
     CV_ASSERT(pIStream != nullptr && pName != nullptr);
-    if (!readLabelLine(pIStream, kNameStr) || !readTextLine(pIStream, pName))
+    if (!readLabelLine(pIStream, kNameStr) || !readTextLine(pIStream, pName, maxLen))
         return false;
-    if (pName->size() > maxLen)
-        pName->resize(maxLen);
     for (char &c : *pName)
         if (c == '\t')
             c = ' ';

@@ -142,8 +142,13 @@ bool readMessageBlock(std::istream *pIStream, unsigned int maxLen, std::string *
 // is acceptable is the caller's check.
 void exportNameBlock(std::ostream *pOStream, const std::string &name);
 bool readNameBlock(std::istream *pIStream, std::string::size_type maxLen, std::string *pName);
-// Reads one line (up to a newline, which is dropped); false at the end of input.
-bool readTextLine(std::istream *pIStream, std::string *pLine);
+// Reads one line (up to a newline, which is dropped); false at the end of
+// input. The line is cut to its first maxLen characters as it is read: the
+// rest is read past without being held.
+bool readTextLine(std::istream *pIStream, std::string *pLine, std::string::size_type maxLen = std::string::npos);
+// Reads one line; true when it is exactly expected (holding no more of a
+// longer line than tells it apart).
+bool readExpectedLine(std::istream *pIStream, const std::string &expected);
 // Reads one line; true when it is exactly label + ":".
 bool readLabelLine(std::istream *pIStream, const char *label);
 

@@ -423,19 +423,15 @@ void TTown::importText(std::istream *pIStream)
         setName(line);
     }
     if (_visitingHeroHasText()) {
-        if (!readTextLine(pIStream, &line) || !line.empty())
-            throw TGameObject::TImportTextFailure();
-        if (!readTextLine(pIStream, &line) || line != _visitingHeroHeading())
+        if (!readExpectedLine(pIStream, "") || !readExpectedLine(pIStream, _visitingHeroHeading()))
             throw TGameObject::TImportTextFailure();
         _m_pVisitingHero->importText(pIStream);
     }
     if (!_m_timedEvents.empty()) {
-        if (!readTextLine(pIStream, &line) || !line.empty())
-            throw TGameObject::TImportTextFailure();
-        if (!readLabelLine(pIStream, kTimedEventsStr))
+        if (!readExpectedLine(pIStream, "") || !readLabelLine(pIStream, kTimedEventsStr))
             throw TGameObject::TImportTextFailure();
         for (TTimedEvent &event : _m_timedEvents) {
-            if (!readTextLine(pIStream, &line) || !line.empty())
+            if (!readExpectedLine(pIStream, ""))
                 throw TGameObject::TImportTextFailure();
             try {
                 event.importText(pIStream);

@@ -1,17 +1,21 @@
 // The text export and import of a map: the exact lines of an empty map,
 // texts changed through the file and nothing else, a table of files that do
 // not match (each refused without touching the map), blank rumours and
-// events from a map file, and a failed write reported.
+// events from a map file, a failed write reported, and over-long lines cut
+// as they are read.
 
 #include "support/GameData.h"
 #include "support/MapBodyBuilder.h"
+#include "support/ReplacedNew.h"
 #include "support/TestMapFactory.h"
 #include "support/TestObjectFactory.h"
 
 #include "GameMap.h"
 #include "GameMapFile.h"
 #include "MapEditorText.h"
+#include "Monster.h"
 #include "ObjectSpecializations.h"
+#include "TimedEvent.h"
 #include "VictoryCondition.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +314,78 @@ TEST_F(MapTextTest, FailedWriteIsReported)
     TFullBuf full;
     std::ostream os(&full);
     EXPECT_THROW(map.exportText(&os), TExportTextFailure);
+}
+
+
+// The line before the first line that starts with marker (both must be there).
+std::string lineBefore(const std::string &text, const std::string &marker)
+{
+    const std::string::size_type at = text.find("\n" + marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    if (at == std::string::npos)
+        return std::string();
+    const std::string::size_type start = text.rfind('\n', at - 1);
+    return text.substr(start + 1, at - start - 1);
+}
+
+// Every line of an imported file is cut to what the import keeps of it as it
+// is read: a line of 4 MiB never goes into memory whole, whether its text is
+// cut (and the file taken) or it is a line the file must hold exactly (and
+// the file is refused).
+TEST_F(MapTextTest, OverLongLinesAreCutAsTheyAreRead)
+{
+    const std::string tail(4u << 20, 'x');
+    struct TCase {
+        const char *what;
+        std::function<std::string(const std::string &)> line; // the line that is made long
+        std::string::size_type cut;                             // its length when taken; 0: refused
+    };
+    const TCase cases[] = {
+        {"map name", [](const std::string &) { return std::string("Twin Fords"); }, TGameMap::s_kMaxNameLen},
+        {"map description", [](const std::string &) { return std::string("Hold the fords.\tBoth of them."); },
+         TGameMap::s_kMaxDescLen},
+        {"rumour text", [](const std::string &) { return std::string("The ferryman\tknows a ford."); },
+         TRumor::s_kMaxTextLen},
+        {"timed event message", [](const std::string &) { return std::string("The granaries fill."); },
+         TTimedEvent::s_kMaxMessageLen},
+        {"monster message", [](const std::string &) { return std::string("Turn back."); },
+         TMonster::s_kMaxMessageLen},
+        {"sign text", [](const std::string &) { return std::string("North: the fords"); }, TSign::s_kMaxTextLen},
+        {"heading", [](const std::string &) { return heading(kRumorsStr).substr(0, heading(kRumorsStr).size() - 1); },
+         0},
+        {"label line", [](const std::string &) { return std::string(kTextStr) + ":"; }, 0},
+        {"empty line", [](const std::string &t) { return lineBefore(t, heading(kTimedEventsStr)); }, 0},
+        {"object line", [](const std::string &t) { return lineBefore(t, std::string(kMessageStr) + ":\nTurn back."); },
+         0},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TGameMap map = readMapBody(sampleBody().bytes());
+        const std::string body = saveMapBody(map);
+        const std::string text = exportOf(map);
+        const std::string line = c.line(text);
+        const std::string longLine = line + tail;
+        std::istringstream is(replaced(text, "\n" + line + "\n", "\n" + longLine + "\n"));
+        replacednew::g_largest = 0;
+        replacednew::g_tracking = true;
+        bool bTaken = true;
+        try {
+            map.importText(&is);
+        } catch (const TGameMap::TImportTextFailure &) {
+            bTaken = false;
+        }
+        replacednew::g_tracking = false;
+        EXPECT_LT(replacednew::g_largest, std::size_t(64) << 10);
+        EXPECT_EQ(bTaken, c.cut != 0);
+        if (c.cut != 0) {
+            const std::string kept = longLine.substr(0, c.cut);
+            std::string expected = text;
+            expected = replaced(expected, "\n" + line + "\n", "\n" + kept + "\n");
+            EXPECT_EQ(exportOf(map), expected);
+        } else {
+            EXPECT_TRUE(saveMapBody(map) == body);
+        }
+    }
 }
 
 } // namespace
