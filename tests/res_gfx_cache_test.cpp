@@ -201,25 +201,25 @@ TEST_F(CacheFolder, DamagedMembersFallBackToTheDefaults)
 {
     const struct {
         const char *name;
-        const char *getter, *kind;
+        const char *getter, *kind, *defaultName;
         std::function<resource *(const char *)> get;
         int defaultMark; // what tells the default apart
         std::function<int(resource *)> mark;
     } cases[] = {
-        {"badsize.pcx", "GetBitmap8", "bitmap8", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
+        {"badsize.pcx", "GetBitmap8", "bitmap8", "default.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
          [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }},
-        {"cut8.pcx", "GetBitmap8", "bitmap8", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
+        {"cut8.pcx", "GetBitmap8", "bitmap8", "default.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
          [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }},
-        {"bad24.pcx", "GetBitmap24", "bitmap24", [](const char *n) -> resource * { return ResourceManager::GetBitmap24(n); }, 2,
+        {"bad24.pcx", "GetBitmap24", "bitmap24", "dfault24.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap24(n); }, 2,
          [](resource *r) { return static_cast<Bitmap24Bit *>(r)->GetWidth(); }},
-        {"bad24.pcx", "GetBitmap16", "bitmap24", [](const char *n) -> resource * { return ResourceManager::GetBitmap16(n); }, 2,
+        {"bad24.pcx", "GetBitmap16", "bitmap24", "dfault24.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap16(n); }, 2,
          [](resource *r) { return static_cast<Bitmap16Bit *>(r)->GetWidth(); }},
-        {"short.pal", "GetPalette", "palette", [](const char *n) -> resource * { return ResourceManager::GetPalette(n); },
+        {"short.pal", "GetPalette", "palette", "default.pal", [](const char *n) -> resource * { return ResourceManager::GetPalette(n); },
          TPalette16::FromRGB((20 * 3 + 5) & 0xFF, (20 * 5 + 5) & 0xFF, (255 - 20 + 5) & 0xFF),
          [](resource *r) { return static_cast<int>(static_cast<TPalette16 *>(r)->m_entries[20]); }},
-        {"short.fnt", "GetFont", "font", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
+        {"short.fnt", "GetFont", "font", "default.fnt", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
          [](resource *r) { return static_cast<font *>(r)->GetHeight(); }},
-        {"farglyph.fnt", "GetFont", "font", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
+        {"farglyph.fnt", "GetFont", "font", "default.fnt", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
          [](resource *r) { return static_cast<font *>(r)->GetHeight(); }},
     };
     for (const auto &c : cases) {
@@ -227,9 +227,9 @@ TEST_F(CacheFolder, DamagedMembersFallBackToTheDefaults)
         resource *r = c.get(c.name);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), missingText(c.getter, c.kind, c.name, dir)) << c.name;
         ASSERT_NE(r, nullptr) << c.name;
-        EXPECT_STREQ(r->get_Name(), c.name); // the default under the requested name
+        EXPECT_STREQ(r->get_Name(), c.defaultName); // the default resource, under its own name
         EXPECT_EQ(c.mark(r), c.defaultMark) << c.name;
-        EXPECT_EQ(ResourceManager::PeekCache(c.name), r);
+        EXPECT_EQ(ResourceManager::PeekCache(c.name), r); // the requested name points at it
         ResourceManager::Dispose(r);
         EXPECT_EQ(ResourceManager::PeekCache(c.name), nullptr);
     }
