@@ -34,14 +34,11 @@ struct TManagerState {
     std::map<ResourceManager::TCacheMapKey, TEntry> cache;
     // The alias keys of each cached resource that has any.
     std::map<const resource *, std::vector<ResourceManager::TCacheMapKey>> aliases;
-    // What the getters made from stored ranges, and the ranges each cached
-    // resource is recorded for.
-    struct TRangeResult {
-        resource *r;
-        bool refused;
-    };
-    std::map<ResourceManager::TStoredRange, TRangeResult> ranges;
+    // What the getters made from stored ranges (null: refused as damaged),
+    // and the ranges each cached resource is recorded for.
+    std::map<ResourceManager::TStoredRange, resource *> ranges;
     std::map<const resource *, std::vector<ResourceManager::TStoredRange>> rangesOf;
+    uint64_t membersDecoded = 0;
     // Resources expunged from the cache while still held: their holders'
     // last Dispose deletes them.
     std::set<resource *> detached;
@@ -327,18 +324,30 @@ resource *ResourceManager::PeekStoredRange(const TStoredRange &range, bool *refu
 {
     const auto &ranges = state().ranges;
     auto it = ranges.find(range);
-    *refused = it != ranges.end() && it->second.refused;
-    return it == ranges.end() ? nullptr : it->second.r;
+    *refused = it != ranges.end() && !it->second;
+    return it == ranges.end() ? nullptr : it->second;
 }
 
-void ResourceManager::RecordStoredRange(const TStoredRange &range, resource *r, bool refused)
+void ResourceManager::RecordStoredRange(const TStoredRange &range, resource *r)
 {
     TManagerState &s = state();
-    auto own = s.cache.find(TCacheMapKey(r->get_Name()));
-    if (own == s.cache.end() || own->second.r != r || own->second.alias)
-        return;
-    if (s.ranges.emplace(range, TManagerState::TRangeResult{r, refused}).second)
+    if (r) {
+        auto own = s.cache.find(TCacheMapKey(r->get_Name()));
+        if (own == s.cache.end() || own->second.r != r || own->second.alias)
+            return;
+    }
+    if (s.ranges.emplace(range, r).second && r)
         s.rangesOf[r].push_back(range);
+}
+
+uint64_t ResourceManager::MembersDecoded()
+{
+    return state().membersDecoded;
+}
+
+void ResourceManager::CountMemberDecoded()
+{
+    ++state().membersDecoded;
 }
 
 void ResourceManager::Dispose(resource *r)

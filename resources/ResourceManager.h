@@ -175,14 +175,21 @@ public:
         int32_t offset = 0, size = 0, compressedSize = 0;
         bool operator<(const TStoredRange &other) const;
     };
-    // The cached resource a getter made for a name at that range, or null
-    // (no reference added). *refused tells that the range was refused as
-    // damaged and the resource is the getter's default.
+    // The cached resource a getter made from that range, or null (no
+    // reference added); *refused tells that the getter refused the range as
+    // damaged.
     static resource *PeekStoredRange(const TStoredRange &range, bool *refused);
-    // Records what a range gave (r cached under its own name; a range
-    // recorded already keeps its record). The record goes when r leaves the
-    // cache, and at Open.
-    static void RecordStoredRange(const TStoredRange &range, resource *r, bool refused);
+    // Records what a range gave: r, cached under its own name (the record
+    // goes when r leaves the cache), or null for a range refused as damaged
+    // (the record stays until Expunge). A range recorded already keeps its
+    // record. Open forgets every record.
+    static void RecordStoredRange(const TStoredRange &range, resource *r);
+
+    // How many members the cached graphic getters have decoded (or tried to:
+    // a damaged one counts too) since the program started; for tests and
+    // benchmarks.
+    static uint64_t MembersDecoded();
+    static void CountMemberDecoded();
 
     static LODFile &BitmapArchive();
     static LODFile &SpriteArchive();

@@ -308,52 +308,50 @@ bool cacheNew(T *r, const char *memberName)
 template <class T>
 using TDecode = std::function<T *(const char *asName, const TBytes &)>;
 
-// Where a member was looked for, for the caller of memberResource.
-struct TMemberLookup {
-    bool located = false;               // the directory has the name: range is its stored range
-    ResourceManager::TStoredRange range;
-    bool taken = false;                 // decoded, but the cache did not take it under the name
-};
-
 // The resource of the member `name` with one reference added: the one this
 // getter already made from the member's stored range while it is cached
 // (the name then becomes one more key of it), else the member decoded under
-// `name` and cached (and recorded for its range). Null when the member is missing, damaged (or its range was refused
-// before) or the cache does not take it.
+// `name` and cached (and recorded for its range). Null when the member is
+// missing, or damaged: its range is then recorded as refused, and is not
+// decoded again for any name until the cache is emptied (a sprite refused
+// because a frame's name was held by another kind stays refused too). Null,
+// with *taken set, when the cache does not take the new resource.
 template <class T>
-T *memberResource(const char *name, const TGetterTraits &g, const TDecode<T> &decode, TMemberLookup &look)
+T *memberResource(const char *name, const TGetterTraits &g, const TDecode<T> &decode, bool *taken)
 {
+    *taken = false;
     LODFile &lod = g.spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
     const LODEntry *e = lod.getItemIndex(name);
     if (!e || e->size < 0)
         return nullptr;
-    look.located = true;
-    look.range.getter = g.getterWord;
-    look.range.spriteArchive = g.spriteArchive;
-    look.range.offset = e->offset;
-    look.range.size = e->size;
-    look.range.compressedSize = e->compressedSize;
+    ResourceManager::TStoredRange range;
+    range.getter = g.getterWord;
+    range.spriteArchive = g.spriteArchive;
+    range.offset = e->offset;
+    range.size = e->size;
+    range.compressedSize = e->compressedSize;
     bool refused = false;
-    if (resource *shared = ResourceManager::PeekStoredRange(look.range, &refused)) {
-        if (refused)
-            return nullptr;
+    if (resource *shared = ResourceManager::PeekStoredRange(range, &refused)) {
         if (T *t = dynamic_cast<T *>(shared)) {
             ResourceManager::AddAlias(name, t); // found by its name from now on
             t->AddRef();
             return t;
         }
     }
+    if (refused)
+        return nullptr;
+    ResourceManager::CountMemberDecoded();
     TBytes bytes;
-    if (!readMember(lod, name, bytes))
-        return nullptr;
-    T *r = decode(name, bytes);
-    if (!r)
-        return nullptr;
-    if (!cacheNew(r, name)) {
-        look.taken = true;
+    T *r = readMember(lod, name, bytes) ? decode(name, bytes) : nullptr;
+    if (!r) {
+        ResourceManager::RecordStoredRange(range, nullptr);
         return nullptr;
     }
-    ResourceManager::RecordStoredRange(look.range, r, false);
+    if (!cacheNew(r, name)) {
+        *taken = true;
+        return nullptr;
+    }
+    ResourceManager::RecordStoredRange(range, r);
     return r;
 }
 
@@ -370,8 +368,8 @@ T *defaultResource(const TGetterTraits &g, const TDecode<T> &decode)
         return hit;
     if (clash)
         return nullptr;
-    TMemberLookup look;
-    return memberResource<T>(g.defaultName, g, decode, look);
+    bool taken = false;
+    return memberResource<T>(g.defaultName, g, decode, &taken);
 }
 
 // The getter pattern with the cache, sharing one resource per body of bytes:
@@ -379,11 +377,10 @@ T *defaultResource(const TGetterTraits &g, const TDecode<T> &decode)
 // - a member at a stored range from which this getter made a resource that
 //   is still cached: that resource, with the name as one more key of it;
 // - else the member decoded under the requested name and cached;
-// - a missing or damaged member: the framed missing message, then the
-//   getter's default resource, with the name as one more key of it (so a
-//   second request for the name is a silent cache hit). A damaged member's
-//   stored range is recorded as refused: other names at it get the message
-//   and the default without decoding it again.
+// - a missing or damaged member (or one at a range refused before): the
+//   framed missing message, then the getter's default resource, with the
+//   name as one more key of it (so a second request for the name is a
+//   silent cache hit).
 //
 // A name whose key the cache holds for a resource of another kind is treated
 // as missing: the framed missing message, then the default resource, which
@@ -400,24 +397,19 @@ T *cachedGetter(const char *name, const TGetterTraits &g, const TDecode<T> &deco
     bool clash = !named;
     if (T *hit = named ? cachedAs<T>(name, &clash) : nullptr)
         return hit;
-    TMemberLookup look;
     if (!clash) {
-        if (T *r = memberResource<T>(name, g, decode, look))
+        if (T *r = memberResource<T>(name, g, decode, &clash))
             return r;
         // A resource the cache cannot hold under its key would be handed out
         // untracked (never found again, never deleted): such a name counts
-        // as taken, like one held by another kind.
-        clash = look.taken;
+        // as taken (clash is set), like one held by another kind.
     }
     ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
     if (!g.defaultName)
         return nullptr;
     if (T *d = defaultResource<T>(g, decode)) {
-        if (!clash) {
+        if (!clash)
             ResourceManager::AddAlias(name, d);
-            if (look.located)
-                ResourceManager::RecordStoredRange(look.range, d, true);
-        }
         return d;
     }
     ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);

@@ -201,26 +201,27 @@ TEST_F(CacheFolder, DamagedMembersFallBackToTheDefaults)
 {
     const struct {
         const char *name;
-        const char *getter, *kind, *defaultName;
+        const char *getter, *kind;
         std::function<resource *(const char *)> get;
         int defaultMark; // what tells the default apart
         std::function<int(resource *)> mark;
+        const char *defaultName;
     } cases[] = {
-        {"badsize.pcx", "GetBitmap8", "bitmap8", "default.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
-         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }},
-        {"cut8.pcx", "GetBitmap8", "bitmap8", "default.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
-         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }},
-        {"bad24.pcx", "GetBitmap24", "bitmap24", "dfault24.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap24(n); }, 2,
-         [](resource *r) { return static_cast<Bitmap24Bit *>(r)->GetWidth(); }},
-        {"bad24.pcx", "GetBitmap16", "bitmap24", "dfault24.pcx", [](const char *n) -> resource * { return ResourceManager::GetBitmap16(n); }, 2,
-         [](resource *r) { return static_cast<Bitmap16Bit *>(r)->GetWidth(); }},
-        {"short.pal", "GetPalette", "palette", "default.pal", [](const char *n) -> resource * { return ResourceManager::GetPalette(n); },
+        {"badsize.pcx", "GetBitmap8", "bitmap8", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
+         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }, "default.pcx"},
+        {"cut8.pcx", "GetBitmap8", "bitmap8", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
+         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }, "default.pcx"},
+        {"bad24.pcx", "GetBitmap24", "bitmap24", [](const char *n) -> resource * { return ResourceManager::GetBitmap24(n); }, 2,
+         [](resource *r) { return static_cast<Bitmap24Bit *>(r)->GetWidth(); }, "dfault24.pcx"},
+        {"bad24.pcx", "GetBitmap16", "bitmap24", [](const char *n) -> resource * { return ResourceManager::GetBitmap16(n); }, 2,
+         [](resource *r) { return static_cast<Bitmap16Bit *>(r)->GetWidth(); }, "dfault24.pcx"},
+        {"short.pal", "GetPalette", "palette", [](const char *n) -> resource * { return ResourceManager::GetPalette(n); },
          TPalette16::FromRGB((20 * 3 + 5) & 0xFF, (20 * 5 + 5) & 0xFF, (255 - 20 + 5) & 0xFF),
-         [](resource *r) { return static_cast<int>(static_cast<TPalette16 *>(r)->m_entries[20]); }},
-        {"short.fnt", "GetFont", "font", "default.fnt", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
-         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }},
-        {"farglyph.fnt", "GetFont", "font", "default.fnt", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
-         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }},
+         [](resource *r) { return static_cast<int>(static_cast<TPalette16 *>(r)->m_entries[20]); }, "default.pal"},
+        {"short.fnt", "GetFont", "font", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
+         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }, "default.fnt"},
+        {"farglyph.fnt", "GetFont", "font", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
+         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }, "default.fnt"},
     };
     for (const auto &c : cases) {
         testing::internal::CaptureStdout();

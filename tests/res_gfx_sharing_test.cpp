@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -124,8 +126,19 @@ protected:
             {{"default.def"}, spriteOf("dfltfr", kDefaultEntries, 7), true},
             {names("spr", ".def", kRangeNames), spriteOf("sprfr", 3, 8), true},
         };
+        // a folder whose defaults are damaged
+        Bytes cutSprite = spriteOf("dfltfr", kDefaultEntries, 7);
+        cutSprite.resize(cutSprite.size() - 40); // the last frame cut short
+        const std::vector<TBody> damagedBitmaps = {
+            {{"game.pal"}, buildPaletteMember(testPalette(4)), false},
+            {{"default.pcx"}, damaged, true},
+        };
+        const std::vector<TBody> damagedSprites = {{{"default.def"}, cutSprite, true}};
+        std::filesystem::create_directory(dir + "damaged");
         for (const auto &archive : {std::make_pair("cvbitmap.lod", archiveOf(bitmaps)),
-                                    std::make_pair("cvsprite.lod", archiveOf(sprites))}) {
+                                    std::make_pair("cvsprite.lod", archiveOf(sprites)),
+                                    std::make_pair("damaged/cvbitmap.lod", archiveOf(damagedBitmaps)),
+                                    std::make_pair("damaged/cvsprite.lod", archiveOf(damagedSprites))}) {
             std::ofstream out(dir + archive.first, std::ios::binary);
             out.write(reinterpret_cast<const char *>(archive.second.data()),
                       static_cast<std::streamsize>(archive.second.size()));
@@ -149,10 +162,11 @@ protected:
         ResourceManager::Close();
     }
 
-    static std::string missingText(const char *getter, const char *kind, const std::string &name, bool sprites)
+    static std::string missingText(const char *getter, const char *kind, const std::string &name, bool sprites,
+                                   const std::string &folder = dir)
     {
         return "\n------------------------------\nResourceManager::" + std::string(getter) + " could not find the '" +
-               kind + "' resource '" + name + "' in the file '" + dir + (sprites ? "cvsprite.lod" : "cvbitmap.lod") +
+               kind + "' resource '" + name + "' in the file '" + folder + (sprites ? "cvsprite.lod" : "cvbitmap.lod") +
                "'.\n------------------------------\n\n";
     }
 };
@@ -165,6 +179,7 @@ struct TGetterRow {
     const char *ext;
     const char *defaultName;
     std::function<resource *(const char *)> get;
+    uint64_t decodes; // members decoded for one body (a font is coloured with "game.pal")
     void dispose(resource *r) const
     {
         if (sprites)
@@ -176,17 +191,17 @@ struct TGetterRow {
 
 const TGetterRow kGetters[] = {
     {"GetBitmap8", "bitmap8", false, ".pcx", "default.pcx",
-     [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }},
+     [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 1},
     {"GetBitmap24", "bitmap24", false, ".pcx", "dfault24.pcx",
-     [](const char *n) -> resource * { return ResourceManager::GetBitmap24(n); }},
+     [](const char *n) -> resource * { return ResourceManager::GetBitmap24(n); }, 1},
     {"GetBitmap16", "bitmap24", false, ".pcx", "dfault24.pcx",
-     [](const char *n) -> resource * { return ResourceManager::GetBitmap16(n); }},
+     [](const char *n) -> resource * { return ResourceManager::GetBitmap16(n); }, 1},
     {"GetPalette", "palette", false, ".pal", "default.pal",
-     [](const char *n) -> resource * { return ResourceManager::GetPalette(n); }},
+     [](const char *n) -> resource * { return ResourceManager::GetPalette(n); }, 1},
     {"GetFont", "font", false, ".fnt", "default.fnt",
-     [](const char *n) -> resource * { return ResourceManager::GetFont(n); }},
+     [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 2},
     {"GetSprite", "sprite", true, ".def", "default.def",
-     [](const char *n) -> resource * { return ResourceManager::GetSprite(n); }},
+     [](const char *n) -> resource * { return ResourceManager::GetSprite(n); }, 1},
 };
 
 // The references each frame of the cache holds, by frame name.
@@ -209,12 +224,14 @@ TEST_F(SharedResults, MissingNamesShareTheOneDefaultResource)
             // the framed message once for each name, then the default
             std::string want;
             std::vector<resource *> got;
+            const uint64_t decodedBefore = ResourceManager::MembersDecoded();
             testing::internal::CaptureStdout();
             for (const std::string &name : gone) {
                 got.push_back(g.get(name.c_str()));
                 want += missingText(g.getter, g.kind, name, g.sprites);
             }
             EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
+            EXPECT_EQ(ResourceManager::MembersDecoded() - decodedBefore, g.decodes) << n << " names, one decode";
             ASSERT_NE(got[0], nullptr);
             EXPECT_STREQ(got[0]->get_Name(), g.defaultName);
             EXPECT_EQ(std::set<resource *>(got.begin(), got.end()).size(), 1u) << n << " names, one default";
@@ -245,11 +262,13 @@ TEST_F(SharedResults, MissingNamesShareTheOneDefaultResource)
         // a later request is read again, and reported again
         const std::vector<std::string> gone = names("later", g.ext, kN);
         std::vector<resource *> got;
+        const uint64_t decodedBefore = ResourceManager::MembersDecoded();
         testing::internal::CaptureStdout();
         for (const std::string &name : gone)
             got.push_back(g.get(name.c_str()));
         EXPECT_EQ(testing::internal::GetCapturedStdout().size(),
                   3 * missingText(g.getter, g.kind, gone[0], g.sprites).size());
+        EXPECT_EQ(ResourceManager::MembersDecoded() - decodedBefore, g.decodes);
         ASSERT_NE(got[0], nullptr);
         // emptying the cache while they are held drops the names at once; the
         // resource stays alive for its holders
@@ -282,11 +301,13 @@ TEST_F(SharedResults, NamesAtOneStoredRangeShareOneResource)
         for (const int n : {kRangeNames / 8, kRangeNames}) {
             const std::vector<std::string> list = names(row.stem, g.ext, n);
             std::vector<resource *> got;
+            const uint64_t decodedBefore = ResourceManager::MembersDecoded();
             testing::internal::CaptureStdout();
             for (const std::string &name : list)
                 got.push_back(g.get(name.c_str()));
             for (const std::string &name : list)
                 got.push_back(g.get(name.c_str()));
+            EXPECT_EQ(ResourceManager::MembersDecoded() - decodedBefore, g.decodes) << n << " names, one decode";
             ResourceManager::RemapGraphics();
             EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // nothing is missing
             ASSERT_NE(got[0], nullptr);
@@ -343,6 +364,7 @@ TEST_F(SharedResults, NamesAtOneDamagedRangeShareTheDefault)
     const std::vector<std::string> list = names("bad", ".pcx", kRangeNames);
     std::string want;
     std::vector<resource *> got;
+    const uint64_t decodedBefore = ResourceManager::MembersDecoded();
     testing::internal::CaptureStdout();
     for (const std::string &name : list) {
         got.push_back(g.get(name.c_str()));
@@ -351,6 +373,7 @@ TEST_F(SharedResults, NamesAtOneDamagedRangeShareTheDefault)
     for (const std::string &name : list)
         got.push_back(g.get(name.c_str())); // silent cache hits
     EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
+    EXPECT_EQ(ResourceManager::MembersDecoded() - decodedBefore, 2u); // the damaged member once, the default once
     ASSERT_NE(got[0], nullptr);
     EXPECT_STREQ(got[0]->get_Name(), "default.pcx");
     EXPECT_EQ(std::set<resource *>(got.begin(), got.end()).size(), 1u);
@@ -359,6 +382,31 @@ TEST_F(SharedResults, NamesAtOneDamagedRangeShareTheDefault)
         g.dispose(r);
     for (const std::string &name : list)
         EXPECT_EQ(ResourceManager::PeekCache(name.c_str()), nullptr) << name;
+}
+
+TEST_F(SharedResults, ADamagedDefaultIsTriedOnce)
+{
+    ResourceManager::Close();
+    ResourceManager::SetPath((dir + "damaged/").c_str());
+    ASSERT_TRUE(ResourceManager::Open(true, true));
+    for (const TGetterRow &g : {kGetters[0], kGetters[5]}) {
+        SCOPED_TRACE(g.getter);
+        const uint64_t decodedBefore = ResourceManager::MembersDecoded();
+        for (const int n : {kN, 8 * kN}) {
+            const std::vector<std::string> gone = names(std::string("gone") + std::to_string(n) + "-", g.ext, n);
+            // the framed message twice for each name, and null
+            std::string want;
+            testing::internal::CaptureStdout();
+            for (const std::string &name : gone) {
+                EXPECT_EQ(g.get(name.c_str()), nullptr) << name;
+                const std::string once = missingText(g.getter, g.kind, name, g.sprites, dir + "damaged/");
+                want += once + once;
+            }
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
+            EXPECT_EQ(ResourceManager::MembersDecoded() - decodedBefore, 1u) << n << " names, one try of the default";
+        }
+        EXPECT_TRUE(ResourceManager::CachedResources().empty());
+    }
 }
 
 } // namespace
