@@ -3,7 +3,8 @@
 // members share the one resource made from the default member, and names
 // whose directory entries point at one stored range share the one resource
 // made from it. Each such name is another key of the cache for that resource,
-// and goes with it.
+// and goes with it. A range refused as damaged (a damaged default too) is
+// decoded once, not once a name.
 
 #include "Bitmap.h"
 #include "CSprite.h"
