@@ -25,7 +25,20 @@ struct TManagerState {
     bool spritesOpened = false;
     // Why the archives of the last Open could not be used, one line each.
     std::string openErrors;
-    std::map<ResourceManager::TCacheMapKey, resource *> cache;
+    // A cache entry: a resource under its own name, or an alias (another key
+    // for a resource that has an entry of its own).
+    struct TEntry {
+        resource *r;
+        bool alias;
+    };
+    std::map<ResourceManager::TCacheMapKey, TEntry> cache;
+    // The alias keys of each cached resource that has any.
+    std::map<const resource *, std::vector<ResourceManager::TCacheMapKey>> aliases;
+    // What the getters made from stored ranges (null: refused as damaged),
+    // and the ranges each cached resource is recorded for.
+    std::map<ResourceManager::TStoredRange, resource *> ranges;
+    std::map<const resource *, std::vector<ResourceManager::TStoredRange>> rangesOf;
+    uint64_t membersDecoded = 0;
     // Resources expunged from the cache while still held: their holders'
     // last Dispose deletes them.
     std::set<resource *> detached;
@@ -88,6 +101,24 @@ std::string kindWord(int32_t kind, bool spriteArchive)
     return hex;
 }
 
+// Forgets the aliases and range records of a resource leaving the cache.
+void forgetSharing(const resource *r)
+{
+    TManagerState &s = state();
+    auto a = s.aliases.find(r);
+    if (a != s.aliases.end()) {
+        for (const ResourceManager::TCacheMapKey &key : a->second)
+            s.cache.erase(key);
+        s.aliases.erase(a);
+    }
+    auto g = s.rangesOf.find(r);
+    if (g != s.rangesOf.end()) {
+        for (const ResourceManager::TStoredRange &range : g->second)
+            s.ranges.erase(range);
+        s.rangesOf.erase(g);
+    }
+}
+
 // Reads the whole bitmap-archive member of that directory type; false
 // (reported as missing) otherwise. The member is selected first (a
 // compressed one is inflated then, growing with what it holds), so a member
@@ -120,6 +151,19 @@ ResourceManager::TCacheMapKey::TCacheMapKey(const char *name)
 bool ResourceManager::TCacheMapKey::operator<(const TCacheMapKey &other) const
 {
     return asciiCaseCompare(key, other.key) < 0;
+}
+
+bool ResourceManager::TStoredRange::operator<(const TStoredRange &other) const
+{
+    if (spriteArchive != other.spriteArchive)
+        return spriteArchive < other.spriteArchive;
+    if (offset != other.offset)
+        return offset < other.offset;
+    if (size != other.size)
+        return size < other.size;
+    if (compressedSize != other.compressedSize)
+        return compressedSize < other.compressedSize;
+    return getter < other.getter;
 }
 
 // ---------------------------------------------------------------- set-up
@@ -168,6 +212,9 @@ bool ResourceManager::Open(bool sprites, bool bitmaps)
 {
     TManagerState &s = state();
     s.openErrors.clear();
+    // The ranges recorded belong to the archives open so far.
+    s.ranges.clear();
+    s.rangesOf.clear();
     // LODFile::open closes the archive it holds before it tries the new
     // file: when that fails, the archive opened earlier is gone too, and its
     // flag must not go on claiming it is there.
@@ -206,7 +253,7 @@ resource *ResourceManager::PeekCache(const char *name)
 {
     auto &cache = state().cache;
     auto it = cache.find(TCacheMapKey(name));
-    return it == cache.end() ? nullptr : it->second;
+    return it == cache.end() ? nullptr : it->second.r;
 }
 
 resource *ResourceManager::FindInCache(const char *name)
@@ -220,7 +267,7 @@ resource *ResourceManager::FindInCache(const char *name)
 bool ResourceManager::AddToCache(resource *r, const char *memberName)
 {
     CV_ASSERT(*r->get_Name() != 0);
-    const bool inserted = state().cache.emplace(TCacheMapKey(r->get_Name()), r).second;
+    const bool inserted = state().cache.emplace(TCacheMapKey(r->get_Name()), TManagerState::TEntry{r, false}).second;
     r->AddRef();
     if (inserted && memberName)
         state().memberNames[r] = memberName;
@@ -238,8 +285,9 @@ bool ResourceManager::RemoveFromCacheAndDelete(resource *r)
 {
     TManagerState &s = state();
     auto it = s.cache.find(TCacheMapKey(r->get_Name()));
-    if (it != s.cache.end() && it->second == r) {
+    if (it != s.cache.end() && it->second.r == r && !it->second.alias) {
         s.cache.erase(it);
+        forgetSharing(r);
     } else if (!s.detached.erase(r)) {
         return false;
     }
@@ -252,8 +300,54 @@ std::vector<resource *> ResourceManager::CachedResources()
 {
     std::vector<resource *> list;
     for (const auto &entry : state().cache)
-        list.push_back(entry.second);
+        if (!entry.second.alias)
+            list.push_back(entry.second.r);
     return list;
+}
+
+bool ResourceManager::AddAlias(const char *name, resource *r)
+{
+    if (!name || !*name || !r)
+        return false;
+    TManagerState &s = state();
+    auto own = s.cache.find(TCacheMapKey(r->get_Name()));
+    if (own == s.cache.end() || own->second.r != r || own->second.alias)
+        return false;
+    const TCacheMapKey key(name);
+    if (!s.cache.emplace(key, TManagerState::TEntry{r, true}).second)
+        return false;
+    s.aliases[r].push_back(key);
+    return true;
+}
+
+resource *ResourceManager::PeekStoredRange(const TStoredRange &range, bool *refused)
+{
+    const auto &ranges = state().ranges;
+    auto it = ranges.find(range);
+    *refused = it != ranges.end() && !it->second;
+    return it == ranges.end() ? nullptr : it->second;
+}
+
+void ResourceManager::RecordStoredRange(const TStoredRange &range, resource *r)
+{
+    TManagerState &s = state();
+    if (r) {
+        auto own = s.cache.find(TCacheMapKey(r->get_Name()));
+        if (own == s.cache.end() || own->second.r != r || own->second.alias)
+            return;
+    }
+    if (s.ranges.emplace(range, r).second && r)
+        s.rangesOf[r].push_back(range);
+}
+
+uint64_t ResourceManager::MembersDecoded()
+{
+    return state().membersDecoded;
+}
+
+void ResourceManager::CountMemberDecoded()
+{
+    ++state().membersDecoded;
 }
 
 void ResourceManager::Dispose(resource *r)
@@ -269,14 +363,20 @@ void ResourceManager::Expunge()
 {
     TManagerState &s = state();
     for (auto &entry : s.cache) {
-        if (entry.second->GetReferenceCount() > 0) {
-            s.detached.insert(entry.second);
+        resource *r = entry.second.r;
+        if (entry.second.alias)
+            continue; // its resource is handled at its own entry
+        if (r->GetReferenceCount() > 0) {
+            s.detached.insert(r);
         } else {
-            s.memberNames.erase(entry.second);
-            delete entry.second;
+            s.memberNames.erase(r);
+            delete r;
         }
     }
     s.cache.clear();
+    s.aliases.clear();
+    s.ranges.clear();
+    s.rangesOf.clear();
 }
 
 bool ResourceManager::Report(const char *path)
@@ -284,8 +384,9 @@ bool ResourceManager::Report(const char *path)
     FILE *f = std::fopen(path, "w");
     if (!f)
         return false;
+    // One line per key: an alias shows the name of the resource it points at.
     for (const auto &entry : state().cache) {
-        const resource *r = entry.second;
+        const resource *r = entry.second.r;
         std::fprintf(f, "%13s: %13s 0x%08x %d\n", entry.first.key, r->get_Name(),
                      static_cast<unsigned>(r->get_resType()), static_cast<int>(r->GetReferenceCount()));
     }

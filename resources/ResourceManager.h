@@ -10,7 +10,14 @@
 // A getter's result carries one reference for its caller, given back with
 // Dispose (directly or through TResourcePtr). A missing member is reported on
 // standard output in a framed message and gives null, or the getter's
-// default member under the requested name.
+// default resource.
+//
+// What the graphic getters make grows with the distinct bytes they read, not
+// with the names that point at them: the names of missing members share the
+// one resource made from the default member, and names whose directory
+// entries point at one stored range of an archive share the one resource made
+// from it. Such a name is another key of the cache (an alias) for a resource
+// that lives under its own name.
 //
 // The picture, palette, font, sprite and sound getters, the pixel format and
 // Dispose(CSprite *) live in ResourceManagerGraphics.cpp.
@@ -58,8 +65,9 @@ public:
     // still held stay alive and are deleted by their holders' last Dispose,
     // so no handle is left dangling.
     static void Expunge();
-    // Writes the cache, one line per entry in key order; false when the file
-    // cannot be created.
+    // Writes the cache, one line per key in key order (an alias shows the
+    // name of the resource it points at); false when the file cannot be
+    // created.
     static bool Report(const char *path);
 
     // ------------------------------------------------------ data and tables
@@ -134,7 +142,8 @@ public:
         t->AddRef();
         return t;
     }
-    // The cached resource of that key without adding a reference, or null.
+    // The cached resource of that key (its own or an alias) without adding a
+    // reference, or null.
     static resource *PeekCache(const char *name);
     // Inserts the resource under its own name (asserted not empty) and adds
     // the caller's reference. Returns false when the key already holds
@@ -148,8 +157,39 @@ public:
     // (only when the cache holds this very pointer, or it was expunged while
     // held) and deletes it. False when it was not the manager's to delete.
     static bool RemoveFromCacheAndDelete(resource *r);
-    // The cached resources in key order (no references added).
+    // The cached resources in key order, each once (no references added;
+    // aliases are left out).
     static std::vector<resource *> CachedResources();
+
+    // Another key for a resource the cache holds under its own name: later
+    // lookups of name find r. An alias holds no reference; it goes when r
+    // leaves the cache (its last Dispose, or Expunge). False, and nothing
+    // changed, when the key is taken or r is not cached under its own name.
+    static bool AddAlias(const char *name, resource *r);
+
+    // One stored range of an archive (a directory entry's offset, size and
+    // compressed size) as one getter reads it.
+    struct TStoredRange {
+        std::string getter; // the getter word
+        bool spriteArchive = false;
+        int32_t offset = 0, size = 0, compressedSize = 0;
+        bool operator<(const TStoredRange &other) const;
+    };
+    // The cached resource a getter made from that range, or null (no
+    // reference added); *refused tells that the getter refused the range as
+    // damaged.
+    static resource *PeekStoredRange(const TStoredRange &range, bool *refused);
+    // Records what a range gave: r, cached under its own name (the record
+    // goes when r leaves the cache), or null for a range refused as damaged
+    // (the record stays until Expunge). A range recorded already keeps its
+    // record. Open forgets every record.
+    static void RecordStoredRange(const TStoredRange &range, resource *r);
+
+    // How many members the cached graphic getters have decoded (or tried to:
+    // a damaged one counts too) since the program started; for tests and
+    // benchmarks.
+    static uint64_t MembersDecoded();
+    static void CountMemberDecoded();
 
     static LODFile &BitmapArchive();
     static LODFile &SpriteArchive();

@@ -93,9 +93,9 @@ bool pictureHeader(const TBytes &b, int bytesPerPixel, size_t trailer, int32_t &
     return static_cast<uint64_t>(size) + 12 + trailer <= b.size();
 }
 
-// Getter pattern steps 2 to 5: locate the member (or the default), decode it
-// under the requested name. decode returns null for a damaged member, which
-// then counts as missing.
+// The getters that bypass the cache: locate the member (or the default) and
+// decode it under the requested name into a resource that the caller owns.
+// decode returns null for a damaged member, which then counts as missing.
 template <class T>
 T *locateAndDecode(const char *name, const char *getterWord, EResourceType kind, const char *defaultName,
                    bool spriteArchive, const std::function<T *(const TBytes &)> &decode)
@@ -273,17 +273,6 @@ T *cachedAs(const char *name, bool *clash)
     return t;
 }
 
-// The getter pattern with the cache: a hit; else the member (or the default
-// member under the requested name) decoded and cached.
-//
-// A name whose key the cache holds for a resource of another kind is treated
-// as missing: the framed missing message, then the default member. That
-// default cannot be cached under the taken key, so it is the default
-// resource under its own name (found in or added to the cache, and given
-// back like any other); when the default's key is taken by another kind too,
-// or the default member is missing or damaged, the message comes a second
-// time and the result is null. A resource of the wrong class is never handed
-// out.
 // A new resource that the cache did not take (its key was taken while it
 // was built): its reference and the resource itself are given back.
 template <class T>
@@ -317,8 +306,90 @@ bool cacheNew(T *r, const char *memberName)
 }
 
 template <class T>
-T *cachedGetter(const char *name, const TGetterTraits &g,
-                const std::function<T *(const char *asName, const TBytes &)> &decode)
+using TDecode = std::function<T *(const char *asName, const TBytes &)>;
+
+// The resource of the member `name` with one reference added: the one this
+// getter already made from the member's stored range while it is cached
+// (the name then becomes one more key of it), else the member decoded under
+// `name` and cached (and recorded for its range). Null when the member is
+// missing, or damaged: its range is then recorded as refused, and is not
+// decoded again for any name until the cache is emptied (a sprite refused
+// because a frame's name was held by another kind stays refused too). Null,
+// with *taken set, when the cache does not take the new resource.
+template <class T>
+T *memberResource(const char *name, const TGetterTraits &g, const TDecode<T> &decode, bool *taken)
+{
+    *taken = false;
+    LODFile &lod = g.spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
+    const LODEntry *e = lod.getItemIndex(name);
+    if (!e || e->size < 0)
+        return nullptr;
+    ResourceManager::TStoredRange range;
+    range.getter = g.getterWord;
+    range.spriteArchive = g.spriteArchive;
+    range.offset = e->offset;
+    range.size = e->size;
+    range.compressedSize = e->compressedSize;
+    bool refused = false;
+    if (resource *shared = ResourceManager::PeekStoredRange(range, &refused)) {
+        if (T *t = dynamic_cast<T *>(shared)) {
+            ResourceManager::AddAlias(name, t); // found by its name from now on
+            t->AddRef();
+            return t;
+        }
+    }
+    if (refused)
+        return nullptr;
+    ResourceManager::CountMemberDecoded();
+    TBytes bytes;
+    T *r = readMember(lod, name, bytes) ? decode(name, bytes) : nullptr;
+    if (!r) {
+        ResourceManager::RecordStoredRange(range, nullptr);
+        return nullptr;
+    }
+    if (!cacheNew(r, name)) {
+        *taken = true;
+        return nullptr;
+    }
+    ResourceManager::RecordStoredRange(range, r);
+    return r;
+}
+
+// The getter's default resource with one reference added: the one resource
+// made from the default member, cached under the default's own name (or,
+// when the default's stored range was read under another name first, under
+// that one). Null when the default's key is held by another kind, or the
+// default member is missing or damaged.
+template <class T>
+T *defaultResource(const TGetterTraits &g, const TDecode<T> &decode)
+{
+    bool clash = false;
+    if (T *hit = cachedAs<T>(g.defaultName, &clash))
+        return hit;
+    if (clash)
+        return nullptr;
+    bool taken = false;
+    return memberResource<T>(g.defaultName, g, decode, &taken);
+}
+
+// The getter pattern with the cache, sharing one resource per body of bytes:
+// - a hit: the name's own resource, or the resource the name is an alias of;
+// - a member at a stored range from which this getter made a resource that
+//   is still cached: that resource, with the name as one more key of it;
+// - else the member decoded under the requested name and cached;
+// - a missing or damaged member (or one at a range refused before): the
+//   framed missing message, then the getter's default resource, with the
+//   name as one more key of it (so a second request for the name is a
+//   silent cache hit).
+//
+// A name whose key the cache holds for a resource of another kind is treated
+// as missing: the framed missing message, then the default resource, which
+// the name cannot point at (its key is taken). When the default's key is
+// taken by another kind too, or the default member is missing or damaged,
+// the message comes a second time and the result is null. A resource of the
+// wrong class is never handed out.
+template <class T>
+T *cachedGetter(const char *name, const TGetterTraits &g, const TDecode<T> &decode)
 {
     // No member is named "", and nothing can be cached under an empty key:
     // an empty name is missing, like a name of another kind.
@@ -327,28 +398,19 @@ T *cachedGetter(const char *name, const TGetterTraits &g,
     if (T *hit = named ? cachedAs<T>(name, &clash) : nullptr)
         return hit;
     if (!clash) {
-        T *r = locateAndDecode<T>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,
-                                  [&](const TBytes &b) { return decode(name, b); });
-        if (!r || cacheNew(r, name))
+        if (T *r = memberResource<T>(name, g, decode, &clash))
             return r;
         // A resource the cache cannot hold under its key would be handed out
         // untracked (never found again, never deleted): such a name counts
-        // as taken, like one held by another kind.
+        // as taken (clash is set), like one held by another kind.
     }
     ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
     if (!g.defaultName)
         return nullptr;
-    if (T *hit = cachedAs<T>(g.defaultName, &clash))
-        return hit;
-    if (!clash) {
-        LODFile &lod = g.spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
-        TBytes bytes;
-        if (readMember(lod, g.defaultName, bytes)) {
-            if (T *r = decode(g.defaultName, bytes)) {
-                if (cacheNew(r, g.defaultName))
-                    return r;
-            }
-        }
+    if (T *d = defaultResource<T>(g, decode)) {
+        if (!clash)
+            ResourceManager::AddAlias(name, d);
+        return d;
     }
     ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
     return nullptr;

@@ -205,31 +205,32 @@ TEST_F(CacheFolder, DamagedMembersFallBackToTheDefaults)
         std::function<resource *(const char *)> get;
         int defaultMark; // what tells the default apart
         std::function<int(resource *)> mark;
+        const char *defaultName;
     } cases[] = {
         {"badsize.pcx", "GetBitmap8", "bitmap8", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
-         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }},
+         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }, "default.pcx"},
         {"cut8.pcx", "GetBitmap8", "bitmap8", [](const char *n) -> resource * { return ResourceManager::GetBitmap816(n); }, 3,
-         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }},
+         [](resource *r) { return static_cast<Bitmap816 *>(r)->GetWidth(); }, "default.pcx"},
         {"bad24.pcx", "GetBitmap24", "bitmap24", [](const char *n) -> resource * { return ResourceManager::GetBitmap24(n); }, 2,
-         [](resource *r) { return static_cast<Bitmap24Bit *>(r)->GetWidth(); }},
+         [](resource *r) { return static_cast<Bitmap24Bit *>(r)->GetWidth(); }, "dfault24.pcx"},
         {"bad24.pcx", "GetBitmap16", "bitmap24", [](const char *n) -> resource * { return ResourceManager::GetBitmap16(n); }, 2,
-         [](resource *r) { return static_cast<Bitmap16Bit *>(r)->GetWidth(); }},
+         [](resource *r) { return static_cast<Bitmap16Bit *>(r)->GetWidth(); }, "dfault24.pcx"},
         {"short.pal", "GetPalette", "palette", [](const char *n) -> resource * { return ResourceManager::GetPalette(n); },
          TPalette16::FromRGB((20 * 3 + 5) & 0xFF, (20 * 5 + 5) & 0xFF, (255 - 20 + 5) & 0xFF),
-         [](resource *r) { return static_cast<int>(static_cast<TPalette16 *>(r)->m_entries[20]); }},
+         [](resource *r) { return static_cast<int>(static_cast<TPalette16 *>(r)->m_entries[20]); }, "default.pal"},
         {"short.fnt", "GetFont", "font", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
-         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }},
+         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }, "default.fnt"},
         {"farglyph.fnt", "GetFont", "font", [](const char *n) -> resource * { return ResourceManager::GetFont(n); }, 10,
-         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }},
+         [](resource *r) { return static_cast<font *>(r)->GetHeight(); }, "default.fnt"},
     };
     for (const auto &c : cases) {
         testing::internal::CaptureStdout();
         resource *r = c.get(c.name);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), missingText(c.getter, c.kind, c.name, dir)) << c.name;
         ASSERT_NE(r, nullptr) << c.name;
-        EXPECT_STREQ(r->get_Name(), c.name); // the default under the requested name
+        EXPECT_STREQ(r->get_Name(), c.defaultName); // the default resource, under its own name
         EXPECT_EQ(c.mark(r), c.defaultMark) << c.name;
-        EXPECT_EQ(ResourceManager::PeekCache(c.name), r);
+        EXPECT_EQ(ResourceManager::PeekCache(c.name), r); // the requested name points at it
         ResourceManager::Dispose(r);
         EXPECT_EQ(ResourceManager::PeekCache(c.name), nullptr);
     }

@@ -98,7 +98,7 @@ TEST(GfxGetters, MissingMembersFallBackToTheDefaults)
     Bitmap816 *b = ResourceManager::GetBitmap816("nosuch.pcx");
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_NE(b, nullptr);
-    EXPECT_STREQ(b->get_Name(), "nosuch.pcx");
+    EXPECT_STREQ(b->get_Name(), "default.pcx"); // the one default picture, which the name points at
     EXPECT_EQ(out,
               "\n------------------------------\nResourceManager::GetBitmap8 could not find the 'bitmap8' resource "
               "'nosuch.pcx' in the file '" + gameDir() + "/data/cvbitmap.lod'.\n------------------------------\n\n");
@@ -121,7 +121,7 @@ TEST(GfxGetters, MissingMembersFallBackToTheDefaults)
     CSprite *s = ResourceManager::GetSprite("nosuch.def");
     testing::internal::GetCapturedStdout();
     ASSERT_NE(s, nullptr);
-    EXPECT_STREQ(s->get_Name(), "nosuch.def");
+    EXPECT_STREQ(s->get_Name(), "default.def");
     ResourceManager::Dispose(s);
 }
 
