@@ -308,20 +308,21 @@ bool cacheNew(T *r, const char *memberName)
 template <class T>
 using TDecode = std::function<T *(const char *asName, const TBytes &)>;
 
-// The resource of the member `name` with one reference added: the one this
+// The resource of the member `member` with one reference added: the one this
 // getter already made from the member's stored range while it is cached
-// (the name then becomes one more key of it), else the member decoded under
-// `name` and cached (and recorded for its range). Null when the member is
+// (asName then becomes one more key of it), else the member decoded under
+// asName and cached (and recorded for its range). Null when the member is
 // missing, or damaged: its range is then recorded as refused, and is not
 // decoded again for any name until the cache is emptied (a sprite refused
 // because a frame's name was held by another kind stays refused too). Null,
 // with *taken set, when the cache does not take the new resource.
 template <class T>
-T *memberResource(const char *name, const TGetterTraits &g, const TDecode<T> &decode, bool *taken)
+T *memberResource(const char *member, const char *asName, const TGetterTraits &g, const TDecode<T> &decode,
+                  bool *taken)
 {
     *taken = false;
     LODFile &lod = g.spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
-    const LODEntry *e = lod.getItemIndex(name);
+    const LODEntry *e = lod.getItemIndex(member);
     if (!e || e->size < 0)
         return nullptr;
     ResourceManager::TStoredRange range;
@@ -333,7 +334,7 @@ T *memberResource(const char *name, const TGetterTraits &g, const TDecode<T> &de
     bool refused = false;
     if (resource *shared = ResourceManager::PeekStoredRange(range, &refused)) {
         if (T *t = dynamic_cast<T *>(shared)) {
-            ResourceManager::AddAlias(name, t); // found by its name from now on
+            ResourceManager::AddAlias(asName, t); // found by that name from now on
             t->AddRef();
             return t;
         }
@@ -342,12 +343,12 @@ T *memberResource(const char *name, const TGetterTraits &g, const TDecode<T> &de
         return nullptr;
     ResourceManager::CountMemberDecoded();
     TBytes bytes;
-    T *r = readMember(lod, name, bytes) ? decode(name, bytes) : nullptr;
+    T *r = readMember(lod, member, bytes) ? decode(asName, bytes) : nullptr;
     if (!r) {
         ResourceManager::RecordStoredRange(range, nullptr);
         return nullptr;
     }
-    if (!cacheNew(r, name)) {
+    if (!cacheNew(r, member)) {
         *taken = true;
         return nullptr;
     }
@@ -358,18 +359,21 @@ T *memberResource(const char *name, const TGetterTraits &g, const TDecode<T> &de
 // The getter's default resource with one reference added: the one resource
 // made from the default member, cached under the default's own name (or,
 // when the default's stored range was read under another name first, under
-// that one). Null when the default's key is held by another kind, or the
-// default member is missing or damaged.
+// that one). When another kind holds the default's key, the default is
+// decoded under asName, the requested name, once: the names missing after
+// it share that resource through the default's stored range. Null when
+// asName is null (its key is taken too) in that case, or when the default
+// member is missing or damaged.
 template <class T>
-T *defaultResource(const TGetterTraits &g, const TDecode<T> &decode)
+T *defaultResource(const TGetterTraits &g, const TDecode<T> &decode, const char *asName)
 {
     bool clash = false;
     if (T *hit = cachedAs<T>(g.defaultName, &clash))
         return hit;
-    if (clash)
+    if (clash && !asName)
         return nullptr;
     bool taken = false;
-    return memberResource<T>(g.defaultName, g, decode, &taken);
+    return memberResource<T>(g.defaultName, clash ? asName : g.defaultName, g, decode, &taken);
 }
 
 // The getter pattern with the cache, sharing one resource per body of bytes:
@@ -386,7 +390,9 @@ T *defaultResource(const TGetterTraits &g, const TDecode<T> &decode)
 // as missing: the framed missing message, then the default resource, which
 // the name cannot point at (its key is taken). When the default's key is
 // taken by another kind too, or the default member is missing or damaged,
-// the message comes a second time and the result is null. A resource of the
+// the message comes a second time and the result is null. A missing name
+// whose default's key is taken by another kind gets the default decoded
+// under its own name, shared by the missing names after it. A resource of the
 // wrong class is never handed out.
 template <class T>
 T *cachedGetter(const char *name, const TGetterTraits &g, const TDecode<T> &decode)
@@ -398,7 +404,7 @@ T *cachedGetter(const char *name, const TGetterTraits &g, const TDecode<T> &deco
     if (T *hit = named ? cachedAs<T>(name, &clash) : nullptr)
         return hit;
     if (!clash) {
-        if (T *r = memberResource<T>(name, g, decode, &clash))
+        if (T *r = memberResource<T>(name, name, g, decode, &clash))
             return r;
         // A resource the cache cannot hold under its key would be handed out
         // untracked (never found again, never deleted): such a name counts
@@ -407,7 +413,7 @@ T *cachedGetter(const char *name, const TGetterTraits &g, const TDecode<T> &deco
     ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
     if (!g.defaultName)
         return nullptr;
-    if (T *d = defaultResource<T>(g, decode)) {
+    if (T *d = defaultResource<T>(g, decode, clash ? nullptr : name)) {
         if (!clash)
             ResourceManager::AddAlias(name, d);
         return d;

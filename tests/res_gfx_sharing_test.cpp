@@ -359,6 +359,39 @@ TEST_F(SharedResults, TheGettersOfOneRangeKeepTheirOwnClasses)
         ResourceManager::Dispose(r);
 }
 
+TEST_F(SharedResults, TwoGettersOfOneDefaultMemberEachShareADefaultOfTheirOwnClass)
+{
+    // the 24-bit and the 16-bit getter both fall back to "dfault24.pcx": once
+    // the 24-bit getter holds that key, the 16-bit getter's default is made
+    // once under the first name missing there, and shared by the names after
+    for (const bool sixteenFirst : {false, true}) {
+        std::vector<resource *> got;
+        const TGetterRow &first = kGetters[sixteenFirst ? 2 : 1], &second = kGetters[sixteenFirst ? 1 : 2];
+        resource *d1 = got.emplace_back(first.get("gone0.pcx"));
+        ASSERT_NE(d1, nullptr);
+        EXPECT_STREQ(d1->get_Name(), "dfault24.pcx");
+        const uint64_t before = ResourceManager::MembersDecoded();
+        testing::internal::CaptureStdout();
+        resource *d2 = got.emplace_back(second.get("lost0.pcx"));
+        for (int i = 1; i < 8 * kN; ++i)
+            EXPECT_EQ(got.emplace_back(second.get(("lost" + std::to_string(i) + ".pcx").c_str())), d2) << i;
+        EXPECT_EQ(got.emplace_back(second.get("lost0.pcx")), d2);
+        std::string expected;
+        for (int i = 0; i < 8 * kN; ++i)
+            expected += missingText(second.getter, second.kind, "lost" + std::to_string(i) + ".pcx", false);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), expected) << "one message a missing name";
+        ASSERT_NE(d2, nullptr);
+        EXPECT_NE(d2, d1);
+        EXPECT_STREQ(d2->get_Name(), "lost0.pcx");
+        EXPECT_EQ(dynamic_cast<Bitmap16Bit *>(sixteenFirst ? d1 : d2) != nullptr, true);
+        EXPECT_EQ(dynamic_cast<Bitmap24Bit *>(sixteenFirst ? d2 : d1) != nullptr, true);
+        EXPECT_EQ(ResourceManager::MembersDecoded() - before, 1u);
+        for (resource *r : got)
+            ResourceManager::Dispose(r);
+        EXPECT_TRUE(ResourceManager::CachedResources().empty());
+    }
+}
+
 TEST_F(SharedResults, NamesAtOneDamagedRangeShareTheDefault)
 {
     const TGetterRow &g = kGetters[0];
