@@ -12,6 +12,7 @@
 #include "mapeditor.h"
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -95,15 +96,12 @@ TPortraitPixbufs &portraitPixbufs()
     return p;
 }
 
-GdkPixbuf *drawPortrait(const char *name)
+// A new pixbuf holding the picture.
+GdkPixbuf *drawPortrait(Bitmap816 &bitmap)
 {
-    TResourcePtr<Bitmap816> bitmap(ResourceManager::GetBitmap816(name));
-    if (bitmap.get() == nullptr)
-        throw TRuntimeError(__FILE__, __LINE__,
-                            std::string("Failed to load portrait bitmap:  \"") + name + "\".");
-    const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
     std::vector<unsigned short> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    bitmap->Draw(0, 0, w, h, pixels.data(), 0, 0, w, h, w * 2, false);
+    bitmap.Draw(0, 0, w, h, pixels.data(), 0, 0, w, h, w * 2, false);
     GdkPixbuf *pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
     if (pixbuf == nullptr)
         throw TAllocationFailure(__FILE__, __LINE__);
@@ -114,14 +112,39 @@ GdkPixbuf *drawPortrait(const char *name)
     return pixbuf;
 }
 
+// The pictures are held while the portraits load, so that portraits that
+// come to one picture (every missing portrait comes to the default picture)
+// share its one pixbuf.
 void loadPortraits()
 {
     TPortraitPixbufs &p = portraitPixbufs();
     if (p.loaded)
         return;
-    for (int i = 0; i < kNumHeroPortraits; ++i)
-        if (p.a[i] == nullptr)
-            p.a[i] = drawPortrait(akHeroTraits[i].m_portraitName);
+    struct THeld {
+        std::vector<Bitmap816 *> bitmaps;
+        ~THeld()
+        {
+            for (Bitmap816 *b : bitmaps)
+                ResourceManager::Dispose(b);
+        }
+    } held;
+    std::map<const Bitmap816 *, GdkPixbuf *> drawn;
+    for (int i = 0; i < kNumHeroPortraits; ++i) {
+        if (p.a[i] != nullptr)
+            continue;
+        const char *name = akHeroTraits[i].m_portraitName;
+        Bitmap816 *bitmap = ResourceManager::GetBitmap816(name);
+        if (bitmap == nullptr)
+            throw TRuntimeError(__FILE__, __LINE__,
+                                std::string("Failed to load portrait bitmap:  \"") + name + "\".");
+        held.bitmaps.push_back(bitmap);
+        GdkPixbuf *&pixbuf = drawn[bitmap];
+        if (pixbuf == nullptr)
+            pixbuf = drawPortrait(*bitmap);
+        else
+            g_object_ref(pixbuf);
+        p.a[i] = pixbuf;
+    }
     p.loaded = true;
 }
 
