@@ -75,17 +75,17 @@ namespace {
 struct TTileImageInfo {
     enum : unsigned char { eOpaque, eMasked } kind;
     unsigned short w, h;
+    size_t at; // where its palette indices start in idx (its pixels: at 2 * at in pixels)
 };
 
 // The images of the frames of sequence 0 at one size and mirroring, one per
-// distinct frame however many entries name it, side by side: image i's
-// palette indices at idx[i * slot], its drawing-format pixels at
-// pixels[2 * i * slot] followed by its mask.
+// distinct frame however many entries name it, side by side, each of its
+// own size: image i's palette indices at idx[info[i].at], its drawing-format
+// pixels at pixels[2 * info[i].at] followed by its mask.
 struct TTileBlock {
     const CSequence *seq = nullptr; // what it was made from
     int numFrames = -1;
     unsigned int stamp = 0;         // the palette stamp of the pixels (0: none yet)
-    size_t slot = 0;
     std::vector<int> image;           // by entry: the image of its frame, or -1 (drawn by the frame drawers)
     std::vector<TTileImageInfo> info; // by image
     std::vector<unsigned short> idx;    // 0x100 | palette index where painted, else 0
@@ -526,7 +526,6 @@ void makeTileBlock(TTileBlock &b, const CSequence *seq, int step, bool mirrored)
     b.seq = seq;
     b.numFrames = seq->GetNumFrames();
     b.stamp = 0;
-    b.slot = 0;
     // Raw and tileset frames of at most the image size, not empty.
     const int images = numberFrames(seq, b.image, [](const CSpriteFrame *f) {
         const TEncodingMethod e = f->GetEncodingMethod();
@@ -537,26 +536,28 @@ void makeTileBlock(TTileBlock &b, const CSequence *seq, int step, bool mirrored)
     for (int i = 0; i < b.numFrames; ++i)
         if (b.image[i] >= 0)
             frameOf[static_cast<size_t>(b.image[i])] = seq->GetFrame(i);
-    b.info.assign(static_cast<size_t>(images), TTileImageInfo{TTileImageInfo::eOpaque, 0, 0});
+    b.info.assign(static_cast<size_t>(images), TTileImageInfo{TTileImageInfo::eOpaque, 0, 0, 0});
+    size_t total = 0;
     for (int i = 0; i < images; ++i) {
         const CSpriteFrame *f = frameOf[static_cast<size_t>(i)];
         TTileImageInfo &in = b.info[i];
         in.w = static_cast<unsigned short>((f->GetWidth() + step - 1) / step);
         in.h = static_cast<unsigned short>((f->GetHeight() + step - 1) / step);
-        b.slot = std::max(b.slot, static_cast<size_t>(in.w) * in.h);
+        in.at = total;
+        total += static_cast<size_t>(in.w) * in.h;
     }
-    b.idx.assign(b.slot * images, 0);
-    b.pixels.assign(2 * b.slot * images, 0);
+    b.idx.assign(total, 0);
+    b.pixels.assign(2 * total, 0);
     for (int i = 0; i < images; ++i) {
         TTileImageInfo &in = b.info[i];
-        unsigned short *idx = b.idx.data() + i * b.slot;
+        unsigned short *idx = b.idx.data() + in.at;
         frameOf[static_cast<size_t>(i)]->DecodeTile(step, idx);
         const size_t n = static_cast<size_t>(in.w) * in.h;
         if (mirrored)
             for (int y = 0; y < in.h; ++y)
                 std::reverse(idx + static_cast<size_t>(y) * in.w, idx + static_cast<size_t>(y + 1) * in.w);
         in.kind = std::find(idx, idx + n, 0) == idx + n ? TTileImageInfo::eOpaque : TTileImageInfo::eMasked;
-        unsigned short *mask = b.pixels.data() + (2 * i + 1) * b.slot;
+        unsigned short *mask = b.pixels.data() + 2 * in.at + n;
         for (size_t k = 0; k < n; ++k)
             mask[k] = idx[k] ? 0xFFFF : 0;
     }
@@ -747,17 +748,18 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     const TTileImageInfo &in = b.info[image];
     if (b.stamp != _m_paletteStamp) {
         refreshPal565(c, *_m_pPalette, _m_paletteStamp);
-        for (size_t i = 0; i < b.info.size(); ++i) {
-            const unsigned short *idx = b.idx.data() + i * b.slot;
-            unsigned short *px = b.pixels.data() + 2 * i * b.slot;
-            for (size_t k = 0; k < b.slot; ++k)
+        for (const TTileImageInfo &im : b.info) {
+            const unsigned short *idx = b.idx.data() + im.at;
+            unsigned short *px = b.pixels.data() + 2 * im.at;
+            for (size_t k = 0, n = static_cast<size_t>(im.w) * im.h; k < n; ++k)
                 px[k] = idx[k] ? c.pal565[idx[k] & 0xFF] : 0;
         }
         b.stamp = _m_paletteStamp;
     }
 
-    const unsigned short *pixels = b.pixels.data() + 2 * image * b.slot;
-    const unsigned short *mask = in.kind == TTileImageInfo::eOpaque ? nullptr : pixels + b.slot;
+    const unsigned short *pixels = b.pixels.data() + 2 * in.at;
+    const unsigned short *mask =
+        in.kind == TTileImageInfo::eOpaque ? nullptr : pixels + static_cast<size_t>(in.w) * in.h;
     // The whole tile inside the target (nearly every tile of a view).
     if (srcX == 0 && srcY == 0 && w == in.w && h == in.h && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
         dstY <= targetHeight - h) {

@@ -689,6 +689,32 @@ TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
         }
 }
 
+TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
+{
+    // one 64 x 64 frame among small ones: a small frame's image is small
+    for (int k : {kEntries, 8 * kEntries}) {
+        SCOPED_TRACE(std::to_string(k) + " small frames");
+        std::vector<RawFrame> bs = {frameBlock(eEncodeRaw, 20)};
+        for (int i = 0; i < k; ++i)
+            bs.push_back(RawFrame{"", eEncodeRaw, 2, 2, {static_cast<unsigned char>(30 + i % 200), 31, 32, 33}});
+        CSprite *s = decode(entriesDef(69, bs, entries(k + 1, "t", true, true)));
+        ASSERT_NE(s, nullptr);
+        for (int i = 0; i <= k; ++i) {
+            const CSpriteFrame *f = s->GetFrame(0, i);
+            TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
+            std::vector<unsigned short> real = canvas(), want = canvas();
+            s->DrawTile(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, false, false);
+            f->DrawTile(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, false, false);
+            ASSERT_EQ(real, want) << "entry " << i;
+        }
+        const CSprite::TImageUse use = s->GetImageUse();
+        EXPECT_EQ(use.tileImages, static_cast<size_t>(k + 1));
+        EXPECT_EQ(use.tileBytes, 3 * 2 * (64 * 64 + 4 * static_cast<size_t>(k)));
+        store.releaseSprite(*s);
+        delete s;
+    }
+}
+
 TEST_F(SpriteTest, ObjectImagesGrowWithTheDistinctFramesOfAnObject)
 {
     const size_t kMaxImageBytes = 2 * 2 * (64 * 64 + 16 * 16); // full size and quarter size
