@@ -345,6 +345,7 @@ bool LODFile::inflateCurrent()
     std::memset(&z, 0, sizeof z);
     if (inflateInit(&z) != Z_OK)
         return false;
+    ++m_numInflations;
     const size_t size = static_cast<size_t>(e.size);
     const size_t kPiece = 65536;
     bool ok = true;
@@ -384,6 +385,7 @@ bool LODFile::inflateCurrent()
     } catch (const std::bad_alloc &) {
         ok = false;
     }
+    m_numInflatedBytes += z.total_out;
     inflateEnd(&z);
     if (!ok)
         freeBuffer();
@@ -438,6 +440,11 @@ int LODFile::read(void *dst, int len)
     }
     m_readPos += len;
     return 0;
+}
+
+size_t LODFile::_getNumBytesHeld() const
+{
+    return m_buffer.capacity();
 }
 
 int64_t LODFile::GetFileSize()

@@ -119,6 +119,14 @@ public:
     int foundIndex() const { return m_found; }
     int currentIndex() const { return m_current; }
 
+    // ------------------------------------------------------ counters
+    // For tests and benchmarks: the inflations of compressed members started
+    // (each from the first byte of a stream), the bytes they inflated, and
+    // the bytes held now for inflated data.
+    unsigned long long _getNumInflations() const { return m_numInflations; }
+    unsigned long long _getNumInflatedBytes() const { return m_numInflatedBytes; }
+    size_t _getNumBytesHeld() const;
+
 private:
     int readDirectory(FILE *f);
     bool seekTo(int64_t pos);
@@ -143,6 +151,8 @@ private:
     std::vector<unsigned char> m_buffer;
     bool m_inflated;
     std::string m_openError;
+    unsigned long long m_numInflations = 0;
+    unsigned long long m_numInflatedBytes = 0;
 };
 
 #endif
