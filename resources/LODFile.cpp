@@ -142,7 +142,8 @@ struct LODFile::Inflation {
     // 1032:1): a stream that goes on beyond it is damaged.
     int64_t limit = 0;
     z_stream z;
-    bool live = false;  // z is set up, and the stream has neither ended nor failed
+    bool ready = false;  // z is set up (and kept for the next stream)
+    bool live = false;   // the stream has neither ended nor failed
     int64_t storedLeft = 0;
     int64_t storedPos = 0;
     std::vector<unsigned char> stored;
@@ -154,7 +155,7 @@ struct LODFile::Inflation {
     Inflation() { std::memset(&z, 0, sizeof z); }
     ~Inflation()
     {
-        if (live)
+        if (ready)
             inflateEnd(&z);
     }
     Inflation(const Inflation &) = delete;
@@ -349,8 +350,8 @@ bool LODFile::seekTo(int64_t pos)
 // the member read before must never serve the new one. The caller gets the
 // file handle and may move it, so the first read of a stored member seeks
 // again, and a compressed member's stored bytes are read at their own
-// positions. What was inflated stays: it belongs to a stored range, not to
-// the member that was current.
+// positions. What was inflated stays: it belongs to the stream stored at an
+// offset, not to the member that was current.
 FILE *LODFile::getDataPtr(const char *name)
 {
     m_current = -1;
@@ -395,7 +396,8 @@ int32_t LODFile::longestStoredAt(int32_t offset)
 // place of the one held before, reading at most inputLimit stored bytes.
 LODFile::Inflation &LODFile::startInflation(const LODEntry &e, int32_t inputLimit)
 {
-    m_inflation.reset(new Inflation);
+    if (!m_inflation)
+        m_inflation.reset(new Inflation);
     Inflation &h = *m_inflation;
     h.offset = e.offset;
     h.inputLimit = inputLimit;
@@ -403,10 +405,20 @@ LODFile::Inflation &LODFile::startInflation(const LODEntry &e, int32_t inputLimi
               kInflateSlack;
     h.storedLeft = inputLimit;
     h.storedPos = e.offset;
-    if (inflateInit(&h.z) == Z_OK) {
-        h.live = true;
-        ++m_numInflations;
+    std::vector<unsigned char>().swap(h.out);
+    h.produced = 0;
+    // The state of the stream inflated before serves again, reset.
+    h.z.next_in = nullptr;
+    h.z.avail_in = 0;
+    if (h.ready && inflateReset(&h.z) != Z_OK) {
+        inflateEnd(&h.z);
+        h.ready = false;
     }
+    if (!h.ready)
+        h.ready = inflateInit(&h.z) == Z_OK;
+    h.live = h.ready;
+    if (h.live)
+        ++m_numInflations;
     return h;
 }
 
@@ -420,10 +432,7 @@ void LODFile::endInflation(Inflation &h, EEnd how)
     const bool remember =
         how == kStreamEnded || how == kStreamBad || (how == kInputEnded && h.inputLimit >= longestStoredAt(h.offset));
     const int64_t consumed = static_cast<int64_t>(h.z.total_in);
-    if (h.live)
-        inflateEnd(&h.z);
     h.live = false;
-    h.stored = std::vector<unsigned char>();
     if (remember)
         m_outcomes[h.offset] = StreamOutcome{clean, h.produced, consumed};
 }

@@ -86,17 +86,18 @@ public:
     // inflate it as far as they reach (see read).
     FILE *getDataPtr(const char *name);
     // Selects a member for reading from its start. A compressed member must
-    // inflate to exactly its size: one that does not is not selected
-    // (false), like a missing one. The check inflates a stored stream once;
-    // its outcome is kept for every entry of that stored range, and what it
-    // inflated serves the reads that follow.
+    // inflate to exactly its size within its stored bytes: one that does not
+    // is not selected (false), like a missing one. The check runs the stream
+    // stored at an offset to its end once; its outcome serves every entry
+    // whose stream starts there (whatever size and stored length each
+    // claims), and what it inflated serves the reads that follow.
     bool pointAt(const char *name);
     // Copies the next len bytes of the selected member: 0, or -1 (nothing
     // copied) when no member is selected or the read would pass its end.
     // A compressed member is inflated only as far as the reads reach (in
-    // small pieces beyond), and what is inflated is kept, shared by every
-    // entry of the same stored range, until another compressed stream is
-    // read. A read that reaches damage (a stream that fails, or that gives
+    // small pieces beyond), and what is inflated is kept, shared by the
+    // entries whose stream starts at the same offset, until another stream
+    // is read. A read that reaches damage (a stream that fails, or that gives
     // fewer bytes than the member's size, or more when the read reaches the
     // member's end) fails, and the member then reads as missing.
     int read(void *dst, int len);
