@@ -147,9 +147,11 @@ struct LODFile::Inflation {
     int64_t storedLeft = 0;
     int64_t storedPos = 0;
     std::vector<unsigned char> stored;
-    // The first out.size() inflated bytes; produced counts all, the kept
-    // ones and those dropped beyond what the entry being read can ask for.
+    // The first kept inflated bytes, at the start of out (which grows by
+    // doubling, never beyond what the entry being read can ask for);
+    // produced counts all, the kept ones and those dropped beyond.
     std::vector<unsigned char> out;
+    int64_t kept = 0;
     int64_t produced = 0;
 
     Inflation() { std::memset(&z, 0, sizeof z); }
@@ -160,7 +162,7 @@ struct LODFile::Inflation {
     }
     Inflation(const Inflation &) = delete;
     Inflation &operator=(const Inflation &) = delete;
-    bool droppedSome() const { return produced > static_cast<int64_t>(out.size()); }
+    bool droppedSome() const { return produced > kept; }
 };
 
 LODFile::LODFile()
@@ -406,6 +408,7 @@ LODFile::Inflation &LODFile::startInflation(const LODEntry &e, int32_t inputLimi
     h.storedLeft = inputLimit;
     h.storedPos = e.offset;
     std::vector<unsigned char>().swap(h.out);
+    h.kept = 0;
     h.produced = 0;
     // The state of the stream inflated before serves again, reset.
     h.z.next_in = nullptr;
@@ -475,16 +478,18 @@ void LODFile::pump(Inflation &h, int64_t want, int64_t keep)
         size_t room = sizeof scratch;
         const bool keeping = h.produced < keep && !h.droppedSome();
         if (keeping) {
-            const int64_t target =
-                std::min(keep, std::max(h.produced + kInflateStep, std::min(want, 2 * h.produced)));
-            try {
-                h.out.resize(static_cast<size_t>(target));
-            } catch (const std::bad_alloc &) {
-                endInflation(h, kNoMemory);
-                break;
+            if (h.kept == static_cast<int64_t>(h.out.size())) {
+                const int64_t grown =
+                    std::min(keep, std::max(h.kept + kInflateStep, std::min(want, 2 * h.kept)));
+                try {
+                    h.out.resize(static_cast<size_t>(grown));
+                } catch (const std::bad_alloc &) {
+                    endInflation(h, kNoMemory);
+                    break;
+                }
             }
-            dst = h.out.data() + h.produced;
-            room = static_cast<size_t>(target - h.produced);
+            dst = h.out.data() + h.kept;
+            room = h.out.size() - static_cast<size_t>(h.kept);
         }
         h.z.next_out = dst;
         h.z.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT32_MAX));
@@ -495,7 +500,7 @@ void LODFile::pump(Inflation &h, int64_t want, int64_t keep)
         h.produced += got;
         m_numInflatedBytes += got;
         if (keeping)
-            h.out.resize(static_cast<size_t>(h.produced));
+            h.kept = h.produced;
         if (rc == Z_STREAM_END)
             endInflation(h, kStreamEnded);
         else if ((rc != Z_OK && rc != Z_BUF_ERROR) || (got == 0 && h.z.avail_in == inBefore) ||
@@ -550,11 +555,11 @@ bool LODFile::inflatedTo(const LODEntry &e, int64_t end)
         !(end <= known->length && (end < e.size || known->length == e.size)))
         return false;
     Inflation *h = m_inflation.get();
-    if (!heldServes(e) || (static_cast<int64_t>(h->out.size()) < end && (!h->live || h->droppedSome())))
+    if (!heldServes(e) || (h->kept < end && (!h->live || h->droppedSome())))
         h = &startInflation(e, e.compressedSize);
-    if (static_cast<int64_t>(h->out.size()) < end)
+    if (h->kept < end)
         pump(*h, end, e.size);
-    if (static_cast<int64_t>(h->out.size()) < end)
+    if (h->kept < end)
         return false;
     if (end < e.size)
         return true;
@@ -563,7 +568,7 @@ bool LODFile::inflatedTo(const LODEntry &e, int64_t end)
         pump(*h, INT64_MAX, e.size);
     const StreamOutcome *o = outcomeOf(e);
     return o && o->clean && o->consumed <= e.compressedSize && o->length == e.size && heldServes(e) &&
-           static_cast<int64_t>(m_inflation->out.size()) >= end;
+           m_inflation->kept >= end;
 }
 
 bool LODFile::pointAt(const char *name)
