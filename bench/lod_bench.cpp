@@ -1,11 +1,26 @@
 // LOD archive reading against plain fread of the same bytes. Each benchmark
 // times the fread baseline itself and reports "vs_fread": baseline time per
 // operation divided by the archive's (1.0 = as fast as fread; above 1 faster).
+//
+// BM_MaskFallback/N names N new images without a mask of their own, and then
+// 8N, over a "default.msk" of 1 MiB stored compressed (about 1 KB of
+// archive): each image reads the 14 bytes of that member through the mask
+// reader. BM_MaskFallbackBetweenOwnMasks/N does the same with an image whose
+// own (compressed) mask is read before each of them. Counters:
+// "ratio_8n_vs_n" = the 8N time / the N time (linear: about 8);
+// "inflated_n", "inflated_8n" = bytes the sprite archive inflated for N and
+// 8N images; "held_max" = the most bytes it held for an inflation. The
+// iteration time is the 8N run's.
 #include "BenchTempFolder.h"
+#include "GameGen.h"
 #include "LODFile.h"
+#include "ObjectType.h"
+#include "ResourceManager.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <chrono>
@@ -193,5 +208,115 @@ void BM_Lookup(benchmark::State &state)
         std::chrono::duration<double, std::nano>(b1 - b0).count() / static_cast<double>(ops) / lodNs;
 }
 BENCHMARK(BM_Lookup);
+
+// ------------------------------------------------ masks over a large default
+
+const int kOwnMasks = 64;
+
+std::string ownMask(int k)
+{
+    return "own" + std::to_string(k);
+}
+
+// A game folder holding "default.msk" of 1 MiB (a 2 x 1 mask, then zeros)
+// and kOwnMasks compressed masks of 14 bytes and 2 KiB of filler; the
+// resource manager reads it from now on.
+void openMaskFolder()
+{
+    static bool open = false;
+    if (open)
+        return;
+    gamegen::GameFolder f;
+    std::vector<unsigned char> large(1 << 20, 0);
+    large[0] = 2;
+    large[1] = 1;
+    large[7] = 0xC0;
+    f.addSprite("default.msk", 79, large, true);
+    for (int k = 0; k < kOwnMasks; ++k) {
+        std::vector<unsigned char> own(14 + 2048, 0);
+        own[0] = 3;
+        own[1] = 1;
+        own[7] = 0xE0;
+        f.addSprite(ownMask(k) + ".msk", 79, own, true);
+    }
+    const std::string base = (benchTempFolder() / "masks-game").string();
+    std::string error;
+    if (!gamegen::writeGameFolder(f, base, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        benchAbort();
+    }
+    ResourceManager::SetPath((base + "/data/").c_str());
+    if (!ResourceManager::Open(true, true))
+        benchAbort();
+    open = true;
+}
+
+struct MaskRun {
+    double seconds;
+    unsigned long long inflated;
+    size_t heldMax;
+};
+
+// Names n new images (each after one whose own mask is read, with
+// ownBetween) in an empty image registry, with the archives just opened.
+MaskRun nameImages(int n, bool ownBetween)
+{
+    TObjectType::_forgetImages();
+    ResourceManager::Close();
+    if (!ResourceManager::Open(true, true))
+        benchAbort();
+    const LODFile &sprites = ResourceManager::SpriteArchive();
+    const unsigned long long inflated = sprites._getNumInflatedBytes();
+    size_t heldMax = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) {
+        if (ownBetween) {
+            TObjectType own;
+            // Another image name of the same mask member each time.
+            own.setImageName(ownMask(i % kOwnMasks) + ".n" + std::to_string(i));
+            if (own.getWidth() != 3)
+                benchAbort();
+        }
+        TObjectType t;
+        t.setImageName("fallback" + std::to_string(i) + ".def");
+        if (t.getWidth() != 2)
+            benchAbort();
+        heldMax = std::max(heldMax, sprites._getNumBytesHeld());
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(t1 - t0).count(), sprites._getNumInflatedBytes() - inflated, heldMax};
+}
+
+void maskFallback(benchmark::State &state, bool ownBetween)
+{
+    openMaskFolder();
+    const int n = static_cast<int>(state.range(0));
+    double small = 0, large = 0;
+    MaskRun a{}, b{};
+    for (auto _ : state) {
+        a = nameImages(n, ownBetween);
+        b = nameImages(8 * n, ownBetween);
+        small += a.seconds;
+        large += b.seconds;
+        state.SetIterationTime(b.seconds);
+    }
+    TObjectType::_forgetImages();
+    state.counters["ratio_8n_vs_n"] = small > 0 ? large / small : 0;
+    state.counters["inflated_n"] = static_cast<double>(a.inflated);
+    state.counters["inflated_8n"] = static_cast<double>(b.inflated);
+    state.counters["held_max"] = static_cast<double>(std::max(a.heldMax, b.heldMax));
+}
+
+void BM_MaskFallback(benchmark::State &state)
+{
+    maskFallback(state, false);
+}
+BENCHMARK(BM_MaskFallback)->Arg(500)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MaskFallbackBetweenOwnMasks(benchmark::State &state)
+{
+    maskFallback(state, true);
+}
+BENCHMARK(BM_MaskFallbackBetweenOwnMasks)->Arg(500)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -131,22 +131,59 @@ LODHeader::LODHeader() : version(500), count(0)
     std::memset(reserved, 0, sizeof reserved);
 }
 
+// The inflation of the stream stored at one offset: the z_stream, kept
+// across reads, the stored bytes it has not read yet (read from the file in
+// bounded pieces, never beyond inputLimit bytes from the offset), and the
+// first bytes it inflated, kept for the reads of its entries.
+struct LODFile::Inflation {
+    int32_t offset = 0;
+    int32_t inputLimit = 0;
+    // No entry of this stream may claim more (deflate expands at most about
+    // 1032:1): a stream that goes on beyond it is damaged.
+    int64_t limit = 0;
+    z_stream z;
+    bool ready = false;  // z is set up (and kept for the next stream)
+    bool live = false;   // the stream has neither ended nor failed
+    int64_t storedLeft = 0;
+    int64_t storedPos = 0;
+    std::vector<unsigned char> stored;
+    // The first kept inflated bytes, at the start of out (which grows by
+    // doubling, never beyond what the entry being read can ask for);
+    // produced counts all, the kept ones and those dropped beyond.
+    std::vector<unsigned char> out;
+    int64_t kept = 0;
+    int64_t produced = 0;
+
+    Inflation() { std::memset(&z, 0, sizeof z); }
+    ~Inflation()
+    {
+        if (ready)
+            inflateEnd(&z);
+    }
+    Inflation(const Inflation &) = delete;
+    Inflation &operator=(const Inflation &) = delete;
+    bool droppedSome() const { return produced > kept; }
+};
+
 LODFile::LODFile()
     : m_file(nullptr), m_open(false), m_current(-1), m_found(-1), m_fileSize(0), m_readPos(0),
-      m_seekNeeded(true), m_inflated(false)
+      m_seekNeeded(true)
 {
 }
 
 LODFile::~LODFile()
 {
     clear();
-    freeBuffer();
+    forgetInflations();
 }
 
-void LODFile::freeBuffer()
+// The stored bytes are about to change, or the archive closes: nothing
+// inflated, and no outcome learnt, may serve what is read next.
+void LODFile::forgetInflations()
 {
-    std::vector<unsigned char>().swap(m_buffer);
-    m_inflated = false;
+    m_inflation.reset();
+    m_outcomes.clear();
+    m_longestStored.clear();
 }
 
 // ---------------------------------------------------------------- reader
@@ -260,7 +297,7 @@ void LODFile::clear()
     m_open = false;
     m_current = -1;
     m_found = -1;
-    freeBuffer();
+    forgetInflations();
 }
 
 void LODFile::Find(unsigned lo, unsigned hi, const char *name)
@@ -312,13 +349,13 @@ bool LODFile::seekTo(int64_t pos)
 }
 
 // Selecting a member always starts its reading afresh: the read position of
-// the member read before, and its inflated bytes, must never serve the new
-// one. The caller gets the file handle and may move it, so the first read of
-// a stored member seeks again; a compressed member is inflated by its first
-// read.
+// the member read before must never serve the new one. The caller gets the
+// file handle and may move it, so the first read of a stored member seeks
+// again, and a compressed member's stored bytes are read at their own
+// positions. What was inflated stays: it belongs to the stream stored at an
+// offset, not to the member that was current.
 FILE *LODFile::getDataPtr(const char *name)
 {
-    freeBuffer();
     m_current = -1;
     m_readPos = -1;
     m_seekNeeded = true;
@@ -330,74 +367,220 @@ FILE *LODFile::getDataPtr(const char *name)
     return m_file;
 }
 
-// Inflates the current compressed member piece by piece into a buffer that
-// grows with what arrives (never beyond the member's size), so a member that
-// only claims a large size costs only what it really inflates to. One that
-// does not inflate to exactly its size is damaged: nothing is kept.
-bool LODFile::inflateCurrent()
+namespace {
+
+// Stored bytes read from the file at a time.
+const size_t kStoredPiece = 16384;
+// The least a read inflates beyond what it has: the first 14 bytes of a
+// member cost this, not the member.
+const int64_t kInflateStep = 4096;
+
+} // namespace
+
+// The most stored bytes that an entry of a compressed member at that offset
+// claims: a stream is run to its end with that much input, so that its
+// outcome serves every entry that starts there, whatever stored length it
+// claims (bytes after a stream's end are not part of it).
+int32_t LODFile::longestStoredAt(int32_t offset)
 {
-    const LODEntry &e = m_entries[static_cast<size_t>(m_current)];
-    freeBuffer();
-    m_seekNeeded = true;
-    if (!seekTo(e.offset))
-        return false;
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (inflateInit(&z) != Z_OK)
-        return false;
-    const size_t size = static_cast<size_t>(e.size);
-    const size_t kPiece = 65536;
-    bool ok = true;
-    int rc = Z_OK;
-    try {
-        std::vector<unsigned char> in(std::min<size_t>(static_cast<size_t>(e.compressedSize), kPiece));
-        int64_t left = e.compressedSize;
-        size_t have = 0;
-        // One byte beyond the size shows a stream that inflates to more.
-        while (ok && rc != Z_STREAM_END) {
-            if (z.avail_in == 0) {
-                const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(in.size())));
-                if (n == 0 || std::fread(in.data(), 1, n, m_file) != n) {
-                    ok = false;
-                    break;
-                }
-                left -= static_cast<int64_t>(n);
-                z.next_in = in.data();
-                z.avail_in = static_cast<uInt>(n);
+    if (m_longestStored.empty()) {
+        for (const LODEntry &e : m_entries)
+            if (e.compressedSize > 0) {
+                int32_t &longest = m_longestStored[e.offset];
+                longest = std::max(longest, e.compressedSize);
             }
-            if (have == m_buffer.size()) {
-                if (have > size) {
-                    ok = false;
-                    break;
-                }
-                m_buffer.resize(std::min(size + 1, std::max(kPiece, have * 2)));
-            }
-            z.next_out = m_buffer.data() + have;
-            z.avail_out = static_cast<uInt>(m_buffer.size() - have);
-            rc = inflate(&z, Z_NO_FLUSH);
-            have = m_buffer.size() - z.avail_out;
-            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-                ok = false;
-        }
-        ok = ok && rc == Z_STREAM_END && have == size;
-        m_buffer.resize(ok ? size : 0);
-    } catch (const std::bad_alloc &) {
-        ok = false;
     }
-    inflateEnd(&z);
-    if (!ok)
-        freeBuffer();
-    m_inflated = ok;
-    return ok;
+    auto it = m_longestStored.find(offset);
+    return it == m_longestStored.end() ? 0 : it->second;
+}
+
+// Starts the inflation of the stream at e's offset from its first byte, in
+// place of the one held before, reading at most inputLimit stored bytes.
+LODFile::Inflation &LODFile::startInflation(const LODEntry &e, int32_t inputLimit)
+{
+    if (!m_inflation)
+        m_inflation.reset(new Inflation);
+    Inflation &h = *m_inflation;
+    h.offset = e.offset;
+    h.inputLimit = inputLimit;
+    h.limit = static_cast<int64_t>(std::max(inputLimit, longestStoredAt(e.offset))) * kMaxInflateRatio +
+              kInflateSlack;
+    h.storedLeft = inputLimit;
+    h.storedPos = e.offset;
+    std::vector<unsigned char>().swap(h.out);
+    h.kept = 0;
+    h.produced = 0;
+    // The state of the stream inflated before serves again, reset.
+    h.z.next_in = nullptr;
+    h.z.avail_in = 0;
+    if (h.ready && inflateReset(&h.z) != Z_OK) {
+        inflateEnd(&h.z);
+        h.ready = false;
+    }
+    if (!h.ready)
+        h.ready = inflateInit(&h.z) == Z_OK;
+    h.live = h.ready;
+    if (h.live)
+        ++m_numInflations;
+    return h;
+}
+
+// The stream has ended (clean) or failed. Its state is given back, and the
+// outcome is kept for every entry at its offset, except when it says
+// nothing of the stream: input cut by a limit below the longest stored
+// length, or a failure of this process (memory).
+void LODFile::endInflation(Inflation &h, EEnd how)
+{
+    const bool clean = how == kStreamEnded && h.produced <= h.limit;
+    const bool remember =
+        how == kStreamEnded || how == kStreamBad || (how == kInputEnded && h.inputLimit >= longestStoredAt(h.offset));
+    const int64_t consumed = static_cast<int64_t>(h.z.total_in);
+    h.live = false;
+    if (remember)
+        m_outcomes[h.offset] = StreamOutcome{clean, h.produced, consumed};
+}
+
+// Inflates h on until it has produced want bytes, or its stream ends or
+// fails. The bytes below keep are kept in h.out, in a buffer that grows with
+// what arrives; the ones beyond are counted and dropped.
+void LODFile::pump(Inflation &h, int64_t want, int64_t keep)
+{
+    unsigned char scratch[4096];
+    while (h.live && h.produced < want) {
+        if (h.z.avail_in == 0) {
+            const size_t n = static_cast<size_t>(std::min<int64_t>(h.storedLeft, static_cast<int64_t>(kStoredPiece)));
+            if (n == 0) {
+                endInflation(h, kInputEnded);  // the stored bytes end before the stream
+                break;
+            }
+            bool ok = true;
+            try {
+                if (h.stored.size() < n)
+                    h.stored.resize(n);
+            } catch (const std::bad_alloc &) {
+                ok = false;
+            }
+            if (!ok) {
+                endInflation(h, kNoMemory);
+                break;
+            }
+            m_seekNeeded = true;
+            if (!seekTo(h.storedPos) || std::fread(h.stored.data(), 1, n, m_file) != n) {
+                endInflation(h, kStreamBad);
+                break;
+            }
+            h.storedPos += static_cast<int64_t>(n);
+            h.storedLeft -= static_cast<int64_t>(n);
+            h.z.next_in = h.stored.data();
+            h.z.avail_in = static_cast<uInt>(n);
+        }
+        unsigned char *dst = scratch;
+        size_t room = sizeof scratch;
+        const bool keeping = h.produced < keep && !h.droppedSome();
+        if (keeping) {
+            if (h.kept == static_cast<int64_t>(h.out.size())) {
+                const int64_t grown =
+                    std::min(keep, std::max(h.kept + kInflateStep, std::min(want, 2 * h.kept)));
+                try {
+                    h.out.resize(static_cast<size_t>(grown));
+                } catch (const std::bad_alloc &) {
+                    endInflation(h, kNoMemory);
+                    break;
+                }
+            }
+            dst = h.out.data() + h.kept;
+            room = h.out.size() - static_cast<size_t>(h.kept);
+        }
+        h.z.next_out = dst;
+        h.z.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT32_MAX));
+        const uInt before = h.z.avail_out;
+        const uInt inBefore = h.z.avail_in;
+        const int rc = inflate(&h.z, Z_NO_FLUSH);
+        const uInt got = before - h.z.avail_out;
+        h.produced += got;
+        m_numInflatedBytes += got;
+        if (keeping)
+            h.kept = h.produced;
+        if (rc == Z_STREAM_END)
+            endInflation(h, kStreamEnded);
+        else if ((rc != Z_OK && rc != Z_BUF_ERROR) || (got == 0 && h.z.avail_in == inBefore) ||
+                 h.produced > h.limit)
+            endInflation(h, kStreamBad);  // bad, stuck, or longer than any entry may claim
+    }
+}
+
+const LODFile::StreamOutcome *LODFile::outcomeOf(const LODEntry &e) const
+{
+    auto it = m_outcomes.find(e.offset);
+    return it == m_outcomes.end() ? nullptr : &it->second;
+}
+
+// Whether the held inflation serves e: it is of e's offset and has read no
+// stored byte beyond e's (the stream of e is all within e's stored bytes).
+bool LODFile::heldServes(const LODEntry &e) const
+{
+    const Inflation *h = m_inflation.get();
+    if (!h || h->offset != e.offset)
+        return false;
+    if (h->inputLimit <= e.compressedSize)
+        return true;
+    const StreamOutcome *o = outcomeOf(e);
+    return o && o->clean && o->consumed <= e.compressedSize;
+}
+
+// The outcome of the stream at e's offset, running it to its end when it is
+// not known yet: once for each offset, whatever the number of entries there
+// and the lengths they claim. What it inflates is kept up to e's size, for
+// the reads that follow. Null when this process could not run it (memory).
+const LODFile::StreamOutcome *LODFile::finishStream(const LODEntry &e)
+{
+    if (const StreamOutcome *known = outcomeOf(e))
+        return known;
+    const int32_t longest = longestStoredAt(e.offset);
+    Inflation *h = m_inflation.get();
+    if (!h || h->offset != e.offset || h->inputLimit != longest || !h->live)
+        h = &startInflation(e, longest);
+    pump(*h, INT64_MAX, e.size);
+    return outcomeOf(e);
+}
+
+// Makes the held inflation serve e, holding at least its first end bytes
+// (end <= e.size). False when the member cannot give them: its stream fails
+// or ends before, or, when end is the member's end, does not end there.
+bool LODFile::inflatedTo(const LODEntry &e, int64_t end)
+{
+    const StreamOutcome *known = outcomeOf(e);
+    // A stream wholly within e's stored bytes answers at once.
+    if (known && known->clean && known->consumed <= e.compressedSize &&
+        !(end <= known->length && (end < e.size || known->length == e.size)))
+        return false;
+    Inflation *h = m_inflation.get();
+    if (!heldServes(e) || (h->kept < end && (!h->live || h->droppedSome())))
+        h = &startInflation(e, e.compressedSize);
+    if (h->kept < end)
+        pump(*h, end, e.size);
+    if (h->kept < end)
+        return false;
+    if (end < e.size)
+        return true;
+    // The member's end: its stream must end there too, within its stored bytes.
+    if (h->live)
+        pump(*h, INT64_MAX, e.size);
+    const StreamOutcome *o = outcomeOf(e);
+    return o && o->clean && o->consumed <= e.compressedSize && o->length == e.size && heldServes(e) &&
+           m_inflation->kept >= end;
 }
 
 bool LODFile::pointAt(const char *name)
 {
     if (!getDataPtr(name))
         return false;
-    if (m_entries[static_cast<size_t>(m_current)].compressedSize > 0) {
-        // Inflated whole, and checked, before anything is handed out.
-        if (!inflateCurrent()) {
+    const LODEntry &e = m_entries[static_cast<size_t>(m_current)];
+    if (e.compressedSize > 0) {
+        // Checked whole before anything is handed out: a reader may take
+        // the size for what it holds.
+        const StreamOutcome *o = finishStream(e);
+        if (!o || !o->clean || o->consumed > e.compressedSize || o->length != e.size) {
             m_current = -1;
             m_readPos = -1;
             return false;
@@ -418,13 +601,12 @@ int LODFile::read(void *dst, int len)
     if (len == 0)
         return 0;
     if (e.compressedSize > 0) {
-        // Selected by getDataPtr alone: inflated by its first read.
-        if (!m_inflated && !inflateCurrent()) {
+        if (!inflatedTo(e, static_cast<int64_t>(m_readPos) + len)) {
             m_current = -1;  // damaged: read as missing from now on
             m_readPos = -1;
             return -1;
         }
-        std::memcpy(dst, m_buffer.data() + m_readPos, static_cast<size_t>(len));
+        std::memcpy(dst, m_inflation->out.data() + m_readPos, static_cast<size_t>(len));
     } else {
         if (m_seekNeeded) {
             if (!seekTo(static_cast<int64_t>(e.offset) + m_readPos))
@@ -438,6 +620,11 @@ int LODFile::read(void *dst, int len)
     }
     m_readPos += len;
     return 0;
+}
+
+size_t LODFile::_getNumBytesHeld() const
+{
+    return m_inflation ? m_inflation->out.capacity() + m_inflation->stored.capacity() : 0;
 }
 
 int64_t LODFile::GetFileSize()
@@ -559,7 +746,7 @@ int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool comp
     }
     m_seekNeeded = true;
     m_current = -1;
-    freeBuffer();
+    forgetInflations();
     if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
         return kWriteFailed;
     if (!writeDirectory(0))
@@ -581,7 +768,7 @@ int LODFile::deleteItem(const char *name)
     m_entries.erase(m_entries.begin() + m_found);
     m_current = -1;
     m_found = -1;
-    freeBuffer();
+    forgetInflations();
     if (!writeDirectory(1))
         return kWriteFailed;
     if (m_reporting)
@@ -643,7 +830,7 @@ int LODFile::pack()
     const bool closed = std::fclose(out) == 0;
     m_current = -1;
     m_found = -1;
-    freeBuffer();
+    forgetInflations();
     return ok && closed ? kNoError : kWriteFailed;
 }
 

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,15 +81,25 @@ public:
     bool exist(const char *name);
     LODEntry *getItemIndex(const char *name);
     // Makes the member current and seeks the file to its stored bytes; the
-    // next read starts at its first byte (a compressed member is inflated
-    // then). Null, and nothing current, when it is missing.
+    // next read starts at its first byte. Null, and nothing current, when it
+    // is missing. A compressed member selected so is not checked: its reads
+    // inflate it as far as they reach (see read).
     FILE *getDataPtr(const char *name);
-    // Selects a member for reading from its start. A compressed member is
-    // inflated here; one that does not inflate to exactly its size is not
-    // selected (false), like a missing one.
+    // Selects a member for reading from its start. A compressed member must
+    // inflate to exactly its size within its stored bytes: one that does not
+    // is not selected (false), like a missing one. The check runs the stream
+    // stored at an offset to its end once; its outcome serves every entry
+    // whose stream starts there (whatever size and stored length each
+    // claims), and what it inflated serves the reads that follow.
     bool pointAt(const char *name);
     // Copies the next len bytes of the selected member: 0, or -1 (nothing
     // copied) when no member is selected or the read would pass its end.
+    // A compressed member is inflated only as far as the reads reach (in
+    // small pieces beyond), and what is inflated is kept, shared by the
+    // entries whose stream starts at the same offset, until another stream
+    // is read. A read that reaches damage (a stream that fails, or that gives
+    // fewer bytes than the member's size, or more when the read reaches the
+    // member's end) fails, and the member then reads as missing.
     int read(void *dst, int len);
     int64_t GetFileSize();
     static const char *getErrorString(int code);
@@ -119,13 +131,42 @@ public:
     int foundIndex() const { return m_found; }
     int currentIndex() const { return m_current; }
 
+    // ------------------------------------------------------ counters
+    // For tests and benchmarks: the inflations of compressed members started
+    // (each from the first byte of a stream), the bytes they inflated, and
+    // the bytes held now for an inflation (its inflated bytes and its piece
+    // of stored bytes).
+    unsigned long long _getNumInflations() const { return m_numInflations; }
+    unsigned long long _getNumInflatedBytes() const { return m_numInflatedBytes; }
+    size_t _getNumBytesHeld() const;
+
 private:
+    // The inflation of one stored stream, kept across reads and selections.
+    struct Inflation;
+    // What the stream stored at an offset inflated to, once run to its end:
+    // clean, a zlib stream of length bytes made from its first consumed
+    // stored bytes; else damaged after length bytes (or longer than any
+    // entry of it may claim).
+    struct StreamOutcome {
+        bool clean;
+        int64_t length;
+        int64_t consumed;
+    };
+    enum EEnd { kStreamEnded, kStreamBad, kInputEnded, kNoMemory };
+
     int readDirectory(FILE *f);
     bool seekTo(int64_t pos);
-    bool inflateCurrent();
+    int32_t longestStoredAt(int32_t offset);
+    Inflation &startInflation(const LODEntry &e, int32_t inputLimit);
+    void pump(Inflation &h, int64_t want, int64_t keep);
+    void endInflation(Inflation &h, EEnd how);
+    const StreamOutcome *outcomeOf(const LODEntry &e) const;
+    bool heldServes(const LODEntry &e) const;
+    const StreamOutcome *finishStream(const LODEntry &e);
+    bool inflatedTo(const LODEntry &e, int64_t end);
     bool writeDirectory(size_t trailingEmpty);
     int capacity();
-    void freeBuffer();
+    void forgetInflations();
 
     FILE *m_file;
     std::string m_path;
@@ -136,13 +177,18 @@ private:
     int m_current;
     int m_found;
     int64_t m_fileSize;
-    // The selected member: read position, and for a compressed one its
-    // inflated bytes.
+    // The selected member's read position.
     int32_t m_readPos;
     bool m_seekNeeded;
-    std::vector<unsigned char> m_buffer;
-    bool m_inflated;
+    // The one stream being inflated (or inflated last); the outcome of every
+    // stream run to its end, by offset (at most one for each offset in the
+    // directory); the longest stored length claimed at each offset.
+    std::unique_ptr<Inflation> m_inflation;
+    std::map<int32_t, StreamOutcome> m_outcomes;
+    std::map<int32_t, int32_t> m_longestStored;
     std::string m_openError;
+    unsigned long long m_numInflations = 0;
+    unsigned long long m_numInflatedBytes = 0;
 };
 
 #endif

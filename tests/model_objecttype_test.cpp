@@ -8,6 +8,7 @@
 #include "GameGen.h"
 #include "GenObjectKinds.h"
 #include "Hero.h"
+#include "LODFile.h"
 #include "ObjectRules.h"
 #include "ObjectType.h"
 #include "RawStream.h"
@@ -252,6 +253,59 @@ TEST_F(ObjectTypes, ImageWithoutAnyMaskIsEmpty)
             EXPECT_FALSE(t.getBCellShadow(x, y));
             EXPECT_TRUE(t.getBCellPassable(x, y));
         }
+}
+
+// New images without a mask of their own over a "default.msk" of 1 MiB
+// (stored compressed: a few KB of archive) each read its 14 bytes. What the
+// sprite archive inflates and holds follows its members, not the number of
+// images, also when images with masks of their own (each compressed) come
+// between them.
+TEST_F(ObjectTypes, MaskFallbackToALargeDefaultIsNotInflatedPerImage)
+{
+    static int s_run = 0;
+    const std::string run = std::to_string(++s_run);
+    const int kImages = 40;
+    std::vector<unsigned char> large(1 << 20, 0);
+    const unsigned char defaultMask[14] = {2, 1, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0};
+    std::copy(defaultMask, defaultMask + 14, large.begin());
+    gamegen::GameFolder f;
+    f.addSprite("default.msk", 79, large, true);
+    auto ownMember = [&](int i) { return "r" + run + "o" + std::to_string(i); };
+    for (int i = 0; i < kImages; ++i) {
+        std::vector<unsigned char> own(14 + 2048, 0);
+        own[0] = 3;
+        own[1] = 1;
+        own[7] = 0xE0;
+        f.addSprite(ownMember(i) + ".msk", 79, own, true);
+    }
+    TTempGameFolder folder(f, "cv-objtype-bigdefault");
+    const LODFile &sprites = ResourceManager::SpriteArchive();
+
+    struct Case {
+        const char *what;
+        bool ownBetween;
+    };
+    const Case cases[] = {
+        {"new images without a mask", false},
+        {"new images without a mask, each after one with a mask of its own", true},
+    };
+    const unsigned long long mib = 1 << 20, piece = 64 * 1024;
+    for (const Case &c : cases) {
+        const unsigned long long inflated = sprites._getNumInflatedBytes();
+        for (int i = 0; i < kImages; ++i) {
+            if (c.ownBetween) {
+                TObjectType own;
+                own.setImageName(ownMember(i) + ".def");
+                EXPECT_EQ(own.getWidth(), 3u) << c.what;
+            }
+            TObjectType t;
+            t.setImageName("maskless-" + run + "-" + std::to_string(c.ownBetween) + "-" + std::to_string(i) + ".def");
+            EXPECT_EQ(t.getWidth(), 2u) << c.what;
+            EXPECT_TRUE(t.getBCellPlaced(1, 0)) << c.what;
+            EXPECT_LE(sprites._getNumBytesHeld(), mib + piece) << c.what;
+        }
+        EXPECT_LE(sprites._getNumInflatedBytes() - inflated, mib + 2 * kImages * piece) << c.what;
+    }
 }
 
 // A mask is read once per run, when its image is first named: a later

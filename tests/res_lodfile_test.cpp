@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -518,6 +519,223 @@ TEST_F(LODFileTest, NameWithoutTerminatorIsCut)
     ASSERT_EQ(0, lod.open(writeImage(image).c_str(), 1));
     EXPECT_EQ(15u, std::strlen(lod.entry(0).name));
     EXPECT_TRUE(lod.pointAt(std::string(15, 'n').c_str()));
+}
+
+// ------------------------------------------------ one stream under many names
+
+// A member of 1 MiB that starts with a 14-byte mask and is otherwise mostly
+// zeros: about a thousand bytes of archive.
+Bytes maskedMegabyte(unsigned char first)
+{
+    Bytes b(1 << 20, 0);
+    const unsigned char mask[14] = {first, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0};
+    std::memcpy(b.data(), mask, sizeof mask);
+    for (size_t i = 4096; i < b.size(); i += 4093)
+        b[i] = static_cast<unsigned char>(i);
+    return b;
+}
+
+std::string numbered(const char *stem, int i)
+{
+    return stem + std::to_string(i) + ".msk";
+}
+
+// An archive whose names "i1.msk".."iN.msk" all point at one compressed
+// stored range, "j1.msk".."jN.msk" at a second one; "odd1.msk".. at the
+// first stream with sizes it does not inflate to, "long1.msk".. at it with
+// stored lengths that take in bytes after its end, "cut1.msk".. with stored
+// lengths that cut it short; "small.dat" is a compressed member of its own.
+class SharedRangeTest : public LODFileTest {
+protected:
+    static const int kNames = 48;
+    const Bytes plainI = maskedMegabyte(2), plainJ = maskedMegabyte(3);
+    const Bytes plainSmall = counting(3000);
+
+    std::string archive()
+    {
+        const Bytes packedI = zlibOf(plainI), packedJ = zlibOf(plainJ), packedSmall = zlibOf(plainSmall);
+        const int32_t count = 5 * kNames + 1;
+        const int32_t atI = 92 + count * 32;
+        const int32_t atJ = atI + static_cast<int32_t>(packedI.size());
+        const int32_t atSmall = atJ + static_cast<int32_t>(packedJ.size());
+        const int32_t size = static_cast<int32_t>(plainI.size());
+        std::vector<RawEntry> entries;
+        for (int i = 1; i <= kNames; ++i) {
+            entries.push_back({numbered("i", i), atI, size, 79, static_cast<int32_t>(packedI.size())});
+            entries.push_back({numbered("j", i), atJ, size, 79, static_cast<int32_t>(packedJ.size())});
+            entries.push_back({numbered("odd", i), atI, size + (i % 2 ? i : -i), 79,
+                               static_cast<int32_t>(packedI.size())});
+            entries.push_back({numbered("long", i), atI, size, 79, static_cast<int32_t>(packedI.size()) + i});
+            entries.push_back({numbered("cut", i), atI, size, 79, static_cast<int32_t>(packedI.size()) - i});
+        }
+        entries.push_back({"small.dat", atSmall, static_cast<int32_t>(plainSmall.size()), 1,
+                           static_cast<int32_t>(packedSmall.size())});
+        Bytes data = packedI;
+        data.insert(data.end(), packedJ.begin(), packedJ.end());
+        data.insert(data.end(), packedSmall.begin(), packedSmall.end());
+        return writeImage(archiveImage(entries, count, entries.size(), data), "shared.lod");
+    }
+};
+
+// Each name of one stored range reads the same bytes; what is inflated, and
+// what is held, follows the distinct ranges and what the reads ask for, not
+// the number of names.
+TEST_F(SharedRangeTest, OneStoredRangeUnderManyNamesIsInflatedOnce)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::string> names;  // selected with pointAt in this order
+        bool whole;                      // read whole, else the first 14 bytes
+        unsigned long long maxInflations;
+        unsigned long long maxInflated;
+    };
+    std::vector<std::string> iNames, iAndJ, iAndSmall, odd, longer, cut;
+    for (int i = 1; i <= kNames; ++i) {
+        iNames.push_back(numbered("i", i));
+        iAndJ.push_back(numbered("i", i));
+        iAndJ.push_back(numbered("j", i));
+        iAndSmall.push_back(numbered("i", i));
+        iAndSmall.push_back("small.dat");
+        odd.push_back(numbered("odd", i));
+        longer.push_back(numbered("long", i));
+        cut.push_back(numbered("cut", i));
+    }
+    const unsigned long long mib = 1 << 20, piece = 64 * 1024;
+    const Case cases[] = {
+        {"14 bytes of each name of one range", iNames, false, 1, mib + piece},
+        {"each name of one range whole", iNames, true, 1, mib + piece},
+        {"14 bytes of the names of two ranges in turn", iAndJ, false, 2 + 2 * kNames, 2 * mib + 2 * kNames * piece},
+        {"14 bytes of each name, a small member read whole in between", iAndSmall, false, 2 + 2 * kNames,
+         mib + 2 * kNames * piece},
+        {"names claiming sizes their stream does not inflate to", odd, false, 1, mib + piece},
+        {"names claiming stored lengths beyond their stream's end", longer, true, 1, mib + piece},
+        {"names claiming stored lengths that cut their stream", cut, false, 1, mib + piece},
+    };
+    const std::string path = archive();
+    for (const Case &c : cases) {
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+        for (const std::string &name : c.names) {
+            const LODEntry *e = lod.getItemIndex(name.c_str());
+            ASSERT_NE(nullptr, e) << name;
+            const bool good = name[0] != 'o' && name[0] != 'c';
+            ASSERT_EQ(good, lod.pointAt(name.c_str())) << c.what << ": " << name;
+            if (!good)
+                continue;
+            const Bytes &plain = name[0] == 'j' ? plainJ : name[0] == 's' ? plainSmall : plainI;
+            const int len = c.whole || name == "small.dat" ? e->size : 14;
+            Bytes b(static_cast<size_t>(len));
+            ASSERT_EQ(0, lod.read(b.data(), len)) << c.what << ": " << name;
+            ASSERT_EQ(Bytes(plain.begin(), plain.begin() + len), b) << c.what << ": " << name;
+            EXPECT_LE(lod._getNumBytesHeld(), mib + piece) << c.what << ": " << name;
+        }
+        EXPECT_LE(lod._getNumInflations(), c.maxInflations) << c.what;
+        EXPECT_LE(lod._getNumInflatedBytes(), c.maxInflated) << c.what;
+    }
+}
+
+// A read inflates only as far as it asks: the first 14 bytes of a member
+// of 1 MiB, selected without being read yet or selected again after
+// another member, cost a small piece of it.
+TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
+{
+    struct Case {
+        const char *what;
+        bool viaPointAt;  // else getDataPtr
+        const char *before;  // selected and read whole first (null: nothing)
+    };
+    const Case cases[] = {
+        {"getDataPtr, nothing read before", false, nullptr},
+        {"getDataPtr, after another member", false, "small.dat"},
+        {"pointAt again, after the names of another range", true, "j1.msk"},
+        {"pointAt again, after a small member", true, "small.dat"},
+    };
+    const unsigned long long piece = 64 * 1024;
+    const std::string path = archive();
+    for (const Case &c : cases) {
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+        if (c.viaPointAt) {
+            ASSERT_TRUE(lod.pointAt("i1.msk")) << c.what;  // checked whole once
+        }
+        if (c.before) {
+            const Bytes whole = readWhole(lod, c.before);
+            ASSERT_FALSE(whole.empty()) << c.what;
+        }
+        const unsigned long long inflated = lod._getNumInflatedBytes();
+        if (c.viaPointAt) {
+            ASSERT_TRUE(lod.pointAt("i2.msk")) << c.what;
+        } else {
+            ASSERT_NE(nullptr, lod.getDataPtr("i2.msk")) << c.what;
+        }
+        unsigned char mask[14];
+        ASSERT_EQ(0, lod.read(mask, 14)) << c.what;
+        EXPECT_EQ(0, std::memcmp(mask, plainI.data(), 14)) << c.what;
+        EXPECT_LE(lod._getNumInflatedBytes() - inflated, piece) << c.what;
+        if (!c.before) {
+            EXPECT_LE(lod._getNumBytesHeld(), piece) << c.what;
+        }
+        // The rest follows on, and the member still ends where it should.
+        Bytes rest(plainI.size() - 14);
+        ASSERT_EQ(0, lod.read(rest.data(), static_cast<int>(rest.size()))) << c.what;
+        EXPECT_TRUE(std::equal(rest.begin(), rest.end(), plainI.begin() + 14)) << c.what;
+        unsigned char sentinel = 0xAB;
+        EXPECT_EQ(-1, lod.read(&sentinel, 1)) << c.what;
+        EXPECT_EQ(0xAB, sentinel) << c.what;
+    }
+}
+
+// Damaged members of 1 MiB: selecting one fails as before, again and again
+// without inflating it again. Selected without the check (getDataPtr), a read
+// that stays before the damage hands out the member's bytes, and the read
+// that reaches the damage fails, copies nothing and leaves nothing current.
+TEST_F(LODFileTest, DamageFailsTheReadThatReachesIt)
+{
+    const Bytes plain = maskedMegabyte(1);
+    const Bytes packed = zlibOf(plain);
+    Bytes corrupt = packed;
+    corrupt[corrupt.size() - 2] ^= 0x55;  // the check value at the end
+    const int32_t size = static_cast<int32_t>(plain.size());
+    struct Case {
+        const char *what;
+        Bytes stream;
+        int32_t size;
+        int32_t storedSize;
+    };
+    const Case cases[] = {
+        {"bad stream", corrupt, size, static_cast<int32_t>(corrupt.size())},
+        {"fewer bytes than the size", packed, size + 1, static_cast<int32_t>(packed.size())},
+        {"more bytes than the size", packed, size - 1, static_cast<int32_t>(packed.size())},
+        {"stream cut short", packed, size, static_cast<int32_t>(packed.size()) - 8},
+    };
+    const unsigned long long mib = 1 << 20, piece = 64 * 1024;
+    for (const Case &c : cases) {
+        const std::string path = writeImage(
+            archiveImage({{"m.dat", 92 + 32, c.size, 1, c.storedSize}}, 1, 1, c.stream), "damaged.lod");
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+        for (int again = 0; again < 20; ++again) {
+            EXPECT_FALSE(lod.pointAt("m.dat")) << c.what;
+            unsigned char b = 0xAB;
+            EXPECT_EQ(-1, lod.read(&b, 1)) << c.what;
+            EXPECT_EQ(0xAB, b) << c.what;
+        }
+        EXPECT_LE(lod._getNumInflations(), 1u) << c.what;
+        EXPECT_LE(lod._getNumInflatedBytes(), mib + piece) << c.what;
+
+        LODFile lazy;
+        ASSERT_EQ(0, lazy.open(path.c_str(), 1)) << c.what;
+        ASSERT_NE(nullptr, lazy.getDataPtr("m.dat")) << c.what;
+        unsigned char mask[14];
+        ASSERT_EQ(0, lazy.read(mask, 14)) << c.what;
+        EXPECT_EQ(0, std::memcmp(mask, plain.data(), 14)) << c.what;
+        EXPECT_LE(lazy._getNumInflatedBytes(), piece) << c.what;
+        Bytes rest(static_cast<size_t>(c.size) - 14, 0xEE);
+        EXPECT_EQ(-1, lazy.read(rest.data(), static_cast<int>(rest.size()))) << c.what;
+        EXPECT_EQ(Bytes(rest.size(), 0xEE), rest) << c.what;
+        EXPECT_EQ(-1, lazy.currentIndex()) << c.what;
+        EXPECT_EQ(-1, lazy.read(mask, 1)) << c.what;
+    }
 }
 
 } // namespace
