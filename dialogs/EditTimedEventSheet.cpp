@@ -103,6 +103,7 @@ bool TEditTimedEventGeneralPage::OnInitDialog()
     guardOneLineEntry(kName);
     connectTextInsertHandler(kMessage, onMessageInsertText);
     TFillGuard guard;
+    gtk_entry_set_max_length(GTK_ENTRY(_widget(kName)), TTimedEvent::s_kMaxNameLen);
     setEntryGameText(kName, _m_rules.getName());
     setTextViewGameText(kMessage, _m_rules.getMessage());
     setToggle(kComputer, _m_rules.getBApplyToComputer());

@@ -774,7 +774,7 @@ void TRumorRules::init()
 
 bool TRumorRules::onChange(const std::string &name, const std::string &text)
 {
-    _m_name = oneLineText(name, std::string::npos);
+    _m_name = oneLineText(name, TRumor::s_kMaxNameLen);
     _m_text = messageText(text, TRumor::s_kMaxTextLen);
     return isOKEnabled();
 }

@@ -432,6 +432,7 @@ bool TEditRumorDlg::OnInitDialog()
     guardOneLineEntry("edit_rumor_name");
     guardOneLineEntry("edit_rumor_text");
     TFillGuard guard;
+    gtk_entry_set_max_length(GTK_ENTRY(_widget("edit_rumor_name")), TRumor::s_kMaxNameLen);
     setEntryGameText("edit_rumor_name", _m_rules.getName());
     gtk_entry_set_max_length(GTK_ENTRY(_widget("edit_rumor_text")), TRumor::s_kMaxTextLen);
     setEntryGameText("edit_rumor_text", _m_rules.getText());

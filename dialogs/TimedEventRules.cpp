@@ -64,7 +64,7 @@ bool TTimedEventGeneralRules::getBApplyToPlayer(TPlayer player) const
 
 bool TTimedEventGeneralRules::onNameChanged(const std::string &name)
 {
-    _m_name = oneLineText(name, std::string::npos);
+    _m_name = oneLineText(name, TTimedEvent::s_kMaxNameLen);
     _m_bNameBlank = isBlankText(_m_name);
     return isOKEnabled();
 }

@@ -184,6 +184,9 @@ private:
 // A rumour: a name and a text.
 class TRumor {
 public:
+    // The longest name the rumour dialog takes; a longer stored name is cut
+    // as it is read (map file, text import).
+    static const unsigned int s_kMaxNameLen = 30;
     static const unsigned int s_kMaxTextLen = 300;
 
     // Raised by a rumour block of the text import (never leaves the map's
@@ -198,8 +201,9 @@ public:
 
     const std::string &getName() const { return _m_name; }
     const std::string &getText() const { return _m_text; }
-    // Both empty, or neither white space only; no newline or tab in the name;
-    // the text at most 300 characters and without a tab.
+    // Both empty, or neither white space only; the name at most 30
+    // characters without a newline or tab; the text at most 300 characters
+    // and without a tab.
     void setNameAndText(const std::string &name, const std::string &text);
     // Whether setNameAndText would accept the pair.
     static bool isValid(const std::string &name, const std::string &text);

@@ -112,7 +112,7 @@ bool TRumor::isValid(const std::string &name, const std::string &text)
     bool bothEmpty = name.empty() && text.empty();
     if (!bothEmpty && (isBlank(name) || isBlank(text)))
         return false;
-    if (name.find_first_of("\n\t") != std::string::npos)
+    if (name.size() > s_kMaxNameLen || name.find_first_of("\n\t") != std::string::npos)
         return false;
     return text.size() <= s_kMaxTextLen && text.find('\t') == std::string::npos;
 }

@@ -76,13 +76,6 @@ int readLong(TRawIStream *pIStream)
     return v;
 }
 
-std::string readString(TRawIStream *pIStream)
-{
-    std::string s;
-    *pIStream >> s;
-    return s;
-}
-
 std::string readString(TRawIStream *pIStream, std::size_t maxLen)
 {
     std::string s;

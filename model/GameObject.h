@@ -58,9 +58,9 @@ int readSByte(TRawIStream *pIStream);
 unsigned int readUByte(TRawIStream *pIStream);
 int readShort(TRawIStream *pIStream);
 int readLong(TRawIStream *pIStream);
-std::string readString(TRawIStream *pIStream);
-// A stored text cut to its first maxLen characters; the rest is read past
-// without being held.
+// A stored text cut to its first maxLen characters; the rest is read past in
+// small pieces without being held. Every stored text names its maximum, so
+// none is held whole whatever its stored length.
 std::string readString(TRawIStream *pIStream, std::size_t maxLen);
 // Reads past a stored text that is not kept.
 void skipString(TRawIStream *pIStream);

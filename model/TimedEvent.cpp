@@ -13,7 +13,7 @@ TTimedEvent::TTimedEvent() : _m_bApplyToComputer(false), _m_firstOccurence(0), _
 
 bool TTimedEvent::isValidName(const std::string &name)
 {
-    if (name.find_first_of("\n\t") != std::string::npos)
+    if (name.size() > s_kMaxNameLen || name.find_first_of("\n\t") != std::string::npos)
         return false;
     if (name.empty())
         return true;
@@ -75,7 +75,7 @@ void TTimedEvent::importText(std::istream *pIStream)
     std::string line;
     // An empty line stands for an event without a name; a line of blanks
     // only is not a name.
-    if (!readNameBlock(pIStream, std::string::npos, &line) || !isValidName(line))
+    if (!readNameBlock(pIStream, s_kMaxNameLen, &line) || !isValidName(line))
         throw TImportTextFailure();
     setName(line);
     if (!readMessageBlock(pIStream, s_kMaxMessageLen, &line))
@@ -86,7 +86,9 @@ void TTimedEvent::importText(std::istream *pIStream)
 void TTimedEvent::read(TRawIStream *pIStream, const char *kind)
 {
     CV_ASSERT(pIStream != nullptr);
-    std::string name = readString(pIStream);
+    // Both texts are cut as they are read: what lies beyond the cut is never
+    // held.
+    std::string name = readString(pIStream, s_kMaxNameLen);
     if (!isValidName(name))
         throw CV_DAMAGED_RECORD(kind, "name");
     std::string message = readString(pIStream, s_kMaxMessageLen);

@@ -22,6 +22,9 @@ public:
         const char *what() const noexcept override { return "TTimedEvent::TImportTextFailure"; }
     };
 
+    // The longest name the timed-event window takes; a longer stored name is
+    // cut as it is read (record, text import).
+    static const unsigned int s_kMaxNameLen = 30;
     static const unsigned int s_kMaxMessageLen = 300;
 
     TTimedEvent();
@@ -47,8 +50,9 @@ public:
     void exportText(std::ostream *pOStream) const;
     void importText(std::istream *pIStream);
 
-    // Whether a name is acceptable: empty, or holding a character that is
-    // not white space, and never a newline or a tab.
+    // Whether a name is acceptable: at most s_kMaxNameLen characters, empty
+    // or holding a character that is not white space, and never a newline or
+    // a tab.
     static bool isValidName(const std::string &name);
 
     // Reads the record; kind names the record in a TDamagedRecord.

@@ -954,6 +954,13 @@ TEST(RumorRules, OKOnlyWithNameAndTextAndCapOfThirty)
     EXPECT_EQ("Some text", rules.getRumor().getText());
     TRumorRules existing(rules.getRumor());
     EXPECT_TRUE(existing.isOKEnabled());
+    // A name longer than the entry takes is cut to the longest a map keeps.
+    for (std::size_t length : {TRumor::s_kMaxNameLen, TRumor::s_kMaxNameLen + 1, TRumor::s_kMaxNameLen + 1000}) {
+        TRumorRules cut{TRumor()};
+        EXPECT_TRUE(cut.onChange(std::string(length, 'n'), "text"));
+        cut.accept();
+        EXPECT_EQ(std::string(TRumor::s_kMaxNameLen, 'n'), cut.getRumor().getName()) << length;
+    }
 
     TRumorListRules list;
     list.init(std::vector<TRumor>(29, rules.getRumor()));

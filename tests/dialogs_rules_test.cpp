@@ -172,6 +172,23 @@ TEST_F(TimedEventRulesTest, NewEventStartsWithOKInsensitiveUntilANameIsTyped)
     EXPECT_FALSE(rules.onNameChanged(""));
 }
 
+// A name longer than the entry takes (a paste, a program) is cut to the
+// longest name a map file keeps whole; the longest is kept.
+TEST_F(TimedEventRulesTest, NameIsCutToTheLongestAMapKeeps)
+{
+    const std::size_t max = TTimedEvent::s_kMaxNameLen;
+    for (std::size_t length : {max, max + 1, max + 1000}) {
+        TTimedEvent event;
+        TTimedEventGeneralRules rules(event, TPlayerMask(0x0f));
+        TTimedEventGeneralWidgets w = widgetsOf(rules);
+        w.m_name = std::string(length, 'n');
+        rules.read(w);
+        EXPECT_EQ(std::string(max, 'n'), rules.getName()) << length;
+        rules.apply(&event);
+        EXPECT_EQ(std::string(max, 'n'), event.getName()) << length;
+    }
+}
+
 TEST_F(TimedEventRulesTest, UnchangedReadIsNotModified)
 {
     TTimedEvent event;

@@ -91,6 +91,11 @@ TEST_F(DialogWindowsTest, TimedEventSheetGatesOKOnTheNameAndServesOneSheet)
         EXPECT_TRUE(sensitive("event_player1"));
         EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget("timed_event_give2"))));
         EXPECT_EQ(5, gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(testWidget("timed_event_rsrc2"))));
+        // The entry takes no longer name than a map file keeps whole.
+        const std::string tooLong(TTimedEvent::s_kMaxNameLen + 10, 'n');
+        gtk_entry_set_text(GTK_ENTRY(testWidget("timed_event_name")), tooLong.c_str());
+        EXPECT_EQ(tooLong.substr(0, TTimedEvent::s_kMaxNameLen),
+                  gtk_entry_get_text(GTK_ENTRY(testWidget("timed_event_name"))));
         gtk_entry_set_text(GTK_ENTRY(testWidget("timed_event_name")), "   ");
         EXPECT_FALSE(sensitive("timed_event_ok"));
         gtk_entry_set_text(GTK_ENTRY(testWidget("timed_event_name")), "Rain\tfall");
@@ -238,6 +243,11 @@ TEST_F(DialogWindowsTest, MapSpecsSheetAppliesClosesAndRefillsAfterALevelChange)
         TScheduledAnswers answers;
         answers.run("edit_rumor_dlg", [] {
             EXPECT_FALSE(sensitive("edit_rumor_ok"));
+            // The entry takes no longer name than a map file keeps whole.
+            const std::string tooLong(TRumor::s_kMaxNameLen + 10, 'r');
+            gtk_entry_set_text(GTK_ENTRY(testWidget("edit_rumor_name")), tooLong.c_str());
+            EXPECT_EQ(tooLong.substr(0, TRumor::s_kMaxNameLen),
+                      gtk_entry_get_text(GTK_ENTRY(testWidget("edit_rumor_name"))));
             gtk_entry_set_text(GTK_ENTRY(testWidget("edit_rumor_name")), "Gossip");
             gtk_entry_set_text(GTK_ENTRY(testWidget("edit_rumor_text")), "The bridge is down.");
             EXPECT_TRUE(sensitive("edit_rumor_ok"));

@@ -105,6 +105,40 @@ const TGameObject &lastObject(const TGameMap &map)
     return layer.getObject(layer.getLastObjectID());
 }
 
+// A timed event's record.
+std::string eventRecord(const TTimedEvent &event)
+{
+    std::stringbuf buf(std::ios::out);
+    TRawOStream os(&buf);
+    event.write(&os);
+    return buf.str();
+}
+
+// The sample body's rumour and timed event under the marker's name, and the
+// names read back.
+void markRumourName(TMapBodySpec &s)
+{
+    s.rumours[0] = rumourRecord(kMarker, "The ferryman\nknows a ford.");
+}
+
+void markEventName(TMapBodySpec &s)
+{
+    TTimedEvent event;
+    event.setName(kMarker);
+    event.setMessage("The granaries fill.");
+    s.events[0] = eventRecord(event);
+}
+
+std::string rumourName(const TGameMap &m)
+{
+    return m.getRumors()[0].getName();
+}
+
+std::string eventName(const TGameMap &m)
+{
+    return m.getTimedEvents()[0].getName();
+}
+
 TEST_F(MapBodyDamageTest, TextsPastTheirCutAreNotHeld)
 {
     const TLongTextCase cases[] = {
@@ -117,12 +151,21 @@ TEST_F(MapBodyDamageTest, TextsPastTheirCutAreNotHeld)
          [](TMapBodySpec &s) {
              TTimedEvent event;
              event.setMessage(kMarker);
-             std::stringbuf buf(std::ios::out);
-             TRawOStream os(&buf);
-             event.write(&os);
-             s.events[0] = buf.str();
+             s.events[0] = eventRecord(event);
          },
          [](const TGameMap &m) { return m.getTimedEvents()[0].getMessage(); }, 300},
+        {"rumour name", markRumourName, rumourName, TRumor::s_kMaxNameLen},
+        {"timed event name", markEventName, eventName, TTimedEvent::s_kMaxNameLen},
+        {"town event name",
+         [](TMapBodySpec &s) {
+             TTestObject<TTown> town(findTemplate(TOWN, 0), ePlayerNone);
+             TTown::TTimedEvent event;
+             event.setName(kMarker);
+             town.setTimedEvents({event});
+             s.addEntry(20, 32, 0, town);
+         },
+         [](const TGameMap &m) { return dynamic_cast<const TTown &>(lastObject(m)).getTimedEvents()[0].getName(); },
+         TTimedEvent::s_kMaxNameLen},
         {"hero name of a player block (not kept)",
          [](TMapBodySpec &s) { s.players[0].heroFields = bytes({0, 0, 255}) + int32(8) + kMarker; },
          [](const TGameMap &m) { return std::string(m.getPlayers()[0].getBHumanPlayable() ? "" : "absent"); }, 0},
@@ -193,6 +236,85 @@ TEST_F(MapBodyDamageTest, TextsPastTheirCutAreNotHeld)
         }
         EXPECT_LT(replacednew::g_largest, std::size_t(1) << 20);
     }
+}
+
+// A name stored with each of these lengths keeps its first `max` characters
+// (all of them up to the maximum), and reading it allocates no block larger
+// than reading the same map with a name of the maximum does: what lies past
+// the cut is read in small pieces and dropped.
+void expectNamesCutAsRead(TPlainMapClient *pClient, TPlainObjectFactory *pFactory,
+                          const std::function<void(TMapBodySpec &)> &mark,
+                          const std::function<std::string(const TGameMap &)> &name, std::size_t max)
+{
+    TMapBodySpec spec = sampleBody();
+    mark(spec);
+    const std::string body = spec.bytes();
+    auto largestWhileRead = [&](std::size_t stored, std::string *pName) {
+        TLongTextSource source(body, kMarker, stored);
+        replacednew::g_largest = 0;
+        replacednew::g_tracking = true;
+        try {
+            TGameMap map(pClient, pFactory, &source, 14);
+            replacednew::g_tracking = false;
+            *pName = name(map);
+        } catch (const TMapLoadFailure &e) {
+            replacednew::g_tracking = false;
+            ADD_FAILURE() << "refused: " << e.what();
+        }
+        return replacednew::g_largest;
+    };
+    std::string read;
+    const std::size_t atMax = largestWhileRead(max, &read);
+    EXPECT_EQ(std::string(max, 'x'), read);
+    const std::size_t lengths[] = {max - 1, max + 1, 2 * max, 64 * 1024 + 1, std::size_t(1) << 20,
+                                   std::size_t(8) << 20};
+    for (std::size_t stored : lengths) {
+        SCOPED_TRACE(stored);
+        const std::size_t largest = largestWhileRead(stored, &read);
+        EXPECT_EQ(std::min(stored, max), read.size());
+        EXPECT_EQ(std::string::npos, read.find_first_not_of('x'));
+        EXPECT_LE(largest, atMax);
+    }
+}
+
+TEST_F(MapBodyDamageTest, RumourNamesAreCutAsTheyAreRead)
+{
+    expectNamesCutAsRead(&client, &factory, markRumourName, rumourName, TRumor::s_kMaxNameLen);
+}
+
+TEST_F(MapBodyDamageTest, TimedEventNamesAreCutAsTheyAreRead)
+{
+    expectNamesCutAsRead(&client, &factory, markEventName, eventName, TTimedEvent::s_kMaxNameLen);
+}
+
+// The longest names the editor's windows take (a rumour's, a timed event's,
+// a town event's) are written and read back whole.
+TEST_F(MapBodyDamageTest, LongestNamesTheEditorWritesComeBackWhole)
+{
+    const std::string rumour(TRumor::s_kMaxNameLen, 'r');
+    const std::string event(TTimedEvent::s_kMaxNameLen, 'e');
+    TMapBodySpec spec = sampleBody();
+    TTestObject<TTown> town(findTemplate(TOWN, 0), ePlayerNone);
+    TTown::TTimedEvent townEvent;
+    townEvent.setName(std::string(TTimedEvent::s_kMaxNameLen, 't'));
+    town.setTimedEvents({townEvent});
+    spec.addEntry(20, 32, 0, town);
+    TGameMap map = readMapBody(spec.bytes());
+    map.setRumors({TRumor(rumour, "Heard at the ford.")});
+    TTimedEvent e;
+    e.setName(event);
+    map.setTimedEvents({e});
+
+    const std::string saved = saveMapBody(map);
+    const TGameMap again = readMapBody(saved);
+    ASSERT_EQ(1u, again.getRumors().size());
+    EXPECT_EQ(rumour, again.getRumors()[0].getName());
+    ASSERT_EQ(1u, again.getTimedEvents().size());
+    EXPECT_EQ(event, again.getTimedEvents()[0].getName());
+    const TTown &townAgain = dynamic_cast<const TTown &>(lastObject(again));
+    ASSERT_EQ(1u, townAgain.getTimedEvents().size());
+    EXPECT_EQ(townEvent.getName(), townAgain.getTimedEvents()[0].getName());
+    EXPECT_TRUE(saveMapBody(again) == saved);
 }
 
 // A map file as the document writes it: the version and the body, in gzip.

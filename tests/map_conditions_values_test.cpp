@@ -191,6 +191,8 @@ TEST(MapValues, RumourRules)
         EXPECT_EQ(TRumor::isValid(c.name, c.text), c.valid) << c.name << "/" << c.text;
     EXPECT_TRUE(TRumor::isValid("n", std::string(300, 'x')));
     EXPECT_FALSE(TRumor::isValid("n", std::string(301, 'x')));
+    EXPECT_TRUE(TRumor::isValid(std::string(TRumor::s_kMaxNameLen, 'n'), "t"));
+    EXPECT_FALSE(TRumor::isValid(std::string(TRumor::s_kMaxNameLen + 1, 'n'), "t"));
     EXPECT_DEATH(TRumor("   ", "text"), "rumour");
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -89,6 +90,33 @@ TEST_F(MapTextTest, NameAndDescriptionLines)
     EXPECT_EQ(map.getDesc(), "First line\nsecond line");
     importInto(map, replaced(exportOf(map), std::string(30, 'n'), "tab\there"));
     EXPECT_EQ(map.getName(), "tab here");
+}
+
+// A rumour's and a timed event's name line longer than the longest name the
+// editor's windows take are cut to it, as the map file's reader cuts them;
+// a name of the maximum is kept whole.
+TEST_F(MapTextTest, ImportedNamesAreCutToTheirMaximum)
+{
+    struct TNameCase {
+        const char *what;
+        const char *shown; // the sample's name line
+        std::size_t max;
+        std::function<std::string(const TGameMap &)> name;
+    };
+    const TNameCase cases[] = {
+        {"rumour", "Ferry", TRumor::s_kMaxNameLen, [](const TGameMap &m) { return m.getRumors()[0].getName(); }},
+        {"timed event", "Harvest", TTimedEvent::s_kMaxNameLen,
+         [](const TGameMap &m) { return m.getTimedEvents()[0].getName(); }},
+    };
+    for (const TNameCase &c : cases) {
+        for (std::size_t length : {c.max - 1, c.max, c.max + 1, c.max * 10}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(length));
+            TGameMap map = readMapBody(sampleBody().bytes());
+            const std::string line = "\n" + std::string(c.shown) + "\n";
+            importInto(map, replaced(exportOf(map), line, "\n" + std::string(length, 'n') + "\n"));
+            EXPECT_EQ(std::string(std::min(length, c.max), 'n'), c.name(map));
+        }
+    }
 }
 
 // A map that holds a victory or loss condition takes the imported texts and

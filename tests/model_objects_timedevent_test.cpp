@@ -92,6 +92,16 @@ TEST(TimedEventRecord, LastDayAndLongestIntervalAreAccepted)
     EXPECT_EQ(336u, e.getSubsequentInterval());
 }
 
+TEST(TimedEventRecord, LongNameIsCutAndLongestNameKept)
+{
+    const std::size_t max = TTimedEvent::s_kMaxNameLen;
+    for (std::size_t length : {max, max + 1, max + 4096}) {
+        TTimedEvent e = readEvent(eventRecord(std::string(length, 'n'), "m"));
+        EXPECT_EQ(std::string(max, 'n'), e.getName()) << length;
+        EXPECT_EQ("m", e.getMessage()) << length;
+    }
+}
+
 TEST(TimedEventRecord, LongMessageIsCutAndEmptyNameKept)
 {
     TTimedEvent e = readEvent(eventRecord("", std::string(350, 'q')));
@@ -154,6 +164,8 @@ TEST(TimedEventSettersDeathTest, RefuseOutOfRangeDays)
     EXPECT_DEATH(e.setFirstOccurence(672), "kNumDaysPerYear");
     EXPECT_DEATH(e.setSubsequentInterval(337), "kNumDaysPerYear");
     EXPECT_DEATH(e.setName(" \t"), "isValidName");
+    e.setName(std::string(TTimedEvent::s_kMaxNameLen, 'n'));
+    EXPECT_DEATH(e.setName(std::string(TTimedEvent::s_kMaxNameLen + 1, 'n')), "isValidName");
 }
 
 } // namespace
