@@ -124,9 +124,7 @@ void TRumor::importText(std::istream *pIStream)
     CV_ASSERT(pIStream != nullptr);
     if (!readLabelLine(pIStream, kNameStr))
         throw TImportTextFailure();
-    std::string name = replaceTabs(nextLine(*pIStream), ' ');
-    if (name.size() > s_kMaxNameLen)
-        name.resize(s_kMaxNameLen);
+    const std::string name = replaceTabs(nextLine(*pIStream, s_kMaxNameLen), ' ');
     if (!readLabelLine(pIStream, kTextStr))
         throw TImportTextFailure();
     const std::string text = replaceTabs(nextLine(*pIStream, s_kMaxTextLen), '\n');
