@@ -853,8 +853,9 @@ TBytes frameBytes(int w, int h, int encoding, bool sparse = false)
     return out;
 }
 
-// A ".def" member of one sequence of `names` frames, each under its own name
-// and all at the one frame given.
+// A ".def" member of one sequence of `names` entries, all at the one frame
+// given, each under the name nameFormat makes of its number (one name for
+// all when the format takes no number).
 TBytes defAtOneFrame(int kind, int names, const TBytes &frame, const char *nameFormat = "f%07d")
 {
     TBytes out;
@@ -923,14 +924,20 @@ TSpritePixelFormat format555()
     return TSpritePixelFormat{5, 10, 5, 5, 5, 0, false};
 }
 
-// Decodes the member into a store of its own, then gives everything back.
+// Decodes the member into a store of its own, then gives everything back; a
+// member refused as damaged is read too.
 TInput decodeInput(const TBytes &def, size_t inputBytes, const std::function<void(CSprite &)> &use = nullptr)
 {
     TInput in;
     in.bytes = inputBytes;
     in.read = [def, use] {
         TMapFrameStore store;
-        CSprite *s = CSprite::Decode("hostile.def", def.data(), def.size(), store, format555());
+        CSprite *s = nullptr;
+        try {
+            s = CSprite::Decode("hostile.def", def.data(), def.size(), store, format555());
+        } catch (const TRuntimeError &) {
+            return;
+        }
         if (use)
             use(*s);
         store.releaseSprite(*s);
@@ -966,7 +973,7 @@ void BM_SpriteTileImages(benchmark::State &state)
 {
     runCase(state, "tileset images (row e: tile blocks)", "N entries of one 64 x 64 raw frame, one tile drawn",
             [](int n) {
-                const TBytes def = defAtOneFrame(kTileset, n, frameBytes(64, 64, 0));
+                const TBytes def = defAtOneFrame(kTileset, n, frameBytes(64, 64, 0), "tile");
                 return decodeInput(def, compressedSize(def), [](CSprite &s) {
                     std::vector<unsigned short> target(64 * 64);
                     s.DrawTile(0, 0, 0, 64, 64, target.data(), 0, 0, 64, 64, 128, false, false);
@@ -977,7 +984,7 @@ void BM_SpriteTileImages(benchmark::State &state)
 void BM_SpriteObjectImages(benchmark::State &state)
 {
     runCase(state, "object images (row f)", "N entries of one 256 x 256 object frame, each drawn once", [](int n) {
-        const TBytes def = defAtOneFrame(kAdvObj, n, frameBytes(256, 256, 3, true));
+        const TBytes def = defAtOneFrame(kAdvObj, n, frameBytes(256, 256, 3, true), "object");
         return decodeInput(def, compressedSize(def), [n](CSprite &s) {
             std::vector<unsigned short> target(256 * 256);
             for (int i = 0; i < n; ++i)
@@ -1018,7 +1025,7 @@ void BM_DefaultSprite(benchmark::State &state)
     // missing names.
     runCase(state, "default sprite (row d)", "\"default.def\" of 500 N entries of one frame, N missing names",
             [](int n) {
-                const TBytes def = defAtOneFrame(kSpriteKind, 500 * n, frameBytes(1, 1, 0), "g%07d");
+                const TBytes def = defAtOneFrame(kSpriteKind, 500 * n, frameBytes(1, 1, 0), "g");
                 gamegen::GameFolder f;
                 f.addSprite("default.def", kSpriteKind, def);
                 return inFolder(
