@@ -841,15 +841,7 @@ TBytes frameBytes(int w, int h, int encoding, bool sparse = false)
     if (encoding != 0)
         frame.Encode(static_cast<TEncodingMethod>(encoding));
     TBytes out;
-    put32(out, frame.GetDataSize());
-    put32(out, frame.GetEncodingMethod());
-    put32(out, frame.GetWidth());
-    put32(out, frame.GetHeight());
-    put32(out, frame.GetCroppedWidth());
-    put32(out, frame.GetCroppedHeight());
-    put32(out, frame.GetCroppedX());
-    put32(out, frame.GetCroppedY());
-    out.insert(out.end(), frame.GetMap(), frame.GetMap() + frame.GetDataSize());
+    gamegen::appendFrameBlock(out, frame);
     return out;
 }
 

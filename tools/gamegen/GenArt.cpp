@@ -88,6 +88,19 @@ unsigned hash3(unsigned a, unsigned b, unsigned c)
     return h;
 }
 
+void appendFrameBlock(std::vector<unsigned char> &out, const CSpriteFrame &frame)
+{
+    put32(out, frame.GetDataSize());
+    put32(out, frame.GetEncodingMethod());
+    put32(out, frame.GetWidth());
+    put32(out, frame.GetHeight());
+    put32(out, frame.GetCroppedWidth());
+    put32(out, frame.GetCroppedHeight());
+    put32(out, frame.GetCroppedX());
+    put32(out, frame.GetCroppedY());
+    out.insert(out.end(), frame.GetMap(), frame.GetMap() + frame.GetDataSize());
+}
+
 std::vector<unsigned char> buildDef(int kind, int width, int height, const Palette768 &palette,
                                     const std::vector<DefSequence> &sequences)
 {
@@ -128,15 +141,7 @@ std::vector<unsigned char> buildDef(int kind, int width, int height, const Palet
         if (f.encoding != 0 && frame.GetCroppedWidth() > 0 && frame.GetCroppedHeight() > 0)
             frame.Encode(static_cast<TEncodingMethod>(f.encoding));
         set32(out, slot.first, static_cast<int32_t>(out.size()));
-        put32(out, frame.GetDataSize());
-        put32(out, frame.GetEncodingMethod());
-        put32(out, frame.GetWidth());
-        put32(out, frame.GetHeight());
-        put32(out, frame.GetCroppedWidth());
-        put32(out, frame.GetCroppedHeight());
-        put32(out, frame.GetCroppedX());
-        put32(out, frame.GetCroppedY());
-        out.insert(out.end(), frame.GetMap(), frame.GetMap() + frame.GetDataSize());
+        appendFrameBlock(out, frame);
     }
     return out;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CSpriteFrame;
+
 namespace gamegen {
 
 struct Rgb {
@@ -57,6 +59,11 @@ struct DefSequence {
     int id;
     std::vector<DefFrame> frames;
 };
+
+// Appends a frame block as a ".def" member stores it: the frame's 32-byte
+// header (data size, encoding, width, height, cropped width and height,
+// crop x and y) and then its data, as the frame holds them.
+void appendFrameBlock(std::vector<unsigned char> &out, const CSpriteFrame &frame);
 
 // The bytes of a ".def" member.
 std::vector<unsigned char> buildDef(int kind, int width, int height, const Palette768 &palette,
