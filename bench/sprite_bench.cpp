@@ -25,6 +25,7 @@
 
 #include "CSprite.h"
 #include "Error.h"
+#include "support/SpriteDefImage.h"
 #include "support/SpriteFrameStore.h"
 
 #include <benchmark/benchmark.h>
@@ -41,64 +42,22 @@ namespace {
 
 const TSpritePixelFormat kRgb555 = {5, 10, 5, 5, 5, 0, false};
 
-void put32(std::vector<unsigned char> &b, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
-}
+using defimage::entries;
+using defimage::entriesDef;
+using defimage::FrameBlock;
 
-struct Block {
-    int encoding, width, height;
-    std::vector<unsigned char> data;
-};
+// The members' header size (width and height).
+const int kSide = 64;
 
-// A ".def" member of kind with one sequence in slot 0: entry j is named
-// names[j] and points at blocks[at[j]].
-std::vector<unsigned char> member(int kind, const std::vector<Block> &blocks, const std::vector<std::string> &names,
-                                  const std::vector<int> &at)
+FrameBlock rawBlock(int w, int h)
 {
-    std::vector<unsigned char> b(784, 0);
-    put32(b, 0, kind);
-    put32(b, 4, 64);
-    put32(b, 8, 64);
-    put32(b, 12, 1);
-    for (int i = 0; i < 256; ++i) {
-        b[16 + 3 * i] = static_cast<unsigned char>(i);
-        b[17 + 3 * i] = static_cast<unsigned char>(255 - i);
-        b[18 + 3 * i] = static_cast<unsigned char>(i / 2);
-    }
-    const size_t n = names.size(), record = b.size();
-    b.resize(record + 16 + 17 * n, 0);
-    put32(b, record + 4, static_cast<int32_t>(n));
-    std::vector<size_t> offsets;
-    for (const Block &f : blocks) {
-        offsets.push_back(b.size());
-        b.resize(b.size() + 32, 0);
-        const size_t h = offsets.back();
-        put32(b, h, static_cast<int32_t>(f.data.size()));
-        put32(b, h + 4, f.encoding);
-        put32(b, h + 8, f.width);
-        put32(b, h + 12, f.height);
-        put32(b, h + 16, f.width);
-        put32(b, h + 20, f.height);
-        b.insert(b.end(), f.data.begin(), f.data.end());
-    }
-    for (size_t j = 0; j < n; ++j) {
-        std::memcpy(&b[record + 16 + 13 * j], names[j].c_str(), std::min<size_t>(names[j].size(), 12));
-        put32(b, record + 16 + 13 * n + 4 * j, static_cast<int32_t>(offsets[static_cast<size_t>(at[j])]));
-    }
-    return b;
-}
-
-Block rawBlock(int w, int h)
-{
-    Block b{eEncodeRaw, w, h, std::vector<unsigned char>(static_cast<size_t>(w) * h)};
+    FrameBlock b{"", eEncodeRaw, w, h, std::vector<unsigned char>(static_cast<size_t>(w) * h)};
     for (size_t i = 0; i < b.data.size(); ++i)
         b.data[i] = static_cast<unsigned char>(20 + i % 200);
     return b;
 }
 
-Block objectBlock(int side)
+FrameBlock objectBlock(int side)
 {
     std::vector<unsigned char> px(static_cast<size_t>(side) * side);
     for (size_t i = 0; i < px.size(); ++i)
@@ -106,23 +65,8 @@ Block objectBlock(int side)
                                                     : static_cast<unsigned char>(20 + i % 200);
     CSpriteFrame f("block", side, side, px.data(), static_cast<int>(px.size()));
     f.Encode(eEncodeAdvObjRLE);
-    return Block{eEncodeAdvObjRLE, side, side, std::vector<unsigned char>(f.GetMap(), f.GetMap() + f.GetDataSize())};
-}
-
-std::vector<std::string> names(int n, bool own)
-{
-    std::vector<std::string> v;
-    for (int j = 0; j < n; ++j)
-        v.push_back(own ? "f" + std::to_string(j) : "f");
-    return v;
-}
-
-std::vector<int> at(int n, bool own)
-{
-    std::vector<int> v;
-    for (int j = 0; j < n; ++j)
-        v.push_back(own ? j : 0);
-    return v;
+    return FrameBlock{"", eEncodeAdvObjRLE, side, side,
+                      std::vector<unsigned char>(f.GetMap(), f.GetMap() + f.GetDataSize())};
 }
 
 struct Run {
@@ -187,7 +131,7 @@ void BM_SpriteNamesAtOneBlock(benchmark::State &state)
 {
     reportGrowth(
         state,
-        [](int n) { return member(67, {rawBlock(n, 16)}, names(n, true), at(n, false)); }, nullptr);
+        [](int n) { return entriesDef(67, kSide, {rawBlock(n, 16)}, entries(n, "f", true, false)); }, nullptr);
 }
 
 void BM_SpriteFramesAtOwnBlocks(benchmark::State &state)
@@ -195,8 +139,8 @@ void BM_SpriteFramesAtOwnBlocks(benchmark::State &state)
     reportGrowth(
         state,
         [](int n) {
-            return member(67, std::vector<Block>(static_cast<size_t>(n), rawBlock(16, 16)), names(n, true),
-                          at(n, true));
+            return entriesDef(67, kSide, std::vector<FrameBlock>(static_cast<size_t>(n), rawBlock(16, 16)),
+                              entries(n, "f", true, true));
         },
         nullptr);
 }
@@ -206,7 +150,7 @@ std::vector<unsigned short> g_target(256 * 256);
 void BM_TilesetOneFrameEntries(benchmark::State &state)
 {
     reportGrowth(
-        state, [](int n) { return member(69, {rawBlock(64, 64)}, names(n, false), at(n, false)); },
+        state, [](int n) { return entriesDef(69, kSide, {rawBlock(64, 64)}, entries(n, "f", false, false)); },
         [](CSprite &s) {
             for (int i = 0; i < 256; ++i)
                 s.DrawTile(i % s.GetNumFrames(0), 0, 0, 64, 64, g_target.data(), 64 * (i % 4), 64 * (i / 4 % 4),
@@ -218,7 +162,7 @@ void BM_TilesetOneFrameEntries(benchmark::State &state)
 void BM_ObjectOneFrameEntries(benchmark::State &state)
 {
     reportGrowth(
-        state, [](int n) { return member(67, {objectBlock(256)}, names(n, false), at(n, false)); },
+        state, [](int n) { return entriesDef(67, kSide, {objectBlock(256)}, entries(n, "f", false, false)); },
         [](CSprite &s) {
             for (int i = 0; i < s.GetNumFrames(0); ++i)
                 s.DrawAdvObjWithFlag(i, 32 * (i % 8), 32 * (i / 8 % 8), 32, 32, g_target.data(), 0, 0, 256, 256,

@@ -9,6 +9,7 @@
 #include "CSprite.h"
 #include "Error.h"
 #include "support/ReferenceDrawer.h"
+#include "support/SpriteDefImage.h"
 #include "support/SpriteFrameStore.h"
 
 #include <gtest/gtest.h>
@@ -34,38 +35,26 @@ public:
     }
 };
 
-struct RawFrame {
-    std::string name;
-    int encoding;
-    int width, height;
-    std::vector<unsigned char> data;
-};
+using defimage::entries;
+using RawFrame = defimage::FrameBlock;
 
 struct RawSeq {
     int id;
     std::vector<RawFrame> frames;
 };
 
-void put32(std::vector<unsigned char> &b, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
-}
+using defimage::putI32;
 
-// ".def" bytes written field by field. Palette entry i is (i, 255 - i, i / 2);
-// the 8 unread bytes of each sequence record hold 0xEE.
+// The members' header size (width and height).
+const int kSide = 32;
+
+// ".def" bytes written field by field, each frame named after its block.
+// Palette entry i is (i, 255 - i, i / 2); the 8 unread bytes of each
+// sequence record hold 0xEE.
 std::vector<unsigned char> rawDef(int kind, const std::vector<RawSeq> &seqs, int seqCount = -1)
 {
-    std::vector<unsigned char> b(784, 0);
-    put32(b, 0, kind);
-    put32(b, 4, 32);
-    put32(b, 8, 32);
-    put32(b, 12, seqCount < 0 ? static_cast<int>(seqs.size()) : seqCount);
-    for (int i = 0; i < 256; ++i) {
-        b[16 + 3 * i] = static_cast<unsigned char>(i);
-        b[17 + 3 * i] = static_cast<unsigned char>(255 - i);
-        b[18 + 3 * i] = static_cast<unsigned char>(i / 2);
-    }
+    std::vector<unsigned char> b =
+        defimage::defHeader(kind, kSide, kSide, seqCount < 0 ? static_cast<int>(seqs.size()) : seqCount);
     size_t recordsEnd = b.size();
     for (const RawSeq &s : seqs)
         recordsEnd += 16 + 17 * s.frames.size();
@@ -74,23 +63,15 @@ std::vector<unsigned char> rawDef(int kind, const std::vector<RawSeq> &seqs, int
     size_t pos = b.size();
     b.resize(recordsEnd, 0);
     for (const RawSeq &s : seqs) {
-        put32(b, pos, s.id);
-        put32(b, pos + 4, static_cast<int>(s.frames.size()));
+        putI32(b, pos, s.id);
+        putI32(b, pos + 4, static_cast<int>(s.frames.size()));
         std::memset(&b[pos + 8], 0xEE, 8);
         const size_t n = s.frames.size();
         for (size_t j = 0; j < n; ++j) {
             const RawFrame &f = s.frames[j];
             std::memcpy(&b[pos + 16 + 13 * j], f.name.c_str(), f.name.size() < 12 ? f.name.size() : 12);
-            put32(b, pos + 16 + 13 * n + 4 * j, static_cast<int>(framePos + frames.size()));
-            std::vector<unsigned char> h(32, 0);
-            put32(h, 0, static_cast<int>(f.data.size()));
-            put32(h, 4, f.encoding);
-            put32(h, 8, f.width);
-            put32(h, 12, f.height);
-            put32(h, 16, f.width);
-            put32(h, 20, f.height);
-            frames.insert(frames.end(), h.begin(), h.end());
-            frames.insert(frames.end(), f.data.begin(), f.data.end());
+            putI32(b, pos + 16 + 13 * n + 4 * j, static_cast<int>(framePos + frames.size()));
+            defimage::appendBlock(frames, f);
         }
         pos += 16 + 17 * n;
     }
@@ -502,50 +483,12 @@ TEST_F(SpriteTest, ObjectDrawersDrawWhatTheFrameDrawersDrawAtEverySizeAndAfterEv
 // them.
 namespace {
 
-struct Entry {
-    std::string name;
-    int block; // index into the member's frame blocks
-};
-
 // ".def" bytes of one sequence in slot 0 whose entries point at frame
-// blocks: entry j is named entries[j].name and points at the block
-// blocks[entries[j].block] (stored once, however many entries point at it).
-std::vector<unsigned char> entriesDef(int kind, const std::vector<RawFrame> &blocks, const std::vector<Entry> &entries)
+// blocks (each block stored once, however many entries point at it).
+std::vector<unsigned char> entriesDef(int kind, const std::vector<RawFrame> &blocks,
+                                      const std::vector<defimage::Entry> &named)
 {
-    std::vector<unsigned char> b = rawDef(kind, {});
-    put32(b, 12, 1);
-    const size_t n = entries.size(), record = b.size();
-    b.resize(record + 16 + 17 * n, 0);
-    put32(b, record + 4, static_cast<int>(n));
-    std::vector<size_t> at;
-    for (const RawFrame &f : blocks) {
-        at.push_back(b.size());
-        std::vector<unsigned char> h(32, 0);
-        put32(h, 0, static_cast<int>(f.data.size()));
-        put32(h, 4, f.encoding);
-        put32(h, 8, f.width);
-        put32(h, 12, f.height);
-        put32(h, 16, f.width);
-        put32(h, 20, f.height);
-        b.insert(b.end(), h.begin(), h.end());
-        b.insert(b.end(), f.data.begin(), f.data.end());
-    }
-    for (size_t j = 0; j < n; ++j) {
-        const std::string &name = entries[j].name;
-        std::memcpy(&b[record + 16 + 13 * j], name.c_str(), std::min<size_t>(name.size(), 12));
-        put32(b, record + 16 + 13 * n + 4 * j, static_cast<int>(at[static_cast<size_t>(entries[j].block)]));
-    }
-    return b;
-}
-
-// k entries: each its own name ("<prefix>N") or all one name, each at its
-// own block or all at block 0.
-std::vector<Entry> entries(int k, const std::string &prefix, bool ownNames, bool ownBlocks)
-{
-    std::vector<Entry> e;
-    for (int j = 0; j < k; ++j)
-        e.push_back({ownNames ? prefix + std::to_string(j) : prefix, ownBlocks ? j : 0});
-    return e;
+    return defimage::entriesDef(kind, kSide, blocks, named);
 }
 
 std::vector<RawFrame> blocks(int k, const RawFrame &f)
