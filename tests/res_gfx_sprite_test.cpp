@@ -596,6 +596,27 @@ std::vector<unsigned short> canvas()
     return std::vector<unsigned short>(80 * 80, 0x1234);
 }
 
+// Entries 0..k-1 of s drawn by `draw` through the sprite's images and through
+// the frames themselves (with the sprite's palette), on canvases alike, must
+// give the same pixels; with colourCycle, again after a colour cycle (the
+// shared images show the new colours). draw(i, frame, palette, real, want)
+// draws entry i into real through s and frame into want.
+template <class Draw>
+void expectEntriesDrawAsTheirFrames(CSprite &s, int k, bool colourCycle, Draw draw)
+{
+    for (int round = 0; round < (colourCycle ? 2 : 1); ++round) {
+        if (round == 1)
+            s.ColorCycle(20, 40, 3);
+        for (int i = 0; i < k; ++i) {
+            const CSpriteFrame *f = s.GetFrame(0, i);
+            TPalette16 pal(static_cast<const CSprite &>(s).GetPalette());
+            std::vector<unsigned short> real = canvas(), want = canvas();
+            draw(i, *f, pal, real.data(), want.data());
+            ASSERT_EQ(real, want) << "entry " << i << ", round " << round;
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
@@ -610,20 +631,14 @@ TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
                 bs.push_back(frameBlock(eEncodeRaw, static_cast<unsigned char>(20 + i % 200)));
             CSprite *s = decode(entriesDef(69, bs, entries(k, "t", c.distinctFrames, c.distinctFrames)));
             ASSERT_NE(s, nullptr);
-            for (int round = 0; round < 2; ++round) {
-                if (round == 1)
-                    s->ColorCycle(20, 40, 3); // the shared images show the new colours
-                for (int i = 0; i < k; ++i) {
-                    const CSpriteFrame *f = s->GetFrame(0, i);
-                    TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
-                    std::vector<unsigned short> real = canvas(), want = canvas();
-                    s->DrawTile(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, false, false);
-                    f->DrawTile(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, false, false);
-                    s->DrawTileScaled50(i, 0, 0, 32, 32, real.data(), 7, 1, 80, 80, 160, true, false);
-                    f->DrawTileScaled50(0, 0, 32, 32, want.data(), 7, 1, 80, 80, 160, pal, true, false);
-                    ASSERT_EQ(real, want) << "entry " << i << ", round " << round;
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
+                *s, k, true,
+                [s](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real, unsigned short *want) {
+                    s->DrawTile(i, 0, 0, 64, 64, real, 3, 5, 80, 80, 160, false, false);
+                    f.DrawTile(0, 0, 64, 64, want, 3, 5, 80, 80, 160, pal, false, false);
+                    s->DrawTileScaled50(i, 0, 0, 32, 32, real, 7, 1, 80, 80, 160, true, false);
+                    f.DrawTileScaled50(0, 0, 32, 32, want, 7, 1, 80, 80, 160, pal, true, false);
+                }));
             const CSprite::TImageUse use = s->GetImageUse();
             EXPECT_EQ(use.tileImages, static_cast<size_t>(2 * distinct));
             EXPECT_LE(use.tileBytes, distinct * kMaxImageBytes);
@@ -642,14 +657,12 @@ TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
             bs.push_back(RawFrame{"", eEncodeRaw, 2, 2, {static_cast<unsigned char>(30 + i % 200), 31, 32, 33}});
         CSprite *s = decode(entriesDef(69, bs, entries(k + 1, "t", true, true)));
         ASSERT_NE(s, nullptr);
-        for (int i = 0; i <= k; ++i) {
-            const CSpriteFrame *f = s->GetFrame(0, i);
-            TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
-            std::vector<unsigned short> real = canvas(), want = canvas();
-            s->DrawTile(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, false, false);
-            f->DrawTile(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, false, false);
-            ASSERT_EQ(real, want) << "entry " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
+            *s, k + 1, false,
+            [s](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real, unsigned short *want) {
+                s->DrawTile(i, 0, 0, 64, 64, real, 3, 5, 80, 80, 160, false, false);
+                f.DrawTile(0, 0, 64, 64, want, 3, 5, 80, 80, 160, pal, false, false);
+            }));
         const CSprite::TImageUse use = s->GetImageUse();
         EXPECT_EQ(use.tileImages, static_cast<size_t>(k + 1));
         EXPECT_EQ(use.tileBytes, 3 * 2 * (64 * 64 + 4 * static_cast<size_t>(k)));
@@ -670,20 +683,14 @@ TEST_F(SpriteTest, ObjectImagesGrowWithTheDistinctFramesOfAnObject)
                 bs.push_back(frameBlock(eEncodeAdvObjRLE, static_cast<unsigned char>(20 + i % 200)));
             CSprite *s = decode(entriesDef(67, bs, entries(k, "o", c.distinctFrames, c.distinctFrames)));
             ASSERT_NE(s, nullptr);
-            for (int round = 0; round < 2; ++round) {
-                if (round == 1)
-                    s->ColorCycle(20, 40, 3); // the shared images show the new colours
-                for (int i = 0; i < k; ++i) {
-                    const CSpriteFrame *f = s->GetFrame(0, i);
-                    TPalette16 pal(static_cast<const CSprite *>(s)->GetPalette());
-                    std::vector<unsigned short> real = canvas(), want = canvas();
-                    s->DrawAdvObjWithFlag(i, 0, 0, 64, 64, real.data(), 3, 5, 80, 80, 160, 0x7C00, false);
-                    f->DrawAdvObjWithFlag(0, 0, 64, 64, want.data(), 3, 5, 80, 80, 160, pal, 0x7C00, false);
-                    s->DrawAdvObjShadowScaled25(i, 0, 0, 16, 16, real.data(), 60, 2, 80, 80, 160);
-                    f->DrawAdvObjShadowScaled25(0, 0, 16, 16, want.data(), 60, 2, 80, 80, 160, pal);
-                    ASSERT_EQ(real, want) << "entry " << i << ", round " << round;
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
+                *s, k, true,
+                [s](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real, unsigned short *want) {
+                    s->DrawAdvObjWithFlag(i, 0, 0, 64, 64, real, 3, 5, 80, 80, 160, 0x7C00, false);
+                    f.DrawAdvObjWithFlag(0, 0, 64, 64, want, 3, 5, 80, 80, 160, pal, 0x7C00, false);
+                    s->DrawAdvObjShadowScaled25(i, 0, 0, 16, 16, real, 60, 2, 80, 80, 160);
+                    f.DrawAdvObjShadowScaled25(0, 0, 16, 16, want, 60, 2, 80, 80, 160, pal);
+                }));
             const CSprite::TImageUse use = s->GetImageUse();
             EXPECT_EQ(use.objectImages, static_cast<size_t>(2 * distinct));
             EXPECT_LE(use.objectBytes, distinct * kMaxImageBytes);
