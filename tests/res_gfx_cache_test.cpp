@@ -43,15 +43,6 @@ Palette768 testPalette(int salt)
     return p;
 }
 
-std::vector<Rgb> pixels24(int n, int salt)
-{
-    std::vector<Rgb> px;
-    for (int i = 0; i < n; ++i)
-        px.push_back(Rgb{static_cast<unsigned char>(i * 9 + salt), static_cast<unsigned char>(i * 5),
-                         static_cast<unsigned char>(255 - i)});
-    return px;
-}
-
 // A folder of our own with every default, good members and damaged ones.
 class CacheFolder : public ::testing::Test {
 protected:

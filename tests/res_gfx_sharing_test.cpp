@@ -12,6 +12,7 @@
 #include "GenArt.h"
 #include "Palette.h"
 #include "ResourceManager.h"
+#include "support/GfxGameFolder.h"
 #include "support/LodImage.h"
 #include "support/TempFolder.h"
 
@@ -75,15 +76,6 @@ Palette768 testPalette(int salt)
     for (int i = 0; i < 256; ++i)
         p.set(i, (i * 3 + salt) & 0xFF, (i * 7 + salt) & 0xFF, (255 - i) & 0xFF);
     return p;
-}
-
-std::vector<Rgb> pixels24(int n, int salt)
-{
-    std::vector<Rgb> px;
-    for (int i = 0; i < n; ++i)
-        px.push_back(Rgb{static_cast<unsigned char>(i * 9 + salt), static_cast<unsigned char>(i * 5),
-                         static_cast<unsigned char>(255 - i)});
-    return px;
 }
 
 // A sprite of `entries` entries that all name one frame.

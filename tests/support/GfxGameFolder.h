@@ -3,9 +3,11 @@
 
 // Test helpers (header only) for the graphics tests: the generated game
 // folder, opening a game folder's archives in the 555 pixel format, and a
-// suite's own game folder written once and removed at the end.
+// suite's own game folder written once and removed at the end; and the
+// pixels of the suites' 24-bit pictures.
 
 #include "GameGen.h"
+#include "GenArt.h"
 #include "ResourceManager.h"
 #include "support/TempFolder.h"
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 // The generated game folder: $CV_TEST_GAME_DIR when set and not empty, else
 // the folder the build names.
@@ -50,6 +53,16 @@ inline void removeSuiteGameFolder(const std::string &dir)
     ResourceManager::Close();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+// n pixels of a 24-bit picture, varied by salt.
+inline std::vector<gamegen::Rgb> pixels24(int n, int salt)
+{
+    std::vector<gamegen::Rgb> px;
+    for (int i = 0; i < n; ++i)
+        px.push_back(gamegen::Rgb{static_cast<unsigned char>(i * 9 + salt), static_cast<unsigned char>(i * 5),
+                                  static_cast<unsigned char>(255 - i)});
+    return px;
 }
 
 #endif
