@@ -11,6 +11,8 @@
 // "inflated_n", "inflated_8n" = bytes the sprite archive inflated for N and
 // 8N images; "held_max" = the most bytes it held for an inflation. The
 // iteration time is the 8N run's.
+#include "support/MaskMembers.h"
+
 #include "BenchTempFolder.h"
 #include "GameGen.h"
 #include "LODFile.h"
@@ -227,18 +229,9 @@ void openMaskFolder()
     if (open)
         return;
     gamegen::GameFolder f;
-    std::vector<unsigned char> large(1 << 20, 0);
-    large[0] = 2;
-    large[1] = 1;
-    large[7] = 0xC0;
-    f.addSprite("default.msk", 79, large, true);
-    for (int k = 0; k < kOwnMasks; ++k) {
-        std::vector<unsigned char> own(14 + 2048, 0);
-        own[0] = 3;
-        own[1] = 1;
-        own[7] = 0xE0;
-        f.addSprite(ownMask(k) + ".msk", 79, own, true);
-    }
+    f.addSprite("default.msk", 79, maskmembers::largeDefaultMask(), true);
+    for (int k = 0; k < kOwnMasks; ++k)
+        f.addSprite(ownMask(k) + ".msk", 79, maskmembers::paddedOwnMask(), true);
     const std::string base = (benchTempFolder() / "masks-game").string();
     std::string error;
     if (!gamegen::writeGameFolder(f, base, &error)) {

@@ -3,6 +3,7 @@
 // ".msk" members and the palette slots.
 
 #include "support/GameData.h"
+#include "support/MaskMembers.h"
 #include "support/TempGameFolder.h"
 
 #include "GameGen.h"
@@ -265,19 +266,11 @@ TEST_F(ObjectTypes, MaskFallbackToALargeDefaultIsNotInflatedPerImage)
     static int s_run = 0;
     const std::string run = std::to_string(++s_run);
     const int kImages = 40;
-    std::vector<unsigned char> large(1 << 20, 0);
-    const unsigned char defaultMask[14] = {2, 1, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0};
-    std::copy(defaultMask, defaultMask + 14, large.begin());
     gamegen::GameFolder f;
-    f.addSprite("default.msk", 79, large, true);
+    f.addSprite("default.msk", 79, maskmembers::largeDefaultMask(), true);
     auto ownMember = [&](int i) { return "r" + run + "o" + std::to_string(i); };
-    for (int i = 0; i < kImages; ++i) {
-        std::vector<unsigned char> own(14 + 2048, 0);
-        own[0] = 3;
-        own[1] = 1;
-        own[7] = 0xE0;
-        f.addSprite(ownMember(i) + ".msk", 79, own, true);
-    }
+    for (int i = 0; i < kImages; ++i)
+        f.addSprite(ownMember(i) + ".msk", 79, maskmembers::paddedOwnMask(), true);
     TTempGameFolder folder(f, "cv-objtype-bigdefault");
     const LODFile &sprites = ResourceManager::SpriteArchive();
 
