@@ -77,6 +77,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,6 +241,16 @@ size_t compressedSize(const TBytes &b)
     if (compress(out.data(), &len, b.data(), static_cast<uLong>(b.size())) != Z_OK)
         benchAbort();
     return len;
+}
+
+// inFolder for a folder of one member of the bitmap archive, b stored under
+// name with the given type; the input's size is b's compressed size.
+TInput inFolderOfBitmap(const std::string &name, int type, const TBytes &b, std::function<void()> read,
+                        std::function<void()> after = nullptr)
+{
+    gamegen::GameFolder f;
+    f.addBitmap(name, type, b);
+    return inFolder(f, std::move(read), compressedSize(b), std::move(after));
 }
 
 TBytes zlibOf(const TBytes &b)
@@ -610,11 +621,8 @@ void BM_LodOneMember(benchmark::State &state)
 
 TInput textMemberInput(const std::string &name, const std::string &text, bool spreadsheet)
 {
-    gamegen::GameFolder f;
-    f.addBitmap(name, 2, TBytes(text.begin(), text.end()));
-    const TBytes bytes(text.begin(), text.end());
-    return inFolder(
-        f,
+    return inFolderOfBitmap(
+        name, 2, TBytes(text.begin(), text.end()),
         [name, spreadsheet] {
             if (spreadsheet) {
                 TSpreadsheetResource *t = ResourceManager::GetSpreadsheet(name.c_str());
@@ -625,8 +633,7 @@ TInput textMemberInput(const std::string &name, const std::string &text, bool sp
                 benchmark::DoNotOptimize(t->GetNumberOfStrings());
                 ResourceManager::Dispose(t);
             }
-        },
-        compressedSize(bytes));
+        });
 }
 
 void BM_TextTable(benchmark::State &state)
@@ -686,10 +693,8 @@ void BM_NameTable(benchmark::State &state)
                 const TBytes original = generatedMember(gamegen::addRulesTableMembers, "restypes.txt");
                 TBytes b(original);
                 b.insert(b.begin(), static_cast<size_t>(n), 'w');
-                gamegen::GameFolder f;
-                f.addBitmap("restypes.txt", 2, b);
-                return inFolder(
-                    f, [] { InitializeGameResourceTypeTraitsTable(); }, compressedSize(b),
+                return inFolderOfBitmap(
+                    "restypes.txt", 2, b, [] { InitializeGameResourceTypeTraitsTable(); },
                     [] { InitializeGameResourceTypeTraitsTable(); });
             });
 }
@@ -703,10 +708,8 @@ void BM_RulesTable(benchmark::State &state)
                 const std::string row = std::string(64, '\t') + "\r\n";
                 for (int i = 0; i < n; ++i)
                     b.insert(b.end(), row.begin(), row.end());
-                gamegen::GameFolder f;
-                f.addBitmap("crtraits.txt", 2, b);
-                return inFolder(
-                    f, [] { InitializeCreatureTypeTraitsTable(); }, compressedSize(b),
+                return inFolderOfBitmap(
+                    "crtraits.txt", 2, b, [] { InitializeCreatureTypeTraitsTable(); },
                     [] { InitializeCreatureTypeTraitsTable(); });
             });
 }
@@ -739,18 +742,12 @@ void BM_Picture8(benchmark::State &state)
 {
     runCase(state, "pictures (8-bit, GetBitmap816)", "1024 x N zero pixels, compressed", [](int n) {
         gamegen::Canvas c(1024, n);
-        const TBytes b = gamegen::buildPicture8(c, gamegen::Palette768());
-        gamegen::GameFolder f;
-        f.addBitmap("zero.pcx", 16, b);
-        return inFolder(
-            f,
-            [] {
-                Bitmap816 *p = ResourceManager::GetBitmap816("zero.pcx");
-                if (!p)
-                    benchAbort();
-                ResourceManager::Dispose(p);
-            },
-            compressedSize(b));
+        return inFolderOfBitmap("zero.pcx", 16, gamegen::buildPicture8(c, gamegen::Palette768()), [] {
+            Bitmap816 *p = ResourceManager::GetBitmap816("zero.pcx");
+            if (!p)
+                benchAbort();
+            ResourceManager::Dispose(p);
+        });
     });
 }
 
@@ -759,21 +756,16 @@ void BM_Picture24(benchmark::State &state)
     runCase(state, "pictures (24-bit, GetBitmap24 and GetBitmap16)", "1024 x N zero pixels, compressed", [](int n) {
         const TBytes b = gamegen::buildPicture24(1024, n, std::vector<gamegen::Rgb>(static_cast<size_t>(1024) * n,
                                                                                      gamegen::Rgb{0, 0, 0}));
-        gamegen::GameFolder f;
-        f.addBitmap("zero24.pcx", 17, b);
-        return inFolder(
-            f,
-            [] {
-                Bitmap24Bit *p = ResourceManager::GetBitmap24("zero24.pcx");
-                if (!p)
-                    benchAbort();
-                ResourceManager::Dispose(p);
-                Bitmap16Bit *q = ResourceManager::GetBitmap16("zero24.pcx");
-                if (!q)
-                    benchAbort();
-                ResourceManager::Dispose(q);
-            },
-            compressedSize(b));
+        return inFolderOfBitmap("zero24.pcx", 17, b, [] {
+            Bitmap24Bit *p = ResourceManager::GetBitmap24("zero24.pcx");
+            if (!p)
+                benchAbort();
+            ResourceManager::Dispose(p);
+            Bitmap16Bit *q = ResourceManager::GetBitmap16("zero24.pcx");
+            if (!q)
+                benchAbort();
+            ResourceManager::Dispose(q);
+        });
     });
 }
 
@@ -783,18 +775,13 @@ void BM_Palette(benchmark::State &state)
             [](int n) {
                 TBytes b = gamegen::buildPaletteMember(gamegen::Palette768());
                 b.resize(b.size() + static_cast<size_t>(n) * 1024, 0);
-                gamegen::GameFolder f;
-                f.addBitmap("long.pal", 96, b);
-                return inFolder(
-                    f,
-                    [] {
-                        TPalette16 *p = ResourceManager::GetPalette("long.pal");
-                        if (!p)
-                            benchAbort();
-                        ResourceManager::Dispose(p);
-                        delete ResourceManager::GetPalette24("long.pal");
-                    },
-                    compressedSize(b));
+                return inFolderOfBitmap("long.pal", 96, b, [] {
+                    TPalette16 *p = ResourceManager::GetPalette("long.pal");
+                    if (!p)
+                        benchAbort();
+                    ResourceManager::Dispose(p);
+                    delete ResourceManager::GetPalette24("long.pal");
+                });
             });
 }
 
