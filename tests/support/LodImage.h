@@ -4,6 +4,8 @@
 // Test helpers (header only): archive images written byte by byte, for
 // archives the writer would never make (damaged numbers, any order).
 
+#include "support/PutBytes.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -17,11 +19,7 @@ namespace lodimage {
 
 using Bytes = std::vector<unsigned char>;
 
-inline void putI32(Bytes &b, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
-}
+using testbytes::putI32;
 
 struct RawEntry {
     std::string name;

@@ -6,6 +6,8 @@
 // point at frame blocks in ways the generator never writes (many names at
 // one block, blocks of any encoding stored as given).
 
+#include "support/PutBytes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -16,11 +18,7 @@ namespace defimage {
 
 using Bytes = std::vector<unsigned char>;
 
-inline void putI32(Bytes &b, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
-}
+using testbytes::putI32;
 
 // A frame block stored uncropped: its data as stored (raw pixels or runs of
 // the given encoding) and the name a sequence gives it, where the builder
