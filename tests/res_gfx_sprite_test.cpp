@@ -583,6 +583,15 @@ RawFrame frameBlock(int encoding, unsigned char base)
     return RawFrame{"block", encoding, 64, 64, std::vector<unsigned char>(f.GetMap(), f.GetMap() + f.GetDataSize())};
 }
 
+// count 64 x 64 frame blocks of the given encoding, each of its own colours.
+std::vector<RawFrame> frameBlocks(int count, int encoding)
+{
+    std::vector<RawFrame> bs;
+    for (int i = 0; i < count; ++i)
+        bs.push_back(frameBlock(encoding, static_cast<unsigned char>(20 + i % 200)));
+    return bs;
+}
+
 // The drawing member's entries: one frame under every entry, or each entry
 // its own frame.
 struct ImageCase {
@@ -626,10 +635,8 @@ TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
         for (int k : {kEntries, 8 * kEntries}) {
             SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
             const int distinct = c.distinctFrames ? k : 1;
-            std::vector<RawFrame> bs;
-            for (int i = 0; i < distinct; ++i)
-                bs.push_back(frameBlock(eEncodeRaw, static_cast<unsigned char>(20 + i % 200)));
-            CSprite *s = decode(entriesDef(69, bs, entries(k, "t", c.distinctFrames, c.distinctFrames)));
+            CSprite *s = decode(entriesDef(69, frameBlocks(distinct, eEncodeRaw),
+                                           entries(k, "t", c.distinctFrames, c.distinctFrames)));
             ASSERT_NE(s, nullptr);
             ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
                 *s, k, true,
@@ -678,10 +685,8 @@ TEST_F(SpriteTest, ObjectImagesGrowWithTheDistinctFramesOfAnObject)
         for (int k : {kEntries, 8 * kEntries}) {
             SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
             const int distinct = c.distinctFrames ? k : 1;
-            std::vector<RawFrame> bs;
-            for (int i = 0; i < distinct; ++i)
-                bs.push_back(frameBlock(eEncodeAdvObjRLE, static_cast<unsigned char>(20 + i % 200)));
-            CSprite *s = decode(entriesDef(67, bs, entries(k, "o", c.distinctFrames, c.distinctFrames)));
+            CSprite *s = decode(entriesDef(67, frameBlocks(distinct, eEncodeAdvObjRLE),
+                                           entries(k, "o", c.distinctFrames, c.distinctFrames)));
             ASSERT_NE(s, nullptr);
             ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
                 *s, k, true,
