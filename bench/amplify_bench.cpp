@@ -636,13 +636,19 @@ TInput textMemberInput(const std::string &name, const std::string &text, bool sp
         });
 }
 
+// n empty lines, each ended by CR LF.
+std::string emptyLines(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "\r\n";
+    return text;
+}
+
 void BM_TextTable(benchmark::State &state)
 {
     runCase(state, "text tables (GetText)", "N empty lines (CR LF), compressed", [](int n) {
-        std::string text;
-        for (int i = 0; i < n; ++i)
-            text += "\r\n";
-        return textMemberInput("lines.txt", text, false);
+        return textMemberInput("lines.txt", emptyLines(n), false);
     });
 }
 
@@ -656,10 +662,7 @@ void BM_Spreadsheet(benchmark::State &state)
 void BM_SpreadsheetRows(benchmark::State &state)
 {
     runCase(state, "spreadsheets (GetSpreadsheet)", "N rows of one empty cell, compressed", [](int n) {
-        std::string text;
-        for (int i = 0; i < n; ++i)
-            text += "\r\n";
-        return textMemberInput("rows.txt", text, true);
+        return textMemberInput("rows.txt", emptyLines(n), true);
     });
 }
 
