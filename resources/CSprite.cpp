@@ -6,6 +6,7 @@
 #include "SpriteFrameRender.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -98,14 +99,15 @@ struct TTileBlock {
 // unmirrored at a size, is kept as an image at that size: what the object
 // drawers decode for each pixel (CSpriteFrame::DecodeAdvObj) and the
 // drawing-format colours of its literal pixels, recoloured after a palette
-// change like the tile images. Frames larger than kMaxAdvObjImagePixels at
-// that size go to the frame drawers.
+// change like the tile images. An image holds only the part of the frame
+// that its stored pixels reach; one larger than kMaxAdvObjImagePixels at
+// that size goes to the frame drawers.
 const size_t kMaxAdvObjImagePixels = 256 * 256;
 
 struct TAdvObjImage {
     const CSpriteFrame *frame = nullptr; // what it was made from (null: not yet)
     bool usable = false;                 // false: drawn by the frame drawers
-    int w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0;      // the part of the frame at its size that its stored pixels reach
     unsigned int stamp = 0;              // the palette stamp of the colours (0: none yet)
     std::vector<unsigned short> values;  // 0x100 | index, 0x200 | code, or 0
     std::vector<unsigned short> pixels;  // RGB565 where values hold an index, else 0
@@ -668,9 +670,10 @@ void makeAdvObjImage(TAdvObjImage &im, const CSpriteFrame *f, int step)
 {
     im.frame = f;
     im.stamp = 0;
-    im.w = (f->GetWidth() + step - 1) / step;
-    im.h = (f->GetHeight() + step - 1) / step;
-    const size_t n = static_cast<size_t>(std::max(im.w, 0)) * static_cast<size_t>(std::max(im.h, 0));
+    // Nothing is drawn outside the stored part: the image holds that part
+    // only, so a large frame that stores a few pixels makes a small image.
+    f->GetStoredRect(step, &im.x, &im.y, &im.w, &im.h);
+    const size_t n = static_cast<size_t>(im.w) * static_cast<size_t>(im.h);
     im.usable = f->GetEncodingMethod() == eEncodeAdvObjRLE && n > 0 && n <= kMaxAdvObjImagePixels;
     if (!im.usable) {
         std::vector<unsigned short>().swap(im.values);
@@ -679,7 +682,7 @@ void makeAdvObjImage(TAdvObjImage &im, const CSpriteFrame *f, int step)
     }
     im.values.assign(n, 0);
     im.pixels.assign(n, 0);
-    f->DecodeAdvObj(step, im.values.data());
+    f->DecodeAdvObj(step, im.values.data(), im.x, im.y, im.w, im.h);
 }
 
 } // namespace
@@ -714,14 +717,19 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
     }
 
     // Drawn pixel (j, i) of the rectangle comes from (srcX + j, srcY + i) of
-    // the image.
+    // the frame at its size, which is (srcX - im.x + j, srcY - im.y + i) of
+    // the image; nothing is drawn outside the image.
+    const long long farX = static_cast<long long>(srcX) - im.x, farY = static_cast<long long>(srcY) - im.y;
+    if (farX < INT_MIN || farY < INT_MIN)
+        return true; // a rectangle that far left or up of the image draws nothing of it
+    const int imageX = static_cast<int>(farX), imageY = static_cast<int>(farY);
     TImageSpan span;
-    if (!spanOf(span, srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, im.w, im.h))
+    if (!spanOf(span, imageX, imageY, w, h, dstX, dstY, targetWidth, targetHeight, im.w, im.h))
         return true;
     const long long j0 = span.j0, i0 = span.i0;
     const int n = static_cast<int>(span.j1 - j0);
     const int rows = static_cast<int>(span.i1 - i0);
-    const size_t at = static_cast<size_t>((srcY + i0) * im.w + srcX + j0);
+    const size_t at = static_cast<size_t>((imageY + i0) * im.w + imageX + j0);
     const unsigned short *v = im.values.data() + at;
     const unsigned short *p = im.pixels.data() + at;
     unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);

@@ -1100,40 +1100,64 @@ void CSpriteFrame::DrawAdvObjShadowScaled25(CV_FRAME_DRAW_ARGS) const
 }
 
 template <class Ops>
-bool CSpriteFrame::_decode(const Ops &o, int step, unsigned short *out) const
+bool CSpriteFrame::_decode(const Ops &o, int step, unsigned short *out, int x, int y, int w, int h) const
 {
     static const TPalette16 unused;
     switch (step) {
     case 1:
-        _draw<1>(o, 0, 0, _m_width, _m_height, out, 0, 0, _m_width, _m_height, _m_width * 2, unused, false, false);
+        _draw<1>(o, x, y, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
         return true;
-    case 2: {
-        const int w = ceilDiv<2>(_m_width), h = ceilDiv<2>(_m_height);
-        _draw<2>(o, 0, 0, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
+    case 2:
+        _draw<2>(o, x, y, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
         return true;
-    }
-    case 4: {
-        const int w = ceilDiv<4>(_m_width), h = ceilDiv<4>(_m_height);
-        _draw<4>(o, 0, 0, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
+    case 4:
+        _draw<4>(o, x, y, w, h, out, 0, 0, w, h, w * 2, unused, false, false);
         return true;
-    }
     default:
         return false;
     }
 }
 
+namespace {
+
+int ceilDivBy(int a, int step)
+{
+    return step == 2 ? ceilDiv<2>(a) : step == 4 ? ceilDiv<4>(a) : a;
+}
+
+} // namespace
+
 bool CSpriteFrame::DecodeTile(int step, unsigned short *out) const
 {
     if (_m_encoding != eEncodeRaw && _m_encoding != eEncodeTilesetRLE)
         return false;
-    return _decode(TTileIndexOps(), step, out);
+    return _decode(TTileIndexOps(), step, out, 0, 0, ceilDivBy(_m_width, step), ceilDivBy(_m_height, step));
 }
 
 bool CSpriteFrame::DecodeAdvObj(int step, unsigned short *out) const
 {
+    return DecodeAdvObj(step, out, 0, 0, ceilDivBy(_m_width, step), ceilDivBy(_m_height, step));
+}
+
+void CSpriteFrame::GetStoredRect(int step, int *x, int *y, int *w, int *h) const
+{
+    // As _clip clips: the stored columns [ceil(cropX / step),
+    // ceil((cropX + croppedWidth) / step)) within the frame, and rows alike.
+    const int fw = ceilDivBy(_m_width, step), fh = ceilDivBy(_m_height, step);
+    const int x0 = std::min(ceilDivBy(_m_cropX, step), fw), y0 = std::min(ceilDivBy(_m_cropY, step), fh);
+    const int x1 = std::min(ceilDivBy(_m_cropX + _m_croppedWidth, step), fw);
+    const int y1 = std::min(ceilDivBy(_m_cropY + _m_croppedHeight, step), fh);
+    *x = x0;
+    *y = y0;
+    *w = std::max(0, x1 - x0);
+    *h = std::max(0, y1 - y0);
+}
+
+bool CSpriteFrame::DecodeAdvObj(int step, unsigned short *out, int x, int y, int w, int h) const
+{
     if (_m_encoding != eEncodeAdvObjRLE)
         return false;
-    return _decode(TAdvObjIndexOps(), step, out);
+    return _decode(TAdvObjIndexOps(), step, out, x, y, w, h);
 }
 
 void CSpriteFrame::DrawTileScaled50(CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const

@@ -54,6 +54,13 @@ public:
     // each pixel of a repeated code, 0 left where nothing is stored. False
     // for the other encodings.
     bool DecodeAdvObj(int step, unsigned short *out) const;
+    // The rectangle of the frame at step 1, 2 or 4 that its stored pixels
+    // can reach (the drawers paint nothing outside it), in pixels at that
+    // step; empty when nothing is stored.
+    void GetStoredRect(int step, int *x, int *y, int *w, int *h) const;
+    // DecodeAdvObj of the w x h rectangle at (x, y) of the frame at that
+    // step only: out gets w x h values.
+    bool DecodeAdvObj(int step, unsigned short *out, int x, int y, int w, int h) const;
 
     // True when the stored rectangle lies inside the frame and every row or
     // cell of the data decodes to exactly its width inside the data.
@@ -146,7 +153,7 @@ private:
     bool _clip(int &srcX, int &srcY, int &w, int &h, int &dstX, int &dstY, int targetWidth, int targetHeight,
                bool flipH, bool flipV) const;
     template <class Ops>
-    bool _decode(const Ops &o, int step, unsigned short *out) const;
+    bool _decode(const Ops &o, int step, unsigned short *out, int x, int y, int w, int h) const;
     template <int S, class Ops>
     void _draw(const Ops &ops, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const;
     void _setData(const unsigned char *data, int size);

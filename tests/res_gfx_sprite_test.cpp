@@ -8,6 +8,7 @@
 
 #include "CSprite.h"
 #include "Error.h"
+#include "GenArt.h"
 #include "support/ReferenceDrawer.h"
 #include "support/SpriteDefImage.h"
 #include "support/SpriteFrameStore.h"
@@ -673,6 +674,52 @@ TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
         const CSprite::TImageUse use = s->GetImageUse();
         EXPECT_EQ(use.tileImages, static_cast<size_t>(k + 1));
         EXPECT_EQ(use.tileBytes, 3 * 2 * (64 * 64 + 4 * static_cast<size_t>(k)));
+        store.releaseSprite(*s);
+        delete s;
+    }
+}
+
+TEST_F(SpriteTest, ObjectImagesHoldOnlyThePartOfTheirFramesThatIsStored)
+{
+    // distinct 256 x 256 object frames that each store a 16 x 16 square (and
+    // its shadow) somewhere: an image holds the cells the square lies in
+    const size_t kMaxImageBytes = 2 * 2 * (64 * 17 + 16 * 5); // two cells wide at full and quarter size
+    for (int k : {kEntries, 8 * kEntries}) {
+        SCOPED_TRACE(std::to_string(k) + " frames");
+        std::vector<gamegen::DefFrame> frames;
+        std::vector<std::pair<int, int>> at;
+        for (int i = 0; i < k; ++i) {
+            const int x = (i * 37) % 232 + 4, y = (i * 53) % 232 + 4;
+            gamegen::Canvas c(256, 256, 0);
+            c.fillRect(x - 1, y + 1, 16, 16, 1); // shadow
+            c.fillRect(x, y, 16, 16, static_cast<unsigned char>(20 + i % 200));
+            frames.push_back({"sq" + std::to_string(i), c, eEncodeAdvObjRLE, true});
+            at.emplace_back(x, y);
+        }
+        gamegen::Palette768 palette;
+        for (int i = 0; i < 256; ++i)
+            palette.set(i, i, 255 - i, i / 2);
+        CSprite *s = decode(gamegen::buildDef(67, 256, 256, palette, {gamegen::DefSequence{0, frames}}));
+        ASSERT_NE(s, nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
+            *s, k, true,
+            [&](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real, unsigned short *want) {
+                const int x = at[static_cast<size_t>(i)].first, y = at[static_cast<size_t>(i)].second;
+                // around the square, from its left and top (partly outside
+                // the stored part), the square's row alone, and far from it
+                for (const auto &r : {std::make_pair(x - 20, y - 20), std::make_pair(x + 8, y + 8),
+                                      std::make_pair(0, y), std::make_pair((x + 128) % 256, (y + 128) % 256)}) {
+                    s->DrawAdvObjWithFlag(i, r.first, r.second, 64, 64, real, 3, 5, 80, 80, 160, 0x7C00, false);
+                    f.DrawAdvObjWithFlag(r.first, r.second, 64, 64, want, 3, 5, 80, 80, 160, pal, 0x7C00, false);
+                }
+                s->DrawAdvObjShadowScaled25(i, 0, 0, 64, 64, real, 10, 2, 80, 80, 160);
+                f.DrawAdvObjShadowScaled25(0, 0, 64, 64, want, 10, 2, 80, 80, 160, pal);
+                s->DrawAdvObjWithFlagScaled25(i, 0, 0, 64, 64, real, 12, 9, 80, 80, 160, 0x7C00);
+                f.DrawAdvObjWithFlagScaled25(0, 0, 64, 64, want, 12, 9, 80, 80, 160, pal, 0x7C00);
+            }));
+        const CSprite::TImageUse use = s->GetImageUse();
+        EXPECT_EQ(use.objectImages, static_cast<size_t>(2 * k));
+        EXPECT_LE(use.objectBytes, k * kMaxImageBytes);
         store.releaseSprite(*s);
         delete s;
     }
