@@ -629,30 +629,58 @@ void expectEntriesDrawAsTheirFrames(CSprite &s, int k, bool colourCycle, Draw dr
 
 } // namespace
 
-TEST_F(SpriteTest, TileImagesGrowWithTheDistinctFramesOfATileset)
+// The images a sprite keeps, of either kind, for entries that name one frame
+// or a frame each: draw(s, i, frame, palette, real, want) draws entry i.
+struct ImageKind {
+    const char *what;
+    int kind, encoding;
+    const char *prefix;
+    size_t maxImageBytes; // for one distinct frame, at both sizes drawn
+    size_t CSprite::TImageUse::*images, CSprite::TImageUse::*bytes;
+    void (*draw)(const CSprite &, int, const CSpriteFrame &, const TPalette16 &, unsigned short *, unsigned short *);
+};
+
+const ImageKind kImageKinds[] = {
+    {"tileset", 69, eEncodeRaw, "t", 3 * 2 * (64 * 64 + 32 * 32), // full size, and half size mirrored
+     &CSprite::TImageUse::tileImages, &CSprite::TImageUse::tileBytes,
+     [](const CSprite &s, int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real,
+        unsigned short *want) {
+         s.DrawTile(i, 0, 0, 64, 64, real, 3, 5, 80, 80, 160, false, false);
+         f.DrawTile(0, 0, 64, 64, want, 3, 5, 80, 80, 160, pal, false, false);
+         s.DrawTileScaled50(i, 0, 0, 32, 32, real, 7, 1, 80, 80, 160, true, false);
+         f.DrawTileScaled50(0, 0, 32, 32, want, 7, 1, 80, 80, 160, pal, true, false);
+     }},
+    {"object", 67, eEncodeAdvObjRLE, "o", 2 * 2 * (64 * 64 + 16 * 16), // full size and quarter size
+     &CSprite::TImageUse::objectImages, &CSprite::TImageUse::objectBytes,
+     [](const CSprite &s, int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real,
+        unsigned short *want) {
+         s.DrawAdvObjWithFlag(i, 0, 0, 64, 64, real, 3, 5, 80, 80, 160, 0x7C00, false);
+         f.DrawAdvObjWithFlag(0, 0, 64, 64, want, 3, 5, 80, 80, 160, pal, 0x7C00, false);
+         s.DrawAdvObjShadowScaled25(i, 0, 0, 16, 16, real, 60, 2, 80, 80, 160);
+         f.DrawAdvObjShadowScaled25(0, 0, 16, 16, want, 60, 2, 80, 80, 160, pal);
+     }},
+};
+
+TEST_F(SpriteTest, ImagesGrowWithTheDistinctFramesOfASprite)
 {
-    const size_t kMaxImageBytes = 3 * 2 * (64 * 64 + 32 * 32); // two blocks: full size, and half size mirrored
-    for (const ImageCase &c : kImageCases)
-        for (int k : {kEntries, 8 * kEntries}) {
-            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
-            const int distinct = c.distinctFrames ? k : 1;
-            CSprite *s = decode(entriesDef(69, frameBlocks(distinct, eEncodeRaw),
-                                           entries(k, "t", c.distinctFrames, c.distinctFrames)));
-            ASSERT_NE(s, nullptr);
-            ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
-                *s, k, true,
-                [s](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real, unsigned short *want) {
-                    s->DrawTile(i, 0, 0, 64, 64, real, 3, 5, 80, 80, 160, false, false);
-                    f.DrawTile(0, 0, 64, 64, want, 3, 5, 80, 80, 160, pal, false, false);
-                    s->DrawTileScaled50(i, 0, 0, 32, 32, real, 7, 1, 80, 80, 160, true, false);
-                    f.DrawTileScaled50(0, 0, 32, 32, want, 7, 1, 80, 80, 160, pal, true, false);
-                }));
-            const CSprite::TImageUse use = s->GetImageUse();
-            EXPECT_EQ(use.tileImages, static_cast<size_t>(2 * distinct));
-            EXPECT_LE(use.tileBytes, distinct * kMaxImageBytes);
-            store.releaseSprite(*s);
-            delete s;
-        }
+    for (const ImageKind &t : kImageKinds)
+        for (const ImageCase &c : kImageCases)
+            for (int k : {kEntries, 8 * kEntries}) {
+                SCOPED_TRACE(std::string(t.what) + ", " + c.what + ", " + std::to_string(k) + " entries");
+                const int distinct = c.distinctFrames ? k : 1;
+                CSprite *s = decode(entriesDef(t.kind, frameBlocks(distinct, t.encoding),
+                                               entries(k, t.prefix, c.distinctFrames, c.distinctFrames)));
+                ASSERT_NE(s, nullptr);
+                ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
+                    *s, k, true,
+                    [&](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real,
+                        unsigned short *want) { t.draw(*s, i, f, pal, real, want); }));
+                const CSprite::TImageUse use = s->GetImageUse();
+                EXPECT_EQ(use.*t.images, static_cast<size_t>(2 * distinct));
+                EXPECT_LE(use.*t.bytes, distinct * t.maxImageBytes);
+                store.releaseSprite(*s);
+                delete s;
+            }
 }
 
 TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
@@ -725,28 +753,3 @@ TEST_F(SpriteTest, ObjectImagesHoldOnlyThePartOfTheirFramesThatIsStored)
     }
 }
 
-TEST_F(SpriteTest, ObjectImagesGrowWithTheDistinctFramesOfAnObject)
-{
-    const size_t kMaxImageBytes = 2 * 2 * (64 * 64 + 16 * 16); // full size and quarter size
-    for (const ImageCase &c : kImageCases)
-        for (int k : {kEntries, 8 * kEntries}) {
-            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(k) + " entries");
-            const int distinct = c.distinctFrames ? k : 1;
-            CSprite *s = decode(entriesDef(67, frameBlocks(distinct, eEncodeAdvObjRLE),
-                                           entries(k, "o", c.distinctFrames, c.distinctFrames)));
-            ASSERT_NE(s, nullptr);
-            ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
-                *s, k, true,
-                [s](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real, unsigned short *want) {
-                    s->DrawAdvObjWithFlag(i, 0, 0, 64, 64, real, 3, 5, 80, 80, 160, 0x7C00, false);
-                    f.DrawAdvObjWithFlag(0, 0, 64, 64, want, 3, 5, 80, 80, 160, pal, 0x7C00, false);
-                    s->DrawAdvObjShadowScaled25(i, 0, 0, 16, 16, real, 60, 2, 80, 80, 160);
-                    f.DrawAdvObjShadowScaled25(0, 0, 16, 16, want, 60, 2, 80, 80, 160, pal);
-                }));
-            const CSprite::TImageUse use = s->GetImageUse();
-            EXPECT_EQ(use.objectImages, static_cast<size_t>(2 * distinct));
-            EXPECT_LE(use.objectBytes, distinct * kMaxImageBytes);
-            store.releaseSprite(*s);
-            delete s;
-        }
-}
