@@ -723,4 +723,33 @@ TEST_F(LODFileTest, DamagedMemberIsCheckedOnce)
     }
 }
 
+// Two entries at one offset: one claims 4 stored bytes fewer than its
+// stream needs, the other is whole. Whatever was selected and read of the
+// first (through getDataPtr or pointAt), the second reads whole, and the
+// first never hands out a byte.
+TEST_F(LODFileTest, AnEntryCuttingItsStreamShortLeavesTheWholeEntryReadable)
+{
+    const Bytes plain = maskedMegabyte(4);
+    const Bytes packed = zlibOf(plain);
+    const int32_t size = static_cast<int32_t>(plain.size()), stored = static_cast<int32_t>(packed.size());
+    const std::string path = writeImage(archiveImage({{"short.dat", 92 + 64, size, 1, stored - 4},
+                                                      {"whole.dat", 92 + 64, size, 1, stored}},
+                                                     2, 2, packed));
+    for (const bool viaPointAt : {false, true}) {
+        for (const int firstRead : {14, 100000}) {
+            LODFile lod;
+            ASSERT_EQ(0, lod.open(path.c_str(), 1));
+            if (viaPointAt)
+                lod.pointAt("short.dat");
+            else
+                lod.getDataPtr("short.dat");
+            Bytes first(static_cast<size_t>(firstRead), 0xEE);
+            EXPECT_EQ(-1, lod.read(first.data(), firstRead));
+            EXPECT_EQ(Bytes(first.size(), 0xEE), first);
+            EXPECT_EQ(plain, readWhole(lod, "whole.dat")) << viaPointAt << " " << firstRead;
+            EXPECT_FALSE(lod.pointAt("short.dat"));
+        }
+    }
+}
+
 } // namespace
