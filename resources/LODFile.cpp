@@ -157,6 +157,7 @@ struct LODFile::Inflation {
     // No entry may claim more (deflate expands at most about 1032:1): a
     // stream that goes on beyond it is damaged.
     int64_t limit = 0;
+    int64_t firstKept = 0;  // what a stream not proven keeps at first
     int64_t kept = 0;
     int64_t produced = 0;
 
@@ -188,6 +189,7 @@ void LODFile::forgetInflations()
 {
     m_inflation.reset();
     m_regions.clear();
+    m_regionOf.clear();
 }
 
 // ---------------------------------------------------------------- reader
@@ -224,6 +226,7 @@ int LODFile::open(const char *path, int readOnly)
         return result;
     }
     std::fseek(f, 0, SEEK_SET);
+    forgetInflations();
     m_file = f;
     m_path = path;
     m_open = true;
@@ -355,40 +358,52 @@ bool LODFile::seekTo(int64_t pos)
 namespace {
 
 // Stored bytes read from the file at a time: a small first piece, so that
-// the first bytes of a member cost little, then larger ones.
+// the first bytes of a member cost little, then larger ones; a stream run
+// to its end takes larger pieces from the start (each piece ends a call of
+// inflate, which then copies its window).
 const size_t kFirstStoredPiece = 4096;
 const size_t kStoredPiece = 65536;
+const size_t kWholeStoredPiece = 262144;
 // The least a read inflates beyond what it has: the first 14 bytes of a
 // member cost this, not the member.
 const int64_t kInflateStep = 4096;
-// What a stream not yet known to be clean keeps at first; its buffer then
-// doubles with what arrives, never sized from what an entry claims.
+// What a stream not yet known to be clean keeps at first (at least): its
+// buffer then doubles with what arrives, never sized from what an entry
+// claims, only from the stored bytes it may read.
 const int64_t kFirstKept = 65536;
+const int64_t kFirstKeptPerStoredByte = 16;
 
 } // namespace
 
-// The region of e's offset, the regions made first when they are not known.
-LODFile::Region *LODFile::regionOf(const LODEntry &e)
+// The region of entry i's offset, the regions made first when they are not
+// known (one for each offset of the directory).
+LODFile::Region &LODFile::regionOf(size_t i)
 {
-    if (m_regions.empty()) {
-        std::vector<int32_t> starts;
-        for (const LODEntry &x : m_entries)
-            if (storedLength(x) > 0)
-                starts.push_back(x.offset);
-        std::sort(starts.begin(), starts.end());
-        for (const LODEntry &x : m_entries) {
-            auto at = m_regions.emplace(x.offset, Region());
-            Region &r = at.first->second;
-            if (at.second) {
-                auto next = std::upper_bound(starts.begin(), starts.end(), x.offset);
-                r.end = next == starts.end() ? m_fileSize : *next;
+    if (m_regionOf.size() != m_entries.size()) {
+        std::vector<size_t> byOffset(m_entries.size());
+        for (size_t k = 0; k < byOffset.size(); ++k)
+            byOffset[k] = k;
+        std::sort(byOffset.begin(), byOffset.end(),
+                  [this](size_t a, size_t b) { return m_entries[a].offset < m_entries[b].offset; });
+        m_regions.clear();
+        m_regionOf.assign(m_entries.size(), 0);
+        // The next offset at which a member's bytes start, walking back.
+        int64_t next = m_fileSize;
+        for (size_t k = byOffset.size(); k-- > 0;) {
+            const LODEntry &x = m_entries[byOffset[k]];
+            if (k + 1 == byOffset.size() || m_entries[byOffset[k + 1]].offset != x.offset) {
+                m_regions.push_back(Region());
+                m_regions.back().end = next;
             }
+            if (storedLength(x) > 0)
+                next = x.offset;
+            Region &r = m_regions.back();
             if (x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
                 r.rawSize = r.rawSize == -1 || r.rawSize == x.size ? x.size : -2;
+            m_regionOf[byOffset[k]] = static_cast<int32_t>(m_regions.size() - 1);
         }
     }
-    auto it = m_regions.find(e.offset);
-    return it == m_regions.end() ? nullptr : &it->second;
+    return m_regions[static_cast<size_t>(m_regionOf[i])];
 }
 
 // Starts the inflation of the stream at that offset from its first byte,
@@ -401,7 +416,8 @@ void LODFile::startInflation(int32_t offset, int64_t inputLimit, int64_t keep, b
     h.offset = offset;
     h.storedLeft = inputLimit;
     h.storedPos = offset;
-    h.piece = kFirstStoredPiece;
+    h.piece = proven ? kFirstStoredPiece : kWholeStoredPiece;
+    h.firstKept = kFirstKept;
     h.keep = keep;
     h.proven = proven;
     h.limit = inputLimit * kMaxInflateRatio + kInflateSlack;
@@ -450,7 +466,7 @@ void LODFile::pump(int64_t want)
                 h.live = false;
                 break;
             }
-            h.piece = kStoredPiece;
+            h.piece = std::max(h.piece, kStoredPiece);
             h.storedPos += static_cast<int64_t>(n);
             h.storedLeft -= static_cast<int64_t>(n);
             h.z.next_in = h.stored.data();
@@ -463,7 +479,7 @@ void LODFile::pump(int64_t want)
             if (h.kept == static_cast<int64_t>(h.out.size())) {
                 const int64_t grown =
                     std::min(h.keep, h.proven ? std::max({want, h.kept + kInflateStep, 2 * h.kept})
-                                              : std::max(h.kept + kFirstKept, 2 * h.kept));
+                                              : std::max(h.kept + h.firstKept, 2 * h.kept));
                 try {
                     h.out.resize(static_cast<size_t>(grown));
                 } catch (const std::bad_alloc &) {
@@ -502,15 +518,16 @@ void LODFile::pump(int64_t want)
 // length. The stream at an offset is run to its end for that once, within
 // the region, whatever the entries there claim; what it inflates is kept
 // up to e's size, for the reads that follow.
-bool LODFile::readable(const LODEntry &e)
+bool LODFile::readable(size_t i)
 {
-    Region *r = regionOf(e);
-    if (!r)
-        return false;
+    const LODEntry &e = m_entries[i];
+    Region *r = &regionOf(i);
     if (e.compressedSize == 0)
         return e.size == 0 || (r->rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r->end);
     if (!r->known) {
         startInflation(e.offset, r->end - e.offset, e.size, false);
+        m_inflation->firstKept =
+            std::max(kFirstKept, std::min<int64_t>(r->end - e.offset, e.compressedSize) * kFirstKeptPerStoredByte);
         pump(INT64_MAX);
         const Inflation &h = *m_inflation;
         if (!h.ended && !h.damaged)
@@ -535,7 +552,7 @@ FILE *LODFile::getDataPtr(const char *name)
     m_readPos = -1;
     m_seekNeeded = true;
     LODEntry *e = getItemIndex(name);
-    if (!e || !readable(*e) || !seekTo(e->offset))
+    if (!e || !readable(static_cast<size_t>(m_found)) || !seekTo(e->offset))
         return nullptr;
     m_current = m_found;
     m_readPos = 0;
@@ -565,7 +582,7 @@ int LODFile::read(void *dst, int len)
         const int64_t end = static_cast<int64_t>(m_readPos) + len;
         const Inflation *h = m_inflation.get();
         if (!h || h->offset != e.offset || (h->kept < end && (!h->live || h->produced > h->kept)))
-            startInflation(e.offset, regionOf(e)->consumed, e.size, true);
+            startInflation(e.offset, regionOf(static_cast<size_t>(m_current)).consumed, e.size, true);
         if (m_inflation->kept < end)
             pump(end);
         if (m_inflation->kept < end) {
@@ -752,6 +769,7 @@ void LODFile::sort()
 {
     if (!m_entries.empty())
         std::qsort(m_entries.data(), m_entries.size(), sizeof(LODEntry), compare);
+    m_regionOf.clear();  // by entry index
     m_current = -1;
     m_found = -1;
 }

@@ -162,8 +162,8 @@ private:
 
     int readDirectory(FILE *f);
     bool seekTo(int64_t pos);
-    Region *regionOf(const LODEntry &e);
-    bool readable(const LODEntry &e);
+    Region &regionOf(size_t i);
+    bool readable(size_t i);
     void startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven);
     void pump(int64_t want);
     bool writeDirectory(size_t trailingEmpty);
@@ -182,10 +182,12 @@ private:
     // The selected member's read position.
     int32_t m_readPos;
     bool m_seekNeeded;
-    // The one stream being inflated (or inflated last), and the regions by
-    // offset (made on first use after an open or a change of the file).
+    // The one stream being inflated (or inflated last); the regions, and
+    // the region of each entry (made on first use after an open or a change
+    // of the directory).
     std::unique_ptr<Inflation> m_inflation;
-    std::map<int32_t, Region> m_regions;
+    std::vector<Region> m_regions;
+    std::vector<int32_t> m_regionOf;
     std::string m_openError;
     unsigned long long m_numInflations = 0;
     unsigned long long m_numInflatedBytes = 0;
