@@ -5,8 +5,11 @@
 // and spreadsheets, the editor's interface texts, the rules and name tables,
 // the template table, pictures, palettes, fonts, sprites (with their frames
 // shared by name, their tile images and object images), masks, the default
-// sprite and the gzip layer; and the tile and object images of distinct
-// frames that store few or no pixels (what sharing per frame leaves).
+// sprite and the gzip layer; the tile and object images of distinct frames
+// that store few or no pixels (what sharing per frame leaves); and the
+// directory shapes a crafted archive can take (streams overlapping at
+// distinct offsets, copies of one stream named in turn, one offset under
+// many stored lengths or sizes).
 //
 // Each benchmark builds its input in memory or in a game folder of its own
 // making (with the generator's LOD writer, or, for directories the writer
@@ -29,6 +32,7 @@
 // table. Every run is one iteration; the whole program runs in a few
 // seconds on a sound reader. It is not run by ctest.
 
+#include "support/ArchiveShapes.h"
 #include "support/MapBodyBuilder.h"
 #include "support/SpriteFrameStore.h"
 #include "support/TestObjectFactory.h"
@@ -1048,6 +1052,81 @@ void BM_Masks(benchmark::State &state)
             });
 }
 
+// ----------------------------------------------------------------- directory shapes
+
+// A folder of the case's own holding a crafted shape's two archives, opened
+// and whose names are read as the row reads them (what the getters give is
+// held until every name is read).
+TInput shapeInput(const archiveshapes::TShape &shape, archiveshapes::EReader reader)
+{
+    baseFolder();
+    static int s_count = 0;
+    const std::string dir = (benchTempFolder() / ("shape" + std::to_string(++s_count))).string() + "/";
+    std::filesystem::create_directories(dir);
+    if (!archiveshapes::writeShape(shape, dir))
+        benchAbort();
+    TInput in;
+    in.bytes = shape.bitmaps.size() + shape.sprites.size();
+    // Each read opens the archives afresh: nothing learnt by the read before serves it.
+    in.read = [shape, reader, dir] {
+        if (!archiveshapes::openShape(dir))
+            benchAbort();
+        benchmark::DoNotOptimize(archiveshapes::readNames(shape, reader));
+    };
+    in.cleanup = [dir] {
+        reopenBase();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    };
+    return in;
+}
+
+void BM_ShapeOverlappingStreams(benchmark::State &state)
+{
+    runCase(state, "archive: streams at distinct offsets",
+            "N entries 7 bytes apart running through one body of 1 MiB, read as masks",
+            [](int n) { return shapeInput(archiveshapes::overlappingStreams(n), archiveshapes::eMasks); });
+}
+
+void BM_ShapeAlternatingCopies(benchmark::State &state)
+{
+    runCase(state, "archive: copies of one stream in turn (GetBitmap816)",
+            "N names alternating between two copies of a picture of 1 MiB", [](int n) {
+                return shapeInput(archiveshapes::alternatingCopies(n, false), archiveshapes::eBitmaps);
+            });
+}
+
+void BM_ShapeAlternatingSprites(benchmark::State &state)
+{
+    runCase(state, "archive: copies of one stream in turn (GetSprite)",
+            "N names alternating between two copies of a sprite", [](int n) {
+                return shapeInput(archiveshapes::alternatingCopies(n, true), archiveshapes::eSprites);
+            });
+}
+
+void BM_ShapeStoredLengths(benchmark::State &state)
+{
+    runCase(state, "archive: one offset, many stored lengths (GetBitmap816)",
+            "N names at a picture of 1 MiB, each claiming its own stored length", [](int n) {
+                return shapeInput(archiveshapes::manyStoredLengths(n, false), archiveshapes::eBitmaps);
+            });
+}
+
+void BM_ShapeStoredLengthsSprites(benchmark::State &state)
+{
+    runCase(state, "archive: one offset, many stored lengths (GetSprite)",
+            "N names at a sprite, each claiming its own stored length", [](int n) {
+                return shapeInput(archiveshapes::manyStoredLengths(n, true), archiveshapes::eSprites);
+            });
+}
+
+void BM_ShapeStoredSizes(benchmark::State &state)
+{
+    runCase(state, "archive: one offset, many sizes stored as is (GetBitmap816)",
+            "N names at a picture of 64 KiB stored as is, each claiming its own size",
+            [](int n) { return shapeInput(archiveshapes::manyStoredSizes(n), archiveshapes::eBitmaps); });
+}
+
 // ----------------------------------------------------------------- gzip
 
 void BM_GzipLayer(benchmark::State &state)
@@ -1112,4 +1191,10 @@ CV_AMPLIFY(BM_SpriteTileImagesDistinct, 512);
 CV_AMPLIFY(BM_SpriteObjectImagesDistinct, 32);
 CV_AMPLIFY(BM_DefaultSprite, 8);
 CV_AMPLIFY(BM_Masks, 64);
+CV_AMPLIFY(BM_ShapeOverlappingStreams, 1000);
+CV_AMPLIFY(BM_ShapeAlternatingCopies, 200);
+CV_AMPLIFY(BM_ShapeAlternatingSprites, 200);
+CV_AMPLIFY(BM_ShapeStoredLengths, 200);
+CV_AMPLIFY(BM_ShapeStoredLengthsSprites, 200);
+CV_AMPLIFY(BM_ShapeStoredSizes, 200);
 CV_AMPLIFY(BM_GzipLayer, 16);

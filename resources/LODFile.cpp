@@ -133,24 +133,31 @@ LODHeader::LODHeader() : version(500), count(0)
 
 // The inflation of the stream stored at one offset: the z_stream, kept
 // across reads, the stored bytes it has not read yet (read from the file in
-// bounded pieces, never beyond inputLimit bytes from the offset), and the
-// first bytes it inflated, kept for the reads of its entries.
+// bounded pieces, never beyond its input limit), and the first bytes it
+// inflated, kept for the reads of the entries at that offset.
 struct LODFile::Inflation {
     int32_t offset = 0;
-    int32_t inputLimit = 0;
-    // No entry of this stream may claim more (deflate expands at most about
-    // 1032:1): a stream that goes on beyond it is damaged.
-    int64_t limit = 0;
     z_stream z;
     bool ready = false;  // z is set up (and kept for the next stream)
     bool live = false;   // the stream has neither ended nor failed
+    // How it stopped, once it is not live: at its end, cleanly, or with
+    // damage (a failure of this process, memory, says nothing of it).
+    bool ended = false, damaged = false;
     int64_t storedLeft = 0;
     int64_t storedPos = 0;
+    size_t piece = 0;
     std::vector<unsigned char> stored;
-    // The first kept inflated bytes, at the start of out (which grows by
-    // doubling, never beyond what the entry being read can ask for);
+    // The first kept inflated bytes (at most keep), at the start of out;
     // produced counts all, the kept ones and those dropped beyond.
     std::vector<unsigned char> out;
+    int64_t keep = 0;
+    // The stream is known to inflate cleanly to keep bytes, so out may be
+    // sized at once for what a read asks.
+    bool proven = false;
+    // No entry may claim more (deflate expands at most about 1032:1): a
+    // stream that goes on beyond it is damaged.
+    int64_t limit = 0;
+    int64_t firstKept = 0;  // what a stream not proven keeps at first
     int64_t kept = 0;
     int64_t produced = 0;
 
@@ -162,7 +169,6 @@ struct LODFile::Inflation {
     }
     Inflation(const Inflation &) = delete;
     Inflation &operator=(const Inflation &) = delete;
-    bool droppedSome() const { return produced > kept; }
 };
 
 LODFile::LODFile()
@@ -178,12 +184,12 @@ LODFile::~LODFile()
 }
 
 // The stored bytes are about to change, or the archive closes: nothing
-// inflated, and no outcome learnt, may serve what is read next.
+// inflated, and nothing learnt of the regions, may serve what is read next.
 void LODFile::forgetInflations()
 {
     m_inflation.reset();
-    m_outcomes.clear();
-    m_longestStored.clear();
+    m_regions.clear();
+    m_regionOf.clear();
 }
 
 // ---------------------------------------------------------------- reader
@@ -220,6 +226,7 @@ int LODFile::open(const char *path, int readOnly)
         return result;
     }
     std::fseek(f, 0, SEEK_SET);
+    forgetInflations();
     m_file = f;
     m_path = path;
     m_open = true;
@@ -348,68 +355,76 @@ bool LODFile::seekTo(int64_t pos)
     return fseeko(m_file, static_cast<off_t>(pos), SEEK_SET) == 0;
 }
 
-// Selecting a member always starts its reading afresh: the read position of
-// the member read before must never serve the new one. The caller gets the
-// file handle and may move it, so the first read of a stored member seeks
-// again, and a compressed member's stored bytes are read at their own
-// positions. What was inflated stays: it belongs to the stream stored at an
-// offset, not to the member that was current.
-FILE *LODFile::getDataPtr(const char *name)
-{
-    m_current = -1;
-    m_readPos = -1;
-    m_seekNeeded = true;
-    LODEntry *e = getItemIndex(name);
-    if (!e || !seekTo(e->offset))
-        return nullptr;
-    m_current = m_found;
-    m_readPos = 0;
-    return m_file;
-}
-
 namespace {
 
-// Stored bytes read from the file at a time.
-const size_t kStoredPiece = 16384;
+// Stored bytes read from the file at a time: a small first piece, so that
+// the first bytes of a member cost little, then larger ones; a stream run
+// to its end takes larger pieces from the start (each piece ends a call of
+// inflate, which then copies its window).
+const size_t kFirstStoredPiece = 4096;
+const size_t kStoredPiece = 65536;
+const size_t kWholeStoredPiece = 262144;
 // The least a read inflates beyond what it has: the first 14 bytes of a
 // member cost this, not the member.
 const int64_t kInflateStep = 4096;
+// What a stream not yet known to be clean keeps at first (at least): its
+// buffer then doubles with what arrives, never sized from what an entry
+// claims, only from the stored bytes it may read.
+const int64_t kFirstKept = 65536;
+const int64_t kFirstKeptPerStoredByte = 16;
 
 } // namespace
 
-// The most stored bytes that an entry of a compressed member at that offset
-// claims: a stream is run to its end with that much input, so that its
-// outcome serves every entry that starts there, whatever stored length it
-// claims (bytes after a stream's end are not part of it).
-int32_t LODFile::longestStoredAt(int32_t offset)
+// The region of entry i's offset, the regions made first when they are not
+// known (one for each offset of the directory).
+LODFile::Region &LODFile::regionOf(size_t i)
 {
-    if (m_longestStored.empty()) {
-        for (const LODEntry &e : m_entries)
-            if (e.compressedSize > 0) {
-                int32_t &longest = m_longestStored[e.offset];
-                longest = std::max(longest, e.compressedSize);
+    if (m_regionOf.size() != m_entries.size()) {
+        std::vector<size_t> byOffset(m_entries.size());
+        for (size_t k = 0; k < byOffset.size(); ++k)
+            byOffset[k] = k;
+        std::sort(byOffset.begin(), byOffset.end(),
+                  [this](size_t a, size_t b) { return m_entries[a].offset < m_entries[b].offset; });
+        m_regions.clear();
+        m_regionOf.assign(m_entries.size(), 0);
+        // The next offset at which a member's bytes start, walking back.
+        int64_t next = m_fileSize;
+        for (size_t k = byOffset.size(); k-- > 0;) {
+            const LODEntry &x = m_entries[byOffset[k]];
+            if (k + 1 == byOffset.size() || m_entries[byOffset[k + 1]].offset != x.offset) {
+                m_regions.push_back(Region());
+                m_regions.back().end = next;
             }
+            if (storedLength(x) > 0)
+                next = x.offset;
+            Region &r = m_regions.back();
+            if (x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
+                r.rawSize = r.rawSize == -1 || r.rawSize == x.size ? x.size : -2;
+            m_regionOf[byOffset[k]] = static_cast<int32_t>(m_regions.size() - 1);
+        }
     }
-    auto it = m_longestStored.find(offset);
-    return it == m_longestStored.end() ? 0 : it->second;
+    return m_regions[static_cast<size_t>(m_regionOf[i])];
 }
 
-// Starts the inflation of the stream at e's offset from its first byte, in
-// place of the one held before, reading at most inputLimit stored bytes.
-LODFile::Inflation &LODFile::startInflation(const LODEntry &e, int32_t inputLimit)
+// Starts the inflation of the stream at that offset from its first byte,
+// in place of the one held before.
+void LODFile::startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven)
 {
     if (!m_inflation)
         m_inflation.reset(new Inflation);
     Inflation &h = *m_inflation;
-    h.offset = e.offset;
-    h.inputLimit = inputLimit;
-    h.limit = static_cast<int64_t>(std::max(inputLimit, longestStoredAt(e.offset))) * kMaxInflateRatio +
-              kInflateSlack;
+    h.offset = offset;
     h.storedLeft = inputLimit;
-    h.storedPos = e.offset;
+    h.storedPos = offset;
+    h.piece = proven ? kFirstStoredPiece : kWholeStoredPiece;
+    h.firstKept = kFirstKept;
+    h.keep = keep;
+    h.proven = proven;
+    h.limit = inputLimit * kMaxInflateRatio + kInflateSlack;
     std::vector<unsigned char>().swap(h.out);
     h.kept = 0;
     h.produced = 0;
+    h.ended = h.damaged = false;
     // The state of the stream inflated before serves again, reset.
     h.z.next_in = nullptr;
     h.z.avail_in = 0;
@@ -422,53 +437,36 @@ LODFile::Inflation &LODFile::startInflation(const LODEntry &e, int32_t inputLimi
     h.live = h.ready;
     if (h.live)
         ++m_numInflations;
-    return h;
 }
 
-// The stream has ended (clean) or failed. Its state is given back, and the
-// outcome is kept for every entry at its offset, except when it says
-// nothing of the stream: input cut by a limit below the longest stored
-// length, or a failure of this process (memory).
-void LODFile::endInflation(Inflation &h, EEnd how)
+// Inflates the held stream on until it has produced want bytes, or ends or
+// fails. The bytes below its keep are kept in out, in a buffer that grows
+// with what arrives; the ones beyond are counted and dropped.
+void LODFile::pump(int64_t want)
 {
-    const bool clean = how == kStreamEnded && h.produced <= h.limit;
-    const bool remember =
-        how == kStreamEnded || how == kStreamBad || (how == kInputEnded && h.inputLimit >= longestStoredAt(h.offset));
-    const int64_t consumed = static_cast<int64_t>(h.z.total_in);
-    h.live = false;
-    if (remember)
-        m_outcomes[h.offset] = StreamOutcome{clean, h.produced, consumed};
-}
-
-// Inflates h on until it has produced want bytes, or its stream ends or
-// fails. The bytes below keep are kept in h.out, in a buffer that grows with
-// what arrives; the ones beyond are counted and dropped.
-void LODFile::pump(Inflation &h, int64_t want, int64_t keep)
-{
+    Inflation &h = *m_inflation;
     unsigned char scratch[4096];
     while (h.live && h.produced < want) {
         if (h.z.avail_in == 0) {
-            const size_t n = static_cast<size_t>(std::min<int64_t>(h.storedLeft, static_cast<int64_t>(kStoredPiece)));
+            const size_t n = static_cast<size_t>(std::min<int64_t>(h.storedLeft, static_cast<int64_t>(h.piece)));
             if (n == 0) {
-                endInflation(h, kInputEnded);  // the stored bytes end before the stream
+                h.live = false;  // the stored bytes end before the stream
+                h.damaged = true;
                 break;
             }
-            bool ok = true;
             try {
                 if (h.stored.size() < n)
                     h.stored.resize(n);
             } catch (const std::bad_alloc &) {
-                ok = false;
-            }
-            if (!ok) {
-                endInflation(h, kNoMemory);
+                h.live = false;
                 break;
             }
             m_seekNeeded = true;
             if (!seekTo(h.storedPos) || std::fread(h.stored.data(), 1, n, m_file) != n) {
-                endInflation(h, kStreamBad);
+                h.live = false;
                 break;
             }
+            h.piece = std::max(h.piece, kStoredPiece);
             h.storedPos += static_cast<int64_t>(n);
             h.storedLeft -= static_cast<int64_t>(n);
             h.z.next_in = h.stored.data();
@@ -476,20 +474,22 @@ void LODFile::pump(Inflation &h, int64_t want, int64_t keep)
         }
         unsigned char *dst = scratch;
         size_t room = sizeof scratch;
-        const bool keeping = h.produced < keep && !h.droppedSome();
+        const bool keeping = h.kept < h.keep && h.kept == h.produced;
         if (keeping) {
             if (h.kept == static_cast<int64_t>(h.out.size())) {
                 const int64_t grown =
-                    std::min(keep, std::max(h.kept + kInflateStep, std::min(want, 2 * h.kept)));
+                    std::min(h.keep, h.proven ? std::max({want, h.kept + kInflateStep, 2 * h.kept})
+                                              : std::max(h.kept + h.firstKept, 2 * h.kept));
                 try {
                     h.out.resize(static_cast<size_t>(grown));
                 } catch (const std::bad_alloc &) {
-                    endInflation(h, kNoMemory);
+                    h.live = false;
                     break;
                 }
             }
             dst = h.out.data() + h.kept;
-            room = h.out.size() - static_cast<size_t>(h.kept);
+            room = std::min<size_t>(h.out.size() - static_cast<size_t>(h.kept),
+                                    static_cast<size_t>(std::max(want - h.produced, kInflateStep)));
         }
         h.z.next_out = dst;
         h.z.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT32_MAX));
@@ -501,93 +501,69 @@ void LODFile::pump(Inflation &h, int64_t want, int64_t keep)
         m_numInflatedBytes += got;
         if (keeping)
             h.kept = h.produced;
-        if (rc == Z_STREAM_END)
-            endInflation(h, kStreamEnded);
-        else if ((rc != Z_OK && rc != Z_BUF_ERROR) || (got == 0 && h.z.avail_in == inBefore) ||
-                 h.produced > h.limit)
-            endInflation(h, kStreamBad);  // bad, stuck, or longer than any entry may claim
+        if (rc == Z_STREAM_END) {
+            h.live = false;
+            h.ended = h.produced <= h.limit;
+            h.damaged = !h.ended;
+        } else if ((rc != Z_OK && rc != Z_BUF_ERROR) || (got == 0 && h.z.avail_in == inBefore) ||
+                   h.produced > h.limit) {
+            h.live = false;  // bad, stuck, or longer than any entry may claim
+            h.damaged = true;
+        }
     }
 }
 
-const LODFile::StreamOutcome *LODFile::outcomeOf(const LODEntry &e) const
+// Whether e can be read: its bytes stay within its region, and a compressed
+// one is a clean stream there that inflates to its size within its stored
+// length. The stream at an offset is run to its end for that once, within
+// the region, whatever the entries there claim; what it inflates is kept
+// up to e's size, for the reads that follow.
+bool LODFile::readable(size_t i)
 {
-    auto it = m_outcomes.find(e.offset);
-    return it == m_outcomes.end() ? nullptr : &it->second;
+    const LODEntry &e = m_entries[i];
+    Region *r = &regionOf(i);
+    if (e.compressedSize == 0)
+        return e.size == 0 || (r->rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r->end);
+    if (!r->known) {
+        startInflation(e.offset, r->end - e.offset, e.size, false);
+        m_inflation->firstKept =
+            std::max(kFirstKept, std::min<int64_t>(r->end - e.offset, e.compressedSize) * kFirstKeptPerStoredByte);
+        pump(INT64_MAX);
+        const Inflation &h = *m_inflation;
+        if (!h.ended && !h.damaged)
+            return false;  // this process could not run it: nothing is learnt
+        r->known = true;
+        r->clean = h.ended;
+        r->length = h.produced;
+        r->consumed = static_cast<int64_t>(h.z.total_in);
+    }
+    return r->clean && r->consumed <= e.compressedSize && r->length == e.size;
 }
 
-// Whether the held inflation serves e: it is of e's offset and has read no
-// stored byte beyond e's (the stream of e is all within e's stored bytes).
-bool LODFile::heldServes(const LODEntry &e) const
+// Selecting a member always starts its reading afresh: the read position of
+// the member read before must never serve the new one. The caller gets the
+// file handle and may move it, so the first read of a stored member seeks
+// again, and a compressed member's stored bytes are read at their own
+// positions. What was inflated stays: it belongs to the stream stored at an
+// offset, not to the member that was current.
+FILE *LODFile::getDataPtr(const char *name)
 {
-    const Inflation *h = m_inflation.get();
-    if (!h || h->offset != e.offset)
-        return false;
-    if (h->inputLimit <= e.compressedSize)
-        return true;
-    const StreamOutcome *o = outcomeOf(e);
-    return o && o->clean && o->consumed <= e.compressedSize;
-}
-
-// The outcome of the stream at e's offset, running it to its end when it is
-// not known yet: once for each offset, whatever the number of entries there
-// and the lengths they claim. What it inflates is kept up to e's size, for
-// the reads that follow. Null when this process could not run it (memory).
-const LODFile::StreamOutcome *LODFile::finishStream(const LODEntry &e)
-{
-    if (const StreamOutcome *known = outcomeOf(e))
-        return known;
-    const int32_t longest = longestStoredAt(e.offset);
-    Inflation *h = m_inflation.get();
-    if (!h || h->offset != e.offset || h->inputLimit != longest || !h->live)
-        h = &startInflation(e, longest);
-    pump(*h, INT64_MAX, e.size);
-    return outcomeOf(e);
-}
-
-// Makes the held inflation serve e, holding at least its first end bytes
-// (end <= e.size). False when the member cannot give them: its stream fails
-// or ends before, or, when end is the member's end, does not end there.
-bool LODFile::inflatedTo(const LODEntry &e, int64_t end)
-{
-    const StreamOutcome *known = outcomeOf(e);
-    // A stream wholly within e's stored bytes answers at once.
-    if (known && known->clean && known->consumed <= e.compressedSize &&
-        !(end <= known->length && (end < e.size || known->length == e.size)))
-        return false;
-    Inflation *h = m_inflation.get();
-    if (!heldServes(e) || (h->kept < end && (!h->live || h->droppedSome())))
-        h = &startInflation(e, e.compressedSize);
-    if (h->kept < end)
-        pump(*h, end, e.size);
-    if (h->kept < end)
-        return false;
-    if (end < e.size)
-        return true;
-    // The member's end: its stream must end there too, within its stored bytes.
-    if (h->live)
-        pump(*h, INT64_MAX, e.size);
-    const StreamOutcome *o = outcomeOf(e);
-    return o && o->clean && o->consumed <= e.compressedSize && o->length == e.size && heldServes(e) &&
-           m_inflation->kept >= end;
+    m_current = -1;
+    m_readPos = -1;
+    m_seekNeeded = true;
+    LODEntry *e = getItemIndex(name);
+    if (!e || !readable(static_cast<size_t>(m_found)) || !seekTo(e->offset))
+        return nullptr;
+    m_current = m_found;
+    m_readPos = 0;
+    return m_file;
 }
 
 bool LODFile::pointAt(const char *name)
 {
     if (!getDataPtr(name))
         return false;
-    const LODEntry &e = m_entries[static_cast<size_t>(m_current)];
-    if (e.compressedSize > 0) {
-        // Checked whole before anything is handed out: a reader may take
-        // the size for what it holds.
-        const StreamOutcome *o = finishStream(e);
-        if (!o || !o->clean || o->consumed > e.compressedSize || o->length != e.size) {
-            m_current = -1;
-            m_readPos = -1;
-            return false;
-        }
-    } else {
-        m_seekNeeded = false;  // getDataPtr left the file at the member's start
-    }
+    m_seekNeeded = false;  // getDataPtr left the file at the member's start
     return true;
 }
 
@@ -601,8 +577,16 @@ int LODFile::read(void *dst, int len)
     if (len == 0)
         return 0;
     if (e.compressedSize > 0) {
-        if (!inflatedTo(e, static_cast<int64_t>(m_readPos) + len)) {
-            m_current = -1;  // damaged: read as missing from now on
+        // Selected, so its stream is known to be clean and of its size: any
+        // inflation of its offset serves it.
+        const int64_t end = static_cast<int64_t>(m_readPos) + len;
+        const Inflation *h = m_inflation.get();
+        if (!h || h->offset != e.offset || (h->kept < end && (!h->live || h->produced > h->kept)))
+            startInflation(e.offset, regionOf(static_cast<size_t>(m_current)).consumed, e.size, true);
+        if (m_inflation->kept < end)
+            pump(end);
+        if (m_inflation->kept < end) {
+            m_current = -1;  // the file or memory failed: read as missing from now on
             m_readPos = -1;
             return -1;
         }
@@ -785,6 +769,7 @@ void LODFile::sort()
 {
     if (!m_entries.empty())
         std::qsort(m_entries.data(), m_entries.size(), sizeof(LODEntry), compare);
+    m_regionOf.clear();  // by entry index
     m_current = -1;
     m_found = -1;
 }

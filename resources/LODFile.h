@@ -82,24 +82,22 @@ public:
     LODEntry *getItemIndex(const char *name);
     // Makes the member current and seeks the file to its stored bytes; the
     // next read starts at its first byte. Null, and nothing current, when it
-    // is missing. A compressed member selected so is not checked: its reads
-    // inflate it as far as they reach (see read).
+    // is missing or cannot be read (see pointAt).
     FILE *getDataPtr(const char *name);
-    // Selects a member for reading from its start. A compressed member must
-    // inflate to exactly its size within its stored bytes: one that does not
-    // is not selected (false), like a missing one. The check runs the stream
-    // stored at an offset to its end once; its outcome serves every entry
-    // whose stream starts there (whatever size and stored length each
-    // claims), and what it inflated serves the reads that follow.
+    // Selects a member for reading from its start; false, and nothing
+    // selected, when it is missing or cannot be read. A member's bytes may
+    // not run into those of the next offset of the directory: a member
+    // stored as is must end there, and a compressed one must be one zlib
+    // stream that ends there at the latest, within its own stored length,
+    // and inflates to exactly its size. (Entries that start at one offset
+    // share its bytes; entries stored as is at one offset must agree on
+    // their size.)
     bool pointAt(const char *name);
     // Copies the next len bytes of the selected member: 0, or -1 (nothing
     // copied) when no member is selected or the read would pass its end.
     // A compressed member is inflated only as far as the reads reach (in
-    // small pieces beyond), and what is inflated is kept, shared by the
-    // entries whose stream starts at the same offset, until another stream
-    // is read. A read that reaches damage (a stream that fails, or that gives
-    // fewer bytes than the member's size, or more when the read reaches the
-    // member's end) fails, and the member then reads as missing.
+    // small pieces beyond); what is inflated is kept, shared by the entries
+    // at its offset, until a stream at another offset is read.
     int read(void *dst, int len);
     int64_t GetFileSize();
     static const char *getErrorString(int code);
@@ -143,27 +141,31 @@ public:
 private:
     // The inflation of one stored stream, kept across reads and selections.
     struct Inflation;
-    // What the stream stored at an offset inflated to, once run to its end:
-    // clean, a zlib stream of length bytes made from its first consumed
-    // stored bytes; else damaged after length bytes (or longer than any
-    // entry of it may claim).
-    struct StreamOutcome {
-        bool clean;
-        int64_t length;
-        int64_t consumed;
+    // The bytes from one offset of the directory up to the next offset at
+    // which a member's bytes start (or the end of the file): no entry at
+    // that offset may use more. Each stream is run to its end once, and
+    // only within its region, so every stored byte is inflated once for the
+    // check, whatever the entries claim.
+    struct Region {
+        int64_t end = 0;
+        // The size that every entry stored as is at the offset claims (-1:
+        // none; -2: they disagree, and none of them is read).
+        int32_t rawSize = -1;
+        // The stream at the offset once run to its end: clean (a zlib
+        // stream of length bytes made from its first consumed stored bytes)
+        // or not.
+        bool known = false;
+        bool clean = false;
+        int64_t length = 0;
+        int64_t consumed = 0;
     };
-    enum EEnd { kStreamEnded, kStreamBad, kInputEnded, kNoMemory };
 
     int readDirectory(FILE *f);
     bool seekTo(int64_t pos);
-    int32_t longestStoredAt(int32_t offset);
-    Inflation &startInflation(const LODEntry &e, int32_t inputLimit);
-    void pump(Inflation &h, int64_t want, int64_t keep);
-    void endInflation(Inflation &h, EEnd how);
-    const StreamOutcome *outcomeOf(const LODEntry &e) const;
-    bool heldServes(const LODEntry &e) const;
-    const StreamOutcome *finishStream(const LODEntry &e);
-    bool inflatedTo(const LODEntry &e, int64_t end);
+    Region &regionOf(size_t i);
+    bool readable(size_t i);
+    void startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven);
+    void pump(int64_t want);
     bool writeDirectory(size_t trailingEmpty);
     int capacity();
     void forgetInflations();
@@ -180,12 +182,12 @@ private:
     // The selected member's read position.
     int32_t m_readPos;
     bool m_seekNeeded;
-    // The one stream being inflated (or inflated last); the outcome of every
-    // stream run to its end, by offset (at most one for each offset in the
-    // directory); the longest stored length claimed at each offset.
+    // The one stream being inflated (or inflated last); the regions, and
+    // the region of each entry (made on first use after an open or a change
+    // of the directory).
     std::unique_ptr<Inflation> m_inflation;
-    std::map<int32_t, StreamOutcome> m_outcomes;
-    std::map<int32_t, int32_t> m_longestStored;
+    std::vector<Region> m_regions;
+    std::vector<int32_t> m_regionOf;
     std::string m_openError;
     unsigned long long m_numInflations = 0;
     unsigned long long m_numInflatedBytes = 0;

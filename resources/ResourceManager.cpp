@@ -161,8 +161,8 @@ bool ResourceManager::TStoredRange::operator<(const TStoredRange &other) const
         return offset < other.offset;
     if (size != other.size)
         return size < other.size;
-    if (compressedSize != other.compressedSize)
-        return compressedSize < other.compressedSize;
+    if (compressed != other.compressed)
+        return compressed < other.compressed;
     return getter < other.getter;
 }
 

@@ -167,12 +167,16 @@ public:
     // changed, when the key is taken or r is not cached under its own name.
     static bool AddAlias(const char *name, resource *r);
 
-    // One stored range of an archive (a directory entry's offset, size and
-    // compressed size) as one getter reads it.
+    // One body of bytes of an archive as one getter reads it: a directory
+    // entry's offset, size and whether it is compressed. Its stored length
+    // is not part of it: the entries at one offset that can be read all
+    // read the same bytes (a compressed stream ends where it ends, whatever
+    // length an entry claims for it).
     struct TStoredRange {
         std::string getter; // the getter word
         bool spriteArchive = false;
-        int32_t offset = 0, size = 0, compressedSize = 0;
+        int32_t offset = 0, size = 0;
+        bool compressed = false;
         bool operator<(const TStoredRange &other) const;
     };
     // The cached resource a getter made from that range, or null (no

@@ -312,10 +312,12 @@ using TDecode = std::function<T *(const char *asName, const TBytes &)>;
 // getter already made from the member's stored range while it is cached
 // (asName then becomes one more key of it), else the member decoded under
 // asName and cached (and recorded for its range). Null when the member is
-// missing, or damaged: its range is then recorded as refused, and is not
-// decoded again for any name until the cache is emptied (a sprite refused
-// because a frame's name was held by another kind stays refused too). Null,
-// with *taken set, when the cache does not take the new resource.
+// missing, or cannot be read (its entry alone is at fault: the range may
+// still serve the other entries at it), or damaged: its range is then
+// recorded as refused, and is not decoded again for any name until the
+// cache is emptied (a sprite refused because a frame's name was held by
+// another kind stays refused too). Null, with *taken set, when the cache
+// does not take the new resource.
 template <class T>
 T *memberResource(const char *member, const char *asName, const TGetterTraits &g, const TDecode<T> &decode,
                   bool *taken)
@@ -323,14 +325,14 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
     *taken = false;
     LODFile &lod = g.spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
     const LODEntry *e = lod.getItemIndex(member);
-    if (!e || e->size < 0)
+    if (!e || e->size < 0 || !lod.pointAt(member))
         return nullptr;
     ResourceManager::TStoredRange range;
     range.getter = g.getterWord;
     range.spriteArchive = g.spriteArchive;
     range.offset = e->offset;
     range.size = e->size;
-    range.compressedSize = e->compressedSize;
+    range.compressed = e->compressedSize > 0;
     bool refused = false;
     if (resource *shared = ResourceManager::PeekStoredRange(range, &refused)) {
         if (T *t = dynamic_cast<T *>(shared)) {
@@ -342,8 +344,10 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
     if (refused)
         return nullptr;
     ResourceManager::CountMemberDecoded();
-    TBytes bytes;
-    T *r = readMember(lod, member, bytes) ? decode(asName, bytes) : nullptr;
+    TBytes bytes(static_cast<size_t>(range.size));
+    if (range.size > 0 && lod.read(bytes.data(), range.size) != 0)
+        return nullptr; // the file or memory failed, not the bytes
+    T *r = decode(asName, bytes);
     if (!r) {
         ResourceManager::RecordStoredRange(range, nullptr);
         return nullptr;

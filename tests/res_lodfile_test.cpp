@@ -270,8 +270,8 @@ TEST_F(LODFileTest, GetDataPtrStartsTheNewMemberAfresh)
     }
 }
 
-// A damaged compressed member selected through getDataPtr: its first read
-// finds the damage, copies nothing and leaves nothing current.
+// A damaged compressed member is not selected through getDataPtr either:
+// nothing is current, and a read copies nothing.
 TEST_F(LODFileTest, GetDataPtrOnADamagedMemberReadsNothing)
 {
     Bytes packed = zlibOf(counting(300));
@@ -280,12 +280,11 @@ TEST_F(LODFileTest, GetDataPtrOnADamagedMemberReadsNothing)
         archiveImage({{"m.dat", 92 + 32, 300, 1, static_cast<int32_t>(packed.size())}}, 1, 1, packed));
     LODFile lod;
     ASSERT_EQ(0, lod.open(path.c_str(), 1));
-    ASSERT_NE(nullptr, lod.getDataPtr("m.dat"));
+    EXPECT_EQ(nullptr, lod.getDataPtr("m.dat"));
     Bytes b(300, 0xEE);
     EXPECT_EQ(-1, lod.read(b.data(), 300));
     EXPECT_EQ(Bytes(300, 0xEE), b);
     EXPECT_EQ(-1, lod.currentIndex());
-    EXPECT_EQ(-1, lod.read(b.data(), 1));
 }
 
 TEST_F(LODFileTest, WriterKeepsTheDirectorySortedAndReadable)
@@ -635,8 +634,8 @@ TEST_F(SharedRangeTest, OneStoredRangeUnderManyNamesIsInflatedOnce)
 }
 
 // A read inflates only as far as it asks: the first 14 bytes of a member
-// of 1 MiB, selected without being read yet or selected again after
-// another member, cost a small piece of it.
+// of 1 MiB, selected again after another member, cost a small piece of it
+// (selecting it the first time checks its stream whole, once).
 TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
 {
     struct Case {
@@ -645,8 +644,8 @@ TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
         const char *before;  // selected and read whole first (null: nothing)
     };
     const Case cases[] = {
-        {"getDataPtr, nothing read before", false, nullptr},
         {"getDataPtr, after another member", false, "small.dat"},
+        {"getDataPtr, after the names of another range", false, "j1.msk"},
         {"pointAt again, after the names of another range", true, "j1.msk"},
         {"pointAt again, after a small member", true, "small.dat"},
     };
@@ -655,9 +654,7 @@ TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
     for (const Case &c : cases) {
         LODFile lod;
         ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
-        if (c.viaPointAt) {
-            ASSERT_TRUE(lod.pointAt("i1.msk")) << c.what;  // checked whole once
-        }
+        ASSERT_TRUE(lod.pointAt("i1.msk")) << c.what;  // checked whole once
         if (c.before) {
             const Bytes whole = readWhole(lod, c.before);
             ASSERT_FALSE(whole.empty()) << c.what;
@@ -672,9 +669,7 @@ TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
         ASSERT_EQ(0, lod.read(mask, 14)) << c.what;
         EXPECT_EQ(0, std::memcmp(mask, plainI.data(), 14)) << c.what;
         EXPECT_LE(lod._getNumInflatedBytes() - inflated, piece) << c.what;
-        if (!c.before) {
-            EXPECT_LE(lod._getNumBytesHeld(), piece) << c.what;
-        }
+        EXPECT_LE(lod._getNumBytesHeld(), 2 * piece) << c.what;  // a piece of stored bytes, a few inflated
         // The rest follows on, and the member still ends where it should.
         Bytes rest(plainI.size() - 14);
         ASSERT_EQ(0, lod.read(rest.data(), static_cast<int>(rest.size()))) << c.what;
@@ -685,11 +680,10 @@ TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
     }
 }
 
-// Damaged members of 1 MiB: selecting one fails as before, again and again
-// without inflating it again. Selected without the check (getDataPtr), a read
-// that stays before the damage hands out the member's bytes, and the read
-// that reaches the damage fails, copies nothing and leaves nothing current.
-TEST_F(LODFileTest, DamageFailsTheReadThatReachesIt)
+// Damaged members of 1 MiB: selecting one fails, through pointAt or
+// getDataPtr, again and again without inflating it again; nothing is
+// current and a read copies nothing.
+TEST_F(LODFileTest, DamagedMemberIsCheckedOnce)
 {
     const Bytes plain = maskedMegabyte(1);
     const Bytes packed = zlibOf(plain);
@@ -723,18 +717,38 @@ TEST_F(LODFileTest, DamageFailsTheReadThatReachesIt)
         EXPECT_LE(lod._getNumInflations(), 1u) << c.what;
         EXPECT_LE(lod._getNumInflatedBytes(), mib + piece) << c.what;
 
-        LODFile lazy;
-        ASSERT_EQ(0, lazy.open(path.c_str(), 1)) << c.what;
-        ASSERT_NE(nullptr, lazy.getDataPtr("m.dat")) << c.what;
-        unsigned char mask[14];
-        ASSERT_EQ(0, lazy.read(mask, 14)) << c.what;
-        EXPECT_EQ(0, std::memcmp(mask, plain.data(), 14)) << c.what;
-        EXPECT_LE(lazy._getNumInflatedBytes(), piece) << c.what;
-        Bytes rest(static_cast<size_t>(c.size) - 14, 0xEE);
-        EXPECT_EQ(-1, lazy.read(rest.data(), static_cast<int>(rest.size()))) << c.what;
-        EXPECT_EQ(Bytes(rest.size(), 0xEE), rest) << c.what;
-        EXPECT_EQ(-1, lazy.currentIndex()) << c.what;
-        EXPECT_EQ(-1, lazy.read(mask, 1)) << c.what;
+        ASSERT_EQ(nullptr, lod.getDataPtr("m.dat")) << c.what;
+        EXPECT_EQ(-1, lod.currentIndex()) << c.what;
+        EXPECT_LE(lod._getNumInflations(), 1u) << c.what;
+    }
+}
+
+// Two entries at one offset: one claims 4 stored bytes fewer than its
+// stream needs, the other is whole. Whatever was selected and read of the
+// first (through getDataPtr or pointAt), the second reads whole, and the
+// first never hands out a byte.
+TEST_F(LODFileTest, AnEntryCuttingItsStreamShortLeavesTheWholeEntryReadable)
+{
+    const Bytes plain = maskedMegabyte(4);
+    const Bytes packed = zlibOf(plain);
+    const int32_t size = static_cast<int32_t>(plain.size()), stored = static_cast<int32_t>(packed.size());
+    const std::string path = writeImage(archiveImage({{"short.dat", 92 + 64, size, 1, stored - 4},
+                                                      {"whole.dat", 92 + 64, size, 1, stored}},
+                                                     2, 2, packed));
+    for (const bool viaPointAt : {false, true}) {
+        for (const int firstRead : {14, 100000}) {
+            LODFile lod;
+            ASSERT_EQ(0, lod.open(path.c_str(), 1));
+            if (viaPointAt)
+                lod.pointAt("short.dat");
+            else
+                lod.getDataPtr("short.dat");
+            Bytes first(static_cast<size_t>(firstRead), 0xEE);
+            EXPECT_EQ(-1, lod.read(first.data(), firstRead));
+            EXPECT_EQ(Bytes(first.size(), 0xEE), first);
+            EXPECT_EQ(plain, readWhole(lod, "whole.dat")) << viaPointAt << " " << firstRead;
+            EXPECT_FALSE(lod.pointAt("short.dat"));
+        }
     }
 }
 
