@@ -138,10 +138,13 @@ std::string tilesetText(const char *member)
 }
 
 // The member's sprite with the caller's reference; TRuntimeError (file
-// "Tile", the given line) when the resource manager gives none.
+// "Tile", the given line) when the resource manager gives none. Each tileset
+// is its name's own sprite, shared with no other name (not even when its
+// entry points at another member's bytes, or the member is missing): the
+// animation cycles its colours.
 TResourcePtr<CSprite> getTileset(const char *member, unsigned int line)
 {
-    TResourcePtr<CSprite> p(ResourceManager::GetSprite(member));
+    TResourcePtr<CSprite> p(ResourceManager::GetOwnSprite(member));
     if (!p.get())
         throw TRuntimeError("Tile", line, tilesetText(member));
     return p;

@@ -26,10 +26,12 @@ struct TManagerState {
     // Why the archives of the last Open could not be used, one line each.
     std::string openErrors;
     // A cache entry: a resource under its own name, or an alias (another key
-    // for a resource that has an entry of its own).
+    // for a resource that has an entry of its own). An unshared resource is
+    // never aliased nor recorded for a range (see IsUnshared).
     struct TEntry {
         resource *r;
         bool alias;
+        bool unshared;
     };
     std::map<ResourceManager::TCacheMapKey, TEntry> cache;
     // The alias keys of each cached resource that has any.
@@ -52,6 +54,19 @@ TManagerState &state()
 {
     static TManagerState *s = new TManagerState;
     return *s;
+}
+
+// A resource leaving the cache: deleted when nobody holds it, else kept for
+// its holders, whose last Dispose deletes it.
+void detach(resource *r)
+{
+    TManagerState &s = state();
+    if (r->GetReferenceCount() > 0) {
+        s.detached.insert(r);
+    } else {
+        s.memberNames.erase(r);
+        delete r;
+    }
 }
 
 const char *bitmapKindWord(int32_t kind)
@@ -264,10 +279,11 @@ resource *ResourceManager::FindInCache(const char *name)
     return r;
 }
 
-bool ResourceManager::AddToCache(resource *r, const char *memberName)
+bool ResourceManager::AddToCache(resource *r, const char *memberName, bool unshared)
 {
     CV_ASSERT(*r->get_Name() != 0);
-    const bool inserted = state().cache.emplace(TCacheMapKey(r->get_Name()), TManagerState::TEntry{r, false}).second;
+    const bool inserted =
+        state().cache.emplace(TCacheMapKey(r->get_Name()), TManagerState::TEntry{r, false, unshared}).second;
     r->AddRef();
     if (inserted && memberName)
         state().memberNames[r] = memberName;
@@ -311,13 +327,44 @@ bool ResourceManager::AddAlias(const char *name, resource *r)
         return false;
     TManagerState &s = state();
     auto own = s.cache.find(TCacheMapKey(r->get_Name()));
-    if (own == s.cache.end() || own->second.r != r || own->second.alias)
+    if (own == s.cache.end() || own->second.r != r || own->second.alias || own->second.unshared)
         return false;
     const TCacheMapKey key(name);
-    if (!s.cache.emplace(key, TManagerState::TEntry{r, true}).second)
+    if (!s.cache.emplace(key, TManagerState::TEntry{r, true, false}).second)
         return false;
     s.aliases[r].push_back(key);
     return true;
+}
+
+bool ResourceManager::IsUnshared(const resource *r)
+{
+    if (!r)
+        return false;
+    const auto &cache = state().cache;
+    auto it = cache.find(TCacheMapKey(r->get_Name()));
+    return it != cache.end() && it->second.r == r && !it->second.alias && it->second.unshared;
+}
+
+void ResourceManager::DropKey(const char *name)
+{
+    TManagerState &s = state();
+    const TCacheMapKey key(name);
+    auto it = s.cache.find(key);
+    if (it == s.cache.end())
+        return;
+    const TManagerState::TEntry entry = it->second;
+    s.cache.erase(it);
+    if (entry.alias) {
+        std::vector<TCacheMapKey> &keys = s.aliases[entry.r];
+        for (auto k = keys.begin(); k != keys.end(); ++k)
+            if (!(*k < key) && !(key < *k)) {
+                keys.erase(k);
+                break;
+            }
+        return;
+    }
+    forgetSharing(entry.r);
+    detach(entry.r);
 }
 
 resource *ResourceManager::PeekStoredRange(const TStoredRange &range, bool *refused)
@@ -333,7 +380,7 @@ void ResourceManager::RecordStoredRange(const TStoredRange &range, resource *r)
     TManagerState &s = state();
     if (r) {
         auto own = s.cache.find(TCacheMapKey(r->get_Name()));
-        if (own == s.cache.end() || own->second.r != r || own->second.alias)
+        if (own == s.cache.end() || own->second.r != r || own->second.alias || own->second.unshared)
             return;
     }
     if (s.ranges.emplace(range, r).second && r)
@@ -362,17 +409,9 @@ void ResourceManager::Dispose(resource *r)
 void ResourceManager::Expunge()
 {
     TManagerState &s = state();
-    for (auto &entry : s.cache) {
-        resource *r = entry.second.r;
-        if (entry.second.alias)
-            continue; // its resource is handled at its own entry
-        if (r->GetReferenceCount() > 0) {
-            s.detached.insert(r);
-        } else {
-            s.memberNames.erase(r);
-            delete r;
-        }
-    }
+    for (auto &entry : s.cache)
+        if (!entry.second.alias) // an alias's resource is handled at its own entry
+            detach(entry.second.r);
     s.cache.clear();
     s.aliases.clear();
     s.ranges.clear();

@@ -17,7 +17,9 @@
 // one resource made from the default member, and names whose directory
 // entries point at one stored range of an archive share the one resource made
 // from it. Such a name is another key of the cache (an alias) for a resource
-// that lives under its own name.
+// that lives under its own name. A resource that its holders change after
+// the getter returns it (a tileset whose colours cycle) comes from an own
+// getter instead (GetOwnSprite), and is never shared with another name.
 //
 // The picture, palette, font, sprite and sound getters, the pixel format and
 // Dispose(CSprite *) live in ResourceManagerGraphics.cpp.
@@ -94,6 +96,15 @@ public:
     static TPalette24 *GetPalette24(const char *name);
     static font *GetFont(const char *name);
     static CSprite *GetSprite(const char *name);
+    // The name's own sprite, for a holder that changes it: the member (or,
+    // when it is missing or damaged, the default member, after the framed
+    // message) decoded under the name and cached for that name only
+    // (IsUnshared). A second request for the name, by either getter, gets
+    // the same sprite; a sprite the name shared before stays with its
+    // holders. Null, after the message twice, when the name's key is held by
+    // another kind. Its frames are shared by name as usual: they do not
+    // change, the palette is the sprite's own.
+    static CSprite *GetOwnSprite(const char *name);
     // Nothing loads sounds: the lookup gives the cached sample or null.
     static sample *GetSample(const char *name);
     static void GetBackdrop(const char *name, Bitmap16Bit *target);
@@ -149,8 +160,9 @@ public:
     // the caller's reference. Returns false when the key already holds
     // another resource: r then is not cached (it still gets the reference).
     // memberName, when given, is the full name of the member it was read
-    // from (a resource keeps only 12 characters of its name).
-    static bool AddToCache(resource *r, const char *memberName = nullptr);
+    // from (a resource keeps only 12 characters of its name). An unshared
+    // resource is cached for its own name only (see IsUnshared).
+    static bool AddToCache(resource *r, const char *memberName = nullptr, bool unshared = false);
     // The full member name a cached resource was read from, or its own name.
     static std::string CachedMemberName(const resource *r);
     // For a resource whose count has reached 0: removes it from the cache
@@ -164,8 +176,17 @@ public:
     // Another key for a resource the cache holds under its own name: later
     // lookups of name find r. An alias holds no reference; it goes when r
     // leaves the cache (its last Dispose, or Expunge). False, and nothing
-    // changed, when the key is taken or r is not cached under its own name.
+    // changed, when the key is taken, r is not cached under its own name or
+    // r is unshared.
     static bool AddAlias(const char *name, resource *r);
+    // Whether r is cached for its own name only, since its holders change
+    // it: it is never an alias's resource, never recorded for a stored range
+    // and never another name's default.
+    static bool IsUnshared(const resource *r);
+    // The key no longer finds what it held: an alias goes; a resource under
+    // its own name leaves the cache with its aliases and range records (it
+    // lives on for its holders, whose last Dispose deletes it).
+    static void DropKey(const char *name);
 
     // One body of bytes of an archive as one getter reads it: a directory
     // entry's offset, size and whether it is compressed. Its stored length
@@ -186,7 +207,8 @@ public:
     // Records what a range gave: r, cached under its own name (the record
     // goes when r leaves the cache), or null for a range refused as damaged
     // (the record stays until Expunge). A range recorded already keeps its
-    // record. Open forgets every record.
+    // record; an unshared resource is not recorded. Open forgets every
+    // record.
     static void RecordStoredRange(const TStoredRange &range, resource *r);
 
     // How many members the cached graphic getters have decoded (or tried to:

@@ -297,9 +297,9 @@ void discardUncached<CSprite>(CSprite *s)
 // Inserts a new resource read from the member memberName with the caller's
 // reference; false (the resource given back) when the cache does not take it.
 template <class T>
-bool cacheNew(T *r, const char *memberName)
+bool cacheNew(T *r, const char *memberName, bool unshared = false)
 {
-    if (ResourceManager::AddToCache(r, memberName))
+    if (ResourceManager::AddToCache(r, memberName, unshared))
         return true;
     discardUncached(r);
     return false;
@@ -365,14 +365,15 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
 // when the default's stored range was read under another name first, under
 // that one). When another kind holds the default's key, the default is
 // decoded under asName, the requested name, once: the names missing after
-// it share that resource through the default's stored range. Null when
-// asName is null (its key is taken too) in that case, or when the default
-// member is missing or damaged.
+// it share that resource through the default's stored range. An unshared
+// resource under the default's key (its holders change it) counts as another
+// kind's. Null when asName is null (its key is taken too) in that case, or
+// when the default member is missing or damaged.
 template <class T>
 T *defaultResource(const TGetterTraits &g, const TDecode<T> &decode, const char *asName)
 {
-    bool clash = false;
-    if (T *hit = cachedAs<T>(g.defaultName, &clash))
+    bool clash = ResourceManager::IsUnshared(ResourceManager::PeekCache(g.defaultName));
+    if (T *hit = clash ? nullptr : cachedAs<T>(g.defaultName, &clash))
         return hit;
     if (clash && !asName)
         return nullptr;
@@ -422,6 +423,39 @@ T *cachedGetter(const char *name, const TGetterTraits &g, const TDecode<T> &deco
             ResourceManager::AddAlias(name, d);
         return d;
     }
+    ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
+    return nullptr;
+}
+
+// The getter pattern for a resource its holders change (the own getters):
+// the name's own resource, never shared. A hit is what the name got before
+// (from either getter, unless it was shared: the name then leaves that
+// resource to its holders). Else the member, or the default member when it is
+// missing or damaged (with the framed message), is decoded under the name and
+// cached as unshared. A name whose key is held by another kind gets null,
+// after the message twice, like a name without a usable default.
+template <class T>
+T *ownGetter(const char *name, const TGetterTraits &g, const TDecode<T> &decode)
+{
+    const bool named = name && *name;
+    resource *held = named ? ResourceManager::PeekCache(name) : nullptr;
+    if (dynamic_cast<T *>(held) && !ResourceManager::IsUnshared(held))
+        ResourceManager::DropKey(name);
+    bool clash = !named;
+    if (T *hit = named ? cachedAs<T>(name, &clash) : nullptr)
+        return hit;
+    if (!clash) {
+        T *r = locateAndDecode<T>(name, g.getterWord, g.kind, g.defaultName, g.spriteArchive,
+                                  [&](const TBytes &b) {
+                                      ResourceManager::CountMemberDecoded();
+                                      return decode(name, b);
+                                  });
+        if (!r)
+            return nullptr;
+        if (cacheNew(r, nullptr, true))
+            return r;
+    }
+    ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
     ResourceManager::ReportMissing(g.getterWord, g.kind, name, g.spriteArchive);
     return nullptr;
 }
@@ -506,16 +540,28 @@ font *ResourceManager::GetFont(const char *name)
     }
 }
 
+namespace {
+
+CSprite *decodeSprite(const char *asName, const TBytes &b)
+{
+    TCacheFrameStore store;
+    try {
+        return CSprite::Decode(asName, b.data(), b.size(), store, installedFormat());
+    } catch (const TRuntimeError &) {
+        return nullptr; // damaged: treated as missing
+    }
+}
+
+} // namespace
+
 CSprite *ResourceManager::GetSprite(const char *name)
 {
-    return cachedGetter<CSprite>(name, kSpriteGetter, [](const char *asName, const TBytes &b) -> CSprite * {
-        TCacheFrameStore store;
-        try {
-            return CSprite::Decode(asName, b.data(), b.size(), store, installedFormat());
-        } catch (const TRuntimeError &) {
-            return nullptr; // damaged: treated as missing
-        }
-    });
+    return cachedGetter<CSprite>(name, kSpriteGetter, decodeSprite);
+}
+
+CSprite *ResourceManager::GetOwnSprite(const char *name)
+{
+    return ownGetter<CSprite>(name, kSpriteGetter, decodeSprite);
 }
 
 sample *ResourceManager::GetSample(const char *name)

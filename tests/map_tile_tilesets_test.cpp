@@ -7,6 +7,8 @@
 #include "Error.h"
 #include "GameGen.h"
 #include "Tile.h"
+#include "ResourceManager.h"
+#include "support/FileBytes.h"
 #include "support/GfxGameFolder.h"
 #include "support/TempGameFolder.h"
 
@@ -14,6 +16,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -330,6 +333,115 @@ TEST_F(TilesetTest, DamagedTilesetsStopLoadingWithAMessageNamingTheMember)
     openFolder(gameDir());
     EXPECT_EQ(loadError(), "");
     EXPECT_EQ(akGroundTilesetTraits[eTerrainSwamp].m_pSprite->GetNumFrames(0), 79);
+}
+
+// ------------------------------------------------------------------ own sprites
+
+// Points the directory entry of `name` in a written archive at the stored
+// bytes of the entry of `at` (its offset, sizes and type): the two names
+// then share one stored range.
+void pointEntryAt(const std::filesystem::path &lod, const char *name, const char *at)
+{
+    std::string b = readFileBytes(lod);
+    const auto entryOf = [&b](const char *n) {
+        const size_t count = static_cast<unsigned char>(b[8]) + 256u * static_cast<unsigned char>(b[9]);
+        for (size_t e = 92; e < 92 + 32 * count; e += 32)
+            if (b.compare(e, std::strlen(n) + 1, n, std::strlen(n) + 1) == 0)
+                return e;
+        ADD_FAILURE() << "no entry " << n;
+        return size_t(0);
+    };
+    b.replace(entryOf(name) + 16, 16, b.substr(entryOf(at) + 16, 16));
+    writeFileBytes(lod, b);
+}
+
+typedef std::vector<unsigned short> TPalette;
+
+TPalette paletteOf(const CSprite *s)
+{
+    return TPalette(s->GetPalette(), s->GetPalette() + 256);
+}
+
+// The generated tilesets' cycled ranges repeat together every 36 ticks.
+const int kCycleTicks = 36;
+
+TEST_F(TilesetTest, ARiverAtAnotherRiversStoredBytesCyclesLikeItsOwnCopy)
+{
+    // The mud river holds a copy of the lava river's bytes, or its entry
+    // points at the lava river's stored range: both rivers cycle the same
+    // over two whole cycles.
+    std::vector<TPalette> mud[2], lavaRiver[2];
+    for (const bool sameRange : {false, true}) {
+        TTempGameFolder folder(
+            damagedGameFolder([](gamegen::GameFolder &f) { replaceSprite(f, "mudrvr.def", "lavrvr.def"); }),
+            "cv-tiles");
+        if (sameRange) {
+            pointEntryAt(folder.dir() / "data/cvsprite.lod", "mudrvr.def", "lavrvr.def");
+            openFolder(folder.dir().string());
+        }
+        loadTilesets();
+        for (int tick = 0; tick <= 2 * kCycleTicks; ++tick) {
+            mud[sameRange].push_back(paletteOf(river(3)));
+            lavaRiver[sameRange].push_back(paletteOf(river(4)));
+            animateTilesets(1);
+        }
+    }
+    int differing = 0;
+    for (int tick = 0; tick <= 2 * kCycleTicks; ++tick)
+        differing += mud[true][tick] != mud[false][tick] || lavaRiver[true][tick] != lavaRiver[false][tick];
+    EXPECT_EQ(differing, 0) << "ticks whose river palettes differ";
+    EXPECT_EQ(mud[true][kCycleTicks], mud[true][0]);
+    EXPECT_NE(mud[true][1], mud[true][0]);
+    openFolder(gameDir());
+    loadTilesets();
+}
+
+TEST_F(TilesetTest, AMissingCycledTilesetLeavesTheDefaultSpriteAlone)
+{
+    // The default holds the missing tileset's own bytes, so that it fits.
+    const struct {
+        const char *missing;
+        CSprite *(*tileset)();
+    } cases[] = {{"mudrvr.def", [] { return river(3); }}, {"watrtl.def", water}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.missing);
+        TTempGameFolder folder(damagedGameFolder([&c](gamegen::GameFolder &f) {
+                                   replaceSprite(f, "default.def", c.missing);
+                                   removeSprite(f, c.missing);
+                               }),
+                               "cv-tiles");
+        testing::internal::CaptureStdout();
+        // drawn with the default before the tilesets load: a missing object
+        // sprite, and the missing tileset's own name
+        std::vector<TResourcePtr<CSprite>> drawn;
+        drawn.emplace_back(ResourceManager::GetSprite("goneobj.def"));
+        drawn.emplace_back(ResourceManager::GetSprite(c.missing));
+        loadTilesets();
+        // and after them
+        drawn.emplace_back(ResourceManager::GetSprite("lostobj.def"));
+        drawn.emplace_back(ResourceManager::GetSprite("default.def"));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("could not find the 'sprite' resource '" + std::string(c.missing) + "'"),
+                  std::string::npos)
+            << out;
+        std::vector<TPalette> before;
+        for (const TResourcePtr<CSprite> &d : drawn) {
+            ASSERT_NE(d.get(), nullptr);
+            before.push_back(paletteOf(d.get()));
+        }
+        const TPalette tilesetBefore = paletteOf(c.tileset());
+        for (int tick = 1; tick <= kCycleTicks; ++tick) {
+            animateTilesets(1);
+            if (tick == 1) {
+                EXPECT_NE(paletteOf(c.tileset()), tilesetBefore); // the tileset itself does cycle
+            }
+            for (size_t i = 0; i < drawn.size(); ++i)
+                ASSERT_EQ(paletteOf(drawn[i].get()), before[i]) << "tick " << tick << ", sprite " << i;
+        }
+        EXPECT_EQ(tilesetBefore, before[0]); // made from the default's colours
+    }
+    openFolder(gameDir());
+    loadTilesets();
 }
 
 TEST_F(TilesetTest, MissingGamePaletteStopsTheColoursWithItsMessage)

@@ -435,4 +435,52 @@ TEST_F(SharedResults, ADamagedDefaultIsTriedOnce)
     }
 }
 
+TEST_F(SharedResults, OwnSpritesAreNeverSharedAndOrdinaryOnesStillAre)
+{
+    // A sprite its holder changes (the colour cycling of a tileset) is the
+    // name's own: ordinary names of its stored range still share one sprite
+    // without it, and the default made for missing names is never it.
+    std::vector<CSprite *> got;
+    auto own = [&](const char *name) { return got.emplace_back(ResourceManager::GetOwnSprite(name)); };
+    auto get = [&](const char *name) { return got.emplace_back(ResourceManager::GetSprite(name)); };
+    testing::internal::CaptureStdout();
+    const uint64_t decodedBefore = ResourceManager::MembersDecoded();
+    CSprite *held = get("spr0.def"); // held under a name that then gets its own
+    CSprite *own0 = own("spr0.def");
+    CSprite *own1 = own("spr1.def");
+    EXPECT_EQ(ResourceManager::MembersDecoded() - decodedBefore, 3u);
+    EXPECT_EQ(own("spr0.def"), own0); // the same name, the same sprite
+    EXPECT_EQ(get("spr0.def"), own0);
+    CSprite *shared = get("spr2.def");
+    EXPECT_EQ(get("spr3.def"), shared); // ordinary names still share
+    EXPECT_EQ(get("spr1.def"), own1);
+    EXPECT_EQ(std::set<CSprite *>({held, own0, own1, shared}).size(), 4u);
+    EXPECT_STREQ(own1->get_Name(), "spr1.def");
+    EXPECT_EQ(frameReferences(), std::vector<int>{4 * 3}); // the frame is shared by name all the same
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // a missing name's own sprite is made from the default member under its name
+    testing::internal::CaptureStdout();
+    CSprite *ownGone = own("gone.def");
+    EXPECT_EQ(own("gone.def"), ownGone);
+    CSprite *dflt = get("lost.def");
+    CSprite *ownDefault = own("default.def"); // the default's own name, owned
+    CSprite *later = get("later.def");
+    EXPECT_EQ(get("later2.def"), later);
+    // a name held by another kind has no sprite of its own
+    EXPECT_EQ(ResourceManager::GetOwnSprite("sprfr"), nullptr);
+    const std::string once = missingText("GetSprite", "sprite", "sprfr", true);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              missingText("GetSprite", "sprite", "gone.def", true) +
+                  missingText("GetSprite", "sprite", "lost.def", true) +
+                  missingText("GetSprite", "sprite", "later.def", true) +
+                  missingText("GetSprite", "sprite", "later2.def", true) + once + once);
+    EXPECT_STREQ(ownGone->get_Name(), "gone.def");
+    EXPECT_STREQ(dflt->get_Name(), "default.def");
+    EXPECT_STREQ(later->get_Name(), "later.def");
+    EXPECT_EQ(std::set<CSprite *>({ownGone, dflt, ownDefault, later}).size(), 4u);
+    for (CSprite *s : got)
+        ResourceManager::Dispose(s);
+}
+
 } // namespace
