@@ -193,6 +193,10 @@ void LODFile::forgetInflations()
 }
 
 // ---------------------------------------------------------------- reader
+//
+// Invariant: a stream is only ever inflated within its offset's region, and
+// regions do not overlap, so each stored byte is inflated once to check its
+// stream, and again only as far as reads of its members ask.
 
 namespace {
 
