@@ -627,7 +627,7 @@ void readRumors(TBodyReader &r, std::vector<TRumor> *pRumors)
     for (int i = 0; i < count; ++i) {
         // Both texts are cut as they are read: what lies beyond the cut is
         // never held.
-        std::string name = readString(&r.m_is, TRumor::s_kMaxNameLen);
+        std::string name = readName(&r.m_is, TRumor::s_kMaxNameLen);
         std::string text = readString(&r.m_is, TRumor::s_kMaxTextLen);
         if (!TRumor::isValid(name, text))
             r.fail("rumour " + std::to_string(i) + " has a blank name or text, or a tab or newline where none may be");

@@ -3,7 +3,10 @@
 #include "Assert.h"
 #include "MapEditorText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 // ---------------------------------------------------------------------------
@@ -81,6 +84,38 @@ std::string readString(TRawIStream *pIStream, std::size_t maxLen)
     std::string s;
     readContainer(*pIStream, s, maxLen);
     return s;
+}
+
+void TNameCut::take(const char *p, std::size_t n)
+{
+    _m_total += n;
+    _m_head.append(p, std::min(n, _m_maxLen - _m_head.size()));
+    if (_m_rest.empty())
+        while (n > 0 && std::isspace(static_cast<unsigned char>(*p))) {
+            ++p;
+            --n;
+        }
+    _m_rest.append(p, std::min(n, _m_maxLen - _m_rest.size()));
+}
+
+const std::string &TNameCut::name() const
+{
+    return _m_total <= _m_maxLen || _m_rest.empty() ? _m_head : _m_rest;
+}
+
+std::string readName(TRawIStream *pIStream, std::size_t maxLen)
+{
+    TNameCut cut(maxLen);
+    std::size_t n = cvraw::readCount(*pIStream);
+    char piece[256];
+    while (n > 0 && !cut.isSettled()) {
+        const std::size_t k = std::min(n, sizeof(piece));
+        pIStream->read(piece, k);
+        cut.take(piece, k);
+        n -= k;
+    }
+    skipRaw(*pIStream, n);
+    return cut.name();
 }
 
 void skipString(TRawIStream *pIStream)
@@ -209,32 +244,88 @@ void TGameObject::exportText(std::ostream *) const
 // ---------------------------------------------------------------------------
 // Message text block
 
+namespace {
+
+// Reads one line a piece at a time, handing its characters to sink (its
+// take(p, n)) until sink.isSettled(); the rest of the line is then read past
+// without being held. The pieces come from the stream buffer's get area
+// (getline and ignore scan it for the newline), never a character at a
+// time. As getline: the newline is read and dropped; the end of the input
+// after a last line without its newline ends that line (eofbit); with
+// nothing read it is a failure.
+template <class Sink>
+bool readLinePieces(std::istream &is, Sink &sink)
+{
+    char piece[256];
+    bool bAny = false;
+    while (!sink.isSettled()) {
+        is.getline(piece, sizeof(piece));
+        const std::size_t got = static_cast<std::size_t>(is.gcount());
+        if (!is.fail()) {
+            // The line ended, at its newline (counted in gcount) or at the
+            // end of the input.
+            sink.take(piece, is.eof() ? got : got - 1);
+            return true;
+        }
+        if (got == 0) {
+            if (!bAny)
+                return false;
+            is.clear(is.rdstate() & ~std::ios::failbit);
+            return true;
+        }
+        // A full piece of a line that goes on.
+        is.clear(is.rdstate() & ~std::ios::failbit);
+        sink.take(piece, got);
+        bAny = true;
+    }
+    is.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    if (!bAny && is.gcount() == 0) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+// The first maxLen characters of a line.
+class TLineCut {
+public:
+    TLineCut(std::string *pLine, std::string::size_type maxLen) : _m_line(*pLine), _m_maxLen(maxLen)
+    {
+        _m_line.clear();
+    }
+    void take(const char *p, std::size_t n) { _m_line.append(p, std::min(n, _m_maxLen - _m_line.size())); }
+    bool isSettled() const { return _m_line.size() == _m_maxLen; }
+
+private:
+    std::string &_m_line;
+    std::string::size_type _m_maxLen;
+};
+
+void tabsToBlanks(std::string *pText)
+{
+    for (char &c : *pText)
+        if (c == '\t')
+            c = ' ';
+}
+
+} // namespace
+
 bool readTextLine(std::istream *pIStream, std::string *pLine, std::string::size_type maxLen)
 {
     CV_ASSERT(pIStream != nullptr && pLine != nullptr);
-    pLine->clear();
-    std::istream &is = *pIStream;
-    const std::istream::sentry ok(is, true);
-    if (!ok)
+    TLineCut cut(pLine, maxLen);
+    return readLinePieces(*pIStream, cut);
+}
+
+bool readNameLine(std::istream *pIStream, std::string::size_type maxLen, std::string *pName)
+{
+    CV_ASSERT(pIStream != nullptr && pName != nullptr);
+    TNameCut cut(maxLen);
+    if (!readLinePieces(*pIStream, cut))
         return false;
-    // Character by character from the stream buffer (its get area makes
-    // that cheap): what lies beyond maxLen is read and dropped, never held.
-    std::streambuf *sb = is.rdbuf();
-    bool bAny = false;
-    for (;;) {
-        const int c = sb->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            // As getline: the end of the input after a last line without
-            // its newline ends that line; with nothing read it is a failure.
-            is.setstate(bAny ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-            return bAny;
-        }
-        bAny = true;
-        if (c == '\n')
-            return true;
-        if (pLine->size() < maxLen)
-            pLine->push_back(static_cast<char>(c));
-    }
+    *pName = cut.name();
+    tabsToBlanks(pName);
+    return true;
 }
 
 bool readExpectedLine(std::istream *pIStream, const std::string &expected)
@@ -291,9 +382,7 @@ bool readNameBlock(std::istream *pIStream, std::string::size_type maxLen, std::s
     CV_ASSERT(pIStream != nullptr && pName != nullptr);
     if (!readLabelLine(pIStream, kNameStr) || !readTextLine(pIStream, pName, maxLen))
         return false;
-    for (char &c : *pName)
-        if (c == '\t')
-            c = ' ';
+    tabsToBlanks(pName);
     return true;
 }
 
