@@ -346,14 +346,6 @@ TEntryHead readEntryHead(TRawIStream &is)
     return head;
 }
 
-// The template table of a save: the map templates of the game first, then
-// the templates of the objects in the order of their entries.
-const TObjectTypeTable &mapTemplateTable()
-{
-    static const TObjectTypeTable s_table("objtmplt.txt");
-    return s_table;
-}
-
 // The town-type mask and has-random bytes of a player block.
 void computeTownMask(const TGameMap::_TImpl::_TPlayerBookkeeping &books, bool bPresent, unsigned int *pMask,
                      int *pHasRandom)
@@ -447,6 +439,8 @@ void TGameMap::_TImpl::save(std::streambuf *pStreamBuf) const
         }
     }
 
+    // The template table: the game's map templates first (read at start-up),
+    // then the templates of the objects in the order of their entries.
     TUniqueSet<TObjectType> templates;
     for (const TObjectType &t : mapTemplateTable())
         templates.add(t);
