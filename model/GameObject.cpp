@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -246,44 +247,64 @@ void TGameObject::exportText(std::ostream *) const
 
 namespace {
 
-// Reads one line a piece at a time, handing its characters to sink (its
-// take(p, n)) until sink.isSettled(); the rest of the line is then read past
-// without being held. The pieces come from the stream buffer's get area
-// (getline and ignore scan it for the newline), never a character at a
-// time. As getline: the newline is read and dropped; the end of the input
-// after a last line without its newline ends that line (eofbit); with
-// nothing read it is a failure.
+// A stream buffer shows its get area (the characters it has taken from its
+// source and not yet handed out) only to its own class; member pointers
+// formed here reach it, so that a line is found there with memchr and taken
+// in place rather than a character at a time.
+class TGetArea : public std::streambuf {
+public:
+    static const char *next(std::streambuf &sb) { return (sb.*&TGetArea::gptr)(); }
+    static const char *end(std::streambuf &sb) { return (sb.*&TGetArea::egptr)(); }
+    static void advance(std::streambuf &sb, int n) { (sb.*&TGetArea::gbump)(n); }
+};
+
+// Reads one line, handing its characters to sink (its take(p, n)) a piece
+// of the get area at a time until sink.isSettled(); the rest of the line is
+// then read past without being held. As getline: the newline is read and
+// dropped; the end of the input after a last line without its newline ends
+// that line (eofbit); with nothing read it is a failure.
 template <class Sink>
 bool readLinePieces(std::istream &is, Sink &sink)
 {
-    char piece[256];
-    bool bAny = false;
-    while (!sink.isSettled()) {
-        is.getline(piece, sizeof(piece));
-        const std::size_t got = static_cast<std::size_t>(is.gcount());
-        if (!is.fail()) {
-            // The line ended, at its newline (counted in gcount) or at the
-            // end of the input.
-            sink.take(piece, is.eof() ? got : got - 1);
-            return true;
-        }
-        if (got == 0) {
-            if (!bAny)
-                return false;
-            is.clear(is.rdstate() & ~std::ios::failbit);
-            return true;
-        }
-        // A full piece of a line that goes on.
-        is.clear(is.rdstate() & ~std::ios::failbit);
-        sink.take(piece, got);
-        bAny = true;
-    }
-    is.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    if (!bAny && is.gcount() == 0) {
+    // What the stream's sentry does before an unformatted read, without its
+    // call: a stream that is not good reads nothing, a tied stream is
+    // flushed first.
+    if (!is.good()) {
         is.setstate(std::ios::failbit);
         return false;
     }
-    return true;
+    if (is.tie() != nullptr)
+        is.tie()->flush();
+    std::streambuf &sb = *is.rdbuf();
+    bool bAny = false;
+    for (;;) {
+        const int c = sb.sgetc();
+        if (c == std::char_traits<char>::eof()) {
+            is.setstate(bAny ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            return bAny;
+        }
+        bAny = true;
+        const char *p = TGetArea::next(sb);
+        const std::size_t avail =
+            std::min<std::size_t>(static_cast<std::size_t>(TGetArea::end(sb) - p), std::numeric_limits<int>::max());
+        if (avail == 0) {
+            // A buffer that hands out characters without a get area.
+            sb.sbumpc();
+            if (c == '\n')
+                return true;
+            const char ch = static_cast<char>(c);
+            if (!sink.isSettled())
+                sink.take(&ch, 1);
+            continue;
+        }
+        const char *newline = static_cast<const char *>(std::memchr(p, '\n', avail));
+        const std::size_t n = newline != nullptr ? static_cast<std::size_t>(newline - p) : avail;
+        if (!sink.isSettled())
+            sink.take(p, n);
+        TGetArea::advance(sb, static_cast<int>(newline != nullptr ? n + 1 : n));
+        if (newline != nullptr)
+            return true;
+    }
 }
 
 // The first maxLen characters of a line.
