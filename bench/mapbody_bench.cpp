@@ -12,6 +12,12 @@
 // "ratio" = one-per-cell time / piled time (goal: near 1.0 and the same
 // for every N), "ns_per_entry" the piled time per object entry (goal: the
 // same for every N).
+//
+// BM_MapTextImport reads the maximal map's text export back into the map:
+// every line read with its cut and checked. Counter "ratio" = the time of
+// reading the same text line by line with std::getline / the import's time
+// (the import's cost over the lines alone; run it under callgrind with
+// --toggle-collect='TGameMap::importText*' to count its instructions).
 
 #include "support/MapBodyBuilder.h"
 #include "support/MapBuilder.h"
@@ -190,6 +196,43 @@ void BM_MapBodyLoadPiledObjects(benchmark::State &state)
     state.counters["ns_per_entry"] = total / 3 * 1e9 / n;
 }
 
+const std::string &textExport()
+{
+    static const std::string s_text = [] {
+        std::ostringstream os;
+        maximalMap().exportText(&os);
+        return os.str();
+    }();
+    return s_text;
+}
+
+double oursImport(TGameMap *pMap)
+{
+    std::istringstream is(textExport());
+    auto t0 = std::chrono::steady_clock::now();
+    pMap->importText(&is);
+    return seconds(t0);
+}
+
+double getlineLines()
+{
+    std::istringstream is(textExport());
+    auto t0 = std::chrono::steady_clock::now();
+    std::string line;
+    std::size_t n = 0;
+    while (std::getline(is, line))
+        n += line.size();
+    benchmark::DoNotOptimize(n);
+    return seconds(t0);
+}
+
+void BM_MapTextImport(benchmark::State &state)
+{
+    TGameMap map(maximalMap());
+    compareWithBaseline(state, textExport().size(), [&] { return oursImport(&map); }, getlineLines);
+    state.counters["text_bytes"] = static_cast<double>(textExport().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_MapBodyLoadPiledObjects)
@@ -199,3 +242,4 @@ BENCHMARK(BM_MapBodyLoadPiledObjects)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapBodySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapBodyLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapTextImport)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -185,7 +185,8 @@ private:
 class TRumor {
 public:
     // The longest name the rumour dialog takes; a longer stored name is cut
-    // as it is read (map file, text import).
+    // as it is read (map file, text import), its leading white space first
+    // (TNameCut), so the cut never makes it blank.
     static const unsigned int s_kMaxNameLen = 30;
     static const unsigned int s_kMaxTextLen = 300;
 

@@ -346,14 +346,6 @@ TEntryHead readEntryHead(TRawIStream &is)
     return head;
 }
 
-// The template table of a save: the map templates of the game first, then
-// the templates of the objects in the order of their entries.
-const TObjectTypeTable &mapTemplateTable()
-{
-    static const TObjectTypeTable s_table("objtmplt.txt");
-    return s_table;
-}
-
 // The town-type mask and has-random bytes of a player block.
 void computeTownMask(const TGameMap::_TImpl::_TPlayerBookkeeping &books, bool bPresent, unsigned int *pMask,
                      int *pHasRandom)
@@ -447,6 +439,8 @@ void TGameMap::_TImpl::save(std::streambuf *pStreamBuf) const
         }
     }
 
+    // The template table: the game's map templates first (read at start-up),
+    // then the templates of the objects in the order of their entries.
     TUniqueSet<TObjectType> templates;
     for (const TObjectType &t : mapTemplateTable())
         templates.add(t);
@@ -627,7 +621,7 @@ void readRumors(TBodyReader &r, std::vector<TRumor> *pRumors)
     for (int i = 0; i < count; ++i) {
         // Both texts are cut as they are read: what lies beyond the cut is
         // never held.
-        std::string name = readString(&r.m_is, TRumor::s_kMaxNameLen);
+        std::string name = readName(&r.m_is, TRumor::s_kMaxNameLen);
         std::string text = readString(&r.m_is, TRumor::s_kMaxTextLen);
         if (!TRumor::isValid(name, text))
             r.fail("rumour " + std::to_string(i) + " has a blank name or text, or a tab or newline where none may be");

@@ -124,7 +124,9 @@ void TRumor::importText(std::istream *pIStream)
     CV_ASSERT(pIStream != nullptr);
     if (!readLabelLine(pIStream, kNameStr))
         throw TImportTextFailure();
-    const std::string name = replaceTabs(nextLine(*pIStream, s_kMaxNameLen), ' ');
+    std::string name;
+    if (!readNameLine(pIStream, s_kMaxNameLen, &name))
+        name.clear();
     if (!readLabelLine(pIStream, kTextStr))
         throw TImportTextFailure();
     const std::string text = replaceTabs(nextLine(*pIStream, s_kMaxTextLen), '\n');

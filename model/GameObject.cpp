@@ -3,7 +3,11 @@
 #include "Assert.h"
 #include "MapEditorText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 // ---------------------------------------------------------------------------
@@ -81,6 +85,38 @@ std::string readString(TRawIStream *pIStream, std::size_t maxLen)
     std::string s;
     readContainer(*pIStream, s, maxLen);
     return s;
+}
+
+void TNameCut::take(const char *p, std::size_t n)
+{
+    _m_total += n;
+    _m_head.append(p, std::min(n, _m_maxLen - _m_head.size()));
+    if (_m_rest.empty())
+        while (n > 0 && std::isspace(static_cast<unsigned char>(*p))) {
+            ++p;
+            --n;
+        }
+    _m_rest.append(p, std::min(n, _m_maxLen - _m_rest.size()));
+}
+
+const std::string &TNameCut::name() const
+{
+    return _m_total <= _m_maxLen || _m_rest.empty() ? _m_head : _m_rest;
+}
+
+std::string readName(TRawIStream *pIStream, std::size_t maxLen)
+{
+    TNameCut cut(maxLen);
+    std::size_t n = cvraw::readCount(*pIStream);
+    char piece[256];
+    while (n > 0 && !cut.isSettled()) {
+        const std::size_t k = std::min(n, sizeof(piece));
+        pIStream->read(piece, k);
+        cut.take(piece, k);
+        n -= k;
+    }
+    skipRaw(*pIStream, n);
+    return cut.name();
 }
 
 void skipString(TRawIStream *pIStream)
@@ -209,32 +245,108 @@ void TGameObject::exportText(std::ostream *) const
 // ---------------------------------------------------------------------------
 // Message text block
 
-bool readTextLine(std::istream *pIStream, std::string *pLine, std::string::size_type maxLen)
+namespace {
+
+// A stream buffer shows its get area (the characters it has taken from its
+// source and not yet handed out) only to its own class; member pointers
+// formed here reach it, so that a line is found there with memchr and taken
+// in place rather than a character at a time.
+class TGetArea : public std::streambuf {
+public:
+    static const char *next(std::streambuf &sb) { return (sb.*&TGetArea::gptr)(); }
+    static const char *end(std::streambuf &sb) { return (sb.*&TGetArea::egptr)(); }
+    static void advance(std::streambuf &sb, int n) { (sb.*&TGetArea::gbump)(n); }
+};
+
+// Reads one line, handing its characters to sink (its take(p, n)) a piece
+// of the get area at a time until sink.isSettled(); the rest of the line is
+// then read past without being held. As getline: the newline is read and
+// dropped; the end of the input after a last line without its newline ends
+// that line (eofbit); with nothing read it is a failure.
+template <class Sink>
+bool readLinePieces(std::istream &is, Sink &sink)
 {
-    CV_ASSERT(pIStream != nullptr && pLine != nullptr);
-    pLine->clear();
-    std::istream &is = *pIStream;
-    const std::istream::sentry ok(is, true);
-    if (!ok)
+    // What the stream's sentry does before an unformatted read, without its
+    // call: a stream that is not good reads nothing, a tied stream is
+    // flushed first.
+    if (!is.good()) {
+        is.setstate(std::ios::failbit);
         return false;
-    // Character by character from the stream buffer (its get area makes
-    // that cheap): what lies beyond maxLen is read and dropped, never held.
-    std::streambuf *sb = is.rdbuf();
+    }
+    if (is.tie() != nullptr)
+        is.tie()->flush();
+    std::streambuf &sb = *is.rdbuf();
     bool bAny = false;
     for (;;) {
-        const int c = sb->sbumpc();
+        const int c = sb.sgetc();
         if (c == std::char_traits<char>::eof()) {
-            // As getline: the end of the input after a last line without
-            // its newline ends that line; with nothing read it is a failure.
             is.setstate(bAny ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
             return bAny;
         }
         bAny = true;
-        if (c == '\n')
+        const char *p = TGetArea::next(sb);
+        const std::size_t avail =
+            std::min<std::size_t>(static_cast<std::size_t>(TGetArea::end(sb) - p), std::numeric_limits<int>::max());
+        if (avail == 0) {
+            // A buffer that hands out characters without a get area.
+            sb.sbumpc();
+            if (c == '\n')
+                return true;
+            const char ch = static_cast<char>(c);
+            if (!sink.isSettled())
+                sink.take(&ch, 1);
+            continue;
+        }
+        const char *newline = static_cast<const char *>(std::memchr(p, '\n', avail));
+        const std::size_t n = newline != nullptr ? static_cast<std::size_t>(newline - p) : avail;
+        if (!sink.isSettled())
+            sink.take(p, n);
+        TGetArea::advance(sb, static_cast<int>(newline != nullptr ? n + 1 : n));
+        if (newline != nullptr)
             return true;
-        if (pLine->size() < maxLen)
-            pLine->push_back(static_cast<char>(c));
     }
+}
+
+// The first maxLen characters of a line.
+class TLineCut {
+public:
+    TLineCut(std::string *pLine, std::string::size_type maxLen) : _m_line(*pLine), _m_maxLen(maxLen)
+    {
+        _m_line.clear();
+    }
+    void take(const char *p, std::size_t n) { _m_line.append(p, std::min(n, _m_maxLen - _m_line.size())); }
+    bool isSettled() const { return _m_line.size() == _m_maxLen; }
+
+private:
+    std::string &_m_line;
+    std::string::size_type _m_maxLen;
+};
+
+void tabsToBlanks(std::string *pText)
+{
+    for (char &c : *pText)
+        if (c == '\t')
+            c = ' ';
+}
+
+} // namespace
+
+bool readTextLine(std::istream *pIStream, std::string *pLine, std::string::size_type maxLen)
+{
+    CV_ASSERT(pIStream != nullptr && pLine != nullptr);
+    TLineCut cut(pLine, maxLen);
+    return readLinePieces(*pIStream, cut);
+}
+
+bool readNameLine(std::istream *pIStream, std::string::size_type maxLen, std::string *pName)
+{
+    CV_ASSERT(pIStream != nullptr && pName != nullptr);
+    TNameCut cut(maxLen);
+    if (!readLinePieces(*pIStream, cut))
+        return false;
+    *pName = cut.name();
+    tabsToBlanks(pName);
+    return true;
 }
 
 bool readExpectedLine(std::istream *pIStream, const std::string &expected)
@@ -291,9 +403,7 @@ bool readNameBlock(std::istream *pIStream, std::string::size_type maxLen, std::s
     CV_ASSERT(pIStream != nullptr && pName != nullptr);
     if (!readLabelLine(pIStream, kNameStr) || !readTextLine(pIStream, pName, maxLen))
         return false;
-    for (char &c : *pName)
-        if (c == '\t')
-            c = ' ';
+    tabsToBlanks(pName);
     return true;
 }
 

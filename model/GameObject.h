@@ -52,6 +52,30 @@ void checkStoredRange(long long value, long long low, long long high, const char
 // forbidden (for example "\t" for messages, "\t\n" for names).
 void checkStoredText(const std::string &text, const char *forbidden, const char *kind, const char *field);
 
+// A name cut to maxLen characters as its characters arrive, so that a name of
+// any length is never held whole. A name of at most maxLen characters is
+// kept as it is: every name the editor writes comes back unchanged. A longer
+// one first loses its leading white space (as isspace tells) and then keeps
+// its next maxLen characters, so the cut never leaves only blanks of a name
+// that had more; a longer name of white space only keeps its first maxLen
+// characters, blank as the whole was. Holds at most 2 x maxLen characters.
+class TNameCut {
+public:
+    explicit TNameCut(std::size_t maxLen) : _m_maxLen(maxLen), _m_total(0) {}
+
+    // The next n characters of the name.
+    void take(const char *p, std::size_t n);
+    // Whether the rest of the name can no longer change the cut.
+    bool isSettled() const { return _m_total > _m_maxLen && _m_rest.size() == _m_maxLen; }
+    const std::string &name() const;
+
+private:
+    std::size_t _m_maxLen;
+    std::size_t _m_total; // characters taken so far
+    std::string _m_head;  // the first maxLen characters
+    std::string _m_rest;  // maxLen characters from the first that is not white space
+};
+
 // Small readers and writers of the record encoding for the widths that the
 // object records use; the values are converted to and from int.
 int readSByte(TRawIStream *pIStream);
@@ -62,6 +86,9 @@ int readLong(TRawIStream *pIStream);
 // small pieces without being held. Every stored text names its maximum, so
 // none is held whole whatever its stored length.
 std::string readString(TRawIStream *pIStream, std::size_t maxLen);
+// A stored name (a rumour's or a timed event's) cut as TNameCut cuts it; the
+// rest is read past without being held.
+std::string readName(TRawIStream *pIStream, std::size_t maxLen);
 // Reads past a stored text that is not kept.
 void skipString(TRawIStream *pIStream);
 void skipBytes(TRawIStream *pIStream, unsigned int n);
@@ -146,6 +173,9 @@ bool readNameBlock(std::istream *pIStream, std::string::size_type maxLen, std::s
 // input. The line is cut to its first maxLen characters as it is read: the
 // rest is read past without being held.
 bool readTextLine(std::istream *pIStream, std::string *pLine, std::string::size_type maxLen = std::string::npos);
+// Reads one line as a name (a rumour's or a timed event's): cut as TNameCut
+// cuts it, then every tab made a blank; false at the end of input.
+bool readNameLine(std::istream *pIStream, std::string::size_type maxLen, std::string *pName);
 // Reads one line; true when it is exactly expected (holding no more of a
 // longer line than tells it apart).
 bool readExpectedLine(std::istream *pIStream, const std::string &expected);

@@ -37,6 +37,7 @@ void loadGameRules(void (*afterEach)())
         {"InitializeHeroClassTraitsTable", [] { return InitializeHeroClassTraitsTable(); }},
         {"InitializeHeroTraitsTable", [] { return InitializeHeroTraitsTable(); }},
         {"loadObjectTypeTable", [] { loadObjectTypeTable(); return true; }},
+        {"loadMapTemplateTable", [] { loadMapTemplateTable(); return true; }},
         {"THero::initialize", [] { THero::initialize(); return true; }},
         {"TTown::initialize", [] { TTown::initialize(); return true; }},
     };

@@ -5,8 +5,10 @@
 // the order start-up builds them: adventure-object type names, resource
 // types, players, creature types, artifacts, spells, creature banks,
 // monoliths, mines, creature generators, garrisons, secondary skills, hero
-// classes, heroes, the object type table ("objects.txt"), then the hero
-// tables (THero::initialize) and the town tables (TTown::initialize).
+// classes, heroes, the object type table ("objects.txt"), the map writer's
+// template table ("objtmplt.txt", which every save needs: read here so that a
+// damaged member stops start-up, not a save), then the hero tables
+// (THero::initialize) and the town tables (TTown::initialize).
 //
 // The resource manager must already be open on the game's "data/" folder,
 // and the interface texts (SText::initialize) are loaded before this, since

@@ -530,6 +530,23 @@ TObjectTypeTable *const kObjectTypeTable = &objectTypeTable;
 
 void loadObjectTypeTable() { kObjectTypeTable->load("objects.txt"); }
 
+namespace {
+TObjectTypeTable s_mapTemplateTable;
+bool s_bMapTemplateTableLoaded = false;
+} // namespace
+
+const TObjectTypeTable &mapTemplateTable()
+{
+    CV_ASSERT(s_bMapTemplateTableLoaded);
+    return s_mapTemplateTable;
+}
+
+void loadMapTemplateTable()
+{
+    s_mapTemplateTable.load("objtmplt.txt");
+    s_bMapTemplateTableLoaded = true;
+}
+
 // ----------------------------------------------------------------- slots
 
 bool TTerrainSlotTraits::contains(const TObjectType &t) const

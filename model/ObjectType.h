@@ -234,6 +234,14 @@ private:
 extern TObjectTypeTable *const kObjectTypeTable;
 void loadObjectTypeTable();
 
+// The map writer's table, which every save writes first: filled from
+// "objtmplt.txt" by loadMapTemplateTable, which start-up calls with the
+// other tables, so that a damaged member stops start-up before any map is
+// opened rather than failing the save of a map that was edited. Asserts that
+// it was loaded.
+const TObjectTypeTable &mapTemplateTable();
+void loadMapTemplateTable();
+
 class TObjectSlotTraits {
 public:
     constexpr TObjectSlotTraits() {}

@@ -1,6 +1,7 @@
 #include "TimedEvent.h"
 
 #include "Assert.h"
+#include "MapEditorText.h"
 
 #include <cctype>
 #include <istream>
@@ -75,7 +76,7 @@ void TTimedEvent::importText(std::istream *pIStream)
     std::string line;
     // An empty line stands for an event without a name; a line of blanks
     // only is not a name.
-    if (!readNameBlock(pIStream, s_kMaxNameLen, &line) || !isValidName(line))
+    if (!readLabelLine(pIStream, kNameStr) || !readNameLine(pIStream, s_kMaxNameLen, &line) || !isValidName(line))
         throw TImportTextFailure();
     setName(line);
     if (!readMessageBlock(pIStream, s_kMaxMessageLen, &line))
@@ -88,7 +89,7 @@ void TTimedEvent::read(TRawIStream *pIStream, const char *kind)
     CV_ASSERT(pIStream != nullptr);
     // Both texts are cut as they are read: what lies beyond the cut is never
     // held.
-    std::string name = readString(pIStream, s_kMaxNameLen);
+    std::string name = readName(pIStream, s_kMaxNameLen);
     if (!isValidName(name))
         throw CV_DAMAGED_RECORD(kind, "name");
     std::string message = readString(pIStream, s_kMaxMessageLen);

@@ -23,7 +23,8 @@ public:
     };
 
     // The longest name the timed-event window takes; a longer stored name is
-    // cut as it is read (record, text import).
+    // cut as it is read (record, text import), its leading white space first
+    // (TNameCut), so the cut never makes it blank.
     static const unsigned int s_kMaxNameLen = 30;
     static const unsigned int s_kMaxMessageLen = 300;
 

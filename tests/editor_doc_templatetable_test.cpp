@@ -1,8 +1,7 @@
-// The first save of a run reads the game's map template table
-// ("objtmplt.txt"). A game folder without it makes that save a reported
-// failure: the old file stays, the map stays modified and the editor runs
-// on; once the table can be read, saving works. (A program of its own, so
-// that no earlier save has loaded the table.)
+// Every save writes the game's map template table ("objtmplt.txt") first.
+// It is read at start-up with the other tables, so a save never reads the
+// game folder: a folder that has lost the table since start-up still saves,
+// writing the table read then.
 
 #include "MapDoc.h"
 
@@ -25,25 +24,22 @@ protected:
     static void SetUpTestSuite() { loadGameDataForTests(); }
 };
 
-TEST_F(MapDocTemplateTableTest, AMissingTableIsAReportedSaveFailure)
+TEST_F(MapDocTemplateTableTest, ASaveWritesTheTableReadAtStartUp)
 {
     TTestDoc doc;
     doc.map().setName("Kept");
     doc->SetModifiedFlag();
-    const std::filesystem::path p = dir / "map.cvm";
-    writeFileBytes(p, "old");
+    const std::filesystem::path without = dir / "without.cvm", with = dir / "with.cvm";
     {
         TTempGameFolder damaged(damagedGameFolder([](gamegen::GameFolder &f) { removeBitmapMember(f, "objtmplt.txt"); }),
                                 "cv-mapdoc-tt-game");
-        EXPECT_FALSE(doc->saveReporting(p.c_str()));
-        EXPECT_EQ(readFileBytes(p), "old");
-        EXPECT_TRUE(doc->IsModified());
-        ASSERT_EQ(doc.prompter.messages.size(), 1u);
-        EXPECT_EQ(doc.prompter.messages[0].rfind("Save/Load exception: ", 0), 0u) << doc.prompter.messages[0];
+        EXPECT_TRUE(doc->saveReporting(without.c_str()));
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(doc.prompter.messages.empty());
     }
-    EXPECT_TRUE(doc->saveReporting(p.c_str()));
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_NE(readFileBytes(p), "old");
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(doc->saveReporting(with.c_str()));
+    EXPECT_TRUE(readFileBytes(without) == readFileBytes(with));
 }
 
 } // namespace

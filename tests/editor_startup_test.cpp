@@ -272,20 +272,25 @@ TEST_F(EditorProgramTest, DamagedGameFolderStopsWithOneMessageNamingTheMember)
 {
     struct Case {
         const char *what;
-        std::function<void(const fs::path &)> damage;
+        std::function<void(gamegen::GameFolder &)> change; // before the folder is written
+        std::function<void(const fs::path &)> damage;      // after
         const char *expected;
     };
+    const auto asWritten = [](const fs::path &) {};
     const Case cases[] = {
-        {"removed member",
-         [](const fs::path &) {}, "objects.txt"},
-        {"cut archive",
+        {"removed member", [](gamegen::GameFolder &f) { removeBitmapMember(f, "objects.txt"); }, asWritten,
+         "objects.txt"},
+        // Read by every save: a table only a save read would let a map be
+        // opened and edited and then not saved.
+        {"cut map template table", [](gamegen::GameFolder &f) { cutBitmapMember(f, "objtmplt.txt"); }, asWritten,
+         "\"objtmplt.txt\" line 0"},
+        {"cut archive", [](gamegen::GameFolder &) {},
          [](const fs::path &d) { fs::resize_file(d / "data/cvsprite.lod", 60); }, "cvsprite.lod"},
     };
     for (const Case &c : cases) {
         gamegen::GameFolder folder;
         gamegen::buildGameFolder(folder);
-        if (std::string(c.what) == "removed member")
-            removeBitmapMember(folder, "objects.txt");
+        c.change(folder);
         const TTempFolder temp("cv-damaged");
         const fs::path &dir = temp.path();
         std::string error;

@@ -3,6 +3,7 @@
 // refusal names the byte of the body where the fault was found, also
 // through the gzip reader of a map file.
 
+#include "support/CutNames.h"
 #include "support/GameData.h"
 #include "support/MapBodyBuilder.h"
 #include "support/ReplacedNew.h"
@@ -139,6 +140,21 @@ std::string eventName(const TGameMap &m)
     return m.getTimedEvents()[0].getName();
 }
 
+// A town of no owner, placed last, whose one event has the marker's name.
+void markTownEventName(TMapBodySpec &s)
+{
+    TTestObject<TTown> town(findTemplate(TOWN, 0), ePlayerNone);
+    TTown::TTimedEvent event;
+    event.setName(kMarker);
+    town.setTimedEvents({event});
+    s.addEntry(20, 32, 0, town);
+}
+
+std::string townEventName(const TGameMap &m)
+{
+    return dynamic_cast<const TTown &>(lastObject(m)).getTimedEvents()[0].getName();
+}
+
 TEST_F(MapBodyDamageTest, TextsPastTheirCutAreNotHeld)
 {
     const TLongTextCase cases[] = {
@@ -156,16 +172,7 @@ TEST_F(MapBodyDamageTest, TextsPastTheirCutAreNotHeld)
          [](const TGameMap &m) { return m.getTimedEvents()[0].getMessage(); }, 300},
         {"rumour name", markRumourName, rumourName, TRumor::s_kMaxNameLen},
         {"timed event name", markEventName, eventName, TTimedEvent::s_kMaxNameLen},
-        {"town event name",
-         [](TMapBodySpec &s) {
-             TTestObject<TTown> town(findTemplate(TOWN, 0), ePlayerNone);
-             TTown::TTimedEvent event;
-             event.setName(kMarker);
-             town.setTimedEvents({event});
-             s.addEntry(20, 32, 0, town);
-         },
-         [](const TGameMap &m) { return dynamic_cast<const TTown &>(lastObject(m)).getTimedEvents()[0].getName(); },
-         TTimedEvent::s_kMaxNameLen},
+        {"town event name", markTownEventName, townEventName, TTimedEvent::s_kMaxNameLen},
         {"hero name of a player block (not kept)",
          [](TMapBodySpec &s) { s.players[0].heroFields = bytes({0, 0, 255}) + int32(8) + kMarker; },
          [](const TGameMap &m) { return std::string(m.getPlayers()[0].getBHumanPlayable() ? "" : "absent"); }, 0},
@@ -285,6 +292,42 @@ TEST_F(MapBodyDamageTest, RumourNamesAreCutAsTheyAreRead)
 TEST_F(MapBodyDamageTest, TimedEventNamesAreCutAsTheyAreRead)
 {
     expectNamesCutAsRead(&client, &factory, markEventName, eventName, TTimedEvent::s_kMaxNameLen);
+}
+
+// A rumour's, a timed event's and a town event's name stored past its cut
+// never becomes blank: the map opens with the name the cut keeps.
+TEST_F(MapBodyDamageTest, NamesPastTheirCutNeverBecomeBlank)
+{
+    struct TKind {
+        const char *what;
+        std::function<void(TMapBodySpec &)> mark;
+        std::function<std::string(const TGameMap &)> name;
+    };
+    const TKind kinds[] = {
+        {"rumour", markRumourName, rumourName},
+        {"timed event", markEventName, eventName},
+        {"town event", markTownEventName, townEventName},
+    };
+    const std::string marked = int32(static_cast<int>(sizeof(kMarker) - 1)) + kMarker;
+    for (const TKind &kind : kinds) {
+        TMapBodySpec spec = sampleBody();
+        kind.mark(spec);
+        const std::string body = spec.bytes();
+        const std::size_t at = body.find(marked);
+        ASSERT_NE(std::string::npos, at) << kind.what;
+        for (const TCutNameCase &c : cutNameCases()) {
+            SCOPED_TRACE(std::string(kind.what) + ": " + c.what);
+            std::string named = body;
+            named.replace(at, marked.size(), int32(static_cast<int>(c.stored.size())) + c.stored);
+            try {
+                const TGameMap map = readMapBody(named);
+                EXPECT_FALSE(c.bRefused) << "opened with \"" << kind.name(map) << "\"";
+                EXPECT_EQ(c.kept, kind.name(map));
+            } catch (const TMapLoadFailure &e) {
+                EXPECT_TRUE(c.bRefused) << e.what();
+            }
+        }
+    }
 }
 
 // The longest names the editor's windows take (a rumour's, a timed event's,

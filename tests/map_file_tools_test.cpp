@@ -8,6 +8,7 @@
 #include "support/FileBytes.h"
 #include "support/MapFileStarts.h"
 #include "support/TempFolder.h"
+#include "support/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,30 @@ TEST_F(MapFileToolsTest, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
         EXPECT_NE(std::string::npos, r.err.find(std::strerror(EFBIG))) << r.err;
         EXPECT_EQ("the old map", readFileBytes(out));
         EXPECT_EQ((std::vector<std::string>{"in.cvm", "map.cvm"}), entries(dir));
+    }
+}
+
+// The resave reads every member its save needs before it reads the map: a
+// game folder whose map template table is cut is refused by the member and
+// line whatever the input holds, a map or not, and nothing is written.
+TEST_F(MapFileToolsTest, ACutMapTemplateTableIsRefusedBeforeTheMapIsRead)
+{
+    const fs::path game = dir / "game";
+    std::string error;
+    ASSERT_TRUE(gamegen::writeGameFolder(
+        damagedGameFolder([](gamegen::GameFolder &f) { cutBitmapMember(f, "objtmplt.txt"); }), game.string(), &error))
+        << error;
+    const fs::path notAMap = dir / "notamap.cvm", out = dir / "out.cvm";
+    writeFileBytes(notAMap, "no map here");
+    for (const fs::path &input : {in, notAMap}) {
+        SCOPED_TRACE(input.string());
+        TProgramSpec spec;
+        spec.args = {CV_CVM_RESAVE_PROGRAM, game.string(), input.string(), out.string()};
+        const TProgramRun r = runChildProgram(spec);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ(0u, r.err.find("\"objtmplt.txt\" line 0: the count")) << r.err;
+        EXPECT_FALSE(fs::exists(out));
     }
 }
 

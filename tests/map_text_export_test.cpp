@@ -4,6 +4,7 @@
 // events from a map file, a failed write reported, and over-long lines cut
 // as they are read.
 
+#include "support/CutNames.h"
 #include "support/GameData.h"
 #include "support/MapBodyBuilder.h"
 #include "support/ReplacedNew.h"
@@ -16,6 +17,7 @@
 #include "Monster.h"
 #include "ObjectSpecializations.h"
 #include "TimedEvent.h"
+#include "Town.h"
 #include "VictoryCondition.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,48 @@ TEST_F(MapTextTest, ImportedNamesAreCutToTheirMaximum)
             EXPECT_EQ(std::string(std::min(length, c.max), 'n'), c.name(map));
         }
     }
+}
+
+// A rumour's, a timed event's and a town event's name line past its cut never
+// becomes blank: the import takes the name the map file's reader keeps.
+TEST_F(MapTextTest, ImportedNamesPastTheirCutNeverBecomeBlank)
+{
+    struct TKind {
+        const char *what;
+        const char *shown; // the sample's name line
+        std::function<std::string(const TGameMap &)> name;
+    };
+    const TKind kinds[] = {
+        {"rumour", "Ferry", [](const TGameMap &m) { return m.getRumors()[0].getName(); }},
+        {"timed event", "Harvest", [](const TGameMap &m) { return m.getTimedEvents()[0].getName(); }},
+        {"town event", "Fair",
+         [](const TGameMap &m) {
+             const TGameMap::TLayer &layer = m.getLayer(false);
+             return dynamic_cast<const TTown &>(layer.getObject(layer.getLastObjectID())).getTimedEvents()[0].getName();
+         }},
+    };
+    TMapBodySpec spec = sampleBody();
+    TTestObject<TTown> town(findTemplate(TOWN, 0), ePlayerNone);
+    TTown::TTimedEvent fair;
+    fair.setName("Fair");
+    town.setTimedEvents({fair});
+    spec.addEntry(20, 32, 0, town);
+    const std::string body = spec.bytes();
+    for (const TKind &kind : kinds)
+        for (const TCutNameCase &c : cutNameCases()) {
+            SCOPED_TRACE(std::string(kind.what) + ": " + c.what);
+            TGameMap map = readMapBody(body);
+            const std::string text =
+                replaced(exportOf(map), "\n" + std::string(kind.shown) + "\n", "\n" + c.stored + "\n");
+            try {
+                importInto(map, text);
+                EXPECT_FALSE(c.bRefused) << "imported \"" << kind.name(map) << "\"";
+                EXPECT_EQ(c.kept, kind.name(map));
+            } catch (const TGameMap::TImportTextFailure &) {
+                EXPECT_TRUE(c.bRefused);
+                EXPECT_EQ(kind.shown, kind.name(map));
+            }
+        }
 }
 
 // A map that holds a victory or loss condition takes the imported texts and

@@ -6,6 +6,7 @@
 #include "support/TempGameFolder.h"
 
 #include "GameGen.h"
+#include "GameRules.h"
 #include "GenRulesTables.h"
 #include "MapEditorText.h"
 #include "ObjectRules.h"
@@ -306,6 +307,21 @@ TEST_F(RulesTables, DamagedMembersAreRefusedByNameAndLeaveTheTableAlone)
     EXPECT_EQ(akCreatureTypeTraits[111].m_singularName, creature111);
     EXPECT_EQ(akArtifactTraits[7].m_name, artifact7);
     EXPECT_STREQ(akPlayerTraits[2].m_name, "Player 3 (Ochre)");
+}
+
+// Start-up reads every member a save needs with the other tables: a cut map
+// template table stops it naming the member and the line, before a map can
+// be opened, edited and then not saved.
+TEST_F(RulesTables, StartUpRefusesACutMapTemplateTable)
+{
+    TTempGameFolder folder(damagedGameFolder([](gamegen::GameFolder &f) { cutBitmapMember(f, "objtmplt.txt"); }),
+                           "cv-rules");
+    try {
+        loadGameRules();
+        ADD_FAILURE() << "accepted";
+    } catch (const TRuntimeError &e) {
+        EXPECT_NE(std::string(e.what()).find("\"objtmplt.txt\" line 0: the count"), std::string::npos) << e.what();
+    }
 }
 
 // The artifact and slot tables load together: a refused slot member leaves

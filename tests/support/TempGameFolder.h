@@ -87,4 +87,16 @@ inline void removeBitmapMember(gamegen::GameFolder &folder, const std::string &n
     ADD_FAILURE() << "no member " << name;
 }
 
+// Cuts the member of the bitmap archive to the first half of its bytes; a
+// test failure when there is no such member.
+inline void cutBitmapMember(gamegen::GameFolder &folder, const std::string &name)
+{
+    for (gamegen::Member &m : folder.bitmapLod)
+        if (m.name == name) {
+            m.data.resize(m.data.size() / 2);
+            return;
+        }
+    ADD_FAILURE() << "no member " << name;
+}
+
 #endif
