@@ -402,12 +402,18 @@ LODFile::Region &LODFile::regionOf(size_t i)
             if (storedLength(x) > 0)
                 next = x.offset;
             Region &r = m_regions.back();
+            ++r.entries;
             if (x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
                 r.rawSize = r.rawSize == -1 || r.rawSize == x.size ? x.size : -2;
             m_regionOf[byOffset[k]] = static_cast<int32_t>(m_regions.size() - 1);
         }
     }
     return m_regions[static_cast<size_t>(m_regionOf[i])];
+}
+
+bool LODFile::offsetShared(int i)
+{
+    return i >= 0 && static_cast<size_t>(i) < m_entries.size() && regionOf(static_cast<size_t>(i)).entries > 1;
 }
 
 // Starts the inflation of the stream at that offset from its first byte,

@@ -127,6 +127,9 @@ public:
     const LODEntry &entry(int i) const { return m_entries[static_cast<size_t>(i)]; }
     const LODHeader &header() const { return m_header; }
     int foundIndex() const { return m_found; }
+    // Whether another entry of the directory starts at the offset of entry i
+    // (and so may read the same bytes).
+    bool offsetShared(int i);
     int currentIndex() const { return m_current; }
 
     // ------------------------------------------------------ counters
@@ -151,6 +154,7 @@ private:
         // The size that every entry stored as is at the offset claims (-1:
         // none; -2: they disagree, and none of them is read).
         int32_t rawSize = -1;
+        int32_t entries = 0;  // the entries at the offset
         // The stream at the offset once run to its end: clean (a zlib
         // stream of length bytes made from its first consumed stored bytes)
         // or not.

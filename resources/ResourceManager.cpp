@@ -37,9 +37,9 @@ struct TManagerState {
     // The alias keys of each cached resource that has any.
     std::map<const resource *, std::vector<ResourceManager::TCacheMapKey>> aliases;
     // What the getters made from stored ranges (null: refused as damaged),
-    // and the ranges each cached resource is recorded for.
+    // and the range each cached resource is recorded for (it is made from one).
     std::map<ResourceManager::TStoredRange, resource *> ranges;
-    std::map<const resource *, std::vector<ResourceManager::TStoredRange>> rangesOf;
+    std::map<const resource *, ResourceManager::TStoredRange> rangesOf;
     uint64_t membersDecoded = 0;
     // Resources expunged from the cache while still held: their holders'
     // last Dispose deletes them.
@@ -128,8 +128,7 @@ void forgetSharing(const resource *r)
     }
     auto g = s.rangesOf.find(r);
     if (g != s.rangesOf.end()) {
-        for (const ResourceManager::TStoredRange &range : g->second)
-            s.ranges.erase(range);
+        s.ranges.erase(g->second);
         s.rangesOf.erase(g);
     }
 }
@@ -178,7 +177,7 @@ bool ResourceManager::TStoredRange::operator<(const TStoredRange &other) const
         return size < other.size;
     if (compressed != other.compressed)
         return compressed < other.compressed;
-    return getter < other.getter;
+    return std::strcmp(getter, other.getter) < 0;
 }
 
 // ---------------------------------------------------------------- set-up
@@ -378,13 +377,8 @@ resource *ResourceManager::PeekStoredRange(const TStoredRange &range, bool *refu
 void ResourceManager::RecordStoredRange(const TStoredRange &range, resource *r)
 {
     TManagerState &s = state();
-    if (r) {
-        auto own = s.cache.find(TCacheMapKey(r->get_Name()));
-        if (own == s.cache.end() || own->second.r != r || own->second.alias || own->second.unshared)
-            return;
-    }
     if (s.ranges.emplace(range, r).second && r)
-        s.rangesOf[r].push_back(range);
+        s.rangesOf.emplace(r, range);
 }
 
 uint64_t ResourceManager::MembersDecoded()

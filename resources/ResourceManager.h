@@ -194,7 +194,7 @@ public:
     // read the same bytes (a compressed stream ends where it ends, whatever
     // length an entry claims for it).
     struct TStoredRange {
-        std::string getter; // the getter word
+        const char *getter = ""; // the getter word (a text that lives as long as the program)
         bool spriteArchive = false;
         int32_t offset = 0, size = 0;
         bool compressed = false;
@@ -204,11 +204,11 @@ public:
     // reference added); *refused tells that the getter refused the range as
     // damaged.
     static resource *PeekStoredRange(const TStoredRange &range, bool *refused);
-    // Records what a range gave: r, cached under its own name (the record
-    // goes when r leaves the cache), or null for a range refused as damaged
-    // (the record stays until Expunge). A range recorded already keeps its
-    // record; an unshared resource is not recorded. Open forgets every
-    // record.
+    // Records what a range gave: r, which the cache has just taken under its
+    // own name and which is shared (the record goes when r leaves the
+    // cache; an unshared resource is never recorded), or null for a range
+    // refused as damaged (the record stays until Expunge). A range recorded
+    // already keeps its record. Open forgets every record.
     static void RecordStoredRange(const TStoredRange &range, resource *r);
 
     // How many members the cached graphic getters have decoded (or tried to:

@@ -8,6 +8,7 @@
 
 #include "ResourceManager.h"
 
+#include "AsciiCase.h"
 #include "Bitmap.h"
 #include "CSprite.h"
 #include "Error.h"
@@ -327,6 +328,10 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
     const LODEntry *e = lod.getItemIndex(member);
     if (!e || e->size < 0 || !lod.pointAt(member))
         return nullptr;
+    // Only the default member (read for every missing name) and an offset
+    // that other entries start at too can be read under another name: the
+    // others have nothing to share or record.
+    const bool shared = lod.offsetShared(lod.currentIndex()) || (g.defaultName && asciiCaseEqual(member, g.defaultName));
     ResourceManager::TStoredRange range;
     range.getter = g.getterWord;
     range.spriteArchive = g.spriteArchive;
@@ -334,8 +339,8 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
     range.size = e->size;
     range.compressed = e->compressedSize > 0;
     bool refused = false;
-    if (resource *shared = ResourceManager::PeekStoredRange(range, &refused)) {
-        if (T *t = dynamic_cast<T *>(shared)) {
+    if (resource *known = shared ? ResourceManager::PeekStoredRange(range, &refused) : nullptr) {
+        if (T *t = dynamic_cast<T *>(known)) {
             ResourceManager::AddAlias(asName, t); // found by that name from now on
             t->AddRef();
             return t;
@@ -349,14 +354,16 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
         return nullptr; // the file or memory failed, not the bytes
     T *r = decode(asName, bytes);
     if (!r) {
-        ResourceManager::RecordStoredRange(range, nullptr);
+        if (shared)
+            ResourceManager::RecordStoredRange(range, nullptr);
         return nullptr;
     }
     if (!cacheNew(r, member)) {
         *taken = true;
         return nullptr;
     }
-    ResourceManager::RecordStoredRange(range, r);
+    if (shared)
+        ResourceManager::RecordStoredRange(range, r);
     return r;
 }
 
