@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -79,31 +78,6 @@ protected:
         return gtk_entry_get_text(GTK_ENTRY(GTK_COMBO(testWidget(combo))->entry));
     }
 
-    // Runs action once cond holds (a timeout of the main loop); after ten
-    // seconds it fails and runs the action anyway, so a modal loop ends.
-    static void whenTrue(std::function<bool()> cond, std::function<void()> action)
-    {
-        struct TWait {
-            std::function<bool()> cond;
-            std::function<void()> action;
-            std::chrono::steady_clock::time_point deadline;
-        };
-        TWait *wait = new TWait{cond, action, std::chrono::steady_clock::now() + std::chrono::seconds(10)};
-        g_timeout_add(20,
-                      [](gpointer p) -> gboolean {
-                          TWait *w = static_cast<TWait *>(p);
-                          if (!w->cond()) {
-                              if (std::chrono::steady_clock::now() < w->deadline)
-                                  return TRUE;
-                              ADD_FAILURE() << "waited in vain";
-                          }
-                          w->action();
-                          delete w;
-                          return FALSE;
-                      },
-                      wait);
-    }
-
     static std::string utf8(const char *gameText) { return gameTextToUtf8(gameText); }
 };
 
@@ -156,21 +130,19 @@ TEST_F(HeroPagesTest, ArtifactsPageEditsThroughTheArtifactDialogAndKeepsSlot16)
         EXPECT_TRUE(sensitive("edit_artifact_ok"));
         xtestClick(testWidget("edit_artifact_ok"));
     });
-    answers.run("hero_props_dlg", [&] {
-        whenTrue([] { return listRows() == 4 && !isOnScreen(testWidget("edit_artifact_dlg")); },
-                 [&] {
-                     EXPECT_EQ(utf8(akArtifactSlotTraits[5].m_name), listText(3, 1));
-                     EXPECT_TRUE(sensitive("hero_artifacts_edit"));
-                     // The first backpack row goes.
-                     gtk_clist_select_row(GTK_CLIST(testWidget("hero_artifacts_list")), 1, 0);
-                     xtestClick(testWidget("hero_artifacts_remove"));
-                     whenTrue([] { return listRows() == 3; },
-                              [&] {
-                                  gtk_toggle_button_set_active(
-                                      GTK_TOGGLE_BUTTON(testWidget("hero_artifacts_has_spellbook")), TRUE);
-                                  xtestClick(testWidget("hero_props_ok"));
-                              });
-                 });
+    answers.when(
+        "the artifact dialog gone and its artifact listed",
+        [] { return !isOnScreen(testWidget("edit_artifact_dlg")) && listRows() == 4; },
+        [] {
+            EXPECT_EQ(utf8(akArtifactSlotTraits[5].m_name), listText(3, 1));
+            EXPECT_TRUE(sensitive("hero_artifacts_edit"));
+            // The first backpack row goes.
+            gtk_clist_select_row(GTK_CLIST(testWidget("hero_artifacts_list")), 1, 0);
+            xtestClick(testWidget("hero_artifacts_remove"));
+        });
+    answers.when("the backpack row removed", [] { return listRows() == 3; }, [] {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget("hero_artifacts_has_spellbook")), TRUE);
+        xtestClick(testWidget("hero_props_ok"));
     });
 
     TNonRandomHeroPropsSheet sheet(nullptr, &hero, std::bitset<8>(0xFF), std::set<unsigned int>{});
@@ -236,36 +208,35 @@ TEST_F(HeroPagesTest, SkillsPageKeepsEachSkillInOneSlotAndWritesThemCompacted)
         EXPECT_FALSE(sensitive("hero_secskills_type_0"));
         EXPECT_FALSE(sensitive("hero_secskills_mastery_0"));
         xtestClick(testWidget("hero_secskills_customize"));
-        whenTrue([] { return active("hero_secskills_customize"); }, [&] {
-            // An empty stored set: eight empty slots offering everything.
-            for (unsigned int slot = 0; slot < kNumSkillSlots; ++slot) {
-                const std::string combo = THeroPropsSecSkillsPage::skillComboName(slot);
-                EXPECT_EQ(none, entryText(combo.c_str())) << slot;
-                EXPECT_EQ(29u, comboTexts(combo.c_str()).size()) << slot;
-                EXPECT_TRUE(sensitive(combo.c_str()));
-                EXPECT_FALSE(sensitive(THeroPropsSecSkillsPage::masteryComboName(slot).c_str()));
-            }
-            pickText("hero_secskills_type_5", skillName(12));
-            EXPECT_TRUE(sensitive("hero_secskills_mastery_5"));
-            EXPECT_EQ(utf8(THero::s_akSkillMasteryTraits[0]), entryText("hero_secskills_mastery_5"));
-            for (unsigned int slot = 0; slot < kNumSkillSlots; ++slot) {
-                const std::vector<std::string> texts =
-                    comboTexts(THeroPropsSecSkillsPage::skillComboName(slot).c_str());
-                const bool offered = std::find(texts.begin(), texts.end(), skillName(12)) != texts.end();
-                EXPECT_EQ(slot == 5, offered) << slot;
-            }
-            pickRow("hero_secskills_mastery_5", 2);
-            // Another skill in slot 5: 12 comes back everywhere, the mastery
-            // is basic again.
-            pickText("hero_secskills_type_5", skillName(20));
-            EXPECT_EQ(utf8(THero::s_akSkillMasteryTraits[0]), entryText("hero_secskills_mastery_5"));
-            const std::vector<std::string> slot0 = comboTexts("hero_secskills_type_0");
-            EXPECT_NE(slot0.end(), std::find(slot0.begin(), slot0.end(), skillName(12)));
-            EXPECT_EQ(slot0.end(), std::find(slot0.begin(), slot0.end(), skillName(20)));
-            pickRow("hero_secskills_mastery_5", 1);
-            pickText("hero_secskills_type_2", skillName(3));
-            xtestClick(testWidget("hero_props_ok"));
-        });
+    });
+    answers.when("the skills customised", [] { return active("hero_secskills_customize"); }, [&] {
+        // An empty stored set: eight empty slots offering everything.
+        for (unsigned int slot = 0; slot < kNumSkillSlots; ++slot) {
+            const std::string combo = THeroPropsSecSkillsPage::skillComboName(slot);
+            EXPECT_EQ(none, entryText(combo.c_str())) << slot;
+            EXPECT_EQ(29u, comboTexts(combo.c_str()).size()) << slot;
+            EXPECT_TRUE(sensitive(combo.c_str()));
+            EXPECT_FALSE(sensitive(THeroPropsSecSkillsPage::masteryComboName(slot).c_str()));
+        }
+        pickText("hero_secskills_type_5", skillName(12));
+        EXPECT_TRUE(sensitive("hero_secskills_mastery_5"));
+        EXPECT_EQ(utf8(THero::s_akSkillMasteryTraits[0]), entryText("hero_secskills_mastery_5"));
+        for (unsigned int slot = 0; slot < kNumSkillSlots; ++slot) {
+            const std::vector<std::string> texts = comboTexts(THeroPropsSecSkillsPage::skillComboName(slot).c_str());
+            const bool offered = std::find(texts.begin(), texts.end(), skillName(12)) != texts.end();
+            EXPECT_EQ(slot == 5, offered) << slot;
+        }
+        pickRow("hero_secskills_mastery_5", 2);
+        // Another skill in slot 5: 12 comes back everywhere, the mastery
+        // is basic again.
+        pickText("hero_secskills_type_5", skillName(20));
+        EXPECT_EQ(utf8(THero::s_akSkillMasteryTraits[0]), entryText("hero_secskills_mastery_5"));
+        const std::vector<std::string> slot0 = comboTexts("hero_secskills_type_0");
+        EXPECT_NE(slot0.end(), std::find(slot0.begin(), slot0.end(), skillName(12)));
+        EXPECT_EQ(slot0.end(), std::find(slot0.begin(), slot0.end(), skillName(20)));
+        pickRow("hero_secskills_mastery_5", 1);
+        pickText("hero_secskills_type_2", skillName(3));
+        xtestClick(testWidget("hero_props_ok"));
     });
     TNonRandomHeroPropsSheet sheet(nullptr, &hero, std::bitset<8>(0xFF), std::set<unsigned int>{});
     sheet.OnInitDialog();

@@ -802,14 +802,16 @@ TEST_P(TownSessionTest, SpellListKeysAndPointerChangeOnlyTheRowTheyName)
                        : path.focus == kNext ? before + 1
                                              : path.focus;
             const int toggled = path.toggled == kSame ? before : path.toggled;
+            if (toggled >= 0)
+                expected[static_cast<size_t>(toggled)] = expected[static_cast<size_t>(toggled)] == '+' ? '-' : '+';
             ASSERT_NO_FATAL_FAILURE(path.act());
             settle();
             if (path.focus == kAny)
                 want = list->focus_row;
-            pumpUntil([&] { return list->focus_row == want; }, 1000);
+            // The focus where it goes and the row toggled: a path that does
+            // both is waited for whole.
+            pumpUntil([&] { return list->focus_row == want && shownSet() == expected; }, 1000);
             EXPECT_EQ(want, list->focus_row);
-            if (toggled >= 0)
-                expected[static_cast<size_t>(toggled)] = expected[static_cast<size_t>(toggled)] == '+' ? '-' : '+';
             EXPECT_EQ(expected, shownSet());
             EXPECT_TRUE(isOnScreen(testWidget("town_props_dlg")));
             expected = shownSet(); // the next path starts from what is shown

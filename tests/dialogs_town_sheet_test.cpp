@@ -74,11 +74,8 @@ protected:
     {
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(testWidget(name)), on ? TRUE : FALSE);
     }
-    static void selectOwnerRow(int row)
-    {
-        GtkList *list = GTK_LIST(GTK_COMBO(testWidget("town_props_general_player_combo"))->list);
-        gtk_list_select_item(list, row);
-    }
+    static GtkList *ownerList() { return GTK_LIST(GTK_COMBO(testWidget("town_props_general_player_combo"))->list); }
+    static void selectOwnerRow(int row) { gtk_list_select_item(ownerList(), row); }
     // Runs the action from an idle callback, outside the scheduled answer
     // that asks for it: an action that opens a modal box (whose answer is
     // scheduled next) must not run inside the answers' own timeout.
@@ -157,20 +154,27 @@ TEST_F(TownSheetTest, OwnerNoneWithAHeroAsksNoRestoresYesRemoves)
         EXPECT_EQ(gameTextToUtf8(expected), labelText("yesno_label"));
         expectOverTheSheet(box);
     });
-    answers.run("town_props_dlg", [] {
-        EXPECT_EQ(1, getCurrentSelection(GTK_LIST(GTK_COMBO(testWidget("town_props_general_player_combo"))->list)));
-        EXPECT_EQ(gameTextToUtf8(akPlayerTraits[0].m_name),
-                  gtk_entry_get_text(GTK_ENTRY(testWidget("town_props_general_player_entry"))));
-        EXPECT_NE("", labelText("town_props_general_visiting_class"));
-        later([] { selectOwnerRow(0); });
-    });
+    // No: the first player is the owner again, and the hero stays.
+    answers.when(
+        "the box gone and the first player the owner again",
+        [] { return !isOnScreen(testWidget("yesno_dlg")) && getCurrentSelection(ownerList()) == 1; },
+        [] {
+            EXPECT_EQ(gameTextToUtf8(akPlayerTraits[0].m_name),
+                      gtk_entry_get_text(GTK_ENTRY(testWidget("town_props_general_player_entry"))));
+            EXPECT_NE("", labelText("town_props_general_visiting_class"));
+            later([] { selectOwnerRow(0); });
+        });
     answers.click("yesno_dlg", "yesno_yes_button");
-    answers.run("town_props_dlg", [] {
-        EXPECT_EQ("", labelText("town_props_general_visiting_class"));
-        EXPECT_FALSE(sensitive("town_props_general_add"));
-        EXPECT_FALSE(sensitive("town_props_general_edit"));
-        click("town_props_ok");
-    });
+    // Yes: no owner, and the hero gone from the sheet.
+    answers.when(
+        "the box gone and no owner",
+        [] { return !isOnScreen(testWidget("yesno_dlg")) && getCurrentSelection(ownerList()) == 0; },
+        [] {
+            EXPECT_EQ("", labelText("town_props_general_visiting_class"));
+            EXPECT_FALSE(sensitive("town_props_general_add"));
+            EXPECT_FALSE(sensitive("town_props_general_edit"));
+            click("town_props_ok");
+        });
     bool modified = false;
     EXPECT_EQ(1, runSheet(&modified));
     EXPECT_TRUE(modified);
@@ -211,7 +215,7 @@ TEST_F(TownSheetTest, AddingWhenEveryClassIsUsedUpBeepsAndSaysSo)
         EXPECT_EQ(gameTextToUtf8(kNoMoreHeroesStr), labelText("ok_msgbox_label"));
         expectOverTheSheet(box);
     });
-    answers.run("town_props_dlg", [] {
+    answers.when("the box gone", [] { return !isOnScreen(testWidget("ok_msgbox")); }, [] {
         EXPECT_EQ("", labelText("town_props_general_visiting_name"));
         click("town_props_ok");
     });
@@ -225,38 +229,49 @@ TEST_F(TownSheetTest, AddingWhenEveryClassIsUsedUpBeepsAndSaysSo)
 TEST_F(TownSheetTest, AddedHeroBuiltChainAndDisallowedSpellReachTheTownOnOK)
 {
     int wanted = -1;
+    std::string className; // the class window's first row
     TScheduledAnswers answers;
     answers.run("town_props_dlg", [] { later([] { click("town_props_general_add"); }); });
-    answers.run("select_hero_dlg", [] {
+    answers.run("select_hero_dlg", [&className] {
         expectOverTheSheet(testWidget("select_hero_dlg"));
         EXPECT_FALSE(sensitive("select_hero_ok"));
-        gtk_list_select_item(GTK_LIST(testWidget("select_hero_list")), 0);
+        GtkList *list = GTK_LIST(testWidget("select_hero_list"));
+        ASSERT_NE(nullptr, list->children);
+        className = gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(list->children->data))));
+        gtk_list_select_item(list, 0);
         EXPECT_TRUE(sensitive("select_hero_ok"));
     });
     answers.click("select_hero_dlg", "select_hero_ok");
-    answers.run("town_props_dlg", [&wanted] {
-        EXPECT_NE("", labelText("town_props_general_visiting_class"));
-        EXPECT_FALSE(sensitive("town_props_general_add"));
-        // Buildings: customise, then build the deepest building of the tree.
-        toggle("town_props_buildings_customize", true);
-        EXPECT_FALSE(sensitive("town_props_buildings_has_fort"));
-        TTownPropsBuildingsPage &page = *sheet().getBuildingsPage();
-        const TTownBuildingTree &tree = page.getRules().getTree();
-        wanted = deepestUnbuiltBuilding(tree);
-        ASSERT_GE(wanted, 0);
-        GtkCTree *ctree = GTK_CTREE(testWidget("town_props_buildings_tree"));
-        gtk_ctree_select(ctree, page.getNode(wanted));
-        toggle("town_props_buildings_built", true);
-        // The tree's rows show the chain built.
-        for (int p = wanted; p != TTown::eBuildingNone; p = tree.getParent(p)) {
-            unsigned int data = GPOINTER_TO_UINT(gtk_ctree_node_get_row_data(ctree, page.getNode(p)));
-            EXPECT_EQ(static_cast<unsigned int>(p), data & 0xFFFF);
-            EXPECT_EQ(1u, data >> 16) << p;
-        }
-        // Spells: the first row no longer allowed.
-        gtk_clist_unselect_row(GTK_CLIST(testWidget("town_props_spells_list")), 0, 0);
-        click("town_props_ok");
-    });
+    // The class window's OK is handled, its loop has returned, and the sheet
+    // shows the hero of the chosen class.
+    answers.when(
+        "the class window gone and the sheet showing a hero of the chosen class",
+        [&className] {
+            return !isOnScreen(testWidget("select_hero_dlg")) && !className.empty() &&
+                   labelText("town_props_general_visiting_class") == className;
+        },
+        [&wanted] {
+            EXPECT_FALSE(sensitive("town_props_general_add"));
+            // Buildings: customise, then build the deepest building of the tree.
+            toggle("town_props_buildings_customize", true);
+            EXPECT_FALSE(sensitive("town_props_buildings_has_fort"));
+            TTownPropsBuildingsPage &page = *sheet().getBuildingsPage();
+            const TTownBuildingTree &tree = page.getRules().getTree();
+            wanted = deepestUnbuiltBuilding(tree);
+            ASSERT_GE(wanted, 0);
+            GtkCTree *ctree = GTK_CTREE(testWidget("town_props_buildings_tree"));
+            gtk_ctree_select(ctree, page.getNode(wanted));
+            toggle("town_props_buildings_built", true);
+            // The tree's rows show the chain built.
+            for (int p = wanted; p != TTown::eBuildingNone; p = tree.getParent(p)) {
+                unsigned int data = GPOINTER_TO_UINT(gtk_ctree_node_get_row_data(ctree, page.getNode(p)));
+                EXPECT_EQ(static_cast<unsigned int>(p), data & 0xFFFF);
+                EXPECT_EQ(1u, data >> 16) << p;
+            }
+            // Spells: the first row no longer allowed.
+            gtk_clist_unselect_row(GTK_CLIST(testWidget("town_props_spells_list")), 0, 0);
+            click("town_props_ok");
+        });
     bool modified = false;
     EXPECT_EQ(1, runSheet(&modified));
     EXPECT_TRUE(modified);

@@ -266,16 +266,11 @@ TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst)
                       [&](GtkWidget *) { asked = gtk_label_get_text(GTK_LABEL(testWidget("yesno_label"))); });
         // No keeps the dialog open and waiting; then Cancel.
         bool stillOpen = false;
-        std::function<void()> cancelOnceAnswered = [&] {
-            if (isOnScreen(testWidget("yesno_dlg"))) {
-                answers.run("save_map_dlg", cancelOnceAnswered);
-                return;
-            }
-            stillOpen = isOnScreen(testWidget("save_map_dlg"));
-            xtestClick(testWidget("save_map_cancel"));
-        };
         if (!c.saved)
-            answers.run("save_map_dlg", cancelOnceAnswered);
+            answers.when("the box answered", [] { return !isOnScreen(testWidget("yesno_dlg")); }, [&] {
+                stillOpen = isOnScreen(testWidget("save_map_dlg"));
+                xtestClick(testWidget("save_map_cancel"));
+            });
         EXPECT_EQ(c.saved, save_request(nullptr));
         EXPECT_EQ(0u, answers.pending());
         EXPECT_EQ("File Exists! Overwrite?", asked);

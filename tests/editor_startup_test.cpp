@@ -365,17 +365,24 @@ void typeTheGameFolder()
     game = testGameFolder();
     game.pop_back();
     static bool keptText = false;
+    static bool hidden = false; // the dialog has left the screen since the wrong folder
     startWithoutGameOnPath(
         [](TScheduledAnswers &answers) {
             answers.run("cvpath_dlg", [] {
+                g_signal_connect(testWidget("cvpath_dlg"), "unmap",
+                                 G_CALLBACK(+[](GtkWidget *, gpointer) { hidden = true; }), nullptr);
                 gtk_entry_set_text(GTK_ENTRY(testWidget("cvpath_entry")), "/no/such/folder");
                 xtestClick(testWidget("cvpath_ok"));
             });
-            answers.run("cvpath_dlg", [] {
-                keptText = std::string(gtk_entry_get_text(GTK_ENTRY(testWidget("cvpath_entry")))) == "/no/such/folder";
-                gtk_entry_set_text(GTK_ENTRY(testWidget("cvpath_entry")), game.c_str());
-                xtestClick(testWidget("cvpath_ok"));
-            });
+            // The same window, up all along until the click is handled.
+            answers.when(
+                "the dialog back after the wrong folder", [] { return hidden && isOnScreen(testWidget("cvpath_dlg")); },
+                [] {
+                    keptText =
+                        std::string(gtk_entry_get_text(GTK_ENTRY(testWidget("cvpath_entry")))) == "/no/such/folder";
+                    gtk_entry_set_text(GTK_ENTRY(testWidget("cvpath_entry")), game.c_str());
+                    xtestClick(testWidget("cvpath_ok"));
+                });
         },
         [] { return keptText && gamePath == game + "/" && isOnScreen(testWidget("MainWindow")); });
 }

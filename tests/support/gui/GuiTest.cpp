@@ -69,6 +69,14 @@ bool pumpUntil(const std::function<bool()> &done, unsigned timeoutMs)
     return true;
 }
 
+bool waitFor(const char *what, const std::function<bool()> &done, unsigned timeoutMs)
+{
+    if (pumpUntil(done, timeoutMs))
+        return true;
+    ADD_FAILURE() << "waited " << timeoutMs / 1000.0 << " s in vain for " << what;
+    return false;
+}
+
 std::string editorSourceFolder()
 {
     return CV_EDITOR_SOURCE_DIR;
@@ -304,9 +312,11 @@ struct TScheduledAnswers::TAnswer {
     std::string window;
     std::function<void(GtkWidget *)> act;
     std::function<bool()> ready; // null: the window being on the screen is enough
+    std::string what;            // the state ready() stands for
 };
 
-TScheduledAnswers::TScheduledAnswers() : _m_answers(new std::vector<TAnswer>), _m_source(0)
+TScheduledAnswers::TScheduledAnswers()
+    : _m_answers(new std::vector<TAnswer>), _m_source(0), _m_done(0), _m_waitingSince(0)
 {
     _m_source = g_timeout_add(20, _tick, this);
 }
@@ -330,7 +340,7 @@ void TScheduledAnswers::click(const char *window, const char *button, std::funct
                                    check(w);
                                xtestClick(testWidget(buttonName.c_str()));
                            },
-                           nullptr});
+                           nullptr, ""});
 }
 
 void TScheduledAnswers::close(const char *window, std::function<void(GtkWidget *)> check)
@@ -344,17 +354,22 @@ void TScheduledAnswers::close(const char *window, std::function<void(GtkWidget *
                                gtk_main_do_event(e);
                                gdk_event_free(e);
                            },
-                           nullptr});
+                           nullptr, ""});
 }
 
 void TScheduledAnswers::run(const char *window, std::function<void()> action)
 {
-    _m_answers->push_back({window ? window : "", [action](GtkWidget *) { action(); }, nullptr});
+    _m_answers->push_back({window ? window : "", [action](GtkWidget *) { action(); }, nullptr, ""});
+}
+
+void TScheduledAnswers::when(const char *what, std::function<bool()> ready, std::function<void()> action)
+{
+    _m_answers->push_back({"", [action](GtkWidget *) { action(); }, std::move(ready), what});
 }
 
 void TScheduledAnswers::when(std::function<bool()> ready, std::function<void()> action)
 {
-    _m_answers->push_back({"", [action](GtkWidget *) { action(); }, std::move(ready)});
+    when("its state", std::move(ready), std::move(action));
 }
 
 gboolean TScheduledAnswers::_tick(gpointer self)
@@ -364,13 +379,22 @@ gboolean TScheduledAnswers::_tick(gpointer self)
         return TRUE;
     TAnswer answer = s->_m_answers->front();
     GtkWidget *window = nullptr;
-    if (!answer.window.empty()) {
+    if (!answer.window.empty())
         window = xml_obj ? glade_xml_get_widget(xml_obj, answer.window.c_str()) : nullptr;
-        if (!isOnScreen(window))
-            return TRUE;  // not yet
+    const bool ready = (answer.window.empty() || isOnScreen(window)) && (!answer.ready || answer.ready());
+    if (!ready) {
+        const gint64 now = g_get_monotonic_time();
+        if (s->_m_waitingSince == 0)
+            s->_m_waitingSince = now;
+        if (now - s->_m_waitingSince < static_cast<gint64>(kStateTimeoutMs) * 1000)
+            return TRUE; // not yet
+        ADD_FAILURE() << "scheduled answer " << s->_m_done + 1 << " waited " << kStateTimeoutMs / 1000.0
+                      << " s in vain for "
+                      << (answer.window.empty() ? answer.what : "the window " + answer.window + " on the screen")
+                      << "; it acts anyway";
     }
-    if (answer.ready && !answer.ready())
-        return TRUE;
+    s->_m_waitingSince = 0;
+    ++s->_m_done;
     s->_m_answers->erase(s->_m_answers->begin());
     answer.act(window);
     return TRUE;

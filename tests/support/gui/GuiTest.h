@@ -8,12 +8,13 @@
 // - the display and the editor: requireDisplay(), startEditorForTests()
 //   (start-up in this process on the generated test game folder, up to the
 //   shown "MainWindow"; once per program);
-// - waiting: pumpUntil() runs the main loop until a condition holds;
+// - waiting: pumpUntil() runs the main loop until a condition holds,
+//   waitFor() the same with a failure naming the state that did not come;
 // - real input through XTEST: xtestClick(), xtestKey(), xtestMoveTo();
 // - the bells rung: TBellCounter;
 // - scheduled answers to modal boxes: TScheduledAnswers clicks a named
 //   button once its window is on the screen (the box's modal loop then
-//   returns), or runs any action from a timeout;
+//   returns), or runs any action from a timeout once a state holds;
 // - pixels read back from a window as 0xRRGGBB;
 // - child programs: runProgram() starts the editor (or anything) with its
 //   own arguments, environment and working folder and returns its status
@@ -38,6 +39,15 @@ void requireDisplay();
 int displayDepth();
 // Runs the main loop until done() holds or the time is up; true when it held.
 bool pumpUntil(const std::function<bool()> &done, unsigned timeoutMs = 5000);
+// How long a test waits for a state it needs before it gives up: long
+// enough for a machine loaded many times over.
+const unsigned kStateTimeoutMs = 60000;
+// Runs the main loop until done() holds; when it has not held within the
+// time, a test failure that names what (a state: "the class window gone").
+// Returns whether it held. Not for a state that comes only once a modal
+// loop further out has returned (a scheduled answer runs inside the
+// innermost loop): TScheduledAnswers::when waits for those.
+bool waitFor(const char *what, const std::function<bool()> &done, unsigned timeoutMs = kStateTimeoutMs);
 // Handles what is pending now.
 void pumpPending();
 
@@ -119,8 +129,19 @@ private:
 
 // Answers scheduled from timeouts, for the modal boxes and dialogs (whose
 // loops run the main loop until answered). Each answer waits until its
-// window is on the screen, then acts once, in the order scheduled. The
-// destructor removes whatever has not run.
+// window is on the screen (and its state holds, see when()), then acts
+// once, in the order scheduled. The destructor removes whatever has not run.
+//
+// A window on the screen says nothing of what an earlier answer's click
+// did: the click's events are handled in later turns of the main loop,
+// and a box that ends its modal loop leaves the caller's work (a label
+// set, a list filled) until that loop has returned. An answer after a
+// click on a window that stays up (or on the window below a box) waits
+// with when() for the state it goes on from, never for the window alone.
+//
+// An answer that has waited kStateTimeoutMs is a test failure that names
+// it (its place in the order, its window or state); it then acts anyway,
+// so that the modal loops end and the test reports instead of hanging.
 class TScheduledAnswers {
 public:
     TScheduledAnswers();
@@ -139,7 +160,9 @@ public:
     // at once).
     void run(const char *window, std::function<void()> action);
     // Runs an action once ready() holds: the way to wait for the effect of
-    // the previous answer's click before the next step.
+    // the previous answer's click before the next step. what names the
+    // state in the failure when it does not come ("the hero's class shown").
+    void when(const char *what, std::function<bool()> ready, std::function<void()> action);
     void when(std::function<bool()> ready, std::function<void()> action);
 
     // Answers that have not run yet.
@@ -150,6 +173,8 @@ private:
     static gboolean _tick(gpointer self);
     std::vector<TAnswer> *_m_answers;
     guint _m_source;
+    unsigned _m_done;       // answers that have run
+    gint64 _m_waitingSince; // when the first in line began to wait (0: not yet)
 };
 
 // ---------------------------------------------------------------- pixels
