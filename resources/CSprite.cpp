@@ -405,12 +405,14 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 
     CSprite *sprite = new CSprite(name, kind, width, height);
     std::vector<CSpriteFrame *> held; // references taken, given back on failure
-    // The bytes (header and data) of the frames this member builds, taken
-    // together. Each frame built copies its bytes, so entries of distinct
-    // names pointing at one block would copy it once per name: a member
-    // whose frames claim more bytes than it holds is refused, and what a
-    // member holds never outgrows it. (Entries of one name, and names
-    // another sprite's frames already hold, build nothing.)
+    // One frame per distinct block: the first entry at an offset finds its
+    // frame by name or builds it from the block, and the later entries at
+    // that offset share that frame, whatever their names. The blocks
+    // (header and data) at the distinct offsets, taken together, may not
+    // hold more bytes than the member: honest blocks never overlap, and a
+    // member's frames never copy more than it holds, whatever the store
+    // holds already.
+    std::unordered_map<int32_t, CSpriteFrame *> atOffset;
     size_t claimed = 0;
     try {
         size_t pos = kDefHeaderSize;
@@ -447,6 +449,13 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                 const int32_t off = rdI32(offsets + 4 * static_cast<size_t>(j));
                 if (off < 0 || static_cast<size_t>(off) > size || size - off < kFrameHeaderSize)
                     damaged(name, "frame offset past the end");
+                const auto shared = atOffset.find(off);
+                if (shared != atOffset.end()) {
+                    frames.AddName(shared->second, frameName);
+                    held.push_back(shared->second);
+                    sprite->AddFrame(id, shared->second);
+                    continue;
+                }
                 const unsigned char *fh = data + off;
                 const int32_t dataSize = rdI32(fh);
                 const int32_t enc = rdI32(fh + 4);
@@ -464,12 +473,11 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                 if (dataSize == 0 && (enc != eEncodeRaw || (static_cast<int64_t>(cw) * ch) != 0))
                     damaged(name, "frame without data");
 
+                claimed += kFrameHeaderSize + static_cast<size_t>(dataSize);
+                if (claimed > size)
+                    damaged(name, std::string("its frame blocks overlap (frame '") + frameName + "')");
                 CSpriteFrame *frame = frames.Find(frameName);
                 if (!frame) {
-                    claimed += kFrameHeaderSize + static_cast<size_t>(dataSize);
-                    if (claimed > size)
-                        damaged(name, std::string("its frames claim more bytes than it holds (frame '") +
-                                          frameName + "')");
                     frame = new CSpriteFrame(frameName, fw, fhgt, const_cast<unsigned char *>(fh + kFrameHeaderSize),
                                              dataSize, static_cast<TEncodingMethod>(enc), cw, ch, cx, cy);
                     if (!frame->IsWellFormed()) {
@@ -479,6 +487,7 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                     frames.Add(frame);
                 }
                 held.push_back(frame);
+                atOffset.emplace(off, frame);
                 sprite->AddFrame(id, frame);
             }
             pos = static_cast<size_t>(offsets - data) + 4 * static_cast<size_t>(n);

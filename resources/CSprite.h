@@ -54,6 +54,15 @@ public:
     virtual void Add(CSpriteFrame *frame) = 0;
     // Gives one reference back.
     virtual void Release(CSpriteFrame *frame) = 0;
+    // Another entry's name for a frame the caller holds (its entry points at
+    // the same block): adds one reference, and where the store can, the
+    // frame is found by that name too from now on (a name the store holds
+    // already keeps what it holds).
+    virtual void AddName(CSpriteFrame *frame, const char *name)
+    {
+        (void)name;
+        frame->AddRef();
+    }
 };
 
 // How a decoded palette becomes 16-bit: the installed bits and shifts.
@@ -70,9 +79,10 @@ public:
 
     // Builds a sprite from a whole ".def" member. A damaged member throws
     // TRuntimeError; every frame reference taken so far is given back first.
-    // A member whose new frames (those not yet in the store) claim more
-    // bytes, taken together, than the member holds is damaged: its entries
-    // give one block several names, and each name would copy it.
+    // The member gets one frame per distinct block offset, whatever the
+    // entries' names (each entry takes one reference of it). A member whose
+    // blocks at distinct offsets, header and data taken together, hold more
+    // bytes than the member is damaged: its blocks overlap.
     static CSprite *Decode(const char *name, const unsigned char *data, size_t size, TSpriteFrameStore &frames,
                            const TSpritePixelFormat &format);
 
