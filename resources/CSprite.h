@@ -11,6 +11,7 @@
 #include "resource.h"
 
 #include <cstddef>
+#include <vector>
 
 class CSequence {
 public:
@@ -205,17 +206,21 @@ public:
     // The object drawers (DrawAdvObjWithFlag and DrawAdvObjShadow unmirrored,
     // and their Scaled50 and Scaled25 forms, into a raw target) draw
     // adventure-object frames from images of the frame at that size, made on
-    // first use and recoloured after every palette change; the pixels are
-    // those of the frame drawers. Again one image per distinct frame.
+    // first use; the pixels are those of the frame drawers. These images
+    // are the frame's (see CSpriteFrame::GetDrawCache): one per frame and
+    // size, whichever sprites draw it; their colours are remade when a
+    // sprite whose palette differs from the one they were made with draws.
     struct TTileImages;
     // What those images hold, over every size and mirroring: the images made
     // (tile images with pixels to draw, object images made and kept) and the
-    // bytes of their pixels, masks and palette indices.
+    // bytes of their pixels, masks and palette indices. The object images of
+    // a frame that several of the sprites draw count once.
     struct TImageUse {
         size_t tileImages = 0, tileBytes = 0;
         size_t objectImages = 0, objectBytes = 0;
     };
     TImageUse GetImageUse() const;
+    static TImageUse GetImageUse(const std::vector<const CSprite *> &sprites);
 
 private:
     CSprite(const CSprite &) = delete;

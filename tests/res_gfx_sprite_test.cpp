@@ -734,6 +734,45 @@ TEST_F(SpriteTest, ImagesGrowWithTheDistinctFramesOfASprite)
             }
 }
 
+TEST_F(SpriteTest, ObjectImagesAreTheFramesWhicheverSpritesDrawThem)
+{
+    // One sprite of 4 object frames, and N sprites naming them (each name at
+    // a 1 x 1 block of its own; every other one of other colours): each
+    // sprite's entries drawn, after a colour cycle too.
+    const ImageKind &t = kImageKinds[1];
+    const int distinct = 4;
+    const std::vector<defimage::Entry> named = entries(distinct, t.prefix, true, true);
+    for (int n : {kEntries, 8 * kEntries}) {
+        SCOPED_TRACE(std::to_string(n) + " sprites naming the frames");
+        std::vector<CSprite *> sprites;
+        for (int i = 0; i <= n; ++i) {
+            std::vector<unsigned char> bytes =
+                i == 0 ? entriesDef(t.kind, frameBlocks(distinct, t.encoding), named)
+                       : entriesDef(t.kind, blocks(distinct, RawFrame{"", eEncodeRaw, 1, 1, {7}}), named);
+            if (i % 2)
+                for (size_t k = 16; k < 784; ++k)
+                    bytes[k] = static_cast<unsigned char>(bytes[k] ^ (k * 7));
+            sprites.push_back(decode(bytes));
+            ASSERT_NE(sprites.back(), nullptr);
+            ASSERT_EQ(sprites.back()->GetFrame(0, distinct - 1), sprites[0]->GetFrame(0, distinct - 1));
+        }
+        for (CSprite *s : sprites)
+            ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
+                *s, distinct, true,
+                [&](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real,
+                    unsigned short *want) { t.draw(*s, i, f, pal, real, want); }));
+        const CSprite::TImageUse use =
+            CSprite::GetImageUse(std::vector<const CSprite *>(sprites.begin(), sprites.end()));
+        EXPECT_EQ(use.*t.images, static_cast<size_t>(2 * distinct));
+        EXPECT_LE(use.*t.bytes, distinct * t.maxImageBytes);
+        for (CSprite *s : sprites) {
+            store.releaseSprite(*s);
+            delete s;
+        }
+        EXPECT_TRUE(store.frames.empty());
+    }
+}
+
 TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
 {
     // one 64 x 64 frame among small ones: a small frame's image is small
