@@ -1005,6 +1005,39 @@ void BM_SpriteObjectImagesDistinct(benchmark::State &state)
             });
 }
 
+void BM_SpriteObjectImagesAcrossSprites(benchmark::State &state)
+{
+    // One sprite of 25 object frames of 128 x 128 pixels, and N small
+    // members naming those 25 frames (each name at a 1 x 1 block of its
+    // own): every frame of every sprite drawn once.
+    runCase(state, "object images (across sprites)",
+            "N members naming one sprite's 25 128 x 128 object frames, each drawn once", [](int n) {
+                const TBytes frames = defOfFrames(kAdvObj, std::vector<TBytes>(25, frameBytes(128, 128, 3)));
+                const TBytes names = defOfFrames(kAdvObj, std::vector<TBytes>(25, frameBytes(1, 1, 0)));
+                TInput in;
+                in.bytes = compressedSize(frames) + static_cast<size_t>(n) * compressedSize(names);
+                in.read = [frames, names, n] {
+                    TMapFrameStore store;
+                    std::vector<CSprite *> sprites;
+                    for (int i = 0; i <= n; ++i) {
+                        const TBytes &def = i == 0 ? frames : names;
+                        sprites.push_back(CSprite::Decode(numbered("s%d.def", i).c_str(), def.data(), def.size(),
+                                                          store, format555()));
+                    }
+                    std::vector<unsigned short> target(128 * 128);
+                    for (CSprite *s : sprites)
+                        for (int f = 0; f < 25; ++f)
+                            s->DrawAdvObjWithFlag(f, 0, 0, 128, 128, target.data(), 0, 0, 128, 128, 256, 0x7C00,
+                                                  false);
+                    for (CSprite *s : sprites) {
+                        store.releaseSprite(*s);
+                        delete s;
+                    }
+                };
+                return in;
+            });
+}
+
 void BM_DefaultSprite(benchmark::State &state)
 {
     // N: a default sprite of 500 N entries of one frame, asked for under N
@@ -1189,6 +1222,7 @@ CV_AMPLIFY(BM_SpriteTileImages, 512);
 CV_AMPLIFY(BM_SpriteObjectImages, 32);
 CV_AMPLIFY(BM_SpriteTileImagesDistinct, 512);
 CV_AMPLIFY(BM_SpriteObjectImagesDistinct, 32);
+CV_AMPLIFY(BM_SpriteObjectImagesAcrossSprites, 4);
 CV_AMPLIFY(BM_DefaultSprite, 8);
 CV_AMPLIFY(BM_Masks, 64);
 CV_AMPLIFY(BM_ShapeOverlappingStreams, 1000);

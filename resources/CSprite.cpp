@@ -6,12 +6,15 @@
 #include "SpriteFrameRender.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -72,52 +75,66 @@ int32_t rdI32(const unsigned char *p)
 
 namespace {
 
-// What is known of one frame's image in a block.
+// The palette in the drawing format. The kept pixels hold on to the one
+// they were coloured with: pixels whose palette is the drawing sprite's
+// (the same object, or equal entries) are up to date.
+typedef std::array<unsigned short, 256> TPal565;
+typedef std::shared_ptr<const TPal565> TPal565Ptr;
+
+// Where one entry's frame's image lies in a block.
 struct TTileImageInfo {
-    enum : unsigned char { eOpaque, eMasked } kind;
-    unsigned short w, h;
-    size_t at; // where its palette indices start in idx (its pixels: at 2 * at in pixels)
+    enum : unsigned char { eNone, eOpaque, eMasked } kind; // eNone: drawn by the frame drawers
+    unsigned char w, h;                                    // at most kMaxTileImageSide
+    uint32_t at; // its palette indices at idx[at], its pixels at px[2 * at] followed by its mask
 };
 
 // The images of the frames of sequence 0 at one size and mirroring, one per
 // distinct frame however many entries name it, side by side, each of its
-// own size: image i's palette indices at idx[info[i].at], its drawing-format
-// pixels at pixels[2 * info[i].at] followed by its mask.
+// own size. Each entry holds where its frame's image lies, so a draw looks
+// it up once.
 struct TTileBlock {
     const CSequence *seq = nullptr; // what it was made from
     int numFrames = -1;
-    unsigned int stamp = 0;         // the palette stamp of the pixels (0: none yet)
-    std::vector<int> image;           // by entry: the image of its frame, or -1 (drawn by the frame drawers)
-    std::vector<TTileImageInfo> info; // by image
+    unsigned int stamp = 0;             // the palette stamp of the pixels (0: none yet)
+    std::vector<TTileImageInfo> image;  // by image
+    std::vector<TTileImageInfo> entry;  // by entry: its frame's image
     std::vector<unsigned short> idx;    // 0x100 | palette index where painted, else 0
     std::vector<unsigned short> pixels; // RGB565 where painted, else 0; then 0xFFFF where painted, else 0
+    unsigned short *px = nullptr;       // where image pixels start in pixels: at a cache line's start
+    enum { kLinePad = 32 };             // the pixels before px, and after the images, at most
+
+    // The bytes held for the images (palette indices, pixels and masks).
+    size_t bytes() const
+    {
+        return (idx.capacity() + pixels.capacity() - std::min<size_t>(pixels.capacity(), kLinePad)) *
+               sizeof(unsigned short);
+    }
 };
 
 // Likewise a map view draws each object cell by cell, thousands of small
 // pieces of adventure-object frames a repaint, each a walk through the
-// frame's runs. So each adventure-object frame of sequence 0, once drawn
-// unmirrored at a size, is kept as an image at that size: what the object
-// drawers decode for each pixel (CSpriteFrame::DecodeAdvObj) and the
-// drawing-format colours of its literal pixels, recoloured after a palette
-// change like the tile images. An image holds only the part of the frame
-// that its stored pixels reach; one larger than kMaxAdvObjImagePixels at
-// that size goes to the frame drawers.
+// frame's runs. So each adventure-object frame, once drawn unmirrored at a
+// size, is kept as an image at that size: what the object drawers decode
+// for each pixel (CSpriteFrame::DecodeAdvObj) and the drawing-format
+// colours of its literal pixels. The images are the frame's, shared by
+// every sprite that draws it; the colours are those of the palette they
+// were made with, made again when a sprite of other colours draws. An
+// image holds only the part of the frame that its stored pixels reach; one
+// larger than kMaxAdvObjImagePixels at that size goes to the frame drawers.
 const size_t kMaxAdvObjImagePixels = 256 * 256;
 
 struct TAdvObjImage {
-    const CSpriteFrame *frame = nullptr; // what it was made from (null: not yet)
-    bool usable = false;                 // false: drawn by the frame drawers
-    int x = 0, y = 0, w = 0, h = 0;      // the part of the frame at its size that its stored pixels reach
-    unsigned int stamp = 0;              // the palette stamp of the colours (0: none yet)
-    std::vector<unsigned short> values;  // 0x100 | index, 0x200 | code, or 0
-    std::vector<unsigned short> pixels;  // RGB565 where values hold an index, else 0
+    bool made = false;                  // false: not yet
+    bool usable = false;                // false: drawn by the frame drawers
+    int x = 0, y = 0, w = 0, h = 0;     // the part of the frame at its size that its stored pixels reach
+    TPal565Ptr pal;                     // the palette of the colours (null: none yet)
+    std::vector<unsigned short> values; // 0x100 | index, 0x200 | code, or 0
+    std::vector<unsigned short> pixels; // RGB565 where values hold an index, else 0
 };
 
-struct TAdvObjBlock {
-    const CSequence *seq = nullptr; // what it was made for
-    int numFrames = -1;
-    std::vector<int> image;           // by entry: the image of its frame
-    std::vector<TAdvObjImage> images; // one per distinct frame, made on first use
+// What a frame keeps for the drawers.
+struct TFrameImages : CSpriteFrame::TDrawCache {
+    TAdvObjImage objects[3]; // by step (1, 2, 4)
 };
 
 // Numbers the distinct frames of a sequence in the order of their first
@@ -146,9 +163,8 @@ int numberFrames(const CSequence *seq, std::vector<int> &image, Use use)
 
 struct CSprite::TTileImages {
     TTileBlock blocks[3][2]; // by step (1, 2, 4) and mirroring
-    TAdvObjBlock objects[3]; // by step
-    unsigned short pal565[256];
-    unsigned int palStamp = 0; // the stamp pal565 was made at (0: never)
+    TPal565Ptr pal565;         // the sprite's palette in the drawing format, as of palStamp
+    unsigned int palStamp = 0; // (0: never made)
 };
 
 // ---------------------------------------------------------------------------
@@ -405,12 +421,14 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 
     CSprite *sprite = new CSprite(name, kind, width, height);
     std::vector<CSpriteFrame *> held; // references taken, given back on failure
-    // The bytes (header and data) of the frames this member builds, taken
-    // together. Each frame built copies its bytes, so entries of distinct
-    // names pointing at one block would copy it once per name: a member
-    // whose frames claim more bytes than it holds is refused, and what a
-    // member holds never outgrows it. (Entries of one name, and names
-    // another sprite's frames already hold, build nothing.)
+    // One frame per distinct block: the first entry at an offset finds its
+    // frame by name or builds it from the block, and the later entries at
+    // that offset share that frame, whatever their names. The blocks
+    // (header and data) at the distinct offsets, taken together, may not
+    // hold more bytes than the member: honest blocks never overlap, and a
+    // member's frames never copy more than it holds, whatever the store
+    // holds already.
+    std::unordered_map<int32_t, CSpriteFrame *> atOffset;
     size_t claimed = 0;
     try {
         size_t pos = kDefHeaderSize;
@@ -447,6 +465,13 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                 const int32_t off = rdI32(offsets + 4 * static_cast<size_t>(j));
                 if (off < 0 || static_cast<size_t>(off) > size || size - off < kFrameHeaderSize)
                     damaged(name, "frame offset past the end");
+                const auto shared = atOffset.find(off);
+                if (shared != atOffset.end()) {
+                    frames.AddName(shared->second, frameName);
+                    held.push_back(shared->second);
+                    sprite->AddFrame(id, shared->second);
+                    continue;
+                }
                 const unsigned char *fh = data + off;
                 const int32_t dataSize = rdI32(fh);
                 const int32_t enc = rdI32(fh + 4);
@@ -464,12 +489,11 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                 if (dataSize == 0 && (enc != eEncodeRaw || (static_cast<int64_t>(cw) * ch) != 0))
                     damaged(name, "frame without data");
 
+                claimed += kFrameHeaderSize + static_cast<size_t>(dataSize);
+                if (claimed > size)
+                    damaged(name, std::string("its frame blocks overlap (frame '") + frameName + "')");
                 CSpriteFrame *frame = frames.Find(frameName);
                 if (!frame) {
-                    claimed += kFrameHeaderSize + static_cast<size_t>(dataSize);
-                    if (claimed > size)
-                        damaged(name, std::string("its frames claim more bytes than it holds (frame '") +
-                                          frameName + "')");
                     frame = new CSpriteFrame(frameName, fw, fhgt, const_cast<unsigned char *>(fh + kFrameHeaderSize),
                                              dataSize, static_cast<TEncodingMethod>(enc), cw, ch, cx, cy);
                     if (!frame->IsWellFormed()) {
@@ -479,6 +503,7 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
                     frames.Add(frame);
                 }
                 held.push_back(frame);
+                atOffset.emplace(off, frame);
                 sprite->AddFrame(id, frame);
             }
             pos = static_cast<size_t>(offsets - data) + 4 * static_cast<size_t>(n);
@@ -523,46 +548,75 @@ int stepIndex(int step)
 
 // The images of the frames of seq at that step and mirroring, one per
 // distinct frame, uncoloured.
-void makeTileBlock(TTileBlock &b, const CSequence *seq, int step, bool mirrored)
+// (Out of line, like the colouring below: the draws that need neither stay
+// small.)
+__attribute__((noinline, cold)) void makeTileBlock(TTileBlock &b, const CSequence *seq, int step, bool mirrored)
 {
     b.seq = seq;
     b.numFrames = seq->GetNumFrames();
     b.stamp = 0;
     // Raw and tileset frames of at most the image size, not empty.
-    const int images = numberFrames(seq, b.image, [](const CSpriteFrame *f) {
+    std::vector<int> imageOf;
+    const int images = numberFrames(seq, imageOf, [](const CSpriteFrame *f) {
         const TEncodingMethod e = f->GetEncodingMethod();
         return (e == eEncodeRaw || e == eEncodeTilesetRLE) && f->GetWidth() > 0 && f->GetHeight() > 0 &&
                f->GetWidth() <= CSprite::kMaxTileImageSide && f->GetHeight() <= CSprite::kMaxTileImageSide;
     });
     std::vector<const CSpriteFrame *> frameOf(static_cast<size_t>(images), nullptr);
     for (int i = 0; i < b.numFrames; ++i)
-        if (b.image[i] >= 0)
-            frameOf[static_cast<size_t>(b.image[i])] = seq->GetFrame(i);
-    b.info.assign(static_cast<size_t>(images), TTileImageInfo{TTileImageInfo::eOpaque, 0, 0, 0});
+        if (imageOf[static_cast<size_t>(i)] >= 0)
+            frameOf[static_cast<size_t>(imageOf[static_cast<size_t>(i)])] = seq->GetFrame(i);
+    // Frames past what an entry can point at are drawn by the frame drawers.
+    static_assert(CSprite::kMaxTileImageSide <= UCHAR_MAX, "a tile image's side fits its entry");
+    std::vector<TTileImageInfo> info(frameOf.size(), TTileImageInfo{TTileImageInfo::eNone, 0, 0, 0});
+    b.image.clear();
     size_t total = 0;
-    for (int i = 0; i < images; ++i) {
-        const CSpriteFrame *f = frameOf[static_cast<size_t>(i)];
-        TTileImageInfo &in = b.info[i];
-        in.w = static_cast<unsigned short>((f->GetWidth() + step - 1) / step);
-        in.h = static_cast<unsigned short>((f->GetHeight() + step - 1) / step);
-        in.at = total;
-        total += static_cast<size_t>(in.w) * in.h;
+    for (size_t i = 0; i < info.size(); ++i) {
+        TTileImageInfo &in = info[i];
+        in.w = static_cast<unsigned char>((frameOf[i]->GetWidth() + step - 1) / step);
+        in.h = static_cast<unsigned char>((frameOf[i]->GetHeight() + step - 1) / step);
+        const size_t n = static_cast<size_t>(in.w) * in.h;
+        if (total + n > UINT32_MAX)
+            continue;
+        in.kind = TTileImageInfo::eOpaque;
+        in.at = static_cast<uint32_t>(total);
+        total += n;
     }
     b.idx.assign(total, 0);
-    b.pixels.assign(2 * total, 0);
-    for (int i = 0; i < images; ++i) {
-        TTileImageInfo &in = b.info[i];
+    b.pixels.assign(2 * total + TTileBlock::kLinePad, 0);
+    b.px = b.pixels.data() + (64 - reinterpret_cast<uintptr_t>(b.pixels.data()) % 64) % 64 / 2;
+    for (size_t i = 0; i < info.size(); ++i) {
+        TTileImageInfo &in = info[i];
+        if (in.kind == TTileImageInfo::eNone)
+            continue;
         unsigned short *idx = b.idx.data() + in.at;
-        frameOf[static_cast<size_t>(i)]->DecodeTile(step, idx);
+        frameOf[i]->DecodeTile(step, idx);
         const size_t n = static_cast<size_t>(in.w) * in.h;
         if (mirrored)
             for (int y = 0; y < in.h; ++y)
                 std::reverse(idx + static_cast<size_t>(y) * in.w, idx + static_cast<size_t>(y + 1) * in.w);
         in.kind = std::find(idx, idx + n, 0) == idx + n ? TTileImageInfo::eOpaque : TTileImageInfo::eMasked;
-        unsigned short *mask = b.pixels.data() + 2 * in.at + n;
+        unsigned short *mask = b.px + 2 * static_cast<size_t>(in.at) + n;
         for (size_t k = 0; k < n; ++k)
             mask[k] = idx[k] ? 0xFFFF : 0;
+        b.image.push_back(in);
     }
+    b.entry.assign(static_cast<size_t>(b.numFrames), TTileImageInfo{TTileImageInfo::eNone, 0, 0, 0});
+    for (size_t i = 0; i < b.entry.size(); ++i)
+        if (imageOf[i] >= 0)
+            b.entry[i] = info[static_cast<size_t>(imageOf[i])];
+}
+
+// The pixels of the block's images in the palette, as of the stamp.
+__attribute__((noinline, cold)) void colourTileBlock(TTileBlock &b, const TPal565 &pal, unsigned int stamp)
+{
+    for (const TTileImageInfo &im : b.image) {
+        const unsigned short *idx = b.idx.data() + im.at;
+        unsigned short *px = b.px + 2 * static_cast<size_t>(im.at);
+        for (size_t k = 0, n = static_cast<size_t>(im.w) * im.h; k < n; ++k)
+            px[k] = idx[k] ? pal[idx[k] & 0xFF] : 0;
+    }
+    b.stamp = stamp;
 }
 
 inline unsigned short *targetRow(unsigned short *target, int pitch, long long y)
@@ -656,33 +710,45 @@ bool spanOf(TImageSpan &s, int srcX, int srcY, int w, int h, int dstX, int dstY,
     return s.j0 < s.j1 && s.i0 < s.i1;
 }
 
-// The palette in the drawing format, as of the given stamp.
-void refreshPal565(CSprite::TTileImages &c, const TPalette16 &palette, unsigned int stamp)
+// The palette in the drawing format, as of the given stamp. A new palette
+// object only when the entries change, so kept pixels of an unchanged
+// palette stay up to date.
+const TPal565Ptr &refreshPal565(CSprite::TTileImages &c, const TPalette16 &palette, unsigned int stamp)
 {
-    if (c.palStamp == stamp)
-        return;
-    for (int i = 0; i < 256; ++i)
-        c.pal565[i] = convert555to565(palette.m_entries[i]);
-    c.palStamp = stamp;
+    if (c.palStamp != stamp) {
+        TPal565 p;
+        for (int i = 0; i < 256; ++i)
+            p[static_cast<size_t>(i)] = convert555to565(palette.m_entries[i]);
+        if (!c.pal565 || *c.pal565 != p)
+            c.pal565 = std::make_shared<const TPal565>(p);
+        c.palStamp = stamp;
+    }
+    return c.pal565;
 }
 
-void makeAdvObjImage(TAdvObjImage &im, const CSpriteFrame *f, int step)
+// The frame's image at that step, made on first use (uncoloured).
+TAdvObjImage &advObjImage(const CSpriteFrame *f, int step)
 {
-    im.frame = f;
-    im.stamp = 0;
+    TFrameImages *kept = static_cast<TFrameImages *>(f->GetDrawCache());
+    if (!kept) {
+        kept = new TFrameImages;
+        f->SetDrawCache(kept);
+    }
+    TAdvObjImage &im = kept->objects[stepIndex(step)];
+    if (im.made)
+        return im;
+    im.made = true;
     // Nothing is drawn outside the stored part: the image holds that part
     // only, so a large frame that stores a few pixels makes a small image.
     f->GetStoredRect(step, &im.x, &im.y, &im.w, &im.h);
     const size_t n = static_cast<size_t>(im.w) * static_cast<size_t>(im.h);
     im.usable = f->GetEncodingMethod() == eEncodeAdvObjRLE && n > 0 && n <= kMaxAdvObjImagePixels;
-    if (!im.usable) {
-        std::vector<unsigned short>().swap(im.values);
-        std::vector<unsigned short>().swap(im.pixels);
-        return;
-    }
+    if (!im.usable)
+        return im;
     im.values.assign(n, 0);
     im.pixels.assign(n, 0);
     f->DecodeAdvObj(step, im.values.data(), im.x, im.y, im.w, im.h);
+    return im;
 }
 
 } // namespace
@@ -690,30 +756,22 @@ void makeAdvObjImage(TAdvObjImage &im, const CSpriteFrame *f, int step)
 bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT,
                                CV_SPRITE_RAW) const
 {
-    const CSequence *seq = _m_pSequences[0];
-    const CSpriteFrame *f = seq->GetFrame(frame);
+    const CSpriteFrame *f = _m_pSequences[0]->GetFrame(frame);
     if (f->GetEncodingMethod() != eEncodeAdvObjRLE)
         return false;
-    if (!_m_pTileImages)
-        _m_pTileImages = new TTileImages;
-    TTileImages &c = *_m_pTileImages;
-    TAdvObjBlock &b = c.objects[stepIndex(step)];
-    if (b.seq != seq || b.numFrames != seq->GetNumFrames()) {
-        b.seq = seq;
-        b.numFrames = seq->GetNumFrames();
-        b.images.clear();
-        b.images.resize(static_cast<size_t>(numberFrames(seq, b.image, [](const CSpriteFrame *) { return true; })));
-    }
-    TAdvObjImage &im = b.images[static_cast<size_t>(b.image[frame])];
-    if (im.frame != f)
-        makeAdvObjImage(im, f, step);
+    TAdvObjImage &im = advObjImage(f, step);
     if (!im.usable)
         return false;
-    if (!shadow && im.stamp != _m_paletteStamp) {
-        refreshPal565(c, *_m_pPalette, _m_paletteStamp);
-        for (size_t k = 0; k < im.values.size(); ++k)
-            im.pixels[k] = (im.values[k] & 0x100) ? c.pal565[im.values[k] & 0xFF] : 0;
-        im.stamp = _m_paletteStamp;
+    if (!shadow) {
+        if (!_m_pTileImages)
+            _m_pTileImages = new TTileImages;
+        const TPal565Ptr &pal = refreshPal565(*_m_pTileImages, *_m_pPalette, _m_paletteStamp);
+        if (im.pal != pal) {
+            if (!im.pal || *im.pal != *pal)
+                for (size_t k = 0; k < im.values.size(); ++k)
+                    im.pixels[k] = (im.values[k] & 0x100) ? (*pal)[im.values[k] & 0xFF] : 0;
+            im.pal = pal;
+        }
     }
 
     // Drawn pixel (j, i) of the rectangle comes from (srcX + j, srcY + i) of
@@ -750,22 +808,13 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     const CSequence *seq = _m_pSequences[0];
     if (b.seq != seq || b.numFrames != seq->GetNumFrames())
         makeTileBlock(b, seq, step, flipH);
-    const int image = b.image[frame];
-    if (image < 0)
+    const TTileImageInfo &in = b.entry[static_cast<size_t>(frame)];
+    if (in.kind == TTileImageInfo::eNone)
         return false;
-    const TTileImageInfo &in = b.info[image];
-    if (b.stamp != _m_paletteStamp) {
-        refreshPal565(c, *_m_pPalette, _m_paletteStamp);
-        for (const TTileImageInfo &im : b.info) {
-            const unsigned short *idx = b.idx.data() + im.at;
-            unsigned short *px = b.pixels.data() + 2 * im.at;
-            for (size_t k = 0, n = static_cast<size_t>(im.w) * im.h; k < n; ++k)
-                px[k] = idx[k] ? c.pal565[idx[k] & 0xFF] : 0;
-        }
-        b.stamp = _m_paletteStamp;
-    }
+    if (b.stamp != _m_paletteStamp)
+        colourTileBlock(b, *refreshPal565(c, *_m_pPalette, _m_paletteStamp), _m_paletteStamp);
 
-    const unsigned short *pixels = b.pixels.data() + 2 * in.at;
+    const unsigned short *pixels = b.px + 2 * static_cast<size_t>(in.at);
     const unsigned short *mask =
         in.kind == TTileImageInfo::eOpaque ? nullptr : pixels + static_cast<size_t>(in.w) * in.h;
     // The whole tile inside the target (nearly every tile of a view).
@@ -810,19 +859,30 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
 
 CSprite::TImageUse CSprite::GetImageUse() const
 {
+    return GetImageUse(std::vector<const CSprite *>{this});
+}
+
+CSprite::TImageUse CSprite::GetImageUse(const std::vector<const CSprite *> &sprites)
+{
     TImageUse u;
-    if (!_m_pTileImages)
-        return u;
-    for (const auto &bySize : _m_pTileImages->blocks)
-        for (const TTileBlock &b : bySize) {
-            u.tileImages += b.info.size();
-            u.tileBytes += (b.idx.capacity() + b.pixels.capacity()) * sizeof(unsigned short);
-        }
-    for (const TAdvObjBlock &b : _m_pTileImages->objects)
-        for (const TAdvObjImage &im : b.images) {
-            u.objectImages += im.usable;
-            u.objectBytes += (im.values.capacity() + im.pixels.capacity()) * sizeof(unsigned short);
-        }
+    std::unordered_set<const CSpriteFrame *> frames;
+    for (const CSprite *s : sprites) {
+        if (s->_m_pTileImages)
+            for (const auto &bySize : s->_m_pTileImages->blocks)
+                for (const TTileBlock &b : bySize) {
+                    u.tileImages += b.image.size();
+                    u.tileBytes += b.bytes();
+                }
+        if (s->IsValidSeq(0))
+            for (int i = 0; i < s->GetNumFrames(0); ++i)
+                frames.insert(s->GetFrame(0, i));
+    }
+    for (const CSpriteFrame *f : frames)
+        if (const TFrameImages *kept = static_cast<const TFrameImages *>(f->GetDrawCache()))
+            for (const TAdvObjImage &im : kept->objects) {
+                u.objectImages += im.usable;
+                u.objectBytes += (im.values.capacity() + im.pixels.capacity()) * sizeof(unsigned short);
+            }
     return u;
 }
 

@@ -11,6 +11,7 @@
 #include "resource.h"
 
 #include <cstddef>
+#include <vector>
 
 class CSequence {
 public:
@@ -54,6 +55,15 @@ public:
     virtual void Add(CSpriteFrame *frame) = 0;
     // Gives one reference back.
     virtual void Release(CSpriteFrame *frame) = 0;
+    // Another entry's name for a frame the caller holds (its entry points at
+    // the same block): adds one reference, and where the store can, the
+    // frame is found by that name too from now on (a name the store holds
+    // already keeps what it holds).
+    virtual void AddName(CSpriteFrame *frame, const char *name)
+    {
+        (void)name;
+        frame->AddRef();
+    }
 };
 
 // How a decoded palette becomes 16-bit: the installed bits and shifts.
@@ -70,9 +80,10 @@ public:
 
     // Builds a sprite from a whole ".def" member. A damaged member throws
     // TRuntimeError; every frame reference taken so far is given back first.
-    // A member whose new frames (those not yet in the store) claim more
-    // bytes, taken together, than the member holds is damaged: its entries
-    // give one block several names, and each name would copy it.
+    // The member gets one frame per distinct block offset, whatever the
+    // entries' names (each entry takes one reference of it). A member whose
+    // blocks at distinct offsets, header and data taken together, hold more
+    // bytes than the member is damaged: its blocks overlap.
     static CSprite *Decode(const char *name, const unsigned char *data, size_t size, TSpriteFrameStore &frames,
                            const TSpritePixelFormat &format);
 
@@ -195,17 +206,21 @@ public:
     // The object drawers (DrawAdvObjWithFlag and DrawAdvObjShadow unmirrored,
     // and their Scaled50 and Scaled25 forms, into a raw target) draw
     // adventure-object frames from images of the frame at that size, made on
-    // first use and recoloured after every palette change; the pixels are
-    // those of the frame drawers. Again one image per distinct frame.
+    // first use; the pixels are those of the frame drawers. These images
+    // are the frame's (see CSpriteFrame::GetDrawCache): one per frame and
+    // size, whichever sprites draw it; their colours are remade when a
+    // sprite whose palette differs from the one they were made with draws.
     struct TTileImages;
     // What those images hold, over every size and mirroring: the images made
     // (tile images with pixels to draw, object images made and kept) and the
-    // bytes of their pixels, masks and palette indices.
+    // bytes of their pixels, masks and palette indices. The object images of
+    // a frame that several of the sprites draw count once.
     struct TImageUse {
         size_t tileImages = 0, tileBytes = 0;
         size_t objectImages = 0, objectBytes = 0;
     };
     TImageUse GetImageUse() const;
+    static TImageUse GetImageUse(const std::vector<const CSprite *> &sprites);
 
 private:
     CSprite(const CSprite &) = delete;

@@ -146,6 +146,7 @@ CSpriteFrame::~CSpriteFrame()
 
 void CSpriteFrame::_setData(const unsigned char *data, int size)
 {
+    _m_pDrawCache.reset();
     delete[] _m_pData;
     _m_pData = nullptr;
     _m_dataSize = size;
@@ -160,6 +161,7 @@ void CSpriteFrame::_setData(const unsigned char *data, int size)
 
 void CSpriteFrame::_replaceData(unsigned char *data, int size, TEncodingMethod encoding)
 {
+    _m_pDrawCache.reset();
     delete[] _m_pData;
     _m_pData = data;
     _m_dataSize = size;
@@ -168,6 +170,7 @@ void CSpriteFrame::_replaceData(unsigned char *data, int size, TEncodingMethod e
 
 void CSpriteFrame::clear()
 {
+    _m_pDrawCache.reset();
     delete[] _m_pData;
     _m_pData = nullptr;
     _m_dataSize = _m_imageSize = 0;

@@ -12,6 +12,8 @@
 #include "Palette.h"
 #include "resource.h"
 
+#include <memory>
+
 enum TEncodingMethod {
     eEncodeRaw = 0,
     eEncodeGeneralRLE = 1,
@@ -80,6 +82,16 @@ public:
     unsigned char *GetMap() { return _m_pData; }
 
     static void SetPixelFormat(unsigned int red, unsigned int green, unsigned int blue);
+
+    // What the sprite drawers keep of this frame (its drawing images, made
+    // on first use), whichever sprite draws it: one holder per frame, freed
+    // with the frame and whenever its data changes.
+    class TDrawCache {
+    public:
+        virtual ~TDrawCache() {}
+    };
+    TDrawCache *GetDrawCache() const { return _m_pDrawCache.get(); }
+    void SetDrawCache(TDrawCache *cache) const { _m_pDrawCache.reset(cache); }
 
     // The drawers of tiles and adventure objects take vector code
     // (CSpriteFrameVector.cpp) where the processor has AVX-512, unless the
@@ -167,6 +179,7 @@ private:
     int _m_cropX, _m_cropY;
     int _m_pitch;
     unsigned char *_m_pData;
+    mutable std::unique_ptr<TDrawCache> _m_pDrawCache;
 
     static unsigned short _s_halfMask, _s_quarterMask;
 };

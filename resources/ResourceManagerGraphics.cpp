@@ -165,6 +165,11 @@ public:
     }
     void Add(CSpriteFrame *frame) override { ResourceManager::AddToCache(frame); }
     void Release(CSpriteFrame *frame) override { ResourceManager::Dispose(frame); }
+    void AddName(CSpriteFrame *frame, const char *name) override
+    {
+        ResourceManager::AddAlias(name, frame);
+        frame->AddRef();
+    }
 };
 
 TSpritePixelFormat installedFormat()

@@ -519,8 +519,8 @@ TEST_F(SpriteTest, FramesHeldGrowWithTheDistinctFrameBlocksOfTheMember)
         bool refused;
         bool bodyPerEntry; // else one frame body (none when cached elsewhere)
     } cases[] = {
-        // each name would copy the one block: more than the member holds
-        {"distinct names at one block", true, false, false, true, false},
+        // the names share the block's one frame
+        {"distinct names at one block", true, false, false, false, false},
         {"one name at one block", false, false, false, false, false},
         {"one name at its own blocks", false, true, false, false, false},
         {"distinct names at their own blocks", true, true, false, false, true},
@@ -564,6 +564,57 @@ TEST_F(SpriteTest, FramesHeldGrowWithTheDistinctFrameBlocksOfTheMember)
             }
             EXPECT_TRUE(store.frames.empty());
         }
+}
+
+TEST_F(SpriteTest, NamesAtOneBlockShareOneFrameAndOverlappingBlocksAreRefusedWhateverIsHeld)
+{
+    // A 4 KiB raw block whose first 32 pixels read as the header of a raw
+    // 32 x 127 block: an entry at the block and one 32 bytes into it claim
+    // 8 KiB of a member of 5 KiB.
+    RawFrame block = rawFrame("unused", 64, 64, 20);
+    const int32_t inner[8] = {32 * 127, eEncodeRaw, 32, 127, 32, 127, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        putI32(block.data, 4 * static_cast<size_t>(i), inner[i]);
+    const std::vector<defimage::Entry> ab = {{"a", 0}, {"b", 0}};
+    const std::vector<unsigned char> honest = entriesDef(67, {block}, ab);
+    std::vector<unsigned char> overlapping = honest;
+    // entry b's offset: 32 bytes past the block's header, at its data
+    putI32(overlapping, 784 + 16 + 13 * 2 + 4, static_cast<int32_t>(honest.size() - block.data.size()));
+    // Another sprite holding one of the names first (as its own 4 x 3 frame)
+    // changes neither outcome.
+    for (const char *heldFirst : {"", "a", "b"}) {
+        SCOPED_TRACE(std::string("held first: '") + heldFirst + "'");
+        CSprite *other = nullptr;
+        if (*heldFirst) {
+            const std::vector<unsigned char> own = rawDef(67, {{0, {rawFrame(heldFirst, 4, 3, 90)}}});
+            other = CSprite::Decode("other.def", own.data(), own.size(), store, kRgb555);
+        }
+        const size_t before = store.frames.size();
+
+        CSprite *s = nullptr;
+        ASSERT_NO_THROW(s = decode(honest));
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->GetNumFrames(0), 2);
+        CSpriteFrame *f = s->GetFrame(0, 0);
+        EXPECT_EQ(s->GetFrame(0, 1), f); // one frame for the block
+        EXPECT_EQ(f->GetReferenceCount(), std::string(heldFirst) == "a" ? 3 : 2);
+        EXPECT_LE(store.frames.size() - before, 1u);
+        if (std::string(heldFirst) != "a") { // else the name's frame, as held
+            EXPECT_EQ(f->GetPixel(5, 3), 20 + (3 * 64 + 5) % 7);
+        }
+        store.releaseSprite(*s);
+        delete s;
+        EXPECT_EQ(store.frames.size(), before);
+
+        EXPECT_THROW(decode(overlapping), TRuntimeError);
+        EXPECT_EQ(store.frames.size(), before);
+        if (other) {
+            EXPECT_EQ(store.frames.begin()->second->GetReferenceCount(), 1);
+            store.releaseSprite(*other);
+            delete other;
+        }
+        EXPECT_TRUE(store.frames.empty());
+    }
 }
 
 namespace {
@@ -681,6 +732,45 @@ TEST_F(SpriteTest, ImagesGrowWithTheDistinctFramesOfASprite)
                 store.releaseSprite(*s);
                 delete s;
             }
+}
+
+TEST_F(SpriteTest, ObjectImagesAreTheFramesWhicheverSpritesDrawThem)
+{
+    // One sprite of 4 object frames, and N sprites naming them (each name at
+    // a 1 x 1 block of its own; every other one of other colours): each
+    // sprite's entries drawn, after a colour cycle too.
+    const ImageKind &t = kImageKinds[1];
+    const int distinct = 4;
+    const std::vector<defimage::Entry> named = entries(distinct, t.prefix, true, true);
+    for (int n : {kEntries, 8 * kEntries}) {
+        SCOPED_TRACE(std::to_string(n) + " sprites naming the frames");
+        std::vector<CSprite *> sprites;
+        for (int i = 0; i <= n; ++i) {
+            std::vector<unsigned char> bytes =
+                i == 0 ? entriesDef(t.kind, frameBlocks(distinct, t.encoding), named)
+                       : entriesDef(t.kind, blocks(distinct, RawFrame{"", eEncodeRaw, 1, 1, {7}}), named);
+            if (i % 2)
+                for (size_t k = 16; k < 784; ++k)
+                    bytes[k] = static_cast<unsigned char>(bytes[k] ^ (k * 7));
+            sprites.push_back(decode(bytes));
+            ASSERT_NE(sprites.back(), nullptr);
+            ASSERT_EQ(sprites.back()->GetFrame(0, distinct - 1), sprites[0]->GetFrame(0, distinct - 1));
+        }
+        for (CSprite *s : sprites)
+            ASSERT_NO_FATAL_FAILURE(expectEntriesDrawAsTheirFrames(
+                *s, distinct, true,
+                [&](int i, const CSpriteFrame &f, const TPalette16 &pal, unsigned short *real,
+                    unsigned short *want) { t.draw(*s, i, f, pal, real, want); }));
+        const CSprite::TImageUse use =
+            CSprite::GetImageUse(std::vector<const CSprite *>(sprites.begin(), sprites.end()));
+        EXPECT_EQ(use.*t.images, static_cast<size_t>(2 * distinct));
+        EXPECT_LE(use.*t.bytes, distinct * t.maxImageBytes);
+        for (CSprite *s : sprites) {
+            store.releaseSprite(*s);
+            delete s;
+        }
+        EXPECT_TRUE(store.frames.empty());
+    }
 }
 
 TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
