@@ -487,10 +487,12 @@ void LODFile::pump(int64_t want)
         const bool keeping = h.kept < h.keep && h.kept == h.produced;
         if (keeping) {
             if (h.kept == static_cast<int64_t>(h.out.size())) {
-                const int64_t grown =
-                    std::min(h.keep, h.proven ? std::max({want, h.kept + kInflateStep, 2 * h.kept})
-                                              : std::max(h.kept + h.firstKept, 2 * h.kept));
+                int64_t grown = std::min(h.keep, h.proven ? std::max({want, h.kept + kInflateStep, 2 * h.kept})
+                                                          : std::max(h.kept + h.firstKept, 2 * h.kept));
+                if (h.keep - grown < grown / 2)
+                    grown = h.keep;  // not one more copy for a short last step
                 try {
+                    h.out.reserve(static_cast<size_t>(grown));  // exactly: resize alone may double it
                     h.out.resize(static_cast<size_t>(grown));
                 } catch (const std::bad_alloc &) {
                     h.live = false;
