@@ -752,4 +752,21 @@ TEST_F(LODFileTest, AnEntryCuttingItsStreamShortLeavesTheWholeEntryReadable)
     }
 }
 
+// What a compressed member read whole holds is about its size, whatever
+// steps its buffer grows in on the way (they follow its stored length).
+TEST_F(LODFileTest, AMemberReadWholeHoldsAboutItsSize)
+{
+    for (const size_t size : {size_t(1) << 20, (size_t(3) << 20) + 1, size_t(8) << 20}) {
+        Bytes plain(size, 0);
+        plain[size / 2] = 1;
+        const Bytes packed = zlibOf(plain);
+        const std::string path = writeImage(archiveImage(
+            {{"big.dat", 92 + 32, static_cast<int32_t>(size), 1, static_cast<int32_t>(packed.size())}}, 1, 1, packed));
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1));
+        EXPECT_EQ(plain, readWhole(lod, "big.dat")) << size;
+        EXPECT_LE(lod._getNumBytesHeld(), size + 256 * 1024) << size;
+    }
+}
+
 } // namespace
