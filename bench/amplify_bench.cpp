@@ -1114,51 +1114,41 @@ TInput shapeInput(const archiveshapes::TShape &shape, archiveshapes::EReader rea
     return in;
 }
 
-void BM_ShapeOverlappingStreams(benchmark::State &state)
+// One directory shape: how the archives are made at N, and how their
+// names are read.
+struct TShapeRow {
+    const char *reader, *input;
+    archiveshapes::TShape (*make)(int);
+    archiveshapes::EReader how;
+};
+
+void BM_Shape(benchmark::State &state, const TShapeRow &row)
 {
-    runCase(state, "archive: streams at distinct offsets",
-            "N entries 7 bytes apart running through one body of 1 MiB, read as masks",
-            [](int n) { return shapeInput(archiveshapes::overlappingStreams(n), archiveshapes::eMasks); });
+    runCase(state, row.reader, row.input, [&row](int n) { return shapeInput(row.make(n), row.how); });
 }
 
-void BM_ShapeAlternatingCopies(benchmark::State &state)
-{
-    runCase(state, "archive: copies of one stream in turn (GetBitmap816)",
-            "N names alternating between two copies of a picture of 1 MiB", [](int n) {
-                return shapeInput(archiveshapes::alternatingCopies(n, false), archiveshapes::eBitmaps);
-            });
-}
-
-void BM_ShapeAlternatingSprites(benchmark::State &state)
-{
-    runCase(state, "archive: copies of one stream in turn (GetSprite)",
-            "N names alternating between two copies of a sprite", [](int n) {
-                return shapeInput(archiveshapes::alternatingCopies(n, true), archiveshapes::eSprites);
-            });
-}
-
-void BM_ShapeStoredLengths(benchmark::State &state)
-{
-    runCase(state, "archive: one offset, many stored lengths (GetBitmap816)",
-            "N names at a picture of 1 MiB, each claiming its own stored length", [](int n) {
-                return shapeInput(archiveshapes::manyStoredLengths(n, false), archiveshapes::eBitmaps);
-            });
-}
-
-void BM_ShapeStoredLengthsSprites(benchmark::State &state)
-{
-    runCase(state, "archive: one offset, many stored lengths (GetSprite)",
-            "N names at a sprite, each claiming its own stored length", [](int n) {
-                return shapeInput(archiveshapes::manyStoredLengths(n, true), archiveshapes::eSprites);
-            });
-}
-
-void BM_ShapeStoredSizes(benchmark::State &state)
-{
-    runCase(state, "archive: one offset, many sizes stored as is (GetBitmap816)",
-            "N names at a picture of 64 KiB stored as is, each claiming its own size",
-            [](int n) { return shapeInput(archiveshapes::manyStoredSizes(n), archiveshapes::eBitmaps); });
-}
+const TShapeRow kOverlappingStreams = {"archive: streams at distinct offsets",
+                                       "N entries 7 bytes apart running through one body of 1 MiB, read as masks",
+                                       archiveshapes::overlappingStreams, archiveshapes::eMasks};
+const TShapeRow kAlternatingPictures = {
+    "archive: copies of one stream in turn (GetBitmap816)",
+    "N names alternating between two copies of a picture of 1 MiB",
+    [](int n) { return archiveshapes::alternatingCopies(n, false); }, archiveshapes::eBitmaps};
+const TShapeRow kAlternatingSprites = {"archive: copies of one stream in turn (GetSprite)",
+                                       "N names alternating between two copies of a sprite",
+                                       [](int n) { return archiveshapes::alternatingCopies(n, true); },
+                                       archiveshapes::eSprites};
+const TShapeRow kStoredLengthsPicture = {
+    "archive: one offset, many stored lengths (GetBitmap816)",
+    "N names at a picture of 1 MiB, each claiming its own stored length",
+    [](int n) { return archiveshapes::manyStoredLengths(n, false); }, archiveshapes::eBitmaps};
+const TShapeRow kStoredLengthsSprite = {"archive: one offset, many stored lengths (GetSprite)",
+                                        "N names at a sprite, each claiming its own stored length",
+                                        [](int n) { return archiveshapes::manyStoredLengths(n, true); },
+                                        archiveshapes::eSprites};
+const TShapeRow kStoredSizes = {"archive: one offset, many sizes stored as is (GetBitmap816)",
+                                "N names at a picture of 64 KiB stored as is, each claiming its own size",
+                                archiveshapes::manyStoredSizes, archiveshapes::eBitmaps};
 
 // ----------------------------------------------------------------- gzip
 
@@ -1225,10 +1215,12 @@ CV_AMPLIFY(BM_SpriteObjectImagesDistinct, 32);
 CV_AMPLIFY(BM_SpriteObjectImagesAcrossSprites, 4);
 CV_AMPLIFY(BM_DefaultSprite, 8);
 CV_AMPLIFY(BM_Masks, 64);
-CV_AMPLIFY(BM_ShapeOverlappingStreams, 1000);
-CV_AMPLIFY(BM_ShapeAlternatingCopies, 200);
-CV_AMPLIFY(BM_ShapeAlternatingSprites, 200);
-CV_AMPLIFY(BM_ShapeStoredLengths, 200);
-CV_AMPLIFY(BM_ShapeStoredLengthsSprites, 200);
-CV_AMPLIFY(BM_ShapeStoredSizes, 200);
+#define CV_AMPLIFY_SHAPE(row, n)                                                                                \
+    BENCHMARK_CAPTURE(BM_Shape, row, row)->Arg(n)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+CV_AMPLIFY_SHAPE(kOverlappingStreams, 1000);
+CV_AMPLIFY_SHAPE(kAlternatingPictures, 200);
+CV_AMPLIFY_SHAPE(kAlternatingSprites, 200);
+CV_AMPLIFY_SHAPE(kStoredLengthsPicture, 200);
+CV_AMPLIFY_SHAPE(kStoredLengthsSprite, 200);
+CV_AMPLIFY_SHAPE(kStoredSizes, 200);
 CV_AMPLIFY(BM_GzipLayer, 16);
