@@ -252,17 +252,17 @@ TEST_F(HeroSheetTest, ArmyEditorWidgetsFollowTheStacks)
         // Emptying the field through the keyboard and leaving it empties the
         // stack for good.
         gtk_notebook_set_current_page(GTK_NOTEBOOK(testWidget("hero_props_notebook")), 1);
-        pumpUntil([&] { return GTK_WIDGET_DRAWABLE(GTK_WIDGET(spin)); });
+        waitFor("the quantity field drawn", [&] { return GTK_WIDGET_DRAWABLE(GTK_WIDGET(spin)); });
         xtestClick(GTK_WIDGET(spin), 8, GTK_WIDGET(spin)->allocation.height / 2);
-        pumpUntil([&] { return GTK_WIDGET_HAS_FOCUS(GTK_WIDGET(spin)); });
+        waitFor("the quantity field focused", [&] { return GTK_WIDGET_HAS_FOCUS(GTK_WIDGET(spin)); });
         for (int i = 0; i < 6; ++i) {
             xtestKey(GTK_WIDGET(spin), GDK_End);
             xtestKey(GTK_WIDGET(spin), GDK_BackSpace);
         }
-        EXPECT_TRUE(pumpUntil([&] { return !rules.isOccupied(0); }));
+        EXPECT_TRUE(waitFor("the first stack emptied", [&] { return !rules.isOccupied(0); }));
         xtestClick(testWidget("hero_props_notebook"), 5, 5);
-        pumpUntil([&] { return !GTK_WIDGET_HAS_FOCUS(GTK_WIDGET(spin)); }, 1000);
-        pumpPending();
+        waitFor("the quantity field left", [&] { return !GTK_WIDGET_HAS_FOCUS(GTK_WIDGET(spin)); });
+        waitForSentInput();
         EXPECT_FALSE(rules.isOccupied(0));
         EXPECT_EQ(0, selectedRow("hp_creature_slot0_type"));
         EXPECT_EQ("", entryText("hp_creature_slot0_quantity"));
@@ -374,20 +374,22 @@ TEST_F(HeroSheetTest, PortraitsShowTheirWidenedColours)
     TScheduledAnswers answers;
     answers.run("hero_props_dlg", [&] {
         GtkWidget *image = testWidget("hero_portrait");
-        pumpUntil([&] { return GTK_WIDGET_DRAWABLE(image) && !gtk_events_pending(); });
-        pumpPending();
-        GtkAllocation a;
-        gtk_widget_get_allocation(image, &a);
-        // Placed as the image places itself: centred by its requisition.
-        GtkRequisition r;
-        gtk_widget_get_requisition(image, &r);
-        const int left = a.x + (a.width - r.width) / 2, top = a.y + (a.height - r.height) / 2;
-        std::vector<uint32_t> seen = readBackRgb(image, left, top, w, h);
-        ASSERT_EQ(static_cast<size_t>(w * h), seen.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < seen.size(); ++i)
-            differ += seen[i] != widen565(pixels[i]) ? 1 : 0;
-        EXPECT_EQ(0u, differ) << "at depth " << displayDepth();
+        // The pixels on the screen that differ from the portrait's.
+        const auto differing = [&] {
+            GtkAllocation a;
+            gtk_widget_get_allocation(image, &a);
+            // Placed as the image places itself: centred by its requisition.
+            GtkRequisition r;
+            gtk_widget_get_requisition(image, &r);
+            const int left = a.x + (a.width - r.width) / 2, top = a.y + (a.height - r.height) / 2;
+            const std::vector<uint32_t> seen = readBackRgb(image, left, top, w, h);
+            size_t differ = seen.size() == static_cast<size_t>(w * h) ? 0 : static_cast<size_t>(w * h);
+            for (size_t i = 0; i < seen.size() && i < pixels.size(); ++i)
+                differ += seen[i] != widen565(pixels[i]) ? 1 : 0;
+            return differ;
+        };
+        waitFor("the portrait drawn", [&] { return GTK_WIDGET_DRAWABLE(image) && differing() == 0; });
+        EXPECT_EQ(0u, differing()) << "at depth " << displayDepth();
     });
     answers.click("hero_props_dlg", "hero_props_cancel");
     EXPECT_EQ(2, sheet.DoModal());

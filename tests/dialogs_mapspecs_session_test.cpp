@@ -416,7 +416,7 @@ TEST_F(MapSpecsSessionTest, TheOpenSheetFollowsEditsOfTheMap)
              EXPECT_FALSE(active("generate_hero_check"));
              EXPECT_FALSE(sensitive("generate_hero_check"));
              xtestClick(testWidget("generate_hero_check"));
-             wait(100);
+             waitForSentInput();
              EXPECT_FALSE(active("generate_hero_check"));
          },
          0,
@@ -697,7 +697,7 @@ TEST_F(MapSpecsSessionTest, TheLevelButtonFollowsTheMapsLevels)
         // One click: with two levels the other level shows and the button
         // shows it; with one nothing happens.
         xtestClick(testWidget("underground_button"));
-        wait(150);
+        waitForSentInput();
         EXPECT_EQ(r.bSensitive ? !r.bPressed : false, active("underground_button"));
         EXPECT_EQ(active("underground_button"), view->getViewUnderground());
         ASSERT_NO_FATAL_FAILURE(clickSheetButton("map_specs_cancel"));

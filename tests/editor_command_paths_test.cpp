@@ -75,15 +75,17 @@ int toolPage()
 }
 
 // Clicks the items of a menu path in turn, each once it is on the screen:
-// the menu bar's menu, its submenus, the item.
+// the menu bar's menu, its submenus, the item; returns once the menus have
+// closed (the item chosen).
 void menuPath(std::initializer_list<const char *> items)
 {
     for (const char *item : items) {
-        ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget(item)); })) << item;
+        ASSERT_TRUE(waitFor(item, [&] { return isOnScreen(testWidget(item)); }));
         wait(50);
         xtestClick(testWidget(item));
     }
-    pumpPending();
+    GtkWidget *last = testWidget(*(items.end() - 1));
+    ASSERT_TRUE(waitFor("the menus closed", [&] { return !isOnScreen(last); }));
 }
 
 class CommandPathTest : public TSeededSessionTest {
@@ -533,15 +535,15 @@ TEST_F(CommandPathTest, AToolsMenuChoiceShowsItsPageWithItsToolAlsoWhenAlreadyCh
             SCOPED_TRACE(std::string(t.item) + (fromTowns ? " from the Towns page" : " on its own page"));
             // The tool chosen on its page first.
             xtestClick(testWidget(t.pageButton));
-            ASSERT_TRUE(pumpUntil([&] { return toolPage() == t.page; }));
+            ASSERT_TRUE(waitFor("its page shown", [&] { return toolPage() == t.page; }));
             ASSERT_NO_FATAL_FAILURE(clickToggleOn(t.toggle));
-            ASSERT_TRUE(pumpUntil([&] { return t.chosen(*view); }));
+            ASSERT_TRUE(waitFor("its tool chosen", [&] { return t.chosen(*view); }));
             if (fromTowns) {
                 ASSERT_NO_FATAL_FAILURE(objectMode(eSlotTowns));
             }
             TBellCounter bells;
             ASSERT_NO_FATAL_FAILURE(menuPath({"menuitem_tools", t.submenu, t.item}));
-            EXPECT_TRUE(pumpUntil([&] { return toolPage() == t.page && t.chosen(*view); }, 2000))
+            EXPECT_TRUE(pumpUntil([&] { return toolPage() == t.page && t.chosen(*view); }, kStateTimeoutMs))
                 << "page " << toolPage() << ", mode " << view->getMode();
             EXPECT_TRUE(pressed(t.toggle));
             EXPECT_EQ(GTK_TOGGLE_BUTTON(testWidget(t.toggle)), *t.current);
@@ -556,7 +558,7 @@ TEST_F(CommandPathTest, AToolsMenuChoiceShowsItsPageWithItsToolAlsoWhenAlreadyCh
 TEST_F(CommandPathTest, AToolsMenuChoiceOfTheCurrentToolDropsAFloatingObject)
 {
     xtestClick(testWidget("placeterrain_button"));
-    ASSERT_TRUE(pumpUntil([] { return toolPage() == 0; }));
+    ASSERT_TRUE(waitFor("the terrain page shown", [] { return toolPage() == 0; }));
     ASSERT_NO_FATAL_FAILURE(clickToggleOn("2x2brushtoggle"));
     TObjectSlot slot = eSlotTowns;
     const TObjectType *town = paletteTemplate([](const TObjectType &t) { return t.getType() == TOWN; }, &slot);
@@ -564,11 +566,13 @@ TEST_F(CommandPathTest, AToolsMenuChoiceOfTheCurrentToolDropsAFloatingObject)
     ASSERT_NO_FATAL_FAILURE(floatFromPalette(eSlotTowns, *town));
     const unsigned objects = surface().getNumObjects();
     ASSERT_NO_FATAL_FAILURE(menuPath({"menuitem_tools", "menuitem_tools_terrain", "menuitem_tools_terrain_2x2"}));
-    EXPECT_TRUE(pumpUntil([&] {
-        return toolPage() == 0 && view->getMode() == TMapView::_eModeTerrain &&
-               view->getBrush() == TMapView::_eBrush2x2;
-    }));
-    EXPECT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return toolPage() == 0 && view->getMode() == TMapView::_eModeTerrain &&
+                   view->getBrush() == TMapView::_eBrush2x2;
+        },
+        kStateTimeoutMs));
+    EXPECT_TRUE(pumpUntil([&] { return !edit->hasFloatingObject(); }, kStateTimeoutMs));
     expectIdle("after the menu's choice");
     EXPECT_EQ(objects, surface().getNumObjects());
 }

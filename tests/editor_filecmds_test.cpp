@@ -742,10 +742,6 @@ TEST_F(FileCommandsTest, FileWindowsAnswerAfterPressesOnTheFolderPulldownWhileBu
         GtkWidget *dialog = testWidget(c.dialog);
         GtkWidget *pulldown = GTK_FILE_SELECTION(dialog)->history_pulldown;
         GtkWidget *openMenuItem = testWidget("menuitem_file_open");
-        gint64 pressedAt = 0;
-        const auto after = [&pressedAt](unsigned ms) {
-            return g_get_monotonic_time() > pressedAt + static_cast<gint64>(ms) * 1000;
-        };
         std::string offScreenGrab;
         bool menuOpened = false, cancelAnswered = false, fileMenuAnswered = false;
 
@@ -765,23 +761,31 @@ TEST_F(FileCommandsTest, FileWindowsAnswerAfterPressesOnTheFolderPulldownWhileBu
             g_usleep(40 * 1000);
             xtestButton(1, true);
             xtestButton(1, false);
-            g_usleep(100 * 1000);
-            pressedAt = g_get_monotonic_time();
+            waitForSentInputTaken();
         });
-        answers.when([&] { return after(400); }, [&] {
+        // Both presses handled: what they left is looked at.
+        answers.run(nullptr, [&] {
+            waitForSentInput();
             if (GtkWidget *grab = grabHolderOffScreen())
                 offScreenGrab = G_OBJECT_TYPE_NAME(grab);
             menuOpened = isOnScreen(gtk_option_menu_get_menu(GTK_OPTION_MENU(pulldown)));
             if (menuOpened)
                 pressEscape();
         });
-        answers.when([&] { return gtk_grab_get_current() == nullptr || after(1500); },
+        // A grab held off the screen takes every press after it: the steps
+        // after one go on at once, and fail.
+        answers.when("no grab held on the screen but the file window's",
+                     [&] {
+                         GtkWidget *grab = gtk_grab_get_current();
+                         return grab == nullptr || grab == dialog || !isOnScreen(grab);
+                     },
                      [&] { xtestClick(testWidget(c.cancel)); });
-        answers.when([&] { return !gtk_widget_get_visible(dialog) || after(3000); }, [&] {
-            cancelAnswered = !gtk_widget_get_visible(dialog);
-            xtestClick(testWidget("menuitem_file"));
-        });
-        answers.when([&] { return isOnScreen(openMenuItem) || after(4500); }, [&] {
+        answers.when("the file window closed by Cancel",
+                     [&] { return !gtk_widget_get_visible(dialog) || !offScreenGrab.empty(); }, [&] {
+                         cancelAnswered = !gtk_widget_get_visible(dialog);
+                         xtestClick(testWidget("menuitem_file"));
+                     });
+        answers.when("the File menu open", [&] { return isOnScreen(openMenuItem) || !offScreenGrab.empty(); }, [&] {
             fileMenuAnswered = isOnScreen(openMenuItem);
             if (fileMenuAnswered)
                 pressEscape();
@@ -792,8 +796,9 @@ TEST_F(FileCommandsTest, FileWindowsAnswerAfterPressesOnTheFolderPulldownWhileBu
                 gtk_button_clicked(GTK_BUTTON(testWidget(c.cancel)));
         });
         c.show();
-        ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0; }, 8000));
-        EXPECT_TRUE(pumpUntil([&] { return !isOnScreen(openMenuItem) && gtk_grab_get_current() == nullptr; }));
+        ASSERT_TRUE(waitFor("every answer given", [&] { return answers.pending() == 0; }));
+        EXPECT_TRUE(waitFor("the File menu closed and no grab held",
+                            [&] { return !isOnScreen(openMenuItem) && gtk_grab_get_current() == nullptr; }));
         EXPECT_EQ("", offScreenGrab) << "holds GTK's grab off the screen";
         EXPECT_TRUE(menuOpened);
         EXPECT_TRUE(cancelAnswered);

@@ -180,7 +180,7 @@ TRow dialogRow(const char *widget, const char *dialog)
 {
     return {widget, nullptr, [=](const char *w) {
                 activate(w);
-                pumpUntil([=] { return isOnScreen(testWidget(dialog)); }, 2000);
+                pumpUntil([=] { return isOnScreen(testWidget(dialog)); }, kStateTimeoutMs);
                 return expect(shown(dialog), std::string(dialog) + " not shown");
             }};
 }
@@ -321,19 +321,19 @@ TRow toggleRow(const char *toggle, int wantPage, GtkToggleButton **current, std:
 {
     return {toggle, "toggled", [=](const char *w) {
                 gtk_notebook_set_current_page(toolNotebook, wantPage);
-                pumpUntil([=] { return isOnScreen(testWidget(w)); }, 2000);
+                pumpUntil([=] { return isOnScreen(testWidget(w)); }, kStateTimeoutMs);
                 // The pointer comes from elsewhere, so the button sees it
                 // arrive (the last row's button of this place is gone).
                 xtestMoveTo(0, 0);
-                pumpUntil([] { return false; }, 50);
+                waitForSentInput();
                 xtestClick(testWidget(w));
-                pumpUntil([=] { return *current == toggleOf(w); }, 2000);
+                pumpUntil([=] { return *current == toggleOf(w); }, kStateTimeoutMs);
                 pumpPending();
                 const bool selected = gtk_toggle_button_get_active(toggleOf(w)) && *current == toggleOf(w);
                 const bool state = viewState();
                 const int pageNow = page();
                 xtestClick(testWidget(w));
-                pumpUntil([] { return false; }, 200);
+                waitForSentInput();
                 return expect(selected, "not selected") + expect(pageNow == wantPage, "page") +
                        expect(state, "view state") +
                        expect(gtk_toggle_button_get_active(toggleOf(w)) != FALSE, "released by a second click");
@@ -345,9 +345,9 @@ TRow closeButtonRow(const char *showWidget, const char *dialog, const char *butt
 {
     return {button, nullptr, [=](const char *w) {
                 activate(showWidget);
-                pumpUntil([=] { return isOnScreen(testWidget(dialog)); }, 2000);
+                pumpUntil([=] { return isOnScreen(testWidget(dialog)); }, kStateTimeoutMs);
                 xtestClick(testWidget(w));
-                pumpUntil([=] { return !shown(dialog); }, 2000);
+                pumpUntil([=] { return !shown(dialog); }, kStateTimeoutMs);
                 return expect(!shown(dialog), std::string(dialog) + " still shown");
             }};
 }
@@ -356,7 +356,7 @@ TRow deleteEventRow(const char *showWidget, const char *dialog)
 {
     return {dialog, "delete_event", [=](const char *) {
                 activate(showWidget);
-                pumpUntil([=] { return isOnScreen(testWidget(dialog)); }, 2000);
+                pumpUntil([=] { return isOnScreen(testWidget(dialog)); }, kStateTimeoutMs);
                 GdkEvent *e = gdk_event_new(GDK_DELETE);
                 e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(testWidget(dialog))));
                 e->any.send_event = TRUE;
@@ -411,7 +411,7 @@ TRow openOkRow()
                     TScheduledAnswers answers;
                     typeFileName(answers, "open_map_dlg", "open_map_ok", (dir / "opened.cvm").string());
                     activate("menuitem_file_open");
-                    pumpUntil([&] { return answers.pending() == 0 && !shown("open_map_dlg"); });
+                    pumpUntil([&] { return answers.pending() == 0 && !shown("open_map_dlg"); }, kStateTimeoutMs);
                     return expect(doc()->getPMap()->getName() == "Opened", "not opened");
                 });
             }};
@@ -424,7 +424,7 @@ TRow newOkRow()
                 gtk_toggle_button_set_active(toggleOf("new_map_108x108"), TRUE);
                 gtk_toggle_button_set_active(toggleOf("new_map_two_level"), FALSE);
                 xtestClick(testWidget(w));
-                pumpUntil([] { return !shown("new_map_dlg"); });
+                pumpUntil([] { return !shown("new_map_dlg"); }, kStateTimeoutMs);
                 return expect(doc()->getPMap()->getSize() == 2 && !doc()->getPMap()->isTwoLayer(), "no new map");
             }};
 }
@@ -447,7 +447,7 @@ TRow textsRow(bool import)
                     const char *dialog = import ? "import_text_dlg" : "export_text_dlg";
                     pumpUntil([&] {
                         return answers.pending() == 0 && !shown(dialog) && !isOnScreen(testWidget("ok_msgbox"));
-                    });
+                    }, kStateTimeoutMs);
                     return import ? expect(doc()->getPMap()->getName() == "Texts", "not imported")
                                   : expect(fs::exists(dir / "texts.txt"), "not exported");
                 });
@@ -461,7 +461,7 @@ TRow optionsApplyRow()
                 activate("menuitem_tools_options");
                 gtk_range_set_value(GTK_RANGE(testWidget("tile_freq_scale")), 4);
                 xtestClick(testWidget(w));
-                pumpUntil([] { return TMapDoc::getSpecialTileFrequency() == 4; }, 2000);
+                pumpUntil([] { return TMapDoc::getSpecialTileFrequency() == 4; }, kStateTimeoutMs);
                 const bool set = TMapDoc::getSpecialTileFrequency() == 4 && shown("options_dlg");
                 TMapDoc::setSpecialTileFrequency(0);
                 return expect(set, "frequency not applied");
@@ -495,16 +495,16 @@ TRow arrowKeysRow()
     return {"MainWindow", "key_press_event", [](const char *) {
                 const CPoint before = mapViewPtr->getViewOrigin();
                 xtestKey(testWidget("mapeditwnd"), GDK_Right);
-                pumpUntil([&] { return mapViewPtr->getViewOrigin().x == before.x + 1; }, 2000);
+                pumpUntil([&] { return mapViewPtr->getViewOrigin().x == before.x + 1; }, kStateTimeoutMs);
                 const bool right = mapViewPtr->getViewOrigin().x == before.x + 1;
                 xtestKey(testWidget("mapeditwnd"), GDK_KP_Down);
-                pumpUntil([&] { return mapViewPtr->getViewOrigin().y == before.y + 1; }, 2000);
+                pumpUntil([&] { return mapViewPtr->getViewOrigin().y == before.y + 1; }, kStateTimeoutMs);
                 const bool down = mapViewPtr->getViewOrigin().y == before.y + 1;
                 xtestKey(testWidget("mapeditwnd"), GDK_Left);
-                pumpUntil([&] { return mapViewPtr->getViewOrigin().x == before.x; }, 2000);
+                pumpUntil([&] { return mapViewPtr->getViewOrigin().x == before.x; }, kStateTimeoutMs);
                 // At the left edge the arrow does nothing.
                 xtestKey(testWidget("mapeditwnd"), GDK_Left);
-                pumpUntil([] { return false; }, 200);
+                waitForSentInput();
                 return expect(right, "Right") + expect(down, "keypad Down") +
                        expect(mapViewPtr->getViewOrigin().x == before.x, "Left at the edge");
             }};
@@ -523,7 +523,7 @@ TRow keyReleaseRow()
                 const gulong hid = g_signal_connect(testWidget("maphscroll"), "key-release-event", G_CALLBACK(countRelease), &h);
                 const gulong vid = g_signal_connect(testWidget("mapvscroll"), "key-release-event", G_CALLBACK(countRelease), &v);
                 xtestKey(testWidget("mapeditwnd"), GDK_a);
-                pumpUntil([&] { return h > 0 && v > 0; }, 2000);
+                pumpUntil([&] { return h > 0 && v > 0; }, kStateTimeoutMs);
                 g_signal_handler_disconnect(testWidget("maphscroll"), hid);
                 g_signal_handler_disconnect(testWidget("mapvscroll"), vid);
                 return expect(h > 0 && v > 0, "release not passed on to the scroll bars");
@@ -621,7 +621,7 @@ TRow pasteRow(const char *widget)
                 const bool pasted = objectsOnMap() > before || mapEditWndPtr->hasFloatingObject();
                 if (mapEditWndPtr->hasFloatingObject()) {
                     xtestClick(testWidget("mapeditwnd"), 300, 300);
-                    pumpUntil([] { return !mapEditWndPtr->hasFloatingObject(); }, 2000);
+                    pumpUntil([] { return !mapEditWndPtr->hasFloatingObject(); }, kStateTimeoutMs);
                 }
                 return expect(pasted, "nothing pasted");
             }};
@@ -636,7 +636,7 @@ TRow propertiesRow(const char *widget)
                 TScheduledAnswers answers;
                 answers.click("sign_props_dlg", "sign_props_cancel");
                 activate(w);
-                pumpUntil([&] { return answers.pending() == 0 && !shown("sign_props_dlg"); }, 3000);
+                pumpUntil([&] { return answers.pending() == 0 && !shown("sign_props_dlg"); }, kStateTimeoutMs);
                 return expect(answers.pending() == 0, "no sign dialog");
             }};
 }
@@ -654,7 +654,7 @@ TRow findRow(const char *widget, bool again)
                 TScheduledAnswers answers;
                 answers.click("ok_msgbox", "ok_msgbox_button");
                 activate(w);
-                pumpUntil([&] { return answers.pending() == 0; }, 1000);
+                pumpUntil([&] { return answers.pending() == 0 || shown("find_dlg"); }, kStateTimeoutMs);
                 return expect(answers.pending() == 0 || shown("find_dlg"), "nothing happened");
             }};
 }
@@ -677,7 +677,7 @@ TRow mapPressRow(const char *signal)
                 xtestClick(testWidget("mapeditwnd"), p.x, p.y);
                 pumpUntil([] { return doc()->getPMap()->getLayer(false).getCell(2, 1).getTerrainType() == eTerrainSand &&
                                       !mapEditWndPtr->isGestureInProgress(); },
-                          3000);
+                          kStateTimeoutMs);
                 return expect(doc()->getPMap()->getLayer(false).getCell(2, 1).getTerrainType() == eTerrainSand,
                               "not painted") +
                        expect(!mapEditWndPtr->isGestureInProgress(), "the stroke did not end");
@@ -690,7 +690,7 @@ TRow mapPressRow(const char *signal)
 const std::vector<const TObjectType *> &paletteTypes()
 {
     activate("menuitem_tools_objects_treasures");
-    pumpUntil([] { return isOnScreen(testWidget("objpalettewnd")); }, 2000);
+    pumpUntil([] { return isOnScreen(testWidget("objpalettewnd")); }, kStateTimeoutMs);
     return objPaletteWndPtr->getSlotTypes(objPaletteWndPtr->getSlot());
 }
 
@@ -698,7 +698,7 @@ const std::vector<const TObjectType *> &paletteTypes()
 void pointerAway()
 {
     xtestMoveTo(0, 0);
-    pumpUntil([] { return false; }, 50);
+    waitForSentInput();
 }
 
 GtkAllocation allocationOf(GtkWidget *area)
@@ -823,7 +823,7 @@ TRow exposeRow(const char *area, std::function<TShown()> shown)
                 GtkWidget *a = testWidget(w);
                 pointerAway();  // no brush outline over the map
                 shown();        // the area's page in front, where it has one
-                if (!pumpUntil([a] { return isOnScreen(a); }, 2000))
+                if (!pumpUntil([a] { return isOnScreen(a); }, kStateTimeoutMs))
                     return std::string("not on the screen");
                 exposeWhole(a);
                 const TShown before = shown();
@@ -932,7 +932,7 @@ TRow mapMotionRow()
                 for (const CPoint p : {CPoint(5 * 32 + 3, 3 * 32 + 30), CPoint(7 * 32 + 16, 4 * 32 + 1)}) {
                     hoverOn(testWidget(w), p);
                     const CPoint cell = cellUnder(p);
-                    pumpUntil([&] { return rulersHighlight(cell); }, 2000);
+                    pumpUntil([&] { return rulersHighlight(cell); }, kStateTimeoutMs);
                     wrong += expect(rulersHighlight(cell), "rulers show " + std::to_string(hRulerPtr->getHighlight()) +
                                                                "," + std::to_string(vRulerPtr->getHighlight()));
                 }
@@ -947,9 +947,9 @@ TRow mapLeaveRow()
                 pointerAway();
                 const CPoint p(2 * 32 + 8, 2 * 32 + 8);
                 hoverOn(testWidget(w), p);
-                const bool inside = pumpUntil([&] { return rulersHighlight(cellUnder(p)); }, 2000);
+                const bool inside = pumpUntil([&] { return rulersHighlight(cellUnder(p)); }, kStateTimeoutMs);
                 pointerAway();
-                pumpUntil(rulersHighlightNothing, 2000);
+                pumpUntil(rulersHighlightNothing, kStateTimeoutMs);
                 return expect(inside, "no cell highlighted") + expect(rulersHighlightNothing(), "still highlighted");
             }};
 }
@@ -965,14 +965,14 @@ TRow mapEnterRow()
                 pointerAway();
                 xtestMoveOnWidget(area, 3 * 32 + 8, 3 * 32 + 8);
                 xtestButton(1, true);
-                const bool stroke = pumpUntil([] { return mapEditWndPtr->isDragging(); }, 2000);
+                const bool stroke = pumpUntil([] { return mapEditWndPtr->isDragging(); }, kStateTimeoutMs);
                 xtestMoveOnWidget(area, -40, 3 * 32 + 8);  // left of the map, over the row ruler
-                const bool scrolling = pumpUntil([] { return mapEditWndPtr->isAutoScrolling(); }, 2000);
+                const bool scrolling = pumpUntil([] { return mapEditWndPtr->isAutoScrolling(); }, kStateTimeoutMs);
                 hoverOn(area, CPoint(5 * 32 + 8, 3 * 32 + 8));
-                const bool back = pumpUntil([] { return !mapEditWndPtr->isAutoScrolling(); }, 2000);
+                const bool back = pumpUntil([] { return !mapEditWndPtr->isAutoScrolling(); }, kStateTimeoutMs);
                 const bool stillStroke = mapEditWndPtr->isDragging();
                 xtestButton(1, false);
-                pumpUntil([] { return !mapEditWndPtr->isGestureInProgress(); }, 2000);
+                pumpUntil([] { return !mapEditWndPtr->isGestureInProgress(); }, kStateTimeoutMs);
                 const CPoint cell = cellUnder(CPoint(5 * 32 + 8, 3 * 32 + 8));
                 const bool painted =
                     doc()->getPMap()->getLayer(false).getCell(cell.x, cell.y).getTerrainType() == eTerrainSand;
@@ -1006,7 +1006,7 @@ std::string viewAt(const CPoint &origin)
 
 bool waitForView(const CPoint &origin)
 {
-    return pumpUntil([&] { return mapViewPtr->getViewOrigin() == origin; }, 2000);
+    return pumpUntil([&] { return mapViewPtr->getViewOrigin() == origin; }, kStateTimeoutMs);
 }
 
 TRow miniMapPressRow()
@@ -1031,13 +1031,13 @@ bool holdOnMiniMap(GtkWidget *area, const CPoint &p)
     pointerAway();
     xtestMoveOnWidget(area, p.x, p.y);
     xtestButton(1, true);
-    return pumpUntil([] { return miniMapWndPtr->getBDragging(); }, 2000);
+    return pumpUntil([] { return miniMapWndPtr->getBDragging(); }, kStateTimeoutMs);
 }
 
 bool letGoOfMiniMap()
 {
     xtestButton(1, false);
-    return pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
+    return pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, kStateTimeoutMs);
 }
 
 // The press starts a drag, the release ends it: moving afterwards leaves the
@@ -1049,7 +1049,7 @@ TRow miniMapReleaseRow()
                 const bool dragging = holdOnMiniMap(area, CPoint(30, 30));
                 const bool ended = letGoOfMiniMap();
                 xtestMoveOnWidget(area, 120, 110);
-                pumpUntil([] { return false; }, 100);
+                waitForSentInput();
                 return expect(dragging, "no drag") + expect(ended, "the drag did not end") + viewAt(centredOn(CPoint(30, 30)));
             }};
 }
@@ -1081,8 +1081,8 @@ TRow miniMapEnterRow()
                 const bool dragging = miniMapWndPtr->getBDragging();
                 const CPoint origin = mapViewPtr->getViewOrigin();
                 hoverOn(testWidget(w), CPoint(120, 110));
-                pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, 2000);
-                pumpUntil([] { return false; }, 100);
+                pumpUntil([] { return !miniMapWndPtr->getBDragging(); }, kStateTimeoutMs);
+                waitForSentInput();
                 return expect(dragging, "no drag") + expect(!miniMapWndPtr->getBDragging(), "still dragging") +
                        viewAt(origin);
             }};
@@ -1117,9 +1117,9 @@ TRow palettePressRow()
                 const unsigned before = objectsOnMap();
                 pointerAway();
                 xtestClick(testWidget(w), paletteCell(1).x, paletteCell(1).y);
-                const bool floating = pumpUntil([&] { return floats(*types[1]); }, 2000);
+                const bool floating = pumpUntil([&] { return floats(*types[1]); }, kStateTimeoutMs);
                 xtestClick(testWidget("mapeditwnd"), p.x, p.y);
-                pumpUntil([] { return !mapEditWndPtr->hasFloatingObject(); }, 2000);
+                pumpUntil([] { return !mapEditWndPtr->hasFloatingObject(); }, kStateTimeoutMs);
                 pumpPending();
                 return expect(floating, "no object of the template floats") +
                        expect(!mapEditWndPtr->hasFloatingObject(), "still floating") +
@@ -1139,9 +1139,9 @@ TRow paletteReleaseRow()
                 pointerAway();
                 xtestMoveOnWidget(testWidget(w), paletteCell(0).x, paletteCell(0).y);
                 xtestButton(1, true);
-                const bool floating = pumpUntil([&] { return floats(*types[0]); }, 2000);
+                const bool floating = pumpUntil([&] { return floats(*types[0]); }, kStateTimeoutMs);
                 xtestButton(1, false);
-                pumpUntil([] { return false; }, 150);
+                waitForSentInput();
                 const bool stillFloating = floats(*types[0]);
                 const bool unchanged = objectsOnMap() == before && !doc()->IsModified();
                 mapEditWndPtr->dropUnexpectedFloater();
@@ -1173,7 +1173,7 @@ TRow paletteMotionRow()
                 for (int index : {2, 0}) {
                     hoverOn(testWidget(w), paletteCell(index));
                     const std::string name = shownName(*types[index]);
-                    pumpUntil([&] { return paletteLabel() == name; }, 2000);
+                    pumpUntil([&] { return paletteLabel() == name; }, kStateTimeoutMs);
                     wrong += expect(paletteLabel() == name && objPaletteWndPtr->getHoverTool() == index,
                                     "shows \"" + paletteLabel() + "\" for \"" + name + "\"");
                 }
@@ -1190,9 +1190,9 @@ TRow paletteLeaveRow()
                     return std::string("no templates");
                 pointerAway();
                 hoverOn(testWidget(w), paletteCell(0));
-                const bool named = pumpUntil([&] { return paletteLabel() == shownName(*types[0]); }, 2000);
+                const bool named = pumpUntil([&] { return paletteLabel() == shownName(*types[0]); }, kStateTimeoutMs);
                 pointerAway();
-                pumpUntil([] { return paletteLabel().empty(); }, 2000);
+                pumpUntil([] { return paletteLabel().empty(); }, kStateTimeoutMs);
                 return expect(named, "no name shown") +
                        expect(paletteLabel().empty() && objPaletteWndPtr->getHoverTool() == -1,
                               "still shows \"" + paletteLabel() + "\"");

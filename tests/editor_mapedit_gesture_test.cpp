@@ -43,9 +43,11 @@ void *allocate(unsigned int size)
     return ::operator new(size);
 }
 
-void wait(unsigned int ms)
+// Lets the press-and-hold time (500 ms) go by, so that a timer left
+// running would have grabbed the object.
+void pastPressAndHold()
 {
-    pumpUntil([] { return false; }, ms);
+    pumpUntil([] { return false; }, 700);
 }
 
 std::string streamed(const TGameObject &obj)
@@ -133,22 +135,22 @@ protected:
     TTilePoint locOf(TMapLayerObjectID id) const { return map->getLayer(false).getObjectLoc(id); }
     unsigned int objects() const { return map->getLayer(false).getNumObjects(); }
 
+    // Each returns once the window has handled what it sent.
     void press(const CPoint &p, unsigned button = 1)
     {
         xtestMoveOnWidget(h->area(), p.x, p.y);
         xtestButton(button, true);
-        pumpPending();
+        waitForSentInput();
     }
     void release(unsigned button = 1)
     {
         xtestButton(button, false);
-        pumpPending();
-        wait(50);
+        waitForSentInput();
     }
     void moveTo(const CPoint &p)
     {
         xtestMoveOnWidget(h->area(), p.x, p.y);
-        wait(30);
+        waitForSentInput();
     }
 
     std::unique_ptr<TGameMap> map;
@@ -159,18 +161,19 @@ protected:
 TEST_F(GestureTest, ClickSelectsAndAnEmptyClickDeselectsWithoutTimers)
 {
     xtestClick(h->area(), pointOn(first).x, pointOn(first).y);
-    ASSERT_TRUE(pumpUntil([&] { return h->wnd().getSelectedObjectID() == first; }));
-    wait(700);
+    ASSERT_TRUE(waitFor("the first object selected", [&] { return h->wnd().getSelectedObjectID() == first; }));
+    waitForSentInput();
+    pastPressAndHold();
     EXPECT_EQ(0u, h->stub.count("grab"));
     EXPECT_FALSE(h->wnd().isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer));
     EXPECT_FALSE(h->wnd().isGestureInProgress());
     EXPECT_EQ(8u, locOf(first).x());
     // the same object again reports nothing
     xtestClick(h->area(), pointOn(first).x, pointOn(first).y);
-    wait(100);
+    waitForSentInput();
     EXPECT_EQ(1u, h->stub.count("select"));
     xtestClick(h->area(), 600, 360); // grass
-    ASSERT_TRUE(pumpUntil([&] { return h->wnd().getSelectedObjectID() == 0; }));
+    ASSERT_TRUE(waitFor("nothing selected", [&] { return h->wnd().getSelectedObjectID() == 0; }));
     EXPECT_FALSE(h->wnd().isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer));
     EXPECT_EQ(2u, h->stub.count("select"));
 }
@@ -187,7 +190,7 @@ TEST_F(GestureTest, PressAndHoldOrAFiftyPixelDragMovesTheObject)
         const CPoint p = pointOn(first);
         press(p);
         if (c.hold)
-            ASSERT_TRUE(pumpUntil([&] { return h->stub.count("grab") == 1; }, 2000)) << c.what;
+            ASSERT_TRUE(waitFor("the object grabbed", [&] { return h->stub.count("grab") == 1; })) << c.what;
         else {
             moveTo(CPoint(p.x + 60, p.y));
             EXPECT_EQ(1u, h->stub.count("grab")) << c.what; // before the 500 ms are up
@@ -214,7 +217,7 @@ TEST_F(GestureTest, CtrlCopiesAndTheOriginalStays)
     xtestKeyState(GDK_Control_L, true);
     press(p);
     xtestKeyState(GDK_Control_L, false);
-    ASSERT_TRUE(pumpUntil([&] { return h->stub.count("copy") == 1; }, 2000));
+    ASSERT_TRUE(waitFor("the object copied", [&] { return h->stub.count("copy") == 1; }));
     moveTo(CPoint(p.x + 32, p.y + 96));
     release();
     ASSERT_EQ(1u, h->stub.count("place"));
@@ -228,11 +231,11 @@ TEST_F(GestureTest, ARightClickCancelsAFloatingObject)
 {
     const CPoint p = pointOn(first);
     press(p);
-    ASSERT_TRUE(pumpUntil([&] { return h->stub.count("grab") == 1; }, 2000));
+    ASSERT_TRUE(waitFor("the object grabbed", [&] { return h->stub.count("grab") == 1; }));
     moveTo(CPoint(p.x + 64, p.y));
     xtestButton(3, true);
     xtestButton(3, false);
-    ASSERT_TRUE(pumpUntil([&] { return h->stub.count("discard") == 1; }));
+    ASSERT_TRUE(waitFor("the floating object discarded", [&] { return h->stub.count("discard") == 1; }));
     release();
     EXPECT_EQ(0u, h->stub.count("place"));
     EXPECT_FALSE(h->wnd().hasFloatingObject());
@@ -248,8 +251,8 @@ TEST_F(GestureTest, ADoubleClickOnAnObjectAsksItsPropertiesOnceAndLeavesNoTimerR
         xtestButton(1, true);
         xtestButton(1, false);
     }
-    pumpPending();
-    wait(800);
+    waitForSentInput();
+    pastPressAndHold();
     EXPECT_EQ(first, h->wnd().getSelectedObjectID());
     EXPECT_FALSE(h->wnd().isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer));
     EXPECT_EQ(0u, h->stub.count("grab"));
@@ -271,7 +274,7 @@ TEST_F(GestureTest, ADoubleClickBesideTheSelectedObjectOrOutsideSelectModeAsksNo
     xtestMoveOnWidget(h->area(), p.x, p.y);
     xtestButton(1, true);
     xtestButton(1, false);
-    pumpPending();
+    waitForSentInput();
     ASSERT_EQ(first, h->wnd().getSelectedObjectID());
     // a double press away from the selected object, then one in brush mode
     h->wnd().OnLButtonDblClk(0, CPoint(1, 1));
@@ -337,16 +340,16 @@ TEST_F(GestureTest, AutoScrollingDuringAStrokeReachesTheEdgeAndStops)
     press(CPoint(160, 128));
     // 250 pixels right of the window: a step every 30 ms
     moveTo(CPoint(640 + 250, 128));
-    ASSERT_TRUE(pumpUntil([&] { return h->wnd().isAutoScrolling(); }, 1000));
+    ASSERT_TRUE(waitFor("auto-scrolling", [&] { return h->wnd().isAutoScrolling(); }));
     const int last = 72 - 20; // 640 pixels show 20 cells
-    ASSERT_TRUE(pumpUntil([&] { return h->wnd().getViewOrigin().x == last; }, 8000));
+    ASSERT_TRUE(waitFor("the view at the map's right edge", [&] { return h->wnd().getViewOrigin().x == last; }));
     const size_t moves = h->stub.count("move");
-    wait(300);
+    pumpUntil([] { return false; }, 300); // ten of the timer's steps
     EXPECT_EQ(moves, h->stub.count("move")); // at the edge nothing more is asked
     EXPECT_EQ(0, h->wnd().getViewOrigin().y);
     EXPECT_GT(h->stub.count("brush"), 10u); // the brush followed the scrolled map
     release();
-    ASSERT_TRUE(pumpUntil([&] { return !h->wnd().isAutoScrolling(); }, 1000));
+    ASSERT_TRUE(waitFor("auto-scrolling stopped", [&] { return !h->wnd().isAutoScrolling(); }));
     EXPECT_EQ(1u, h->stub.count("brushEnd"));
     EXPECT_FALSE(h->wnd().isTimerRunning(TMapEditWnd::s_kAutoScrollTimer));
     EXPECT_EQ(eTerrainSnow, map->getLayer(false).getCell(71, 4).getTerrainType()); // the last column

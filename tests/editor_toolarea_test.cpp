@@ -659,17 +659,15 @@ TEST_F(ToolAreaTest, MiniMapClicksAndDragsCentreTheViewWithinTheMap)
     };
     for (const TCase &c : cases) {
         xtestClick(miniMapArea(), c.x, c.y);
-        ASSERT_TRUE(pumpUntil([&] { return miniMap().getViewOrigin() == c.origin; }))
+        ASSERT_TRUE(waitFor("the view centred", [&] { return miniMap().getViewOrigin() == c.origin; }))
             << c.x << "," << c.y << " gives " << miniMap().getViewOrigin().x << "," << miniMap().getViewOrigin().y;
-        pumpPending();
+        waitForSentInput(); // the release too
         EXPECT_FALSE(miniMap().getBDragging());
     }
     // A click on the view's present centre sends nothing.
     const size_t moves = world->controller.m_moves.size();
     xtestClick(miniMapArea(), (5 + 5) * 4 + 1, (21 + 4) * 4 + 1);
-    pumpPending();
-    g_usleep(50000);
-    pumpPending();
+    waitForSentInput();
     EXPECT_EQ(world->controller.m_moves.size(), moves);
 
     // A drag: pressed at one corner, moved to the centre, released.
@@ -678,21 +676,21 @@ TEST_F(ToolAreaTest, MiniMapClicksAndDragsCentreTheViewWithinTheMap)
     xtestMoveTo(rx, ry);
     pumpPending();
     xtestButton1(true);
-    ASSERT_TRUE(pumpUntil([] { return miniMap().getViewOrigin() == CPoint(0, 0); }));
+    ASSERT_TRUE(waitFor("the view at the corner", [] { return miniMap().getViewOrigin() == CPoint(0, 0); }));
     EXPECT_TRUE(miniMap().getBDragging());
     for (int step = 1; step <= 5; ++step) {
         rootOf(miniMapArea(), 2 + step * 14, 2 + step * 14, &rx, &ry);
         xtestMoveTo(rx, ry);
         pumpPending();
     }
-    ASSERT_TRUE(pumpUntil([] { return miniMap().getViewOrigin() == CPoint(13, 14); }))
+    ASSERT_TRUE(waitFor("the view centred by the drag", [] { return miniMap().getViewOrigin() == CPoint(13, 14); }))
         << miniMap().getViewOrigin().x << "," << miniMap().getViewOrigin().y;
     xtestButton1(false);
-    ASSERT_TRUE(pumpUntil([] { return !miniMap().getBDragging(); }));
+    ASSERT_TRUE(waitFor("the drag over", [] { return !miniMap().getBDragging(); }));
     // Moving without the button moves nothing.
     rootOf(miniMapArea(), 140, 140, &rx, &ry);
     xtestMoveTo(rx, ry);
-    pumpPending();
+    waitForSentInput();
     EXPECT_EQ(miniMap().getViewOrigin(), CPoint(13, 14));
     expectShown(miniMapArea(), miniMap().getPicture(), 144, 144);
 }

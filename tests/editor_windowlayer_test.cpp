@@ -251,7 +251,7 @@ TEST_F(ImageTest, CaptureAndClientRect)
     wnd.ScreenToClient(&p);
     EXPECT_TRUE(p == CPoint(5, 6));
     xtestMoveTo(ox + 17, oy + 9);
-    pumpPending();
+    waitForSentInput();
     CPoint cursor;
     EXPECT_TRUE(wnd.GetCursorPos(&cursor));
     EXPECT_TRUE(cursor == CPoint(ox + 17, oy + 9));

@@ -268,6 +268,104 @@ void xtestKey(GtkWidget *w, unsigned keysym, unsigned modifierKeysym)
     XSync(d, False);
 }
 
+namespace {
+
+// A key code that no key symbol names: pressing it means nothing to any
+// program. 0 when every code has a symbol.
+KeyCode markerKeyCode()
+{
+    static const KeyCode code = [] {
+        Display *d = xdisplay();
+        int min = 0, max = 0, perCode = 0;
+        XDisplayKeycodes(d, &min, &max);
+        KeySym *syms = XGetKeyboardMapping(d, static_cast<KeyCode>(min), max - min + 1, &perCode);
+        KeyCode found = 0;
+        for (int c = max; c >= min && found == 0 && syms; --c) {
+            bool named = false;
+            for (int i = 0; i < perCode; ++i)
+                named = named || syms[(c - min) * perCode + i] != NoSymbol;
+            if (!named)
+                found = static_cast<KeyCode>(c);
+        }
+        if (syms)
+            XFree(syms);
+        return found;
+    }();
+    return code;
+}
+
+// The marker's key events never reach GTK.
+GdkFilterReturn dropMarkerKeys(GdkXEvent *xevent, GdkEvent *, gpointer)
+{
+    const XEvent *e = static_cast<const XEvent *>(xevent);
+    return (e->type == KeyPress || e->type == KeyRelease) && e->xkey.keycode == markerKeyCode() ? GDK_FILTER_REMOVE
+                                                                                                 : GDK_FILTER_CONTINUE;
+}
+
+// Whether the server holds the marker key down: a round trip, so every
+// event the server made before has reached this process's queue.
+bool markerKeyDown()
+{
+    char keys[32];
+    XQueryKeymap(xdisplay(), keys);
+    const KeyCode code = markerKeyCode();
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// Sends the marker through XTEST behind the input sent before and waits
+// until the server has taken it (pumped: the main loop runs meanwhile;
+// else it is held).
+bool markerTaken(bool pumped)
+{
+    static bool filtered = false;
+    if (!filtered) {
+        gdk_window_add_filter(nullptr, dropMarkerKeys, nullptr);
+        filtered = true;
+    }
+    Display *d = xdisplay();
+    const KeyCode code = markerKeyCode();
+    if (code == 0) {
+        ADD_FAILURE() << "no key code free for the marker of the input sent";
+        return false;
+    }
+    const auto until = [pumped](const char *what, const std::function<bool()> &done) {
+        if (pumped)
+            return waitFor(what, done);
+        const gint64 end = g_get_monotonic_time() + static_cast<gint64>(kStateTimeoutMs) * 1000;
+        while (!done()) {
+            if (g_get_monotonic_time() > end) {
+                ADD_FAILURE() << "waited " << kStateTimeoutMs / 1000.0 << " s in vain for " << what;
+                return false;
+            }
+            g_usleep(2000);
+        }
+        return true;
+    };
+    // XTEST input is taken in the order sent: once the server holds the
+    // marker down, it has taken every event sent before it.
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XFlush(d);
+    bool taken = until("the input sent so far taken by the X server", markerKeyDown);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XFlush(d);
+    taken = until("the marker key let go", [] { return !markerKeyDown(); }) && taken;
+    return taken;
+}
+
+} // namespace
+
+bool waitForSentInputTaken()
+{
+    return markerTaken(false);
+}
+
+bool waitForSentInput()
+{
+    const bool taken = markerTaken(true);
+    pumpPending();
+    return taken;
+}
+
 // ---------------------------------------------------------------- bells
 
 TBellCounter::TBellCounter() : _m_display(nullptr), _m_eventBase(0), _m_count(0)

@@ -10,6 +10,7 @@
 //   shown "MainWindow"; once per program);
 // - waiting: pumpUntil() runs the main loop until a condition holds,
 //   waitFor() the same with a failure naming the state that did not come;
+//   waitForSentInput() until the input sent so far has been handled;
 // - real input through XTEST: xtestClick(), xtestKey(), xtestMoveTo();
 // - the bells rung: TBellCounter;
 // - scheduled answers to modal boxes: TScheduledAnswers clicks a named
@@ -98,6 +99,18 @@ void xtestMoveOnWidget(GtkWidget *w, int x, int y);
 void xtestButton(unsigned button, bool press);
 // A key held down or let go (X keysym, e.g. GDK_Control_L).
 void xtestKeyState(unsigned keysym, bool press);
+// Returns once every input event sent before through XTEST (from any of
+// the functions above) has reached the X server and what it caused has been
+// handled here: its events, and the idle work they left. How a test knows
+// that a press it made was handled when the press shows nothing (a click
+// on an insensitive button, a press a gesture ignores), and the way to
+// wait before checking that something did not happen. A test failure
+// naming what did not come when the server has not taken it within
+// kStateTimeoutMs; false then.
+bool waitForSentInput();
+// The same without running the main loop: the events wait in this
+// process's queue, as they do while the program is busy.
+bool waitForSentInputTaken();
 // A key press and release (X keysym, e.g. GDK_Return), with the pointer on
 // the widget first so its window has the keyboard. modifierKeysym: 0, or a
 // key held down meanwhile (GDK_Control_L, GDK_Shift_L).
