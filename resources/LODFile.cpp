@@ -417,8 +417,10 @@ bool LODFile::offsetShared(int i)
 }
 
 // Starts the inflation of the stream at that offset from its first byte,
-// in place of the one held before.
-void LODFile::startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven)
+// in place of the one held before, keeping its first keep bytes. A stream
+// not proven clean yet sizes its first buffer from the stored bytes it may
+// read (storedHint of them, as an entry claims, at most inputLimit).
+void LODFile::startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven, int64_t storedHint)
 {
     if (!m_inflation)
         m_inflation.reset(new Inflation);
@@ -427,7 +429,7 @@ void LODFile::startInflation(int32_t offset, int64_t inputLimit, int64_t keep, b
     h.storedLeft = inputLimit;
     h.storedPos = offset;
     h.piece = proven ? kFirstStoredPiece : kWholeStoredPiece;
-    h.firstKept = kFirstKept;
+    h.firstKept = std::max(kFirstKept, std::min(inputLimit, storedHint) * kFirstKeptPerStoredByte);
     h.keep = keep;
     h.proven = proven;
     h.limit = inputLimit * kMaxInflateRatio + kInflateSlack;
@@ -537,9 +539,7 @@ bool LODFile::readable(size_t i)
     if (e.compressedSize == 0)
         return e.size == 0 || (r->rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r->end);
     if (!r->known) {
-        startInflation(e.offset, r->end - e.offset, e.size, false);
-        m_inflation->firstKept =
-            std::max(kFirstKept, std::min<int64_t>(r->end - e.offset, e.compressedSize) * kFirstKeptPerStoredByte);
+        startInflation(e.offset, r->end - e.offset, e.size, false, e.compressedSize);
         pump(INT64_MAX);
         const Inflation &h = *m_inflation;
         if (!h.ended && !h.damaged)
@@ -594,7 +594,7 @@ int LODFile::read(void *dst, int len)
         const int64_t end = static_cast<int64_t>(m_readPos) + len;
         const Inflation *h = m_inflation.get();
         if (!h || h->offset != e.offset || (h->kept < end && (!h->live || h->produced > h->kept)))
-            startInflation(e.offset, regionOf(static_cast<size_t>(m_current)).consumed, e.size, true);
+            startInflation(e.offset, regionOf(static_cast<size_t>(m_current)).consumed, e.size, true, 0);
         if (m_inflation->kept < end)
             pump(end);
         if (m_inflation->kept < end) {

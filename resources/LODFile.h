@@ -168,7 +168,7 @@ private:
     bool seekTo(int64_t pos);
     Region &regionOf(size_t i);
     bool readable(size_t i);
-    void startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven);
+    void startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven, int64_t storedHint);
     void pump(int64_t want);
     bool writeDirectory(size_t trailingEmpty);
     int capacity();

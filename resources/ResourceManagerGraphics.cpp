@@ -330,9 +330,9 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
 {
     *taken = false;
     LODFile &lod = g.spriteArchive ? ResourceManager::SpriteArchive() : ResourceManager::BitmapArchive();
-    const LODEntry *e = lod.getItemIndex(member);
-    if (!e || e->size < 0 || !lod.pointAt(member))
+    if (!lod.pointAt(member))
         return nullptr;
+    const LODEntry &e = lod.entry(lod.currentIndex());
     // Only the default member (read for every missing name) and an offset
     // that other entries start at too can be read under another name: the
     // others have nothing to share or record.
@@ -340,9 +340,9 @@ T *memberResource(const char *member, const char *asName, const TGetterTraits &g
     ResourceManager::TStoredRange range;
     range.getter = g.getterWord;
     range.spriteArchive = g.spriteArchive;
-    range.offset = e->offset;
-    range.size = e->size;
-    range.compressed = e->compressedSize > 0;
+    range.offset = e.offset;
+    range.size = e.size;
+    range.compressed = e.compressedSize > 0;
     bool refused = false;
     if (resource *known = shared ? ResourceManager::PeekStoredRange(range, &refused) : nullptr) {
         if (T *t = dynamic_cast<T *>(known)) {
