@@ -168,8 +168,10 @@ private:
     bool seekTo(int64_t pos);
     Region &regionOf(size_t i);
     bool readable(size_t i);
-    void startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven, int64_t storedHint);
+    void startInflation(size_t i, bool proven);
     void pump(int64_t want);
+    void dropInflation();
+    FILE *select(size_t i);
     bool writeDirectory(size_t trailingEmpty);
     int capacity();
     void forgetInflations();

@@ -770,3 +770,67 @@ TEST_F(LODFileTest, AMemberReadWholeHoldsAboutItsSize)
 }
 
 } // namespace
+
+namespace {
+
+// ------------------------------------------------ what a check holds
+
+// Entries whose stream makes far fewer bytes than they claim, its region
+// padded out to the claim's stored length: selecting one is refused, and
+// what the reader holds after the check follows what the stream made (and
+// a bounded piece of stored bytes), not the size claimed nor the region.
+TEST_F(LODFileTest, ACheckHoldsWhatTheStreamMakesNotWhatItsEntryClaims)
+{
+    struct Case {
+        const char *what;
+        size_t made;     // bytes the stream makes
+        size_t padding;  // zero bytes after the stream, within its region
+        int32_t claimed; // the entry's size
+    };
+    const size_t mib = 1 << 20;
+    const Case cases[] = {
+        {"10 bytes padded to 8 MiB, claiming 100 MiB", 10, 8 * mib, 100 << 20},
+        {"10 bytes padded to 64 KiB, claiming 1 MiB", 10, 64 * 1024, 1 << 20},
+        {"1 MiB padded to 8 MiB, claiming 100 MiB", mib, 8 * mib, 100 << 20},
+    };
+    const size_t piece = 256 * 1024 + 64 * 1024;  // stored bytes read at a time, and out's first room
+    for (const Case &c : cases) {
+        Bytes plain = counting(c.made);
+        Bytes stored = zlibOf(plain);
+        stored.resize(stored.size() + c.padding, 0);
+        const std::string path = writeImage(
+            archiveImage({{"m.dat", 92 + 32, c.claimed, 1, static_cast<int32_t>(stored.size())}}, 1, 1, stored),
+            "claims.lod");
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+        EXPECT_FALSE(lod.pointAt("m.dat")) << c.what;
+        EXPECT_LE(lod._getNumBytesHeld(), 2 * c.made + piece) << c.what;
+        EXPECT_EQ(nullptr, lod.getDataPtr("m.dat")) << c.what;
+        EXPECT_LE(lod._getNumInflations(), 1u) << c.what;
+    }
+}
+
+// A directory of entries one byte apart, each claiming a large member: the
+// check of each one-byte region holds no more than such a region can make.
+TEST_F(LODFileTest, ACheckOfAOneByteRegionHoldsWhatTheRegionCanMake)
+{
+    const int count = 64;
+    const int32_t first = 92 + count * 32;
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({numbered("r", i), first + i, 100000, 1, 100});
+    const Bytes data(static_cast<size_t>(count) + 100, 0x78);  // each region: the first byte of a zlib header
+    const std::string path = writeImage(archiveImage(entries, count, entries.size(), data), "regions.lod");
+    LODFile lod;
+    ASSERT_EQ(0, lod.open(path.c_str(), 1));
+    ASSERT_EQ(count, lod.entryCount());
+    size_t most = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const std::string name = numbered("r", i);
+        EXPECT_FALSE(lod.pointAt(name.c_str())) << name;
+        most = std::max(most, lod._getNumBytesHeld());
+    }
+    EXPECT_LE(most, 4096u);  // 1 stored byte makes at most about 2 KiB
+}
+
+} // namespace
