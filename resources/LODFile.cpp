@@ -289,6 +289,9 @@ int LODFile::readDirectory(FILE *f)
         m_openError = "there is not enough memory for its directory";
         return kDamaged;
     }
+    // The writer may rewrite one entry in place only while the entries in
+    // memory are those in the file, slot for slot.
+    m_diskMatches = sorted && m_entries.size() == static_cast<size_t>(header.count);
     header.count = static_cast<int32_t>(m_entries.size());
     m_header = header;
     m_fileSize = length;
@@ -707,7 +710,84 @@ bool LODFile::writeDirectory(size_t trailingEmpty)
     for (size_t i = 0; i < trailingEmpty; ++i, at += kEntrySize)
         encodeEntry(empty, &buf[at]);
     m_seekNeeded = true;
-    return seekTo(0) && writeAll(m_file, buf.data(), buf.size()) && std::fflush(m_file) == 0;
+    m_diskMatches = seekTo(0) && writeAll(m_file, buf.data(), buf.size()) && std::fflush(m_file) == 0;
+    return m_diskMatches;
+}
+
+// Writes entry i to its slot of the file's directory, or the whole
+// directory when the file's slots do not follow the entries in memory.
+bool LODFile::writeEntry(size_t i)
+{
+    if (!m_diskMatches)
+        return writeDirectory(0);
+    unsigned char b[kEntrySize];
+    encodeEntry(m_entries[i], b);
+    m_seekNeeded = true;
+    return seekTo(kHeaderSize + static_cast<int64_t>(i) * kEntrySize) && writeAll(m_file, b, sizeof b) &&
+           std::fflush(m_file) == 0;
+}
+
+namespace {
+
+// The bytes stored for size bytes of data: with compress, a zlib stream
+// (made in packed) when that is not longer than the data, else the data
+// as they are. Sets compressedSize (0: as they are) and returns the length.
+int32_t storedForm(const unsigned char *&stored, int32_t size, bool compress, std::vector<unsigned char> &packed,
+                   int32_t &compressedSize)
+{
+    compressedSize = 0;
+    if (compress && size > 0) {
+        uLongf packedLen = compressBound(static_cast<uLong>(size));
+        if (packed.size() < packedLen)
+            packed.resize(packedLen);
+        if (::compress(packed.data(), &packedLen, stored, static_cast<uLong>(size)) == Z_OK &&
+            packedLen <= static_cast<uLongf>(size)) {
+            stored = packed.data();
+            compressedSize = static_cast<int32_t>(packedLen);
+        }
+    }
+    return compressedSize > 0 ? compressedSize : size;
+}
+
+} // namespace
+
+// Gives entry i the entry's size, compressed size and type and writes its
+// stored bytes anew: over its old ones when they fit both its old stored
+// length and its offset's region and no other entry reads them, else at the
+// end of the file (the old ones stay for the entries that share them). Then
+// the entry's slot is written. The regions stay as they were, but for the
+// stream at a rewritten offset, which is checked again when selected.
+int LODFile::replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen)
+{
+    LODEntry &old = m_entries[i];
+    Region &r = regionOf(i);
+    const bool inPlace = r.entries == 1 && storedLen <= storedLength(old) &&
+                         static_cast<int64_t>(old.offset) + storedLen <= r.end;
+    const int64_t writeAt = inPlace ? old.offset : GetFileSize();
+    if (writeAt + storedLen > INT32_MAX)
+        return kWriteFailed;
+    m_current = -1;
+    m_seekNeeded = true;
+    if (m_inflation && m_inflation->offset == old.offset)
+        dropInflation();
+    if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
+        return kWriteFailed;
+    old.offset = static_cast<int32_t>(writeAt);
+    old.size = entry.size;
+    old.compressedSize = entry.compressedSize;
+    old.type = entry.type;
+    entry.offset = old.offset;
+    if (inPlace) {
+        r.known = false;
+        r.rawSize = entry.compressedSize == 0 && entry.size > 0 ? entry.size : -1;
+    } else {
+        m_fileSize = writeAt + storedLen;
+    }
+    if (!writeEntry(i))
+        return kWriteFailed;
+    if (m_reporting)
+        std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
+    return kNoError;
 }
 
 int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool compress)
@@ -718,49 +798,27 @@ int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool comp
         return kWriteFailed;
     entry.name[15] = 0;
 
-    // The stored bytes: a zlib stream when that is not longer than the data.
     const unsigned char *stored = static_cast<const unsigned char *>(data);
-    int32_t storedLen = entry.size;
     std::vector<unsigned char> packed;
-    entry.compressedSize = 0;
-    if (compress && entry.size > 0) {
-        uLongf packedLen = compressBound(static_cast<uLong>(entry.size));
-        packed.resize(packedLen);
-        if (::compress(packed.data(), &packedLen, stored, static_cast<uLong>(entry.size)) == Z_OK &&
-            packedLen <= static_cast<uLongf>(entry.size)) {
-            stored = packed.data();
-            storedLen = static_cast<int32_t>(packedLen);
-            entry.compressedSize = storedLen;
-        }
-    }
+    const int32_t storedLen = storedForm(stored, entry.size, compress, packed, entry.compressedSize);
 
-    int64_t fileEnd = GetFileSize();
-    int64_t writeAt;
     Find(0, static_cast<unsigned>(m_entries.size()), entry.name);
     if (m_found >= 0) {
         if (noReplace)
             return kNotFound;
-        LODEntry &old = m_entries[static_cast<size_t>(m_found)];
-        writeAt = storedLen <= storedLength(old) ? old.offset : fileEnd;
-        if (writeAt > INT32_MAX)
-            return kWriteFailed;
-        old.offset = static_cast<int32_t>(writeAt);
-        old.size = entry.size;
-        old.compressedSize = entry.compressedSize;
-        old.type = entry.type;
-        entry.offset = old.offset;
-    } else {
-        if (static_cast<int>(m_entries.size()) >= capacity())
-            return kDirectoryFull;
-        writeAt = fileEnd;
-        if (writeAt + storedLen > INT32_MAX)
-            return kWriteFailed;
-        entry.offset = static_cast<int32_t>(writeAt);
-        m_entries.push_back(entry);
-        sort();
+        const int result = replaceMember(static_cast<size_t>(m_found), entry, stored, storedLen);
+        forgetInflations();
+        return result;
     }
+    if (static_cast<int>(m_entries.size()) >= capacity())
+        return kDirectoryFull;
+    const int64_t writeAt = GetFileSize();
+    if (writeAt + storedLen > INT32_MAX)
+        return kWriteFailed;
+    entry.offset = static_cast<int32_t>(writeAt);
+    m_entries.push_back(entry);
+    sort();
     m_seekNeeded = true;
-    m_current = -1;
     forgetInflations();
     if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
         return kWriteFailed;
@@ -843,6 +901,7 @@ int LODFile::pack()
         ok = writeDirectory(removed);
         m_file = archive;
     }
+    m_diskMatches = false;  // the entries describe the copy
     const bool closed = std::fclose(out) == 0;
     m_current = -1;
     m_found = -1;
@@ -850,22 +909,35 @@ int LODFile::pack()
     return ok && closed ? kNoError : kWriteFailed;
 }
 
+// Each member is read, recompressed and written back in turn, the
+// directory slot after its bytes, so that the file reads whole between any
+// two members. The regions stay those of the archive as it was opened: a
+// member is read before its own bytes are rewritten, a rewrite in place
+// stays within a region that no other entry reads, and bytes appended lie
+// beyond every region; so the work stays linear in the members.
 int LODFile::squishme()
 {
     if (!m_open)
         return kNotOpen;
     int result = kNoError;
-    std::vector<unsigned char> buffer;
+    std::vector<unsigned char> buffer, packed;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         LODEntry copy = m_entries[i];
-        buffer.resize(copy.size > 0 ? static_cast<size_t>(copy.size) : 1);
-        if (!pointAt(copy.name) || read(buffer.data(), copy.size) != 0) {
+        if (buffer.size() < static_cast<size_t>(copy.size))
+            buffer.resize(static_cast<size_t>(copy.size));
+        if (!select(i) || (copy.size > 0 && read(buffer.data(), copy.size) != 0)) {
             result = kDamaged;  // left as it is; the others are still recompressed
             continue;
         }
-        const int r = addItem(copy, buffer.data(), 0, true);
-        if (r != kNoError)
+        const unsigned char *stored = buffer.data();
+        const int32_t storedLen = storedForm(stored, copy.size, true, packed, copy.compressedSize);
+        const int r = replaceMember(i, copy, stored, storedLen);
+        if (r != kNoError) {
+            forgetInflations();
             return r;
+        }
     }
+    forgetInflations();
+    m_current = -1;
     return result;
 }

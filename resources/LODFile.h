@@ -173,6 +173,8 @@ private:
     void dropInflation();
     FILE *select(size_t i);
     bool writeDirectory(size_t trailingEmpty);
+    bool writeEntry(size_t i);
+    int replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen);
     int capacity();
     void forgetInflations();
 
@@ -180,6 +182,8 @@ private:
     std::string m_path;
     bool m_open;
     bool m_reporting = true;
+    // The file's directory holds the entries in memory, slot for slot.
+    bool m_diskMatches = false;
     LODHeader m_header;
     std::vector<LODEntry> m_entries;
     int m_current;

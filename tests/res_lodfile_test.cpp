@@ -833,4 +833,71 @@ TEST_F(LODFileTest, ACheckOfAOneByteRegionHoldsWhatTheRegionCanMake)
     EXPECT_LE(most, 4096u);  // 1 stored byte makes at most about 2 KiB
 }
 
+// ------------------------------------------------ recompressing
+
+Bytes zlibAtLevel9(const Bytes &plain)
+{
+    uLongf len = compressBound(plain.size());
+    Bytes out(len);
+    EXPECT_EQ(Z_OK, compress2(out.data(), &len, plain.data(), plain.size(), 9));
+    out.resize(len);
+    return out;
+}
+
+// Recompressing every member leaves each name its bytes, in the archive
+// open and in the file opened again: a member is rewritten over its old
+// bytes only when no other entry reads them and the new ones stay within
+// them, else it goes to the end of the file. The directory is written
+// slot by slot only where the file's slots follow the entries in memory.
+TEST_F(LODFileTest, RecompressingLeavesEveryNameItsBytes)
+{
+    struct Case {
+        const char *what;
+        std::vector<RawEntry> entries;
+        Bytes data;
+    };
+    const Bytes text = counting(3000), big = counting(20000), rs(2000, 'r');
+    const Bytes tight = zlibAtLevel9(big);  // shorter than the writer's own stream of it
+    const int32_t tightLen = static_cast<int32_t>(tight.size());
+    auto join = [](Bytes a, const Bytes &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const int32_t at2 = 92 + 2 * 32, at3 = 92 + 3 * 32;
+    const Case cases[] = {
+        {"two names at one member stored as is",
+         {{"a.dat", at3, 3000, 1, 0}, {"b.dat", at3, 3000, 1, 0}, {"c.dat", at3 + 3000, 2000, 1, 0}},
+         join(text, rs)},
+        {"a stream whose entry claims stored bytes into the next member",
+         {{"a.dat", at2, 20000, 1, tightLen + 200}, {"b.dat", at2 + tightLen, 3000, 1, 0}},
+         join(tight, text)},
+        {"a directory out of order in the file",
+         {{"z.dat", at2, 3000, 1, 0}, {"a.dat", at2 + 3000, 2000, 1, 0}},
+         join(text, rs)},
+    };
+    for (const Case &c : cases) {
+        const std::string path = writeImage(
+            archiveImage(c.entries, static_cast<int32_t>(c.entries.size()), c.entries.size(), c.data), "squish.lod");
+        std::vector<std::pair<std::string, Bytes>> expected;
+        {
+            LODFile lod;
+            ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+            for (const RawEntry &e : c.entries) {
+                expected.push_back({e.name, readWhole(lod, e.name.c_str())});
+                ASSERT_EQ(static_cast<size_t>(e.size), expected.back().second.size()) << c.what << ": " << e.name;
+            }
+        }
+        LODFile lod;
+        lod.setReporting(false);
+        ASSERT_EQ(0, lod.open(path.c_str(), 0)) << c.what;
+        EXPECT_EQ(0, lod.squishme()) << c.what;
+        LODFile again;
+        ASSERT_EQ(0, again.open(path.c_str(), 1)) << c.what;
+        for (const auto &m : expected) {
+            EXPECT_EQ(m.second, readWhole(lod, m.first.c_str())) << c.what << ": " << m.first;
+            EXPECT_EQ(m.second, readWhole(again, m.first.c_str())) << c.what << ": " << m.first << " (opened again)";
+        }
+    }
+}
+
 } // namespace
