@@ -372,6 +372,9 @@ const int64_t kMostStoredPiece = 262144;
 // bytes the stream may read can make); it then doubles each time the
 // stream fills it.
 const int64_t kFirstOut = 65536;
+// The least a call of inflate makes: the first 14 bytes of a member cost
+// this, not the member (nor its first block).
+const int64_t kLeastStep = 4096;
 // Bytes inflated at a time beyond the keep (counted, not kept).
 const uInt kScratch = 32768;
 
@@ -514,7 +517,9 @@ void LODFile::pump(int64_t want)
         }
         const bool intoOut = keeping && h.kept < h.room;
         h.z.next_out = intoOut ? h.out.back().bytes.get() + (h.kept - h.out.back().start) : scratch;
-        h.z.avail_out = intoOut ? static_cast<uInt>(std::min<int64_t>(h.room - h.kept, UINT32_MAX)) : kScratch;
+        h.z.avail_out = intoOut ? static_cast<uInt>(std::min({h.room - h.kept, std::max(want - h.produced, kLeastStep),
+                                                               static_cast<int64_t>(UINT32_MAX)}))
+                                : kScratch;
         const uInt roomBefore = h.z.avail_out;
         const uInt inBefore = h.z.avail_in;
         const int rc = inflate(&h.z, Z_NO_FLUSH);

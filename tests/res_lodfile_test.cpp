@@ -668,7 +668,7 @@ TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
         unsigned char mask[14];
         ASSERT_EQ(0, lod.read(mask, 14)) << c.what;
         EXPECT_EQ(0, std::memcmp(mask, plainI.data(), 14)) << c.what;
-        EXPECT_LE(lod._getNumInflatedBytes() - inflated, piece) << c.what;
+        EXPECT_LE(lod._getNumInflatedBytes() - inflated, piece / 4) << c.what;  // not a whole first buffer
         EXPECT_LE(lod._getNumBytesHeld(), 2 * piece) << c.what;  // a piece of stored bytes, a few inflated
         // The rest follows on, and the member still ends where it should.
         Bytes rest(plainI.size() - 14);
