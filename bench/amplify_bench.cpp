@@ -1,7 +1,8 @@
 // What every reader of outside bytes costs on the worst small input found
 // for it, at size N and at 8N: the map file (its header, rumours, timed
 // events, cells, template table, objects and their records), the clipboard
-// file, text import, the archive directory and member inflation, text tables
+// file, text import, the archive directory, member inflation and the check
+// of damaged members, the archive writer's recompression, text tables
 // and spreadsheets, the editor's interface texts, the rules and name tables,
 // the template table, pictures, palettes, fonts, sprites (with their frames
 // shared by name, their tile images and object images), masks, the default
@@ -556,7 +557,7 @@ TBytes archiveImage(const std::vector<TRawEntry> &entries, const TBytes &data)
     return b;
 }
 
-TInput archiveInput(const TBytes &image, const std::function<void(LODFile &)> &use)
+TInput archiveInput(const TBytes &image, const std::function<void(LODFile &)> &use, bool writable = false)
 {
     baseFolder();
     static int s_count = 0;
@@ -567,10 +568,10 @@ TInput archiveInput(const TBytes &image, const std::function<void(LODFile &)> &u
     std::fclose(f);
     TInput in;
     in.bytes = image.size();
-    in.read = [path, use] {
+    in.read = [path, use, writable] {
         LODFile lod;
         lod.setReporting(false);
-        if (lod.open(path.c_str(), 1) != 0)
+        if (lod.open(path.c_str(), writable ? 0 : 1) != 0)
             benchAbort();
         use(lod);
     };
@@ -618,6 +619,62 @@ void BM_LodOneMember(benchmark::State &state)
             if (!lod.pointAt("big.dat") || lod.read(out.data(), static_cast<int>(out.size())) != 0)
                 benchAbort();
         });
+    });
+}
+
+// A stream of 10 bytes padded with zeros to N KiB, its entry claiming 12.5
+// times that (8N: 8 MiB claiming 100 MiB): selecting it is refused.
+void BM_LodClaimingEntry(benchmark::State &state)
+{
+    runCase(state, "archive member check", "a stream of 10 bytes padded to N KiB, claiming 12.5 N KiB", [](int n) {
+        TBytes stored = zlibOf(TBytes(10, 'c'));
+        stored.resize(static_cast<size_t>(n) * 1024, 0);
+        const std::vector<TRawEntry> entries = {
+            {"big.dat", 0, n * 1024 / 2 * 25, static_cast<int32_t>(stored.size())}};
+        return archiveInput(archiveImage(entries, stored), [](LODFile &lod) {
+            if (lod.pointAt("big.dat"))
+                benchAbort();
+        });
+    });
+}
+
+// N entries one byte apart, each claiming a member of 100,000 bytes stored
+// in 100: each region holds one byte, and each is checked (and refused).
+void BM_LodOneByteRegions(benchmark::State &state)
+{
+    runCase(state, "archive member check", "N entries one byte apart, each claiming 100,000 bytes, each selected",
+            [](int n) {
+                std::vector<TRawEntry> entries;
+                for (int i = 0; i < n; ++i)
+                    entries.push_back({numbered("r%07d.msk", i), i, 100000, 100});
+                return archiveInput(archiveImage(entries, TBytes(static_cast<size_t>(n) + 100, 0x78)),
+                                    [n](LODFile &lod) {
+                                        for (int i = 0; i < n; ++i)
+                                            if (lod.pointAt(numbered("r%07d.msk", i).c_str()))
+                                                benchAbort();
+                                    });
+            });
+}
+
+// squishme over N members of 256 bytes each (stored as is at first, then
+// compressed by the first of the three runs): each is read, recompressed
+// and written back.
+void BM_LodSquishme(benchmark::State &state)
+{
+    runCase(state, "archive writer (squishme)", "N members of 256 bytes, each recompressed", [](int n) {
+        TBytes body(256);
+        for (size_t i = 0; i < body.size(); ++i)
+            body[i] = static_cast<unsigned char>('a' + i % 7);
+        std::vector<TRawEntry> entries;
+        TBytes data;
+        for (int i = 0; i < n; ++i) {
+            entries.push_back({numbered("m%07d.txt", i), static_cast<int32_t>(data.size()), 256, 0});
+            data.insert(data.end(), body.begin(), body.end());
+        }
+        return archiveInput(archiveImage(entries, data), [](LODFile &lod) {
+            if (lod.squishme() != LODFile::kNoError)
+                benchAbort();
+        }, true);
     });
 }
 
@@ -1195,6 +1252,9 @@ CV_AMPLIFY(BM_TextImport, 1 << 20);
 CV_AMPLIFY(BM_LodDirectory, 20000);
 CV_AMPLIFY(BM_LodMemberInflation, 64);
 CV_AMPLIFY(BM_LodOneMember, 1024);
+CV_AMPLIFY(BM_LodClaimingEntry, 1024);
+CV_AMPLIFY(BM_LodOneByteRegions, 8000);
+CV_AMPLIFY(BM_LodSquishme, 1000);
 CV_AMPLIFY(BM_TextTable, 1 << 18);
 CV_AMPLIFY(BM_Spreadsheet, 1 << 20);
 CV_AMPLIFY(BM_SpreadsheetRows, 1 << 18);

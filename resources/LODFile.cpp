@@ -131,35 +131,33 @@ LODHeader::LODHeader() : version(500), count(0)
     std::memset(reserved, 0, sizeof reserved);
 }
 
-// The inflation of the stream stored at one offset: the z_stream, kept
-// across reads, the stored bytes it has not read yet (read from the file in
-// bounded pieces, never beyond its input limit), and the first bytes it
-// inflated, kept for the reads of the entries at that offset.
+// The inflation of the stream stored at one offset, kept across reads and
+// selections: the z_stream, a piece of the stored bytes (read from the file
+// in bounded pieces, never beyond storedEnd), and the first keep bytes it
+// made, in blocks made only as the stream fills the ones before.
 struct LODFile::Inflation {
-    int32_t offset = 0;
+    enum EState { eLive, eEnded, eDamaged, eFailed };  // eFailed: memory or the file, not the stream
     z_stream z;
     bool ready = false;  // z is set up (and kept for the next stream)
-    bool live = false;   // the stream has neither ended nor failed
-    // How it stopped, once it is not live: at its end, cleanly, or with
-    // damage (a failure of this process, memory, says nothing of it).
-    bool ended = false, damaged = false;
-    int64_t storedLeft = 0;
-    int64_t storedPos = 0;
-    size_t piece = 0;
-    std::vector<unsigned char> stored;
-    // The first kept inflated bytes (at most keep), at the start of out;
-    // produced counts all, the kept ones and those dropped beyond.
-    std::vector<unsigned char> out;
-    int64_t keep = 0;
-    // The stream is known to inflate cleanly to keep bytes, so out may be
-    // sized at once for what a read asks.
+    int32_t offset = -1; // of the stream held; -1: none
+    EState state = eFailed;
+    // Its size was proven by a check: a read may size out at once for
+    // what it asks.
     bool proven = false;
-    // No entry may claim more (deflate expands at most about 1032:1): a
-    // stream that goes on beyond it is damaged.
-    int64_t limit = 0;
-    int64_t firstKept = 0;  // what a stream not proven keeps at first
-    int64_t kept = 0;
-    int64_t produced = 0;
+    int64_t storedPos = 0, storedEnd = 0;
+    std::vector<unsigned char> stored;
+    // The kept bytes, in blocks that follow one another (each made when
+    // the ones before are full, as large as they are together, so nothing
+    // is copied as they grow).
+    struct Block {
+        int64_t start, size;
+        std::unique_ptr<unsigned char[]> bytes;
+    };
+    std::vector<Block> out;
+    int64_t room = 0;      // the blocks' bytes together
+    int64_t keep = 0;      // the most bytes kept in out
+    int64_t kept = 0;      // bytes 0..kept-1 of the stream are in out
+    int64_t produced = 0;  // all it made, the kept ones and those dropped beyond
 
     Inflation() { std::memset(&z, 0, sizeof z); }
     ~Inflation()
@@ -261,11 +259,11 @@ int LODFile::readDirectory(FILE *f)
         m_openError = "its directory of " + std::to_string(header.count) + " entries does not fit the file";
         return kDamaged;
     }
+    bool sorted = true;
     try {
         m_entries.clear();
         std::vector<unsigned char> raw(std::min<size_t>(static_cast<size_t>(header.count), kDirectoryPiece) *
                                        kEntrySize);
-        bool sorted = true;
         for (int32_t done = 0; done < header.count;) {
             const size_t n = std::min<size_t>(static_cast<size_t>(header.count - done), kDirectoryPiece);
             if (std::fread(raw.data(), kEntrySize, n, f) != n) {
@@ -291,6 +289,9 @@ int LODFile::readDirectory(FILE *f)
         m_openError = "there is not enough memory for its directory";
         return kDamaged;
     }
+    // The writer may rewrite one entry in place only while the entries in
+    // memory are those in the file, slot for slot.
+    m_diskMatches = sorted && m_entries.size() == static_cast<size_t>(header.count);
     header.count = static_cast<int32_t>(m_entries.size());
     m_header = header;
     m_fileSize = length;
@@ -361,21 +362,21 @@ bool LODFile::seekTo(int64_t pos)
 
 namespace {
 
-// Stored bytes read from the file at a time: a small first piece, so that
-// the first bytes of a member cost little, then larger ones; a stream run
-// to its end takes larger pieces from the start (each piece ends a call of
-// inflate, which then copies its window).
-const size_t kFirstStoredPiece = 4096;
-const size_t kStoredPiece = 65536;
-const size_t kWholeStoredPiece = 262144;
-// The least a read inflates beyond what it has: the first 14 bytes of a
-// member cost this, not the member.
-const int64_t kInflateStep = 4096;
-// What a stream not yet known to be clean keeps at first (at least): its
-// buffer then doubles with what arrives, never sized from what an entry
-// claims, only from the stored bytes it may read.
-const int64_t kFirstKept = 65536;
-const int64_t kFirstKeptPerStoredByte = 16;
+// Stored bytes read from the file at a time: about as many as the bytes
+// still asked for (the first bytes of a member cost a small piece), within
+// these bounds; a stream run to its end takes the largest pieces (each
+// piece ends a call of inflate, which then copies its window).
+const int64_t kLeastStoredPiece = 4096;
+const int64_t kMostStoredPiece = 262144;
+// What out holds at first (at most the keep, and at most what the stored
+// bytes the stream may read can make); it then doubles each time the
+// stream fills it.
+const int64_t kFirstOut = 65536;
+// The least a call of inflate makes: the first 14 bytes of a member cost
+// this, not the member (nor its first block).
+const int64_t kLeastStep = 4096;
+// Bytes inflated at a time beyond the keep (counted, not kept).
+const uInt kScratch = 32768;
 
 } // namespace
 
@@ -416,27 +417,26 @@ bool LODFile::offsetShared(int i)
     return i >= 0 && static_cast<size_t>(i) < m_entries.size() && regionOf(static_cast<size_t>(i)).entries > 1;
 }
 
-// Starts the inflation of the stream at that offset from its first byte,
-// in place of the one held before, keeping its first keep bytes. A stream
-// not proven clean yet sizes its first buffer from the stored bytes it may
-// read (storedHint of them, as an entry claims, at most inputLimit).
-void LODFile::startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven, int64_t storedHint)
+// Starts the inflation of entry i's stream from its first byte, in place
+// of the one held before. It keeps the first bytes it makes, up to the
+// entry's size. A stream not checked yet may read up to its region's end; a
+// proven one reads the stored bytes the check found it to take.
+void LODFile::startInflation(size_t i, bool proven)
 {
     if (!m_inflation)
         m_inflation.reset(new Inflation);
     Inflation &h = *m_inflation;
-    h.offset = offset;
-    h.storedLeft = inputLimit;
-    h.storedPos = offset;
-    h.piece = proven ? kFirstStoredPiece : kWholeStoredPiece;
-    h.firstKept = std::max(kFirstKept, std::min(inputLimit, storedHint) * kFirstKeptPerStoredByte);
-    h.keep = keep;
+    const LODEntry &e = m_entries[i];
+    const Region &r = regionOf(i);
+    h.offset = e.offset;
     h.proven = proven;
-    h.limit = inputLimit * kMaxInflateRatio + kInflateSlack;
-    std::vector<unsigned char>().swap(h.out);
+    h.storedPos = e.offset;
+    h.storedEnd = proven ? e.offset + r.consumed : r.end;
+    h.out.clear();
+    h.room = 0;
+    h.keep = e.size;
     h.kept = 0;
     h.produced = 0;
-    h.ended = h.damaged = false;
     // The state of the stream inflated before serves again, reset.
     h.z.next_in = nullptr;
     h.z.avail_in = 0;
@@ -446,110 +446,120 @@ void LODFile::startInflation(int32_t offset, int64_t inputLimit, int64_t keep, b
     }
     if (!h.ready)
         h.ready = inflateInit(&h.z) == Z_OK;
-    h.live = h.ready;
-    if (h.live)
+    h.state = h.ready ? Inflation::eLive : Inflation::eFailed;
+    if (h.ready)
         ++m_numInflations;
 }
 
-// Inflates the held stream on until it has produced want bytes, or ends or
-// fails. The bytes below its keep are kept in out, in a buffer that grows
-// with what arrives; the ones beyond are counted and dropped.
+// The held inflation serves nothing more (the bytes at its offset change).
+void LODFile::dropInflation()
+{
+    if (m_inflation) {
+        m_inflation->offset = -1;
+        m_inflation->out.clear();
+        m_inflation->room = 0;
+    }
+}
+
+// Inflates the held stream on until it has made want bytes, or ends or
+// fails. The bytes below its keep are kept in out, which grows with what
+// the stream makes, never from what an entry claims: from a small first
+// room it doubles each time the stream fills it (a proven stream's room is
+// made at once for what a read asks), never beyond the keep. Bytes beyond
+// the keep are counted and dropped.
 void LODFile::pump(int64_t want)
 {
     Inflation &h = *m_inflation;
-    unsigned char scratch[4096];
-    while (h.live && h.produced < want) {
+    // deflate expands at most about 1032:1: a stream that makes more than
+    // that of its stored bytes is damaged, whatever an entry claims.
+    const int64_t limit = (h.storedEnd - h.offset) * kMaxInflateRatio + kInflateSlack;
+    unsigned char scratch[kScratch];
+    while (h.state == Inflation::eLive && h.produced < want) {
         if (h.z.avail_in == 0) {
-            const size_t n = static_cast<size_t>(std::min<int64_t>(h.storedLeft, static_cast<int64_t>(h.piece)));
+            const int64_t n = std::min(h.storedEnd - h.storedPos,
+                                       std::max(kLeastStoredPiece, std::min(kMostStoredPiece, want - h.produced)));
             if (n == 0) {
-                h.live = false;  // the stored bytes end before the stream
-                h.damaged = true;
+                h.state = Inflation::eDamaged;  // the stored bytes end before the stream
                 break;
             }
             try {
-                if (h.stored.size() < n)
-                    h.stored.resize(n);
+                if (h.stored.size() < static_cast<size_t>(n))
+                    h.stored.resize(static_cast<size_t>(n));
             } catch (const std::bad_alloc &) {
-                h.live = false;
+                h.state = Inflation::eFailed;
                 break;
             }
             m_seekNeeded = true;
-            if (!seekTo(h.storedPos) || std::fread(h.stored.data(), 1, n, m_file) != n) {
-                h.live = false;
+            if (!seekTo(h.storedPos) || std::fread(h.stored.data(), 1, static_cast<size_t>(n), m_file) !=
+                                            static_cast<size_t>(n)) {
+                h.state = Inflation::eFailed;
                 break;
             }
-            h.piece = std::max(h.piece, kStoredPiece);
-            h.storedPos += static_cast<int64_t>(n);
-            h.storedLeft -= static_cast<int64_t>(n);
+            h.storedPos += n;
             h.z.next_in = h.stored.data();
             h.z.avail_in = static_cast<uInt>(n);
         }
-        unsigned char *dst = scratch;
-        size_t room = sizeof scratch;
-        const bool keeping = h.kept < h.keep && h.kept == h.produced;
-        if (keeping) {
-            if (h.kept == static_cast<int64_t>(h.out.size())) {
-                int64_t grown = std::min(h.keep, h.proven ? std::max({want, h.kept + kInflateStep, 2 * h.kept})
-                                                          : std::max(h.kept + h.firstKept, 2 * h.kept));
-                if (h.keep - grown < grown / 2)
-                    grown = h.keep;  // not one more copy for a short last step
-                try {
-                    h.out.reserve(static_cast<size_t>(grown));  // exactly: resize alone may double it
-                    h.out.resize(static_cast<size_t>(grown));
-                } catch (const std::bad_alloc &) {
-                    h.live = false;
-                    break;
-                }
+        const bool keeping = h.kept == h.produced && h.kept < h.keep;
+        const int64_t grown = std::min({h.keep, limit, std::max({2 * h.room, kFirstOut, h.proven ? want : 0})});
+        if (keeping && h.kept == h.room && grown > h.room) {
+            // out is full (or not made yet): it doubles, or takes at once
+            // what a read of a proven stream asks.
+            try {
+                h.out.push_back({h.room, grown - h.room, nullptr});
+                h.out.back().bytes.reset(new unsigned char[static_cast<size_t>(grown - h.room)]);
+            } catch (const std::bad_alloc &) {
+                if (!h.out.empty() && !h.out.back().bytes)
+                    h.out.pop_back();
+                h.state = Inflation::eFailed;
+                break;
             }
-            dst = h.out.data() + h.kept;
-            room = std::min<size_t>(h.out.size() - static_cast<size_t>(h.kept),
-                                    static_cast<size_t>(std::max(want - h.produced, kInflateStep)));
+            h.room = grown;
         }
-        h.z.next_out = dst;
-        h.z.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT32_MAX));
-        const uInt before = h.z.avail_out;
+        const bool intoOut = keeping && h.kept < h.room;
+        h.z.next_out = intoOut ? h.out.back().bytes.get() + (h.kept - h.out.back().start) : scratch;
+        h.z.avail_out = intoOut ? static_cast<uInt>(std::min({h.room - h.kept, std::max(want - h.produced, kLeastStep),
+                                                               static_cast<int64_t>(UINT32_MAX)}))
+                                : kScratch;
+        const uInt roomBefore = h.z.avail_out;
         const uInt inBefore = h.z.avail_in;
         const int rc = inflate(&h.z, Z_NO_FLUSH);
-        const uInt got = before - h.z.avail_out;
+        const uInt got = roomBefore - h.z.avail_out;
+        if (intoOut)
+            h.kept += got;
         h.produced += got;
         m_numInflatedBytes += got;
-        if (keeping)
-            h.kept = h.produced;
-        if (rc == Z_STREAM_END) {
-            h.live = false;
-            h.ended = h.produced <= h.limit;
-            h.damaged = !h.ended;
-        } else if ((rc != Z_OK && rc != Z_BUF_ERROR) || (got == 0 && h.z.avail_in == inBefore) ||
-                   h.produced > h.limit) {
-            h.live = false;  // bad, stuck, or longer than any entry may claim
-            h.damaged = true;
-        }
+        if (rc == Z_STREAM_END)
+            h.state = h.produced <= limit ? Inflation::eEnded : Inflation::eDamaged;
+        else if (rc == Z_MEM_ERROR)
+            h.state = Inflation::eFailed;
+        else if ((rc != Z_OK && rc != Z_BUF_ERROR) || (got == 0 && h.z.avail_in == inBefore) || h.produced > limit)
+            h.state = Inflation::eDamaged;  // bad, stuck, or longer than any entry may claim
     }
 }
 
 // Whether e can be read: its bytes stay within its region, and a compressed
 // one is a clean stream there that inflates to its size within its stored
 // length. The stream at an offset is run to its end for that once, within
-// the region, whatever the entries there claim; what it inflates is kept
-// up to e's size, for the reads that follow.
+// the region, whatever the entries there claim; what it makes is kept up to
+// e's size, for the reads that follow.
 bool LODFile::readable(size_t i)
 {
     const LODEntry &e = m_entries[i];
-    Region *r = &regionOf(i);
+    Region &r = regionOf(i);
     if (e.compressedSize == 0)
-        return e.size == 0 || (r->rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r->end);
-    if (!r->known) {
-        startInflation(e.offset, r->end - e.offset, e.size, false, e.compressedSize);
+        return e.size == 0 || (r.rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r.end);
+    if (!r.known) {
+        startInflation(i, false);
         pump(INT64_MAX);
         const Inflation &h = *m_inflation;
-        if (!h.ended && !h.damaged)
+        if (h.state == Inflation::eFailed)
             return false;  // this process could not run it: nothing is learnt
-        r->known = true;
-        r->clean = h.ended;
-        r->length = h.produced;
-        r->consumed = static_cast<int64_t>(h.z.total_in);
+        r.known = true;
+        r.clean = h.state == Inflation::eEnded;
+        r.length = h.produced;
+        r.consumed = static_cast<int64_t>(h.z.total_in);
     }
-    return r->clean && r->consumed <= e.compressedSize && r->length == e.size;
+    return r.clean && r.consumed <= e.compressedSize && r.length == e.size;
 }
 
 // Selecting a member always starts its reading afresh: the read position of
@@ -560,13 +570,18 @@ bool LODFile::readable(size_t i)
 // offset, not to the member that was current.
 FILE *LODFile::getDataPtr(const char *name)
 {
+    return getItemIndex(name) ? select(static_cast<size_t>(m_found)) : select(m_entries.size());
+}
+
+// getDataPtr of entry i (none when i is out of range).
+FILE *LODFile::select(size_t i)
+{
     m_current = -1;
     m_readPos = -1;
     m_seekNeeded = true;
-    LODEntry *e = getItemIndex(name);
-    if (!e || !readable(static_cast<size_t>(m_found)) || !seekTo(e->offset))
+    if (i >= m_entries.size() || !readable(i) || !seekTo(m_entries[i].offset))
         return nullptr;
-    m_current = m_found;
+    m_current = static_cast<int>(i);
     m_readPos = 0;
     return m_file;
 }
@@ -593,8 +608,9 @@ int LODFile::read(void *dst, int len)
         // inflation of its offset serves it.
         const int64_t end = static_cast<int64_t>(m_readPos) + len;
         const Inflation *h = m_inflation.get();
-        if (!h || h->offset != e.offset || (h->kept < end && (!h->live || h->produced > h->kept)))
-            startInflation(e.offset, regionOf(static_cast<size_t>(m_current)).consumed, e.size, true, 0);
+        const bool goesOn = h && h->state == Inflation::eLive && h->produced == h->kept && h->keep >= end;
+        if (!h || h->offset != e.offset || (h->kept < end && !goesOn))
+            startInflation(static_cast<size_t>(m_current), true);
         if (m_inflation->kept < end)
             pump(end);
         if (m_inflation->kept < end) {
@@ -602,7 +618,18 @@ int LODFile::read(void *dst, int len)
             m_readPos = -1;
             return -1;
         }
-        std::memcpy(dst, m_inflation->out.data() + m_readPos, static_cast<size_t>(len));
+        unsigned char *to = static_cast<unsigned char *>(dst);
+        int64_t at = m_readPos;
+        for (const Inflation::Block &b : m_inflation->out) {
+            if (at >= end)
+                break;
+            if (at >= b.start + b.size)
+                continue;
+            const int64_t n = std::min(end, b.start + b.size) - at;
+            std::memcpy(to, b.bytes.get() + (at - b.start), static_cast<size_t>(n));
+            to += n;
+            at += n;
+        }
     } else {
         if (m_seekNeeded) {
             if (!seekTo(static_cast<int64_t>(e.offset) + m_readPos))
@@ -620,7 +647,7 @@ int LODFile::read(void *dst, int len)
 
 size_t LODFile::_getNumBytesHeld() const
 {
-    return m_inflation ? m_inflation->out.capacity() + m_inflation->stored.capacity() : 0;
+    return m_inflation ? static_cast<size_t>(m_inflation->room) + m_inflation->stored.capacity() : 0;
 }
 
 int64_t LODFile::GetFileSize()
@@ -688,7 +715,84 @@ bool LODFile::writeDirectory(size_t trailingEmpty)
     for (size_t i = 0; i < trailingEmpty; ++i, at += kEntrySize)
         encodeEntry(empty, &buf[at]);
     m_seekNeeded = true;
-    return seekTo(0) && writeAll(m_file, buf.data(), buf.size()) && std::fflush(m_file) == 0;
+    m_diskMatches = seekTo(0) && writeAll(m_file, buf.data(), buf.size()) && std::fflush(m_file) == 0;
+    return m_diskMatches;
+}
+
+// Writes entry i to its slot of the file's directory, or the whole
+// directory when the file's slots do not follow the entries in memory.
+bool LODFile::writeEntry(size_t i)
+{
+    if (!m_diskMatches)
+        return writeDirectory(0);
+    unsigned char b[kEntrySize];
+    encodeEntry(m_entries[i], b);
+    m_seekNeeded = true;
+    return seekTo(kHeaderSize + static_cast<int64_t>(i) * kEntrySize) && writeAll(m_file, b, sizeof b) &&
+           std::fflush(m_file) == 0;
+}
+
+namespace {
+
+// The bytes stored for size bytes of data: with compress, a zlib stream
+// (made in packed) when that is not longer than the data, else the data
+// as they are. Sets compressedSize (0: as they are) and returns the length.
+int32_t storedForm(const unsigned char *&stored, int32_t size, bool compress, std::vector<unsigned char> &packed,
+                   int32_t &compressedSize)
+{
+    compressedSize = 0;
+    if (compress && size > 0) {
+        uLongf packedLen = compressBound(static_cast<uLong>(size));
+        if (packed.size() < packedLen)
+            packed.resize(packedLen);
+        if (::compress(packed.data(), &packedLen, stored, static_cast<uLong>(size)) == Z_OK &&
+            packedLen <= static_cast<uLongf>(size)) {
+            stored = packed.data();
+            compressedSize = static_cast<int32_t>(packedLen);
+        }
+    }
+    return compressedSize > 0 ? compressedSize : size;
+}
+
+} // namespace
+
+// Gives entry i the entry's size, compressed size and type and writes its
+// stored bytes anew: over its old ones when they fit both its old stored
+// length and its offset's region and no other entry reads them, else at the
+// end of the file (the old ones stay for the entries that share them). Then
+// the entry's slot is written. The regions stay as they were, but for the
+// stream at a rewritten offset, which is checked again when selected.
+int LODFile::replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen)
+{
+    LODEntry &old = m_entries[i];
+    Region &r = regionOf(i);
+    const bool inPlace = r.entries == 1 && storedLen <= storedLength(old) &&
+                         static_cast<int64_t>(old.offset) + storedLen <= r.end;
+    const int64_t writeAt = inPlace ? old.offset : GetFileSize();
+    if (writeAt + storedLen > INT32_MAX)
+        return kWriteFailed;
+    m_current = -1;
+    m_seekNeeded = true;
+    if (m_inflation && m_inflation->offset == old.offset)
+        dropInflation();
+    if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
+        return kWriteFailed;
+    old.offset = static_cast<int32_t>(writeAt);
+    old.size = entry.size;
+    old.compressedSize = entry.compressedSize;
+    old.type = entry.type;
+    entry.offset = old.offset;
+    if (inPlace) {
+        r.known = false;
+        r.rawSize = entry.compressedSize == 0 && entry.size > 0 ? entry.size : -1;
+    } else {
+        m_fileSize = writeAt + storedLen;
+    }
+    if (!writeEntry(i))
+        return kWriteFailed;
+    if (m_reporting)
+        std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
+    return kNoError;
 }
 
 int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool compress)
@@ -699,49 +803,27 @@ int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool comp
         return kWriteFailed;
     entry.name[15] = 0;
 
-    // The stored bytes: a zlib stream when that is not longer than the data.
     const unsigned char *stored = static_cast<const unsigned char *>(data);
-    int32_t storedLen = entry.size;
     std::vector<unsigned char> packed;
-    entry.compressedSize = 0;
-    if (compress && entry.size > 0) {
-        uLongf packedLen = compressBound(static_cast<uLong>(entry.size));
-        packed.resize(packedLen);
-        if (::compress(packed.data(), &packedLen, stored, static_cast<uLong>(entry.size)) == Z_OK &&
-            packedLen <= static_cast<uLongf>(entry.size)) {
-            stored = packed.data();
-            storedLen = static_cast<int32_t>(packedLen);
-            entry.compressedSize = storedLen;
-        }
-    }
+    const int32_t storedLen = storedForm(stored, entry.size, compress, packed, entry.compressedSize);
 
-    int64_t fileEnd = GetFileSize();
-    int64_t writeAt;
     Find(0, static_cast<unsigned>(m_entries.size()), entry.name);
     if (m_found >= 0) {
         if (noReplace)
             return kNotFound;
-        LODEntry &old = m_entries[static_cast<size_t>(m_found)];
-        writeAt = storedLen <= storedLength(old) ? old.offset : fileEnd;
-        if (writeAt > INT32_MAX)
-            return kWriteFailed;
-        old.offset = static_cast<int32_t>(writeAt);
-        old.size = entry.size;
-        old.compressedSize = entry.compressedSize;
-        old.type = entry.type;
-        entry.offset = old.offset;
-    } else {
-        if (static_cast<int>(m_entries.size()) >= capacity())
-            return kDirectoryFull;
-        writeAt = fileEnd;
-        if (writeAt + storedLen > INT32_MAX)
-            return kWriteFailed;
-        entry.offset = static_cast<int32_t>(writeAt);
-        m_entries.push_back(entry);
-        sort();
+        const int result = replaceMember(static_cast<size_t>(m_found), entry, stored, storedLen);
+        forgetInflations();
+        return result;
     }
+    if (static_cast<int>(m_entries.size()) >= capacity())
+        return kDirectoryFull;
+    const int64_t writeAt = GetFileSize();
+    if (writeAt + storedLen > INT32_MAX)
+        return kWriteFailed;
+    entry.offset = static_cast<int32_t>(writeAt);
+    m_entries.push_back(entry);
+    sort();
     m_seekNeeded = true;
-    m_current = -1;
     forgetInflations();
     if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
         return kWriteFailed;
@@ -824,6 +906,7 @@ int LODFile::pack()
         ok = writeDirectory(removed);
         m_file = archive;
     }
+    m_diskMatches = false;  // the entries describe the copy
     const bool closed = std::fclose(out) == 0;
     m_current = -1;
     m_found = -1;
@@ -831,22 +914,35 @@ int LODFile::pack()
     return ok && closed ? kNoError : kWriteFailed;
 }
 
+// Each member is read, recompressed and written back in turn, the
+// directory slot after its bytes, so that the file reads whole between any
+// two members. The regions stay those of the archive as it was opened: a
+// member is read before its own bytes are rewritten, a rewrite in place
+// stays within a region that no other entry reads, and bytes appended lie
+// beyond every region; so the work stays linear in the members.
 int LODFile::squishme()
 {
     if (!m_open)
         return kNotOpen;
     int result = kNoError;
-    std::vector<unsigned char> buffer;
+    std::vector<unsigned char> buffer, packed;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         LODEntry copy = m_entries[i];
-        buffer.resize(copy.size > 0 ? static_cast<size_t>(copy.size) : 1);
-        if (!pointAt(copy.name) || read(buffer.data(), copy.size) != 0) {
+        if (buffer.size() < static_cast<size_t>(copy.size))
+            buffer.resize(static_cast<size_t>(copy.size));
+        if (!select(i) || (copy.size > 0 && read(buffer.data(), copy.size) != 0)) {
             result = kDamaged;  // left as it is; the others are still recompressed
             continue;
         }
-        const int r = addItem(copy, buffer.data(), 0, true);
-        if (r != kNoError)
+        const unsigned char *stored = buffer.data();
+        const int32_t storedLen = storedForm(stored, copy.size, true, packed, copy.compressedSize);
+        const int r = replaceMember(i, copy, stored, storedLen);
+        if (r != kNoError) {
+            forgetInflations();
             return r;
+        }
     }
+    forgetInflations();
+    m_current = -1;
     return result;
 }

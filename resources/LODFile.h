@@ -168,9 +168,13 @@ private:
     bool seekTo(int64_t pos);
     Region &regionOf(size_t i);
     bool readable(size_t i);
-    void startInflation(int32_t offset, int64_t inputLimit, int64_t keep, bool proven, int64_t storedHint);
+    void startInflation(size_t i, bool proven);
     void pump(int64_t want);
+    void dropInflation();
+    FILE *select(size_t i);
     bool writeDirectory(size_t trailingEmpty);
+    bool writeEntry(size_t i);
+    int replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen);
     int capacity();
     void forgetInflations();
 
@@ -178,6 +182,8 @@ private:
     std::string m_path;
     bool m_open;
     bool m_reporting = true;
+    // The file's directory holds the entries in memory, slot for slot.
+    bool m_diskMatches = false;
     LODHeader m_header;
     std::vector<LODEntry> m_entries;
     int m_current;

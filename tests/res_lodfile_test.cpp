@@ -668,7 +668,7 @@ TEST_F(SharedRangeTest, ReadsInflateOnlyAsFarAsTheyAsk)
         unsigned char mask[14];
         ASSERT_EQ(0, lod.read(mask, 14)) << c.what;
         EXPECT_EQ(0, std::memcmp(mask, plainI.data(), 14)) << c.what;
-        EXPECT_LE(lod._getNumInflatedBytes() - inflated, piece) << c.what;
+        EXPECT_LE(lod._getNumInflatedBytes() - inflated, piece / 4) << c.what;  // not a whole first buffer
         EXPECT_LE(lod._getNumBytesHeld(), 2 * piece) << c.what;  // a piece of stored bytes, a few inflated
         // The rest follows on, and the member still ends where it should.
         Bytes rest(plainI.size() - 14);
@@ -766,6 +766,137 @@ TEST_F(LODFileTest, AMemberReadWholeHoldsAboutItsSize)
         ASSERT_EQ(0, lod.open(path.c_str(), 1));
         EXPECT_EQ(plain, readWhole(lod, "big.dat")) << size;
         EXPECT_LE(lod._getNumBytesHeld(), size + 256 * 1024) << size;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------ what a check holds
+
+// Entries whose stream makes far fewer bytes than they claim, its region
+// padded out to the claim's stored length: selecting one is refused, and
+// what the reader holds after the check follows what the stream made (and
+// a bounded piece of stored bytes), not the size claimed nor the region.
+TEST_F(LODFileTest, ACheckHoldsWhatTheStreamMakesNotWhatItsEntryClaims)
+{
+    struct Case {
+        const char *what;
+        size_t made;     // bytes the stream makes
+        size_t padding;  // zero bytes after the stream, within its region
+        int32_t claimed; // the entry's size
+    };
+    const size_t mib = 1 << 20;
+    const Case cases[] = {
+        {"10 bytes padded to 8 MiB, claiming 100 MiB", 10, 8 * mib, 100 << 20},
+        {"10 bytes padded to 64 KiB, claiming 1 MiB", 10, 64 * 1024, 1 << 20},
+        {"1 MiB padded to 8 MiB, claiming 100 MiB", mib, 8 * mib, 100 << 20},
+    };
+    const size_t piece = 256 * 1024 + 64 * 1024;  // stored bytes read at a time, and out's first room
+    for (const Case &c : cases) {
+        Bytes plain = counting(c.made);
+        Bytes stored = zlibOf(plain);
+        stored.resize(stored.size() + c.padding, 0);
+        const std::string path = writeImage(
+            archiveImage({{"m.dat", 92 + 32, c.claimed, 1, static_cast<int32_t>(stored.size())}}, 1, 1, stored),
+            "claims.lod");
+        LODFile lod;
+        ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+        EXPECT_FALSE(lod.pointAt("m.dat")) << c.what;
+        EXPECT_LE(lod._getNumBytesHeld(), 2 * c.made + piece) << c.what;
+        EXPECT_EQ(nullptr, lod.getDataPtr("m.dat")) << c.what;
+        EXPECT_LE(lod._getNumInflations(), 1u) << c.what;
+    }
+}
+
+// A directory of entries one byte apart, each claiming a large member: the
+// check of each one-byte region holds no more than such a region can make.
+TEST_F(LODFileTest, ACheckOfAOneByteRegionHoldsWhatTheRegionCanMake)
+{
+    const int count = 64;
+    const int32_t first = 92 + count * 32;
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({numbered("r", i), first + i, 100000, 1, 100});
+    const Bytes data(static_cast<size_t>(count) + 100, 0x78);  // each region: the first byte of a zlib header
+    const std::string path = writeImage(archiveImage(entries, count, entries.size(), data), "regions.lod");
+    LODFile lod;
+    ASSERT_EQ(0, lod.open(path.c_str(), 1));
+    ASSERT_EQ(count, lod.entryCount());
+    size_t most = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const std::string name = numbered("r", i);
+        EXPECT_FALSE(lod.pointAt(name.c_str())) << name;
+        most = std::max(most, lod._getNumBytesHeld());
+    }
+    EXPECT_LE(most, 4096u);  // 1 stored byte makes at most about 2 KiB
+}
+
+// ------------------------------------------------ recompressing
+
+Bytes zlibAtLevel9(const Bytes &plain)
+{
+    uLongf len = compressBound(plain.size());
+    Bytes out(len);
+    EXPECT_EQ(Z_OK, compress2(out.data(), &len, plain.data(), plain.size(), 9));
+    out.resize(len);
+    return out;
+}
+
+// Recompressing every member leaves each name its bytes, in the archive
+// open and in the file opened again: a member is rewritten over its old
+// bytes only when no other entry reads them and the new ones stay within
+// them, else it goes to the end of the file. The directory is written
+// slot by slot only where the file's slots follow the entries in memory.
+TEST_F(LODFileTest, RecompressingLeavesEveryNameItsBytes)
+{
+    struct Case {
+        const char *what;
+        std::vector<RawEntry> entries;
+        Bytes data;
+    };
+    const Bytes text = counting(3000), big = counting(20000), rs(2000, 'r');
+    const Bytes tight = zlibAtLevel9(big);  // shorter than the writer's own stream of it
+    const int32_t tightLen = static_cast<int32_t>(tight.size());
+    auto join = [](Bytes a, const Bytes &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const int32_t at2 = 92 + 2 * 32, at3 = 92 + 3 * 32;
+    const Case cases[] = {
+        {"two names at one member stored as is",
+         {{"a.dat", at3, 3000, 1, 0}, {"b.dat", at3, 3000, 1, 0}, {"c.dat", at3 + 3000, 2000, 1, 0}},
+         join(text, rs)},
+        {"a stream whose entry claims stored bytes into the next member",
+         {{"a.dat", at2, 20000, 1, tightLen + 200}, {"b.dat", at2 + tightLen, 3000, 1, 0}},
+         join(tight, text)},
+        {"a directory out of order in the file",
+         {{"z.dat", at2, 3000, 1, 0}, {"a.dat", at2 + 3000, 2000, 1, 0}},
+         join(text, rs)},
+    };
+    for (const Case &c : cases) {
+        const std::string path = writeImage(
+            archiveImage(c.entries, static_cast<int32_t>(c.entries.size()), c.entries.size(), c.data), "squish.lod");
+        std::vector<std::pair<std::string, Bytes>> expected;
+        {
+            LODFile lod;
+            ASSERT_EQ(0, lod.open(path.c_str(), 1)) << c.what;
+            for (const RawEntry &e : c.entries) {
+                expected.push_back({e.name, readWhole(lod, e.name.c_str())});
+                ASSERT_EQ(static_cast<size_t>(e.size), expected.back().second.size()) << c.what << ": " << e.name;
+            }
+        }
+        LODFile lod;
+        lod.setReporting(false);
+        ASSERT_EQ(0, lod.open(path.c_str(), 0)) << c.what;
+        EXPECT_EQ(0, lod.squishme()) << c.what;
+        LODFile again;
+        ASSERT_EQ(0, again.open(path.c_str(), 1)) << c.what;
+        for (const auto &m : expected) {
+            EXPECT_EQ(m.second, readWhole(lod, m.first.c_str())) << c.what << ": " << m.first;
+            EXPECT_EQ(m.second, readWhole(again, m.first.c_str())) << c.what << ": " << m.first << " (opened again)";
+        }
     }
 }
 
