@@ -44,8 +44,6 @@
 
 namespace {
 
-using cvsession::wait;
-
 bool active(const char *name)
 {
     return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(testWidget(name))) != FALSE;
@@ -230,7 +228,10 @@ protected:
         ASSERT_GE(p.x, 0);
         ASSERT_FALSE(underSheet(area, p));
         clickToSelect(id);
-        wait(600); // past the press-and-hold time: nothing floats
+        // The click handled whole: nothing floats, and no press waits to
+        // grab the object.
+        waitForSentInput();
+        ASSERT_FALSE(edit->isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer));
         ASSERT_EQ(nullptr, view->getFloatingObject());
         const unsigned steps = undoIndex();
         xtestClick(testWidget("clear_button"));
@@ -311,7 +312,7 @@ protected:
     void saveAndReadBack()
     {
         xtestClick(testWidget("save_button"));
-        ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }));
         const TReadBack back(file);
         ASSERT_TRUE(back.opened);
         EXPECT_TRUE(back.body == mapBody(map())) << "the saved map differs from the map";

@@ -237,7 +237,10 @@ protected:
         ASSERT_GE(p.x, 0);
         xtestClick(area, p.x, p.y);
         ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == townID; }));
-        pumpUntil([] { return false; }, 600); // past the press-and-hold time: nothing floats
+        // The click handled whole: nothing floats, and no press waits to
+        // grab the object.
+        waitForSentInput();
+        ASSERT_FALSE(edit->isTimerRunning(TMapEditWnd::s_kPressAndHoldTimer));
         ASSERT_EQ(nullptr, view->getFloatingObject());
 
         TWatchdog watchdog(60000);
@@ -505,7 +508,7 @@ TEST_P(TownSessionTest, HeroBuildingsAndEventAddedInTheSheetAreSavedWithTheMap)
 
     // Saved from the tool bar into the file it came from.
     xtestClick(testWidget("save_button"));
-    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }));
 
     // Read back without a window: the town exactly as the map held it.
     TTestDoc loaded;
@@ -632,7 +635,7 @@ TEST_P(TownSessionTest, AHeroEditedInsideTheSheetAndANewOwnerReachTheFile)
     xtestClick(testWidget("menuitem_file"));
     ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_file_save")); }));
     xtestClick(testWidget("menuitem_file_save"));
-    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }));
 
     TTestDoc loaded;
     const TTown *read = readBack(loaded);
@@ -810,7 +813,7 @@ TEST_P(TownSessionTest, SpellListKeysAndPointerChangeOnlyTheRowTheyName)
                 want = list->focus_row;
             // The focus where it goes and the row toggled: a path that does
             // both is waited for whole.
-            pumpUntil([&] { return list->focus_row == want && shownSet() == expected; }, 1000);
+            pumpUntil([&] { return list->focus_row == want && shownSet() == expected; });
             EXPECT_EQ(want, list->focus_row);
             EXPECT_EQ(expected, shownSet());
             EXPECT_TRUE(isOnScreen(testWidget("town_props_dlg")));

@@ -223,8 +223,7 @@ TEST_F(DialogWindowsTest, MapSpecsSheetAppliesClosesAndRefillsAfterALevelChange)
     // OK without a change writes nothing.
     TGameMap before = map;
     xtestClick(testWidget("map_specs_apply"));
-    EXPECT_TRUE(pumpUntil([] { return !gtk_events_pending(); }));
-    pumpPending();
+    waitForSentInput();
     EXPECT_TRUE(map._sharesImplWith(before));
 
     gtk_entry_set_text(GTK_ENTRY(testWidget("mapspecs_gen_name")), "New\tname");

@@ -81,7 +81,7 @@ void menuPath(std::initializer_list<const char *> items)
 {
     for (const char *item : items) {
         ASSERT_TRUE(waitFor(item, [&] { return isOnScreen(testWidget(item)); }));
-        wait(50);
+        waitForSentInput();
         xtestClick(testWidget(item));
     }
     GtkWidget *last = testWidget(*(items.end() - 1));
@@ -190,7 +190,7 @@ protected:
     static void pointerOffTheMap()
     {
         xtestMoveOnWidget(testWidget("statusbar"), 5, 5);
-        pumpPending();
+        waitForSentInput();
     }
 };
 
@@ -309,7 +309,7 @@ TEST_F(CommandPathTest, OpenAndNewAskAgainWhenTheMapChangedWhileTheirWindowWasUp
                     return answers.pending() == 0 && !gtk_widget_get_visible(testWidget("yesno_dlg")) &&
                            !gtk_widget_get_visible(testWidget("save_map_dlg"));
                 }));
-                wait(100);
+                waitForSentInput();
             }
             EXPECT_EQ(c.asked, asked);
             if (c.asked) {
@@ -403,7 +403,7 @@ TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
             clickToSelect(ids[view->getViewUnderground()]);
             menuPath({"menuitem_edit", "menuitem_edit_find"});
             ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("find_dlg")); }));
-            wait(50);
+            waitForSentInput();
             xtestClick(testWidget(button));
         };
     };
@@ -456,7 +456,7 @@ TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
         EXPECT_TRUE(pumpUntil([&] { return view->getViewUnderground() == to && answers.pending() == 0; }))
             << "the level did not change";
         ASSERT_FALSE(notFoundShown);
-        wait(100);
+        waitForSentInput();
         EXPECT_EQ(to, levelButtonPressed()) << "the button does not show the level shown";
         if (p.finds) {
             EXPECT_EQ(ids[to], edit->getSelectedObjectID());
@@ -465,7 +465,7 @@ TEST_F(CommandPathTest, TheLevelButtonShowsTheLevelAfterEveryPathThatChangesIt)
         xtestClick(testWidget("underground_button"));
         EXPECT_TRUE(pumpUntil([&] { return view->getViewUnderground() == p.fromSecond; }))
             << "the button did not show the other level";
-        wait(50);
+        waitForSentInput();
         EXPECT_EQ(p.fromSecond, levelButtonPressed());
     }
 }
@@ -633,22 +633,22 @@ TEST_F(CommandPathTest, TheGridAndPassabilityButtonsShowWhatTheMapShowsAfterEver
         ASSERT_NO_FATAL_FAILURE(step.give());
         // each choice switches one of the two, once
         ASSERT_TRUE(pumpUntil([&] { return TMapView::getViewGrid() == step.grid &&
-                                           TMapView::getViewPassability() == step.passability; }, 3000))
+                                           TMapView::getViewPassability() == step.passability; }))
             << "grid " << TMapView::getViewGrid() << ", passability " << TMapView::getViewPassability();
         pointerOffTheMap();
-        wait(100);
+        waitForSentInput();
         EXPECT_EQ(step.grid, TMapView::getViewGrid()) << "switched more than once";
         EXPECT_EQ(step.passability, TMapView::getViewPassability()) << "switched more than once";
         EXPECT_EQ(step.grid, pressed("grid_button"));
         EXPECT_EQ(step.passability, pressed("passability_button"));
         EXPECT_EQ(step.grid, mapEditWndPtr->isGridShown());
         EXPECT_EQ(step.passability, mapEditWndPtr->isPassabilityShown());
-        EXPECT_TRUE(pumpUntil([&] { return gridOnScreen() == step.grid; }, 3000)) << "the grid on the screen";
+        EXPECT_TRUE(pumpUntil([&] { return gridOnScreen() == step.grid; })) << "the grid on the screen";
         unsigned hatched = 0;
         EXPECT_TRUE(pumpUntil([&] {
             hatched = hatchedOnScreen(&cellsToHatch);
             return cellsToHatch == 0 || (step.passability ? hatched == cellsToHatch : hatched < cellsToHatch);
-        }, 3000)) << hatched << " of " << cellsToHatch << " cells hatched on the screen";
+        })) << hatched << " of " << cellsToHatch << " cells hatched on the screen";
     }
 }
 
@@ -769,7 +769,7 @@ TEST_F(CommandPathTest, ACommandThatEndsDoingNothingKeepsTheFloatingObject)
                     return false;
             return true;
         }));
-        wait(100);
+        waitForSentInput();
         EXPECT_EQ(p.told, told);
         EXPECT_TRUE(edit->hasFloatingObject()) << "the floating object was dropped";
         ASSERT_NE(nullptr, view->getFloatingObject());
@@ -925,7 +925,7 @@ TEST_F(CommandPathTest, TheOkOfNewAndOpenDropsTheFloatingObjectOnlyWhenTheMapGoe
                     return false;
             return true;
         }));
-        wait(100);
+        waitForSentInput();
         EXPECT_EQ("Save current map?", question);
         EXPECT_EQ(0u, told.rfind(c.told, 0)) << told;
         EXPECT_EQ(c.mapGoes, replaced());

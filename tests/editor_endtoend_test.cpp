@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -127,19 +128,38 @@ void type(const std::string &text)
 // gone (0 once it is).
 unsigned long shownWindow(int pid, const char *title)
 {
-    return waitForTopLevel(pid, title, 15000);
+    return waitForTopLevel(pid, title);
 }
 
 bool gone(int pid, const char *title)
 {
-    for (int i = 0; i < 150; ++i) {
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(kStateTimeoutMs) * 1000;
+    do {
         bool there = false;
         for (const std::string &t : topLevelWindows(pid))
             there = there || t == title;
         if (!there)
             return true;
         pause(100);
-    }
+    } while (g_get_monotonic_time() < end);
+    return false;
+}
+
+// The screen's pixels around a point of another program's window.
+std::vector<uint32_t> screenAround(TSpot origin, TSpot at)
+{
+    return readBackRgb(GDK_DRAWABLE(gdk_get_default_root_window()), origin.x + at.x - 4, origin.y + at.y - 4, 8, 8);
+}
+
+// Waits until the screen around the point shows other pixels than before.
+bool redrawn(TSpot origin, TSpot at, const std::vector<uint32_t> &before)
+{
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(kStateTimeoutMs) * 1000;
+    do {
+        if (screenAround(origin, at) != before)
+            return true;
+        pause(20);
+    } while (g_get_monotonic_time() < end);
     return false;
 }
 
@@ -240,7 +260,12 @@ TEST_F(EndToEndTest, NewMapPaintPlaceSaveAndExitInTheRealProgram)
         moveTo(m, l.mapCell);
         click(m, l.mapCell);
         // An object from the water slot of the palette, placed on the water.
+        const std::vector<uint32_t> tools = screenAround(m, l.paletteFirst);
         click(m, l.waterButton);
+        // The palette drawn where the tools were: laid out, so the next
+        // click picks from it.
+        if (!step(redrawn(m, l.paletteFirst, tools), "the palette shown"))
+            return;
         click(m, l.paletteFirst);
         for (int i = 1; i <= 8; ++i)
             moveTo(m, {l.paletteFirst.x + (l.mapElsewhere.x - l.paletteFirst.x) * i / 8,

@@ -772,8 +772,11 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
                 const bool level = view->getViewUnderground();
                 const TMapView::_TMode mode = view->getMode();
                 c.give();
-                cvsession::wait(300);
-                pumpUntil([&] { return c.ran(); }, refuse ? 200 : 3000);
+                // A command that runs is waited for; then whatever any
+                // command could have started is handled before the checks.
+                if (!refuse)
+                    waitFor("the command run", [&] { return c.ran(); });
+                waitForSentInput();
                 ranDuring = c.ran();
                 bellsDuring = bells.count() - b;
                 undoDuring = undoIndex() - u;
@@ -808,7 +811,7 @@ TEST_P(GestureCommandRows, EachCommandFollowsTheRuleInEachGesture)
                 answered = 0;
                 const unsigned b = bells.count();
                 c.give();
-                EXPECT_TRUE(pumpUntil([&] { return c.ran(); }, 3000)) << "did not run after the gesture";
+                EXPECT_TRUE(pumpUntil([&] { return c.ran(); })) << "did not run after the gesture";
                 EXPECT_EQ(b, bells.count());
                 if (c.ran() && c.tidy)
                     c.tidy();
@@ -854,8 +857,8 @@ TEST_F(GestureCommandTest, ApplyThatTakesTheShownLevelAwayDropsTheFloatingObject
     ASSERT_NO_FATAL_FAILURE(floatFromPalette(slot, *town));
     const unsigned steps = undoIndex();
     xtestClick(testWidget("map_specs_apply"));
-    ASSERT_TRUE(pumpUntil([&] { return !map().isTwoLayer(); }, 5000));
-    pumpPending();
+    ASSERT_TRUE(pumpUntil([&] { return !map().isTwoLayer(); }));
+    waitForSentInput();
     expectIdle("after Apply");
     EXPECT_FALSE(view->getViewUnderground());
     EXPECT_FALSE(levelButtonPressed());
@@ -897,7 +900,7 @@ TEST_F(GestureCommandTest, ApplyAndDeleteWhileATownIsLiftedLeaveItToTheDrop)
         const unsigned b = bells.count();
         clickButton("map_specs_apply");
         activateItem("menuitem_edit_delete");
-        cvsession::wait(200);
+        waitForSentInput();
         EXPECT_EQ(b + 2, bells.count());
         EXPECT_EQ(steps + 1, undoIndex()); // the move's own step only
     }));
@@ -912,7 +915,7 @@ TEST_F(GestureCommandTest, ApplyAndDeleteWhileATownIsLiftedLeaveItToTheDrop)
     clickButton("map_specs_apply");
     EXPECT_EQ("Lifted", map().getName());
     activateItem("menuitem_file_save");
-    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }));
     const TReadBack back(seededFile);
     ASSERT_TRUE(back.opened);
     EXPECT_TRUE(back.body == mapBody(map()));
@@ -950,7 +953,7 @@ TEST_F(GestureCommandTest, ARefusedOKKeepsItsWindow)
         steps = undoIndex();
         ASSERT_NO_FATAL_FAILURE(pressReturnOn("options_dlg", "options_ok"));
         EXPECT_TRUE(pumpUntil([&] { return bells.count() == rung + 1; })) << "no bell";
-        cvsession::wait(200);
+        waitForSentInput();
         EXPECT_EQ(rung + 1, bells.count());
         EXPECT_TRUE(optionsKept()) << "the options window";
         EXPECT_EQ(frequencyBefore, TMapDoc::getSpecialTileFrequency());
@@ -960,7 +963,7 @@ TEST_F(GestureCommandTest, ARefusedOKKeepsItsWindow)
     EXPECT_TRUE(optionsKept());
     steps = undoIndex();
     ASSERT_NO_FATAL_FAILURE(pressReturnOn("options_dlg", "options_ok"));
-    EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("options_dlg")); }, 10000));
+    EXPECT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("options_dlg")); }));
     EXPECT_EQ(chosen, TMapDoc::getSpecialTileFrequency());
     EXPECT_EQ(steps + 1, undoIndex()) << "the repaint";
     TMapDoc::setSpecialTileFrequency(frequencyBefore);
@@ -992,7 +995,7 @@ TEST_F(GestureCommandTest, ARefusedOKKeepsItsWindow)
             const unsigned rung = bells.count();
             ASSERT_NO_FATAL_FAILURE(pressReturnOn("find_dlg", button));
             EXPECT_TRUE(pumpUntil([&] { return bells.count() == rung + 1; })) << "no bell";
-            cvsession::wait(200);
+            waitForSentInput();
             EXPECT_EQ(rung + 1, bells.count());
             EXPECT_TRUE(findKept()) << "the find window";
             EXPECT_TRUE(edit->hasFloatingObject());

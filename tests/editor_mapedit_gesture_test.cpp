@@ -344,8 +344,15 @@ TEST_F(GestureTest, AutoScrollingDuringAStrokeReachesTheEdgeAndStops)
     const int last = 72 - 20; // 640 pixels show 20 cells
     ASSERT_TRUE(waitFor("the view at the map's right edge", [&] { return h->wnd().getViewOrigin().x == last; }));
     const size_t moves = h->stub.count("move");
-    pumpUntil([] { return false; }, 300); // ten of the timer's steps
-    EXPECT_EQ(moves, h->stub.count("move")); // at the edge nothing more is asked
+    // Ticks of the timer, each after more time than a step takes with the
+    // main loop held, so each would step on: at the edge nothing more is
+    // asked.
+    for (int tick = 0; tick < 3; ++tick) {
+        g_usleep(100 * 1000);
+        ASSERT_TRUE(h->wnd().isAutoScrolling());
+        h->wnd().OnTimer(TMapEditWnd::s_kAutoScrollTimer);
+    }
+    EXPECT_EQ(moves, h->stub.count("move"));
     EXPECT_EQ(0, h->wnd().getViewOrigin().y);
     EXPECT_GT(h->stub.count("brush"), 10u); // the brush followed the scrolled map
     release();

@@ -727,13 +727,17 @@ TEST_F(MapEditWndTest, TheWindowShowsItsPictureWidenedAtDepth24)
                 << x << "," << y << " at depth " << displayDepth();
     // a cell changed on the map reaches the screen after its update
     map.getPLayer(false)->getPCell(3, 2)->setTerrainType(eTerrainLava);
-    h.wnd().update(CRect(3, 2, 4, 3));
-    pumpUntil([] { return false; }, 150);
-    const std::vector<uint32_t> cell = readBackRgb(h.area(), 3 * 16 + 4, 2 * 16 + 4, 4, 4);
     drawMapRect(expected, viewOf(map, CPoint(0, 0), eZoom50, true, true), CRect(48, 32, 64, 48));
+    std::vector<uint32_t> lava, before;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(widen565(expected.pixel(52 + x, 36 + y)), cell[static_cast<size_t>(y) * 4 + x]);
+        for (int x = 0; x < 4; ++x) {
+            lava.push_back(widen565(expected.pixel(52 + x, 36 + y)));
+            before.push_back(back[static_cast<size_t>(36 + y) * 330 + 52 + x]);
+        }
+    ASSERT_NE(before, lava); // the screen shows the change only once it is drawn
+    h.wnd().update(CRect(3, 2, 4, 3));
+    EXPECT_TRUE(waitFor("the lava cell on the screen",
+                        [&] { return readBackRgb(h.area(), 3 * 16 + 4, 2 * 16 + 4, 4, 4) == lava; }));
 }
 
 TEST_F(MapEditWndTest, ScrollCodesAskTheControllerForTheNewOrigin)

@@ -204,7 +204,9 @@ protected:
         forwardSizeAndPaint<TTileRuler>(varea, vr.get());
         gtk_widget_show_all(top);
         pumpUntil([this] { return gtk_widget_get_mapped(varea) && gtk_widget_get_mapped(harea); });
-        pumpUntil([] { return false; }, 150);
+        // The first exposes handled: none comes later to repaint what a
+        // test checks.
+        waitForDisplayQuiet();
         // as the configure and expose forwarders do
         hr->OnSize(0, harea->allocation.width, harea->allocation.height);
         vr->OnSize(0, varea->allocation.width, varea->allocation.height);

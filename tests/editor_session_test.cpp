@@ -333,7 +333,7 @@ TEST_F(SessionTest, APaletteObjectDropsWithTheNextClick)
         ASSERT_TRUE(pumpUntil([&] {
             return !edit->hasFloatingObject() && answers.pending() == 0 && !isOnScreen(testWidget("ok_msgbox"));
         }));
-        wait(50);
+        waitForSentInput();
         expectIdle(r.what);
         if (r.message) {
             EXPECT_FALSE(staleWhileAsked) << "the object still floated while the message was shown";
@@ -380,7 +380,7 @@ TEST_F(SessionTest, APaletteObjectDropsWithTheNextClick)
     xtestClick(area, (static_cast<int>(empty.x()) - o.x) * kCell + kCell / 2,
                (static_cast<int>(empty.y()) - o.y) * kCell + kCell / 2);
     ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == 0; }));
-    wait(100);
+    waitForSentInput();
     expectIdle("after an empty click");
 }
 
@@ -449,7 +449,11 @@ TEST_F(SessionTest, PropertySheetsOfHeroTownAndArtifactOpenAndCancelLeaveTheMap)
         ASSERT_GE(on.x, 0);
 
         clickToSelect(id);
-        wait(500); // the double click's presses are not taken with this click
+        // The double click's presses are not taken with this click: its
+        // press and release handled, then more than the double-click time
+        // goes by.
+        waitForSentInput();
+        pumpUntil([] { return false; }, 500);
         for (TWay way : {eDoubleClick, eToolBar, eEditMenu, eEditKeys}) {
             SCOPED_TRACE(wayNames[way]);
             const std::string before = mapBody(map());
@@ -479,10 +483,11 @@ TEST_F(SessionTest, PropertySheetsOfHeroTownAndArtifactOpenAndCancelLeaveTheMap)
                 xtestKey(testWidget("menuitem_edit_properties"), GDK_o);
                 break;
             }
-            ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget(r.window)); }, 10000))
+            ASSERT_TRUE(pumpUntil([&] { return answers.pending() == 0 && !isOnScreen(testWidget(r.window)); }))
                 << "the sheet was not shown or not closed";
-            if (way == eDoubleClick)
-                wait(600); // a press left waiting would have grabbed the object by now
+            // Every press handled: one left waiting to grab the object
+            // shows as the press-and-hold timer running.
+            waitForSentInput();
             EXPECT_TRUE(shown);
             EXPECT_TRUE(mapBody(map()) == before) << "Cancel changed the map";
             EXPECT_EQ(steps, undoIndex());
@@ -575,7 +580,7 @@ TEST_F(SessionTest, TheSecondLevelIsEditedAndSavedAlone)
 
     // File > Save from the tool bar: the opened file, no question.
     xtestClick(testWidget("save_button"));
-    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }));
     EXPECT_FALSE(isOnScreen(testWidget("save_map_dlg")));
     const TReadBack back(seededFile);
     ASSERT_TRUE(back.opened);
@@ -648,7 +653,7 @@ TEST_F(SessionTest, SavingWaitsUntilTheGestureEnds)
             case eSaveAsKeys:
                 typeKeys(GDK_f, GDK_Alt_L);
                 ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_file_save")); }));
-                wait(50);
+                waitForSentInput();
                 typeKeys(r.way == eSaveKeys ? GDK_s : GDK_a);
                 ASSERT_TRUE(pumpUntil([] { return !isOnScreen(testWidget("menuitem_file_save")); }));
                 break;
@@ -656,7 +661,7 @@ TEST_F(SessionTest, SavingWaitsUntilTheGestureEnds)
                 gtk_button_clicked(GTK_BUTTON(testWidget("save_button")));
                 break;
             }
-            wait(500);
+            waitForSentInput();
             asked = answers.pending() == 0 || isOnScreen(testWidget("save_map_dlg"));
             wroteDuring = readFileBytes(seededFile) != fileBefore || fs::exists(other);
             stillHeld = view->gestureState() != TGestureState::eNone;
@@ -697,7 +702,7 @@ TEST_F(SessionTest, SavingWaitsUntilTheGestureEnds)
         xtestKey(area, GDK_f, GDK_Alt_L);
         ASSERT_TRUE(pumpUntil([] { return isOnScreen(testWidget("menuitem_file_save")); }));
         xtestKey(testWidget("menuitem_file_save"), GDK_s);
-        ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return !doc->IsModified(); }));
         const TReadBack back(seededFile);
         ASSERT_TRUE(back.opened);
         EXPECT_TRUE(back.body == mapBody(map())) << "the saved map differs from the edited one";

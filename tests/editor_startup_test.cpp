@@ -194,6 +194,7 @@ protected:
         spec.workDir = editorSourceFolder();
         spec.env = {"PATH=" + (gameFolder.empty() ? std::string() : gameFolder + ":") + "/usr/bin:/bin",
                     "ASAN_OPTIONS=detect_leaks=0"};
+        spec.timeoutMs = kStateTimeoutMs;
         return spec;
     }
 };
@@ -405,15 +406,16 @@ TEST_F(EditorProgramTest, SplashWindowIsShownAndGoes)
     bool mainShown = false;
     std::vector<std::string> atTheEnd;
     spec.meanwhile = [&](int pid) {
-        unsigned long main = waitForTopLevel(pid, "Corvanth Map Editor", 20000);
+        unsigned long main = waitForTopLevel(pid, "Corvanth Map Editor");
         mainShown = main != 0;
         // The splash window goes right after the main window comes.
-        for (int i = 0; i < 100; ++i) {
+        const gint64 end = g_get_monotonic_time() + static_cast<gint64>(kStateTimeoutMs) * 1000;
+        do {
             atTheEnd = topLevelWindows(pid);
             if (atTheEnd.size() == 1)
                 break;
             g_usleep(20000);
-        }
+        } while (g_get_monotonic_time() < end);
         if (main)
             sendDeleteWindow(main);  // a map without changes: ends at once
     };
@@ -434,6 +436,7 @@ TEST(Depth8Test, ShowsOnlyTheBadColorDialogAndEndsWhenItCloses)
     spec.args = {editorProgram(), "--no-splash"};
     spec.workDir = editorSourceFolder();
     spec.env = {"PATH=" + testGameFolder() + ":/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=0"};
+    spec.timeoutMs = kStateTimeoutMs;
     std::vector<std::string> shown;
     spec.meanwhile = [&](int pid) {
         unsigned long dlg = waitForTopLevel(pid, "Corvanth Map Editor: Display");

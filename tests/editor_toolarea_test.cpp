@@ -734,6 +734,7 @@ TEST(ToolAreaTablesTest, TemplateSubtypeOutsideItsTableStopsStartUp)
         spec.args = {editorProgram(), "--no-splash"};
         spec.workDir = editorSourceFolder();
         spec.env = {"PATH=" + dir.string() + ":/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=0"};
+        spec.timeoutMs = kStateTimeoutMs;
         int boxes = 0;
         spec.meanwhile = [&](int pid) {
             if (unsigned long box = waitForTopLevel(pid, "Corvanth Map Editor: Message")) {

@@ -64,7 +64,7 @@ public:
         forwardSizeAndPaint(m_pArea, w);
         gtk_widget_show_all(m_pTop);
         pumpUntil([this] { return !m_pWnd->getPicture().empty() && gtk_widget_get_mapped(m_pArea); });
-        pumpUntil([] { return false; }, 150); // the first exposes
+        waitForDisplayQuiet(); // the first exposes
     }
     ~TEditWndHarness()
     {

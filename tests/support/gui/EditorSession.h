@@ -46,11 +46,6 @@ const char *const kSlotButtons[kNumObjectSlots] = {
     "towns_button",     "monsters_button",      "heroes_button",     "artifacts_button",   "treasures_button",
 };
 
-inline void wait(unsigned ms)
-{
-    pumpUntil([] { return false; }, ms);
-}
-
 inline bool sameTemplate(const TObjectType &a, const TObjectType &b)
 {
     return a.getType() == b.getType() && a.getExtra() == b.getExtra() && a.getImageName() == b.getImageName();
@@ -192,7 +187,7 @@ protected:
     {
         for (int i = 1; i <= steps; ++i) {
             xtestMoveOnWidget(area, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-            cvsession::wait(30);
+            waitForSentInput();
         }
     }
 
@@ -257,7 +252,7 @@ protected:
     {
         xtestClick(testWidget(menu));
         ASSERT_TRUE(pumpUntil([&] { return isOnScreen(testWidget(item)); })) << item;
-        cvsession::wait(50);
+        waitForSentInput(); // the menu's click handled whole
         xtestClick(testWidget(item));
     }
 
@@ -278,7 +273,7 @@ protected:
             return view->getMode() == TMapView::_eModeObjects && view->getObjectSlot() == slot &&
                    isOnScreen(testWidget("objpalettewnd"));
         }));
-        cvsession::wait(50);
+        waitForSentInput(); // the release too
     }
 
     // Clicks the palette cell of the slot's template (scrolled into sight
@@ -376,7 +371,7 @@ protected:
         if (copy)
             xtestKeyState(GDK_Control_L, false);
         ASSERT_TRUE(pumpUntil([&] { return edit->getSelectedObjectID() == id || edit->hasFloatingObject(); }));
-        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); }, 2000)) << "nothing floats after holding";
+        ASSERT_TRUE(pumpUntil([&] { return edit->hasFloatingObject(); })) << "nothing floats after holding";
         EXPECT_EQ(!copy, view->isFloatingObjectFromMap());
         // a moved object is lifted off the map while it floats
         EXPECT_EQ(copy ? objects : objects - 1, shown().getNumObjects());

@@ -69,6 +69,24 @@ bool pumpUntil(const std::function<bool()> &done, unsigned timeoutMs)
     return true;
 }
 
+bool waitForDisplayQuiet()
+{
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(kStateTimeoutMs) * 1000;
+    for (;;) {
+        // A round trip: the server has handled our requests, and every
+        // event it made for them is in this process's queue.
+        gdk_display_sync(gdk_display_get_default());
+        if (!gtk_events_pending())
+            return true;
+        if (g_get_monotonic_time() > end) {
+            ADD_FAILURE() << "waited " << kStateTimeoutMs / 1000.0
+                          << " s in vain for the display quiet (what the X server sent back handled)";
+            return false;
+        }
+        pumpPending();
+    }
+}
+
 bool waitFor(const char *what, const std::function<bool()> &done, unsigned timeoutMs)
 {
     if (pumpUntil(done, timeoutMs))

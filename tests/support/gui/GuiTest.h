@@ -10,7 +10,9 @@
 //   shown "MainWindow"; once per program);
 // - waiting: pumpUntil() runs the main loop until a condition holds,
 //   waitFor() the same with a failure naming the state that did not come;
-//   waitForSentInput() until the input sent so far has been handled;
+//   waitForSentInput() until the input sent so far has been handled,
+//   waitForDisplayQuiet() until what the X server sent back to our requests
+//   (the exposes of a window just shown) has been handled;
 // - real input through XTEST: xtestClick(), xtestKey(), xtestMoveTo();
 // - the bells rung: TBellCounter;
 // - scheduled answers to modal boxes: TScheduledAnswers clicks a named
@@ -38,11 +40,16 @@
 void requireDisplay();
 // The depth of the display's system visual.
 int displayDepth();
-// Runs the main loop until done() holds or the time is up; true when it held.
-bool pumpUntil(const std::function<bool()> &done, unsigned timeoutMs = 5000);
 // How long a test waits for a state it needs before it gives up: long
-// enough for a machine loaded many times over.
+// enough for a machine loaded many times over. A wait for a state ends as
+// soon as the state holds, so the limit costs nothing while the program is
+// right.
 const unsigned kStateTimeoutMs = 60000;
+// Runs the main loop until done() holds or the time is up; true when it held.
+// A fixed time (a timer's period let go by) is given as timeoutMs with a
+// done() that never holds, and only once the input that could start the
+// timer is known handled (waitForSentInput).
+bool pumpUntil(const std::function<bool()> &done, unsigned timeoutMs = kStateTimeoutMs);
 // Runs the main loop until done() holds; when it has not held within the
 // time, a test failure that names what (a state: "the class window gone").
 // Returns whether it held. Not for a state that comes only once a modal
@@ -51,6 +58,12 @@ const unsigned kStateTimeoutMs = 60000;
 bool waitFor(const char *what, const std::function<bool()> &done, unsigned timeoutMs = kStateTimeoutMs);
 // Handles what is pending now.
 void pumpPending();
+// Returns once the X server has handled every request this process sent so
+// far and what it sent back has been handled here, round after round until
+// nothing more comes: after a window is shown, its first configure and
+// expose events and the redraws they left. A test failure naming what did
+// not come when the display is not quiet within kStateTimeoutMs; false then.
+bool waitForDisplayQuiet();
 
 // The editor's source folder (interface description, splash picture) and
 // the editor program.
@@ -77,7 +90,7 @@ bool isOnScreen(GtkWidget *w);
 // Moves a shown top-level window of ours to a position of the screen and
 // waits until the X server has it there; false when it did not arrive in
 // time.
-bool moveWindowTo(GtkWindow *window, int x, int y, unsigned timeoutMs = 5000);
+bool moveWindowTo(GtkWindow *window, int x, int y, unsigned timeoutMs = kStateTimeoutMs);
 // The X window of a top-level window of ours (0 before it is realized), and
 // the window its WM_TRANSIENT_FOR names, read back from the X server (0 for
 // none): what a window manager goes by to keep it above its owner.
@@ -218,7 +231,7 @@ TProgramRun runProgram(const TProgramSpec &spec);
 std::vector<std::string> topLevelWindows(int pid);
 // Waits until a mapped top-level window of that title and process exists;
 // its X id or 0.
-unsigned long waitForTopLevel(int pid, const char *title, unsigned timeoutMs = 10000);
+unsigned long waitForTopLevel(int pid, const char *title, unsigned timeoutMs = kStateTimeoutMs);
 // Sends the window manager's close request (WM_DELETE_WINDOW).
 void sendDeleteWindow(unsigned long window);
 

@@ -22,7 +22,7 @@ inline void openMapFile(const std::string &path, TMapEditWnd **pEdit)
     ASSERT_TRUE(doOpen(path.c_str())) << path;
     *pEdit = mapEditWndPtr;
     ASSERT_NE(nullptr, *pEdit);
-    pumpUntil([] { return false; }, 100);
+    waitForDisplayQuiet();
     ASSERT_EQ(0, (*pEdit)->getViewOrigin().x);
     ASSERT_EQ(0, (*pEdit)->getViewOrigin().y);
     ASSERT_FALSE(mapViewPtr->getViewUnderground());
