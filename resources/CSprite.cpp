@@ -97,9 +97,85 @@ struct TTileImage {
                                         // (0xFFFF where painted, else 0); at a cache line's start
     const unsigned char *idx = nullptr; // w x h palette indices
     TPal565Ptr pal;                     // the palette of px (null: not coloured yet)
-    std::unique_ptr<unsigned short[]> store;
-    size_t bytes = 0; // held in store
+    struct TPiece {
+        void operator()(unsigned short *px) const;
+    };
+    std::unique_ptr<unsigned short, TPiece> store; // px's piece of the shared pixel chunks
+    std::unique_ptr<unsigned char[]> indices;     // idx
+    size_t bytes = 0;                              // held in store and indices
 };
+
+// The pixels of tile images lie in shared chunks, carved in the order the
+// images are made, so that the images a view draws lie close together (as
+// the tiles of one tileset are drawn from one block); each piece starts on a
+// cache line, and a chunk goes when the last piece carved from it goes.
+class TPixelChunks {
+public:
+    enum : size_t { kChunkWords = 16384, kLineWords = 32 };
+
+    unsigned short *carve(size_t words)
+    {
+        words = (words + kLineWords - 1) / kLineWords * kLineWords;
+        std::lock_guard<std::mutex> hold(_m_lock);
+        if (!_m_current || _m_current->used + words > _m_current->size) {
+            TChunk *c = newChunk(std::max<size_t>(words, kChunkWords));
+            if (_m_current)
+                retire(_m_current);
+            _m_current = c;
+        }
+        unsigned short *p = _m_current->start + _m_current->used;
+        _m_current->used += words;
+        ++_m_current->live;
+        _m_byStart.emplace(p, _m_current);
+        return p;
+    }
+
+    void release(unsigned short *p)
+    {
+        std::lock_guard<std::mutex> hold(_m_lock);
+        const auto at = _m_byStart.find(p);
+        CV_ASSERT(at != _m_byStart.end());
+        TChunk *c = at->second;
+        _m_byStart.erase(at);
+        if (--c->live == 0 && c != _m_current)
+            delete c;
+    }
+
+private:
+    struct TChunk {
+        std::unique_ptr<unsigned short[]> words;
+        unsigned short *start;
+        size_t size, used = 0, live = 0;
+    };
+    static TChunk *newChunk(size_t words)
+    {
+        TChunk *c = new TChunk;
+        c->words.reset(new unsigned short[words + kLineWords]());
+        c->start = c->words.get() + (64 - reinterpret_cast<uintptr_t>(c->words.get()) % 64) % 64 / 2;
+        c->size = words;
+        return c;
+    }
+    static void retire(TChunk *c)
+    {
+        if (c->live == 0)
+            delete c;
+    }
+
+    std::mutex _m_lock;
+    TChunk *_m_current = nullptr;
+    std::unordered_map<const unsigned short *, TChunk *> _m_byStart;
+};
+
+TPixelChunks &pixelChunks()
+{
+    static TPixelChunks *chunks = new TPixelChunks; // (outlives every frame, whenever frames go)
+    return *chunks;
+}
+
+void TTileImage::TPiece::operator()(unsigned short *px) const
+{
+    pixelChunks().release(px);
+}
 
 // Likewise a map view draws each object cell by cell, thousands of small
 // pieces of adventure-object frames a repaint, each a walk through the
@@ -120,18 +196,48 @@ struct TAdvObjImage {
     std::vector<unsigned short> values; // 0x100 | index, 0x200 | code, or 0
 };
 
+// Changes whenever images of a frame go (see TTileEntries).
+unsigned long g_imageGeneration = 0;
+
 // What a frame keeps for the drawers, whichever sprites draw it.
 struct TFrameImages : CSpriteFrame::TDrawCache {
     TTileImage tiles[3][2];  // by step (1, 2, 4) and mirroring
     TAdvObjImage objects[3]; // by step
+    ~TFrameImages() override { ++g_imageGeneration; }
+};
+
+// Changes whenever a tile image is coloured, or a sprite's palette in the
+// drawing format changes.
+unsigned long g_colourGeneration = 1;
+
+// An entry's tile image at one size and mirroring, and what a draw needs of
+// it, so that a tile draw finds it at once. As long as the colour
+// generation is the one verified, the image is known to be in the colours of
+// the sprite's palette.
+struct TTileEntry {
+    TTileImage *im = nullptr; // null: not looked up yet
+    const unsigned short *px = nullptr;
+    unsigned long verified = 0;
+    unsigned char kind = TTileImage::eNotMade, w = 0, h = 0;
+};
+
+// The tile entries of a sprite at one size and mirroring, for the sequence
+// and the image generation they were made with.
+struct TTileEntries {
+    const CSequence *seq = nullptr;
+    int numFrames = -1;
+    unsigned long generation = 0;
+    std::vector<TTileEntry> entry;
 };
 
 } // namespace
 
-// A sprite's palette in the drawing format, as of its palette stamp.
-struct CSprite::TDrawPalette {
+// A sprite's palette in the drawing format, as of its palette stamp, and
+// where its tile images lie.
+struct CSprite::TDrawState {
     TPal565Ptr pal565;
     unsigned int palStamp = 0; // (0: never made)
+    TTileEntries tiles[3][2];  // by step (1, 2, 4) and mirroring
 };
 
 // ---------------------------------------------------------------------------
@@ -202,14 +308,14 @@ int CSequence::AddFrame(const char *name, int width, int height, unsigned char *
 // CSprite
 
 CSprite::CSprite()
-    : resource(nullptr, static_cast<EResourceType>(0)), _m_pDrawPalette(nullptr), _m_paletteStamp(1),
+    : resource(nullptr, static_cast<EResourceType>(0)), _m_pDrawState(nullptr), _m_paletteStamp(1),
       _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(0), _m_pSeqValid(nullptr), _m_width(0), _m_height(0)
 {
 }
 
 CSprite::CSprite(const char *name, int kind, int width, int height)
-    : resource(name, static_cast<EResourceType>(kind)), _m_pDrawPalette(nullptr), _m_paletteStamp(1),
+    : resource(name, static_cast<EResourceType>(kind)), _m_pDrawState(nullptr), _m_paletteStamp(1),
       _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(GetNumSeqs(kind)), _m_pSeqValid(nullptr), _m_width(width),
       _m_height(height)
@@ -227,8 +333,8 @@ CSprite::~CSprite()
 
 void CSprite::clear()
 {
-    delete _m_pDrawPalette;
-    _m_pDrawPalette = nullptr;
+    delete _m_pDrawState;
+    _m_pDrawState = nullptr;
     ++_m_paletteStamp;
     if (_m_pSequences) {
         for (int i = 0; i < _m_numSeqs; ++i)
@@ -559,17 +665,19 @@ TPal565Ptr internPal565(const TPal565 &p)
 }
 
 // The sprite's palette in the drawing format, as of the given stamp.
-__attribute__((noinline)) const TPal565Ptr &refreshPal565(CSprite::TDrawPalette *&c, const TPalette16 &palette,
+__attribute__((noinline)) const TPal565Ptr &refreshPal565(CSprite::TDrawState *&c, const TPalette16 &palette,
                                                          unsigned int stamp)
 {
     if (!c)
-        c = new CSprite::TDrawPalette;
+        c = new CSprite::TDrawState;
     if (c->palStamp != stamp) {
         TPal565 p;
         for (int i = 0; i < 256; ++i)
             p[static_cast<size_t>(i)] = convert555to565(palette.m_entries[i]);
-        if (!c->pal565 || *c->pal565 != p)
+        if (!c->pal565 || *c->pal565 != p) {
             c->pal565 = internPal565(p);
+            ++g_colourGeneration;
+        }
         c->palStamp = stamp;
     }
     return c->pal565;
@@ -609,23 +717,31 @@ __attribute__((noinline, cold)) TTileImage &makeTileImage(const CSpriteFrame *f,
             std::reverse(values.begin() + static_cast<ptrdiff_t>(y) * im.w,
                          values.begin() + static_cast<ptrdiff_t>(y + 1) * im.w);
     const bool masked = std::find(values.begin(), values.end(), 0) != values.end();
-    // The pixels, the mask, the indices (two to a word), after at most
-    // kLinePad words that start the pixels on a cache line.
-    enum { kLinePad = 32 };
-    const size_t words = n * (masked ? 2 : 1) + (n + 1) / 2;
-    im.store.reset(new unsigned short[words + kLinePad]());
-    im.bytes = words * sizeof(unsigned short);
-    im.px = im.store.get() + (64 - reinterpret_cast<uintptr_t>(im.store.get()) % 64) % 64 / 2;
+    // The pixels and the mask in the shared chunks, the indices apart.
+    const size_t words = n * (masked ? 2 : 1);
+    im.store.reset(pixelChunks().carve(words));
+    im.px = im.store.get();
+    std::fill(im.px, im.px + words, 0);
+    im.indices.reset(new unsigned char[n]);
+    im.bytes = words * sizeof(unsigned short) + n;
     if (masked)
         for (size_t k = 0; k < n; ++k)
             im.px[n + k] = values[k] ? 0xFFFF : 0;
-    unsigned char *idx = reinterpret_cast<unsigned char *>(im.px + n * (masked ? 2 : 1));
+    unsigned char *idx = im.indices.get();
     for (size_t k = 0; k < n; ++k)
         idx[k] = static_cast<unsigned char>(values[k] & 0xFF);
     im.idx = idx;
     im.kind = masked ? TTileImage::eMasked : TTileImage::eOpaque;
     ++g_imageWork.tileImagesMade;
     return im;
+}
+
+__attribute__((noinline, cold)) void resetTileEntries(TTileEntries &e, const CSequence *seq)
+{
+    e.seq = seq;
+    e.numFrames = seq->GetNumFrames();
+    e.generation = g_imageGeneration;
+    e.entry.assign(static_cast<size_t>(e.numFrames), TTileEntry());
 }
 
 // The image's pixels in that palette.
@@ -636,7 +752,25 @@ __attribute__((noinline, cold)) void colourTileImage(TTileImage &im, const TPal5
     if (!framevec::colourIndices(pal->data(), im.idx, mask, im.px, n))
         framerender::colourIndices(pal->data(), im.idx, mask, im.px, n);
     im.pal = pal;
+    ++g_colourGeneration;
     g_imageWork.tilePixelsColoured += n;
+}
+
+// Entry t of the sprite whose state st is, of frame f: its image looked up
+// or made, and in the colours of the sprite's palette.
+__attribute__((noinline)) void verifyTileEntry(TTileEntry &t, const CSprite::TDrawState &st, const CSpriteFrame *f,
+                                               int step, bool mirrored)
+{
+    if (!t.im) {
+        t.im = &makeTileImage(f, step, mirrored);
+        t.kind = t.im->kind;
+        t.w = t.im->w;
+        t.h = t.im->h;
+        t.px = t.im->px;
+    }
+    if (t.kind != TTileImage::eNone && t.im->pal != st.pal565)
+        colourTileImage(*t.im, st.pal565);
+    t.verified = g_colourGeneration;
 }
 
 inline unsigned short *targetRow(unsigned short *target, int pitch, long long y)
@@ -759,9 +893,9 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
         return false;
     const unsigned short *pal = nullptr;
     if (!shadow) {
-        if (!_m_pDrawPalette || _m_pDrawPalette->palStamp != _m_paletteStamp)
-            refreshPal565(_m_pDrawPalette, *_m_pPalette, _m_paletteStamp);
-        pal = _m_pDrawPalette->pal565->data();
+        if (!_m_pDrawState || _m_pDrawState->palStamp != _m_paletteStamp)
+            refreshPal565(_m_pDrawState, *_m_pPalette, _m_paletteStamp);
+        pal = _m_pDrawState->pal565->data();
     }
 
     // Drawn pixel (j, i) of the rectangle comes from (srcX + j, srcY + i) of
@@ -790,21 +924,21 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
 
 bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
 {
-    const CSpriteFrame *f = _m_pSequences[0]->GetFrame(frame);
-    TFrameImages *kept = static_cast<TFrameImages *>(f->GetDrawCache());
-    TTileImage *im = kept ? &kept->tiles[stepIndex(step)][flipH] : nullptr;
-    if (!im || im->kind == TTileImage::eNotMade)
-        im = &makeTileImage(f, step, flipH);
-    if (im->kind == TTileImage::eNone)
+    if (!_m_pDrawState || _m_pDrawState->palStamp != _m_paletteStamp)
+        refreshPal565(_m_pDrawState, *_m_pPalette, _m_paletteStamp);
+    TTileEntries &e = _m_pDrawState->tiles[stepIndex(step)][flipH];
+    const CSequence *seq = _m_pSequences[0];
+    if (e.seq != seq || e.numFrames != seq->GetNumFrames() || e.generation != g_imageGeneration)
+        resetTileEntries(e, seq);
+    TTileEntry &t = e.entry[static_cast<size_t>(frame)];
+    if (t.verified != g_colourGeneration)
+        verifyTileEntry(t, *_m_pDrawState, seq->GetFrame(frame), step, flipH);
+    if (t.kind == TTileImage::eNone)
         return false;
-    if (!_m_pDrawPalette || _m_pDrawPalette->palStamp != _m_paletteStamp)
-        refreshPal565(_m_pDrawPalette, *_m_pPalette, _m_paletteStamp);
-    if (im->pal != _m_pDrawPalette->pal565)
-        colourTileImage(*im, _m_pDrawPalette->pal565);
 
-    const int iw = im->w, ih = im->h;
-    const unsigned short *pixels = im->px;
-    const unsigned short *mask = im->kind == TTileImage::eOpaque ? nullptr : pixels + static_cast<size_t>(iw) * ih;
+    const int iw = t.w, ih = t.h;
+    const unsigned short *pixels = t.px;
+    const unsigned short *mask = t.kind == TTileImage::eOpaque ? nullptr : pixels + static_cast<size_t>(iw) * ih;
     // The whole tile inside the target (nearly every tile of a view).
     if (srcX == 0 && srcY == 0 && w == iw && h == ih && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
         dstY <= targetHeight - h) {

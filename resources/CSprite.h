@@ -213,7 +213,7 @@ public:
     // palette change itself costs its 256 entries.
     enum { kMaxTileImageSide = 64 };
     // The sprite's palette in the drawing format.
-    struct TDrawPalette;
+    struct TDrawState;
     // What those images hold, over every size and mirroring: the images made
     // (tile images with pixels to draw, object images made and kept) and the
     // bytes of their pixels, masks and palette indices. The images of a
@@ -238,7 +238,7 @@ private:
     bool _drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const;
     bool _drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT, CV_SPRITE_RAW) const;
 
-    mutable TDrawPalette *_m_pDrawPalette;
+    mutable TDrawState *_m_pDrawState;
     unsigned int _m_paletteStamp; // changes with every change of the palette
     CSequence **_m_pSequences;
     TPalette16 *_m_pPalette;
