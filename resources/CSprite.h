@@ -212,7 +212,8 @@ public:
     // palette of other entries than the last one it was drawn with; a
     // palette change itself costs its 256 entries.
     enum { kMaxTileImageSide = 64 };
-    // The sprite's palette in the drawing format.
+    // The sprite's palette in the drawing format and where its entries'
+    // tile images lie.
     struct TDrawState;
     // What those images hold, over every size and mirroring: the images made
     // (tile images with pixels to draw, object images made and kept) and the
