@@ -7,7 +7,9 @@
 // the template table, pictures, palettes, fonts, sprites (with their frames
 // shared by name, their tile images and object images), masks, the default
 // sprite and the gzip layer; the tile and object images of distinct frames
-// that store few or no pixels (what sharing per frame leaves); and the
+// that store few or no pixels (what sharing per frame leaves), and those
+// of frames that several sprites draw (pieces of one frame drawn in turn
+// with two palettes, seven names over one member, colour-cycle ticks); and the
 // directory shapes a crafted archive can take (streams overlapping at
 // distinct offsets, copies of one stream named in turn, one offset under
 // many stored lengths or sizes).
@@ -1095,6 +1097,107 @@ void BM_SpriteObjectImagesAcrossSprites(benchmark::State &state)
             });
 }
 
+// Two sprites of one member, the second with a palette of other entries:
+// they share its frames by name.
+struct TTwoPalettes {
+    TMapFrameStore store;
+    CSprite *a, *b;
+    explicit TTwoPalettes(const TBytes &def)
+        : a(CSprite::Decode("a.def", def.data(), def.size(), store, format555())),
+          b(CSprite::Decode("b.def", def.data(), def.size(), store, format555()))
+    {
+        TPalette16 other(static_cast<const CSprite *>(b)->GetPalette());
+        for (unsigned short &e : other.m_entries)
+            e = static_cast<unsigned short>(e ^ 0x2D6B);
+        b->SetPalette(other);
+    }
+    ~TTwoPalettes()
+    {
+        for (CSprite *s : {a, b}) {
+            store.releaseSprite(*s);
+            delete s;
+        }
+    }
+};
+
+void BM_ObjectPiecesTwoPalettes(benchmark::State &state)
+{
+    // Drawn as a map view draws neighbouring cells of two objects that share
+    // a frame: each piece by one sprite, then by the other.
+    runCase(state, "object images (3a: two palettes)",
+            "a 128 x 4N object frame two sprites of other palettes share, drawn in 32 x 32 pieces by each in turn",
+            [](int n) {
+                const TBytes def = defAtOneFrame(kAdvObj, 1, frameBytes(128, 4 * n, 3), "shared");
+                TInput in;
+                in.bytes = compressedSize(def);
+                in.read = [def, n] {
+                    TTwoPalettes two(def);
+                    std::vector<unsigned short> target(32 * 32);
+                    for (int y = 0; y < 4 * n; y += 32)
+                        for (int x = 0; x < 128; x += 32)
+                            for (CSprite *s : {two.a, two.b})
+                                s->DrawAdvObjWithFlag(0, x, y, 32, 32, target.data(), 0, 0, 32, 32, 64, 0x7C00,
+                                                      false);
+                };
+                return in;
+            });
+}
+
+void BM_TileImagesAcrossNames(benchmark::State &state)
+{
+    // Seven tileset names over one member, each its own sprite (as
+    // ResourceManager::GetOwnSprite gives them), sharing its frames by name.
+    runCase(state, "tileset images (3b: names over one member)",
+            "7 sprites of one member of N distinct 32 x 32 raw frames, every tile drawn by each", [](int n) {
+                const TBytes def = defOfFrames(kTileset, std::vector<TBytes>(static_cast<size_t>(n), frameBytes(32, 32, 0)));
+                TInput in;
+                in.bytes = def.size();
+                in.read = [def, n] {
+                    TMapFrameStore store;
+                    std::vector<CSprite *> sprites;
+                    for (int i = 0; i < 7; ++i)
+                        sprites.push_back(CSprite::Decode(numbered("t%d.def", i).c_str(), def.data(), def.size(),
+                                                          store, format555()));
+                    std::vector<unsigned short> target(32 * 32);
+                    for (CSprite *s : sprites)
+                        for (int f = 0; f < n; ++f)
+                            s->DrawTile(f, 0, 0, 32, 32, target.data(), 0, 0, 32, 32, 64, false, false);
+                    for (CSprite *s : sprites) {
+                        store.releaseSprite(*s);
+                        delete s;
+                    }
+                };
+                return in;
+            });
+}
+
+void BM_ColourCycleTicks(benchmark::State &state)
+{
+    // A cycled river tileset whose tiles have all been drawn once (its
+    // images made before the timing): what the ticks of one cycle cost, each
+    // a colour-cycle step and a repaint of the 64 tiles in view.
+    runCase(state, "tileset images (3c: colour cycling)",
+            "36 ticks of a tileset of N distinct 32 x 32 frames, each a cycle step and 64 tiles drawn", [](int n) {
+                const TBytes def = defOfFrames(kTileset, std::vector<TBytes>(static_cast<size_t>(n), frameBytes(32, 32, 2)));
+                auto river = std::make_shared<TTwoPalettes>(def);
+                std::vector<unsigned short> target(32 * 32);
+                for (int f = 0; f < n; ++f)
+                    river->a->DrawTile(f, 0, 0, 32, 32, target.data(), 0, 0, 32, 32, 64, false, false);
+                TInput in;
+                in.bytes = def.size();
+                in.read = [river, n] {
+                    std::vector<unsigned short> view(32 * 32);
+                    for (int tick = 0; tick < 36; ++tick) {
+                        river->a->ColorCycle(10, 45, -1);
+                        for (int t = 0; t < 64; ++t)
+                            river->a->DrawTile((t * 7) % n, 0, 0, 32, 32, view.data(), 0, 0, 32, 32, 64, false,
+                                               false);
+                    }
+                };
+                return in;
+            });
+}
+
 void BM_DefaultSprite(benchmark::State &state)
 {
     // N: a default sprite of 500 N entries of one frame, asked for under N
@@ -1273,6 +1376,9 @@ CV_AMPLIFY(BM_SpriteObjectImages, 32);
 CV_AMPLIFY(BM_SpriteTileImagesDistinct, 512);
 CV_AMPLIFY(BM_SpriteObjectImagesDistinct, 32);
 CV_AMPLIFY(BM_SpriteObjectImagesAcrossSprites, 4);
+CV_AMPLIFY(BM_ObjectPiecesTwoPalettes, 8);
+CV_AMPLIFY(BM_TileImagesAcrossNames, 64);
+CV_AMPLIFY(BM_ColourCycleTicks, 128);
 CV_AMPLIFY(BM_DefaultSprite, 8);
 CV_AMPLIFY(BM_Masks, 64);
 #define CV_AMPLIFY_SHAPE(row, n)                                                                                \

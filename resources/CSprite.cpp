@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -71,100 +73,171 @@ int32_t rdI32(const unsigned char *p)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Tile images (see _drawTileImage below)
+// Drawing images (see _drawTileImage and _drawAdvObjImage below)
 
 namespace {
 
-// The palette in the drawing format. The kept pixels hold on to the one
-// they were coloured with: pixels whose palette is the drawing sprite's
-// (the same object, or equal entries) are up to date.
+// A palette in the drawing format. Palettes of equal entries are one object
+// (see internPal565), so a kept tile image whose colours were made with the
+// drawing sprite's palette object is up to date, whichever sprite made them.
 typedef std::array<unsigned short, 256> TPal565;
 typedef std::shared_ptr<const TPal565> TPal565Ptr;
 
-// Where one entry's frame's image lies in a block.
-struct TTileImageInfo {
-    enum : unsigned char { eNone, eOpaque, eMasked } kind; // eNone: drawn by the frame drawers
-    unsigned char w, h;                                    // at most kMaxTileImageSide
-    uint32_t at; // its palette indices at idx[at], its pixels at px[2 * at] followed by its mask
+// A tile image: a raw or tileset frame of at most kMaxTileImageSide pixels a
+// side as the tile drawers draw it at one size and mirroring (made by those
+// drawers themselves, CSpriteFrame::DecodeTile): its palette indices, the
+// mask of the pixels they paint, and those pixels in the drawing format as
+// coloured with the palette pal. A draw with another palette colours the
+// image again first: that costs the pixels of the image, which the draw
+// copies anyway (a tile is drawn whole).
+struct TTileImage {
+    enum : unsigned char { eNotMade, eNone, eOpaque, eMasked } kind = eNotMade; // eNone: drawn by the frame drawers
+    unsigned char w = 0, h = 0;
+    unsigned short *px = nullptr;       // w x h pixels (0 where not painted), then for eMasked the mask
+                                        // (0xFFFF where painted, else 0); at a cache line's start
+    const unsigned char *idx = nullptr; // w x h palette indices
+    TPal565Ptr pal;                     // the palette of px (null: not coloured yet)
+    struct TPiece {
+        void operator()(unsigned short *px) const;
+    };
+    std::unique_ptr<unsigned short, TPiece> store; // px's piece of the shared pixel chunks
+    std::unique_ptr<unsigned char[]> indices;     // idx
+    size_t bytes = 0;                              // held in store and indices
 };
 
-// The images of the frames of sequence 0 at one size and mirroring, one per
-// distinct frame however many entries name it, side by side, each of its
-// own size. Each entry holds where its frame's image lies, so a draw looks
-// it up once.
-struct TTileBlock {
-    const CSequence *seq = nullptr; // what it was made from
-    int numFrames = -1;
-    unsigned int stamp = 0;             // the palette stamp of the pixels (0: none yet)
-    std::vector<TTileImageInfo> image;  // by image
-    std::vector<TTileImageInfo> entry;  // by entry: its frame's image
-    std::vector<unsigned short> idx;    // 0x100 | palette index where painted, else 0
-    std::vector<unsigned short> pixels; // RGB565 where painted, else 0; then 0xFFFF where painted, else 0
-    unsigned short *px = nullptr;       // where image pixels start in pixels: at a cache line's start
-    enum { kLinePad = 32 };             // the pixels before px, and after the images, at most
+// The pixels of tile images lie in shared chunks, carved in the order the
+// images are made, so that the images a view draws lie close together (as
+// the tiles of one tileset are drawn from one block); each piece starts on a
+// cache line, and a chunk goes when the last piece carved from it goes.
+class TPixelChunks {
+public:
+    enum : size_t { kChunkWords = 16384, kLineWords = 32 };
 
-    // The bytes held for the images (palette indices, pixels and masks).
-    size_t bytes() const
+    unsigned short *carve(size_t words)
     {
-        return (idx.capacity() + pixels.capacity() - std::min<size_t>(pixels.capacity(), kLinePad)) *
-               sizeof(unsigned short);
+        words = (words + kLineWords - 1) / kLineWords * kLineWords;
+        std::lock_guard<std::mutex> hold(_m_lock);
+        if (!_m_current || _m_current->used + words > _m_current->size) {
+            TChunk *c = newChunk(std::max<size_t>(words, kChunkWords));
+            if (_m_current)
+                retire(_m_current);
+            _m_current = c;
+        }
+        unsigned short *p = _m_current->start + _m_current->used;
+        _m_current->used += words;
+        ++_m_current->live;
+        _m_byStart.emplace(p, _m_current);
+        return p;
     }
+
+    void release(unsigned short *p)
+    {
+        std::lock_guard<std::mutex> hold(_m_lock);
+        const auto at = _m_byStart.find(p);
+        CV_ASSERT(at != _m_byStart.end());
+        TChunk *c = at->second;
+        _m_byStart.erase(at);
+        if (--c->live == 0 && c != _m_current)
+            delete c;
+    }
+
+private:
+    struct TChunk {
+        std::unique_ptr<unsigned short[]> words;
+        unsigned short *start;
+        size_t size, used = 0, live = 0;
+    };
+    static TChunk *newChunk(size_t words)
+    {
+        TChunk *c = new TChunk;
+        c->words.reset(new unsigned short[words + kLineWords]());
+        c->start = c->words.get() + (64 - reinterpret_cast<uintptr_t>(c->words.get()) % 64) % 64 / 2;
+        c->size = words;
+        return c;
+    }
+    static void retire(TChunk *c)
+    {
+        if (c->live == 0)
+            delete c;
+    }
+
+    std::mutex _m_lock;
+    TChunk *_m_current = nullptr;
+    std::unordered_map<const unsigned short *, TChunk *> _m_byStart;
 };
+
+TPixelChunks &pixelChunks()
+{
+    static TPixelChunks *chunks = new TPixelChunks; // (outlives every frame, whenever frames go)
+    return *chunks;
+}
+
+void TTileImage::TPiece::operator()(unsigned short *px) const
+{
+    pixelChunks().release(px);
+}
 
 // Likewise a map view draws each object cell by cell, thousands of small
 // pieces of adventure-object frames a repaint, each a walk through the
 // frame's runs. So each adventure-object frame, once drawn unmirrored at a
 // size, is kept as an image at that size: what the object drawers decode
-// for each pixel (CSpriteFrame::DecodeAdvObj) and the drawing-format
-// colours of its literal pixels. The images are the frame's, shared by
-// every sprite that draws it; the colours are those of the palette they
-// were made with, made again when a sprite of other colours draws. An
-// image holds only the part of the frame that its stored pixels reach; one
-// larger than kMaxAdvObjImagePixels at that size goes to the frame drawers.
+// for each pixel (CSpriteFrame::DecodeAdvObj), palette indices and codes,
+// no colours: a piece is coloured with the drawing sprite's palette as it
+// is drawn, so sprites of other palettes share the image and a piece costs
+// its own pixels. An image holds only the part of the frame that its stored
+// pixels reach; one larger than kMaxAdvObjImagePixels at that size goes to
+// the frame drawers.
 const size_t kMaxAdvObjImagePixels = 256 * 256;
 
 struct TAdvObjImage {
     bool made = false;                  // false: not yet
     bool usable = false;                // false: drawn by the frame drawers
     int x = 0, y = 0, w = 0, h = 0;     // the part of the frame at its size that its stored pixels reach
-    TPal565Ptr pal;                     // the palette of the colours (null: none yet)
     std::vector<unsigned short> values; // 0x100 | index, 0x200 | code, or 0
-    std::vector<unsigned short> pixels; // RGB565 where values hold an index, else 0
 };
 
-// What a frame keeps for the drawers.
+// Changes whenever images of a frame go (see TTileEntries).
+unsigned long g_imageGeneration = 0;
+
+// What a frame keeps for the drawers, whichever sprites draw it.
 struct TFrameImages : CSpriteFrame::TDrawCache {
-    TAdvObjImage objects[3]; // by step (1, 2, 4)
+    TTileImage tiles[3][2];  // by step (1, 2, 4) and mirroring
+    TAdvObjImage objects[3]; // by step
+    ~TFrameImages() override { ++g_imageGeneration; }
 };
 
-// Numbers the distinct frames of a sequence in the order of their first
-// entry: entry i's frame gets image[i]. Gives the number of distinct frames.
-// Only the entries for which use(frame) holds get one; the others get -1.
-template <class Use>
-int numberFrames(const CSequence *seq, std::vector<int> &image, Use use)
-{
-    const int n = seq->GetNumFrames();
-    image.assign(static_cast<size_t>(n), -1);
-    std::unordered_map<const CSpriteFrame *, int> byFrame;
-    int distinct = 0;
-    for (int i = 0; i < n; ++i) {
-        const CSpriteFrame *f = seq->GetFrame(i);
-        if (!use(f))
-            continue;
-        const auto at = byFrame.emplace(f, distinct);
-        if (at.second)
-            ++distinct;
-        image[static_cast<size_t>(i)] = at.first->second;
-    }
-    return distinct;
-}
+// Changes whenever a tile image is coloured, or a sprite's palette in the
+// drawing format changes.
+unsigned long g_colourGeneration = 1;
+
+// An entry's tile image at one size and mirroring, and what a draw needs of
+// it, so that a tile draw finds it at once. As long as the colour
+// generation is the one verified, the image is known to be in the colours of
+// the sprite's palette.
+struct TTileEntry {
+    TTileImage *im = nullptr; // null: not looked up yet
+    const unsigned short *px = nullptr;
+    unsigned long verified = 0;
+    unsigned char kind = TTileImage::eNotMade, w = 0, h = 0;
+};
+
+// The tile entries of a sprite at one size and mirroring, for the sequence
+// and the image generation they were made with.
+struct TTileEntries {
+    const CSequence *seq = nullptr;
+    int numFrames = -1;
+    unsigned long generation = 0;
+    std::vector<TTileEntry> entry;
+};
 
 } // namespace
 
-struct CSprite::TTileImages {
-    TTileBlock blocks[3][2]; // by step (1, 2, 4) and mirroring
-    TPal565Ptr pal565;         // the sprite's palette in the drawing format, as of palStamp
+// A sprite's palette in the drawing format, as of its palette stamp, and
+// where its tile images lie.
+struct CSprite::TDrawState {
+    TPal565Ptr pal565;
     unsigned int palStamp = 0; // (0: never made)
+    TTileEntries tiles[3][2];  // by step (1, 2, 4) and mirroring
 };
 
 // ---------------------------------------------------------------------------
@@ -235,14 +308,14 @@ int CSequence::AddFrame(const char *name, int width, int height, unsigned char *
 // CSprite
 
 CSprite::CSprite()
-    : resource(nullptr, static_cast<EResourceType>(0)), _m_pTileImages(nullptr), _m_paletteStamp(1),
+    : resource(nullptr, static_cast<EResourceType>(0)), _m_pDrawState(nullptr), _m_paletteStamp(1),
       _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(0), _m_pSeqValid(nullptr), _m_width(0), _m_height(0)
 {
 }
 
 CSprite::CSprite(const char *name, int kind, int width, int height)
-    : resource(name, static_cast<EResourceType>(kind)), _m_pTileImages(nullptr), _m_paletteStamp(1),
+    : resource(name, static_cast<EResourceType>(kind)), _m_pDrawState(nullptr), _m_paletteStamp(1),
       _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(GetNumSeqs(kind)), _m_pSeqValid(nullptr), _m_width(width),
       _m_height(height)
@@ -260,8 +333,8 @@ CSprite::~CSprite()
 
 void CSprite::clear()
 {
-    delete _m_pTileImages;
-    _m_pTileImages = nullptr;
+    delete _m_pDrawState;
+    _m_pDrawState = nullptr;
     ++_m_paletteStamp;
     if (_m_pSequences) {
         for (int i = 0; i < _m_numSeqs; ++i)
@@ -526,97 +599,178 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 }
 
 // ---------------------------------------------------------------------------
-// Tile images
+// Tile and object images
 //
 // A map view draws thousands of small tiles; decoding each through the frame
-// drawers costs more than copying it. So the raw and tileset frames of
-// sequence 0 are kept, once one of them is drawn as a tile at a size, as
-// images at that size (unmirrored, and mirrored once drawn so) in the
-// drawing format, with a mask of the pixels the tile drawers paint, made by
-// those drawers themselves (CSpriteFrame::DecodeTile). The images of one
-// size and mirroring lie side by side and are made again when the sequence
-// changes. A palette change stamps the sprite anew; images of an older
-// stamp are recoloured from their palette indices on their next use.
+// drawers costs more than copying it. So a raw or tileset frame, once drawn
+// as a tile at a size (unmirrored, or mirrored), is kept as a tile image of
+// the frame (TTileImage); an adventure-object frame likewise as an object
+// image (TAdvObjImage). The images are the frame's: one per frame, size and
+// mirroring, whichever sprites and names draw it. A palette change (a colour
+// cycle step too) only stamps the sprite anew: its palette in the drawing
+// format is made again on its next draw (256 entries), and a tile image of
+// other colours is coloured again when it is drawn, at the cost of its own
+// pixels; object images are coloured as they are drawn.
 
 namespace {
-
 
 int stepIndex(int step)
 {
     return step == 1 ? 0 : step == 2 ? 1 : 2;
 }
 
-// The images of the frames of seq at that step and mirroring, one per
-// distinct frame, uncoloured.
-// (Out of line, like the colouring below: the draws that need neither stay
-// small.)
-__attribute__((noinline, cold)) void makeTileBlock(TTileBlock &b, const CSequence *seq, int step, bool mirrored)
+// The work of the images, for CSprite::GetImageWork.
+CSprite::TImageWork g_imageWork;
+
+// Palettes in the drawing format by their entries: one object for equal
+// entries while anything holds it.
+TPal565Ptr internPal565(const TPal565 &p)
 {
-    b.seq = seq;
-    b.numFrames = seq->GetNumFrames();
-    b.stamp = 0;
-    // Raw and tileset frames of at most the image size, not empty.
-    std::vector<int> imageOf;
-    const int images = numberFrames(seq, imageOf, [](const CSpriteFrame *f) {
-        const TEncodingMethod e = f->GetEncodingMethod();
-        return (e == eEncodeRaw || e == eEncodeTilesetRLE) && f->GetWidth() > 0 && f->GetHeight() > 0 &&
-               f->GetWidth() <= CSprite::kMaxTileImageSide && f->GetHeight() <= CSprite::kMaxTileImageSide;
-    });
-    std::vector<const CSpriteFrame *> frameOf(static_cast<size_t>(images), nullptr);
-    for (int i = 0; i < b.numFrames; ++i)
-        if (imageOf[static_cast<size_t>(i)] >= 0)
-            frameOf[static_cast<size_t>(imageOf[static_cast<size_t>(i)])] = seq->GetFrame(i);
-    // Frames past what an entry can point at are drawn by the frame drawers.
-    static_assert(CSprite::kMaxTileImageSide <= UCHAR_MAX, "a tile image's side fits its entry");
-    std::vector<TTileImageInfo> info(frameOf.size(), TTileImageInfo{TTileImageInfo::eNone, 0, 0, 0});
-    b.image.clear();
-    size_t total = 0;
-    for (size_t i = 0; i < info.size(); ++i) {
-        TTileImageInfo &in = info[i];
-        in.w = static_cast<unsigned char>((frameOf[i]->GetWidth() + step - 1) / step);
-        in.h = static_cast<unsigned char>((frameOf[i]->GetHeight() + step - 1) / step);
-        const size_t n = static_cast<size_t>(in.w) * in.h;
-        if (total + n > UINT32_MAX)
-            continue;
-        in.kind = TTileImageInfo::eOpaque;
-        in.at = static_cast<uint32_t>(total);
-        total += n;
+    struct TTable {
+        std::mutex lock;
+        std::unordered_map<size_t, std::vector<std::weak_ptr<const TPal565>>> byHash;
+        size_t entries = 0, sweepAt = 64;
+    };
+    static TTable t;
+    const size_t hash =
+        std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char *>(p.data()), sizeof p));
+    std::lock_guard<std::mutex> hold(t.lock);
+    std::vector<std::weak_ptr<const TPal565>> &bucket = t.byHash[hash];
+    for (auto it = bucket.begin(); it != bucket.end();) {
+        TPal565Ptr held = it->lock();
+        if (held && *held == p)
+            return held;
+        if (held) {
+            ++it;
+        } else {
+            it = bucket.erase(it);
+            --t.entries;
+        }
     }
-    b.idx.assign(total, 0);
-    b.pixels.assign(2 * total + TTileBlock::kLinePad, 0);
-    b.px = b.pixels.data() + (64 - reinterpret_cast<uintptr_t>(b.pixels.data()) % 64) % 64 / 2;
-    for (size_t i = 0; i < info.size(); ++i) {
-        TTileImageInfo &in = info[i];
-        if (in.kind == TTileImageInfo::eNone)
-            continue;
-        unsigned short *idx = b.idx.data() + in.at;
-        frameOf[i]->DecodeTile(step, idx);
-        const size_t n = static_cast<size_t>(in.w) * in.h;
-        if (mirrored)
-            for (int y = 0; y < in.h; ++y)
-                std::reverse(idx + static_cast<size_t>(y) * in.w, idx + static_cast<size_t>(y + 1) * in.w);
-        in.kind = std::find(idx, idx + n, 0) == idx + n ? TTileImageInfo::eOpaque : TTileImageInfo::eMasked;
-        unsigned short *mask = b.px + 2 * static_cast<size_t>(in.at) + n;
-        for (size_t k = 0; k < n; ++k)
-            mask[k] = idx[k] ? 0xFFFF : 0;
-        b.image.push_back(in);
+    TPal565Ptr made = std::make_shared<const TPal565>(p);
+    bucket.push_back(made);
+    // Palettes nothing holds any more leave the table as it grows.
+    if (++t.entries >= t.sweepAt) {
+        for (auto b = t.byHash.begin(); b != t.byHash.end();) {
+            std::vector<std::weak_ptr<const TPal565>> &v = b->second;
+            const size_t before = v.size();
+            v.erase(std::remove_if(v.begin(), v.end(), [](const std::weak_ptr<const TPal565> &w) { return w.expired(); }),
+                    v.end());
+            t.entries -= before - v.size();
+            b = v.empty() ? t.byHash.erase(b) : std::next(b);
+        }
+        t.sweepAt = 2 * t.entries + 64;
     }
-    b.entry.assign(static_cast<size_t>(b.numFrames), TTileImageInfo{TTileImageInfo::eNone, 0, 0, 0});
-    for (size_t i = 0; i < b.entry.size(); ++i)
-        if (imageOf[i] >= 0)
-            b.entry[i] = info[static_cast<size_t>(imageOf[i])];
+    return made;
 }
 
-// The pixels of the block's images in the palette, as of the stamp.
-__attribute__((noinline, cold)) void colourTileBlock(TTileBlock &b, const TPal565 &pal, unsigned int stamp)
+// The sprite's palette in the drawing format, as of the given stamp.
+__attribute__((noinline)) const TPal565Ptr &refreshPal565(CSprite::TDrawState *&c, const TPalette16 &palette,
+                                                         unsigned int stamp)
 {
-    for (const TTileImageInfo &im : b.image) {
-        const unsigned short *idx = b.idx.data() + im.at;
-        unsigned short *px = b.px + 2 * static_cast<size_t>(im.at);
-        for (size_t k = 0, n = static_cast<size_t>(im.w) * im.h; k < n; ++k)
-            px[k] = idx[k] ? pal[idx[k] & 0xFF] : 0;
+    if (!c)
+        c = new CSprite::TDrawState;
+    if (c->palStamp != stamp) {
+        TPal565 p;
+        for (int i = 0; i < 256; ++i)
+            p[static_cast<size_t>(i)] = convert555to565(palette.m_entries[i]);
+        if (!c->pal565 || *c->pal565 != p) {
+            c->pal565 = internPal565(p);
+            ++g_colourGeneration;
+        }
+        c->palStamp = stamp;
     }
-    b.stamp = stamp;
+    return c->pal565;
+}
+
+TFrameImages &frameImages(const CSpriteFrame *f)
+{
+    TFrameImages *kept = static_cast<TFrameImages *>(f->GetDrawCache());
+    if (!kept) {
+        kept = new TFrameImages;
+        f->SetDrawCache(kept);
+    }
+    return *kept;
+}
+
+// The frame's tile image at that step and mirroring, made on first use
+// (uncoloured). (Out of line, like the colouring below: the draws that need
+// neither stay small.)
+__attribute__((noinline, cold)) TTileImage &makeTileImage(const CSpriteFrame *f, int step, bool mirrored)
+{
+    TTileImage &im = frameImages(f).tiles[stepIndex(step)][mirrored];
+    if (im.kind != TTileImage::eNotMade)
+        return im;
+    im.kind = TTileImage::eNone;
+    const TEncodingMethod e = f->GetEncodingMethod();
+    if (!(e == eEncodeRaw || e == eEncodeTilesetRLE) || f->GetWidth() <= 0 || f->GetHeight() <= 0 ||
+        f->GetWidth() > CSprite::kMaxTileImageSide || f->GetHeight() > CSprite::kMaxTileImageSide)
+        return im;
+    static_assert(CSprite::kMaxTileImageSide <= UCHAR_MAX, "a tile image's side fits its image");
+    im.w = static_cast<unsigned char>((f->GetWidth() + step - 1) / step);
+    im.h = static_cast<unsigned char>((f->GetHeight() + step - 1) / step);
+    const size_t n = static_cast<size_t>(im.w) * im.h;
+    std::vector<unsigned short> values(n);
+    f->DecodeTile(step, values.data());
+    if (mirrored)
+        for (int y = 0; y < im.h; ++y)
+            std::reverse(values.begin() + static_cast<ptrdiff_t>(y) * im.w,
+                         values.begin() + static_cast<ptrdiff_t>(y + 1) * im.w);
+    const bool masked = std::find(values.begin(), values.end(), 0) != values.end();
+    // The pixels and the mask in the shared chunks, the indices apart.
+    const size_t words = n * (masked ? 2 : 1);
+    im.store.reset(pixelChunks().carve(words));
+    im.px = im.store.get();
+    std::fill(im.px, im.px + words, 0);
+    im.indices.reset(new unsigned char[n]);
+    im.bytes = words * sizeof(unsigned short) + n;
+    if (masked)
+        for (size_t k = 0; k < n; ++k)
+            im.px[n + k] = values[k] ? 0xFFFF : 0;
+    unsigned char *idx = im.indices.get();
+    for (size_t k = 0; k < n; ++k)
+        idx[k] = static_cast<unsigned char>(values[k] & 0xFF);
+    im.idx = idx;
+    im.kind = masked ? TTileImage::eMasked : TTileImage::eOpaque;
+    ++g_imageWork.tileImagesMade;
+    return im;
+}
+
+__attribute__((noinline, cold)) void resetTileEntries(TTileEntries &e, const CSequence *seq)
+{
+    e.seq = seq;
+    e.numFrames = seq->GetNumFrames();
+    e.generation = g_imageGeneration;
+    e.entry.assign(static_cast<size_t>(e.numFrames), TTileEntry());
+}
+
+// The image's pixels in that palette.
+__attribute__((noinline, cold)) void colourTileImage(TTileImage &im, const TPal565Ptr &pal)
+{
+    const size_t n = static_cast<size_t>(im.w) * im.h;
+    const unsigned short *mask = im.kind == TTileImage::eMasked ? im.px + n : nullptr;
+    if (!framevec::colourIndices(pal->data(), im.idx, mask, im.px, n))
+        framerender::colourIndices(pal->data(), im.idx, mask, im.px, n);
+    im.pal = pal;
+    ++g_colourGeneration;
+    g_imageWork.tilePixelsColoured += n;
+}
+
+// Entry t of the sprite whose state st is, of frame f: its image looked up
+// or made, and in the colours of the sprite's palette.
+__attribute__((noinline)) void verifyTileEntry(TTileEntry &t, const CSprite::TDrawState &st, const CSpriteFrame *f,
+                                               int step, bool mirrored)
+{
+    if (!t.im) {
+        t.im = &makeTileImage(f, step, mirrored);
+        t.kind = t.im->kind;
+        t.w = t.im->w;
+        t.h = t.im->h;
+        t.px = t.im->px;
+    }
+    if (t.kind != TTileImage::eNone && t.im->pal != st.pal565)
+        colourTileImage(*t.im, st.pal565);
+    t.verified = g_colourGeneration;
 }
 
 inline unsigned short *targetRow(unsigned short *target, int pitch, long long y)
@@ -685,10 +839,6 @@ inline void blitRows(unsigned short *d, int pitch, const unsigned short *s, cons
         copyRows<N>(d, pitch, s, step, rows, n);
 }
 
-} // namespace
-
-namespace {
-
 // The drawn part of a w x h rectangle taken from (srcX, srcY) of an image of
 // imageW x imageH pixels and drawn at (dstX, dstY) of a target of
 // targetW x targetH pixels: drawn pixels (j, i) for j0 <= j < j1 and
@@ -710,31 +860,10 @@ bool spanOf(TImageSpan &s, int srcX, int srcY, int w, int h, int dstX, int dstY,
     return s.j0 < s.j1 && s.i0 < s.i1;
 }
 
-// The palette in the drawing format, as of the given stamp. A new palette
-// object only when the entries change, so kept pixels of an unchanged
-// palette stay up to date.
-const TPal565Ptr &refreshPal565(CSprite::TTileImages &c, const TPalette16 &palette, unsigned int stamp)
-{
-    if (c.palStamp != stamp) {
-        TPal565 p;
-        for (int i = 0; i < 256; ++i)
-            p[static_cast<size_t>(i)] = convert555to565(palette.m_entries[i]);
-        if (!c.pal565 || *c.pal565 != p)
-            c.pal565 = std::make_shared<const TPal565>(p);
-        c.palStamp = stamp;
-    }
-    return c.pal565;
-}
-
-// The frame's image at that step, made on first use (uncoloured).
+// The frame's object image at that step, made on first use.
 TAdvObjImage &advObjImage(const CSpriteFrame *f, int step)
 {
-    TFrameImages *kept = static_cast<TFrameImages *>(f->GetDrawCache());
-    if (!kept) {
-        kept = new TFrameImages;
-        f->SetDrawCache(kept);
-    }
-    TAdvObjImage &im = kept->objects[stepIndex(step)];
+    TAdvObjImage &im = frameImages(f).objects[stepIndex(step)];
     if (im.made)
         return im;
     im.made = true;
@@ -746,8 +875,8 @@ TAdvObjImage &advObjImage(const CSpriteFrame *f, int step)
     if (!im.usable)
         return im;
     im.values.assign(n, 0);
-    im.pixels.assign(n, 0);
     f->DecodeAdvObj(step, im.values.data(), im.x, im.y, im.w, im.h);
+    ++g_imageWork.objectImagesMade;
     return im;
 }
 
@@ -762,16 +891,11 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
     TAdvObjImage &im = advObjImage(f, step);
     if (!im.usable)
         return false;
+    const unsigned short *pal = nullptr;
     if (!shadow) {
-        if (!_m_pTileImages)
-            _m_pTileImages = new TTileImages;
-        const TPal565Ptr &pal = refreshPal565(*_m_pTileImages, *_m_pPalette, _m_paletteStamp);
-        if (im.pal != pal) {
-            if (!im.pal || *im.pal != *pal)
-                for (size_t k = 0; k < im.values.size(); ++k)
-                    im.pixels[k] = (im.values[k] & 0x100) ? (*pal)[im.values[k] & 0xFF] : 0;
-            im.pal = pal;
-        }
+        if (!_m_pDrawState || _m_pDrawState->palStamp != _m_paletteStamp)
+            refreshPal565(_m_pDrawState, *_m_pPalette, _m_paletteStamp);
+        pal = _m_pDrawState->pal565->data();
     }
 
     // Drawn pixel (j, i) of the rectangle comes from (srcX + j, srcY + i) of
@@ -789,10 +913,9 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
     const int rows = static_cast<int>(span.i1 - i0);
     const size_t at = static_cast<size_t>((imageY + i0) * im.w + imageX + j0);
     const unsigned short *v = im.values.data() + at;
-    const unsigned short *p = im.pixels.data() + at;
     unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
     const framerender::TImageRowsJob job = {
-        shadow, flag, d, pitch, v, p, im.w, rows, n,
+        shadow, flag, d, pitch, v, pal, im.w, rows, n,
         framerender::TShade(CSpriteFrame::GetHalfMask(), CSpriteFrame::GetQuarterMask())};
     if (!framevec::drawImageRows(job))
         framerender::imageRowsOfAnyWidth(job);
@@ -801,27 +924,26 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
 
 bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
 {
-    if (!_m_pTileImages)
-        _m_pTileImages = new TTileImages;
-    TTileImages &c = *_m_pTileImages;
-    TTileBlock &b = c.blocks[stepIndex(step)][flipH];
+    if (!_m_pDrawState || _m_pDrawState->palStamp != _m_paletteStamp)
+        refreshPal565(_m_pDrawState, *_m_pPalette, _m_paletteStamp);
+    TTileEntries &e = _m_pDrawState->tiles[stepIndex(step)][flipH];
     const CSequence *seq = _m_pSequences[0];
-    if (b.seq != seq || b.numFrames != seq->GetNumFrames())
-        makeTileBlock(b, seq, step, flipH);
-    const TTileImageInfo &in = b.entry[static_cast<size_t>(frame)];
-    if (in.kind == TTileImageInfo::eNone)
+    if (e.seq != seq || e.numFrames != seq->GetNumFrames() || e.generation != g_imageGeneration)
+        resetTileEntries(e, seq);
+    TTileEntry &t = e.entry[static_cast<size_t>(frame)];
+    if (t.verified != g_colourGeneration)
+        verifyTileEntry(t, *_m_pDrawState, seq->GetFrame(frame), step, flipH);
+    if (t.kind == TTileImage::eNone)
         return false;
-    if (b.stamp != _m_paletteStamp)
-        colourTileBlock(b, *refreshPal565(c, *_m_pPalette, _m_paletteStamp), _m_paletteStamp);
 
-    const unsigned short *pixels = b.px + 2 * static_cast<size_t>(in.at);
-    const unsigned short *mask =
-        in.kind == TTileImageInfo::eOpaque ? nullptr : pixels + static_cast<size_t>(in.w) * in.h;
+    const int iw = t.w, ih = t.h;
+    const unsigned short *pixels = t.px;
+    const unsigned short *mask = t.kind == TTileImage::eOpaque ? nullptr : pixels + static_cast<size_t>(iw) * ih;
     // The whole tile inside the target (nearly every tile of a view).
-    if (srcX == 0 && srcY == 0 && w == in.w && h == in.h && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
+    if (srcX == 0 && srcY == 0 && w == iw && h == ih && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
         dstY <= targetHeight - h) {
-        const ptrdiff_t last = static_cast<ptrdiff_t>(in.h - 1) * in.w;
-        const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
+        const ptrdiff_t last = static_cast<ptrdiff_t>(ih - 1) * iw;
+        const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(iw) : iw;
         const unsigned short *s = flipV ? pixels + last : pixels;
         const unsigned short *m = mask ? (flipV ? mask + last : mask) : nullptr;
         unsigned short *d = targetRow(target, pitch, dstY) + dstX;
@@ -838,13 +960,13 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
     // flipped vertically.
     typedef long long ll;
     TImageSpan span;
-    if (!spanOf(span, srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, in.w, in.h))
+    if (!spanOf(span, srcX, srcY, w, h, dstX, dstY, targetWidth, targetHeight, iw, ih))
         return true;
     const ll j0 = span.j0, i0 = span.i0;
     const int n = static_cast<int>(span.j1 - j0), rows = static_cast<int>(span.i1 - i0);
-    const ll firstRow = flipV ? in.h - 1 - (srcY + i0) : srcY + i0;
-    const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(in.w) : in.w;
-    const size_t at = static_cast<size_t>(firstRow * in.w + srcX + j0);
+    const ll firstRow = flipV ? ih - 1 - (srcY + i0) : srcY + i0;
+    const ptrdiff_t rowStep = flipV ? -static_cast<ptrdiff_t>(iw) : iw;
+    const size_t at = static_cast<size_t>(firstRow * iw + srcX + j0);
     const unsigned short *s = pixels + at;
     const unsigned short *m = mask ? mask + at : nullptr;
     unsigned short *d = targetRow(target, pitch, dstY + i0) + (dstX + j0);
@@ -866,24 +988,29 @@ CSprite::TImageUse CSprite::GetImageUse(const std::vector<const CSprite *> &spri
 {
     TImageUse u;
     std::unordered_set<const CSpriteFrame *> frames;
-    for (const CSprite *s : sprites) {
-        if (s->_m_pTileImages)
-            for (const auto &bySize : s->_m_pTileImages->blocks)
-                for (const TTileBlock &b : bySize) {
-                    u.tileImages += b.image.size();
-                    u.tileBytes += b.bytes();
-                }
+    for (const CSprite *s : sprites)
         if (s->IsValidSeq(0))
             for (int i = 0; i < s->GetNumFrames(0); ++i)
                 frames.insert(s->GetFrame(0, i));
-    }
     for (const CSpriteFrame *f : frames)
-        if (const TFrameImages *kept = static_cast<const TFrameImages *>(f->GetDrawCache()))
+        if (const TFrameImages *kept = static_cast<const TFrameImages *>(f->GetDrawCache())) {
+            for (const auto &bySize : kept->tiles)
+                for (const TTileImage &im : bySize)
+                    if (im.kind == TTileImage::eOpaque || im.kind == TTileImage::eMasked) {
+                        ++u.tileImages;
+                        u.tileBytes += im.bytes;
+                    }
             for (const TAdvObjImage &im : kept->objects) {
                 u.objectImages += im.usable;
-                u.objectBytes += (im.values.capacity() + im.pixels.capacity()) * sizeof(unsigned short);
+                u.objectBytes += im.values.capacity() * sizeof(unsigned short);
             }
+        }
     return u;
+}
+
+CSprite::TImageWork CSprite::GetImageWork()
+{
+    return g_imageWork;
 }
 
 // ---------------------------------------------------------------------------

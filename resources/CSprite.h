@@ -102,9 +102,10 @@ public:
     void SetPalette(const TPalette16 &palette);
     void SetPalette(const TPalette24 &palette);
     void ResetPalette();
-    // Writing the palette through this pointer: the tiles drawn after the
-    // next palette call see the change (the call marks the tile images as
-    // out of date), so take the pointer afresh for every change.
+    // Writing the palette through this pointer: the images drawn after the
+    // next palette call see the change (the call marks the sprite's palette
+    // in the drawing format as out of date), so take the pointer afresh for
+    // every change.
     unsigned short *GetPalette()
     {
         ++_m_paletteStamp;
@@ -198,29 +199,38 @@ public:
 
     // The tile drawers (DrawTile, DrawTileScaled50, DrawTileScaled25 into a
     // raw target) draw raw and tileset frames of at most kMaxTileImageSide
-    // pixels a side from images of the frame at that size, made on first use
-    // and recoloured after every palette change; other frames go to the
-    // frame drawers. Either way the pixels are those of the frame drawers.
-    // A frame that several entries of the sequence name has one image.
+    // pixels a side from images of the frame at that size and mirroring,
+    // made on first use; other frames go to the frame drawers. The object
+    // drawers (DrawAdvObjWithFlag and DrawAdvObjShadow unmirrored, and their
+    // Scaled50 and Scaled25 forms, into a raw target) draw adventure-object
+    // frames from images of the frame at that size, made on first use.
+    // Either way the pixels are those of the frame drawers. The images are
+    // the frame's (see CSpriteFrame::GetDrawCache): one per frame, size and
+    // mirroring, whichever sprites and names draw it. They are coloured with
+    // the drawing sprite's palette as they are drawn: an object image piece
+    // by piece, a tile image (drawn whole) made again in the colours of a
+    // palette of other entries than the last one it was drawn with; a
+    // palette change itself costs its 256 entries.
     enum { kMaxTileImageSide = 64 };
-    // The object drawers (DrawAdvObjWithFlag and DrawAdvObjShadow unmirrored,
-    // and their Scaled50 and Scaled25 forms, into a raw target) draw
-    // adventure-object frames from images of the frame at that size, made on
-    // first use; the pixels are those of the frame drawers. These images
-    // are the frame's (see CSpriteFrame::GetDrawCache): one per frame and
-    // size, whichever sprites draw it; their colours are remade when a
-    // sprite whose palette differs from the one they were made with draws.
-    struct TTileImages;
+    // The sprite's palette in the drawing format and where its entries'
+    // tile images lie.
+    struct TDrawState;
     // What those images hold, over every size and mirroring: the images made
     // (tile images with pixels to draw, object images made and kept) and the
-    // bytes of their pixels, masks and palette indices. The object images of
-    // a frame that several of the sprites draw count once.
+    // bytes of their pixels, masks and palette indices. The images of a
+    // frame that several of the sprites draw count once.
     struct TImageUse {
         size_t tileImages = 0, tileBytes = 0;
         size_t objectImages = 0, objectBytes = 0;
     };
     TImageUse GetImageUse() const;
     static TImageUse GetImageUse(const std::vector<const CSprite *> &sprites);
+    // The images' work since the program started, over every sprite: the
+    // tile and object images made and the tile pixels coloured.
+    struct TImageWork {
+        size_t tileImagesMade = 0, objectImagesMade = 0, tilePixelsColoured = 0;
+    };
+    static TImageWork GetImageWork();
 
 private:
     CSprite(const CSprite &) = delete;
@@ -229,7 +239,7 @@ private:
     bool _drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const;
     bool _drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT, CV_SPRITE_RAW) const;
 
-    mutable TTileImages *_m_pTileImages;
+    mutable TDrawState *_m_pDrawState;
     unsigned int _m_paletteStamp; // changes with every change of the palette
     CSequence **_m_pSequences;
     TPalette16 *_m_pPalette;

@@ -651,9 +651,87 @@ bool framevec::drawAdvObj(int S, const unsigned short *pal, int encoding, bool m
 
 namespace {
 
+// A palette in the drawing format (256 RGB565 entries), 32 entries to a
+// register.
+struct TVecPal565 {
+    __m512i t[8];
+};
+
+CV_VECTOR_TARGET inline void loadVecPal565(TVecPal565 &t, const unsigned short *pal565)
+{
+    for (int k = 0; k < 8; ++k)
+        t.t[k] = _mm512_loadu_si512(pal565 + 32 * k);
+}
+
+// The entries of 32 word indices (their low 8 bits; the others are not
+// looked at): bits 0 to 5 pick a word of a pair of registers, bits 6 and 7
+// the pair.
+CV_VECTOR_TARGET inline __m512i lookup565(const TVecPal565 &t, __m512i idx)
+{
+    const __m512i q0 = _mm512_permutex2var_epi16(t.t[0], idx, t.t[1]);
+    const __m512i q1 = _mm512_permutex2var_epi16(t.t[2], idx, t.t[3]);
+    const __m512i q2 = _mm512_permutex2var_epi16(t.t[4], idx, t.t[5]);
+    const __m512i q3 = _mm512_permutex2var_epi16(t.t[6], idx, t.t[7]);
+    const __mmask32 bit6 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(0x40));
+    const __mmask32 bit7 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(0x80));
+    return _mm512_mask_blend_epi16(bit7, _mm512_mask_blend_epi16(bit6, q0, q1), _mm512_mask_blend_epi16(bit6, q2, q3));
+}
+
+// objectImageRows: 32 pixels at a time, the literal pixels looked up in the
+// palette and stored, then the flag pixels; the others are not written.
+template <int N, bool hasFlag>
+CV_VECTOR_TARGET inline void vecObjectImageRows(const TImageRowsJob &j)
+{
+    TVecPal565 t;
+    loadVecPal565(t, j.pal565);
+    const int n = N ? N : j.n;
+    const __m512i literal = _mm512_set1_epi16(0x100), flagCode = _mm512_set1_epi16(0x200 | 5);
+    const __m512i flag = _mm512_set1_epi16(static_cast<short>(convert555to565(j.flag)));
+    const unsigned short *v = j.v;
+    unsigned short *d = j.d;
+    for (int r = 0; r < j.rows; ++r, v += j.stride, d = rowPtr(d, j.pitch, 1))
+        for (int k = 0; k < n; k += 32) {
+            const __mmask32 in = n - k >= 32 ? static_cast<__mmask32>(~0u) : lowWords(n - k);
+            const __m512i x = _mm512_maskz_loadu_epi16(in, v + k);
+            _mm512_mask_storeu_epi16(d + k, _mm512_mask_test_epi16_mask(in, x, literal), lookup565(t, x));
+            if (hasFlag)
+                _mm512_mask_storeu_epi16(d + k, _mm512_mask_cmpeq_epi16_mask(in, x, flagCode), flag);
+        }
+}
+
+template <bool hasFlag>
+CV_VECTOR_TARGET void vecObjectImageRowsOfAnyWidth(const TImageRowsJob &j)
+{
+    switch (j.n) {
+    case 32: vecObjectImageRows<32, hasFlag>(j); break;
+    case 16: vecObjectImageRows<16, hasFlag>(j); break;
+    case 8: vecObjectImageRows<8, hasFlag>(j); break;
+    default: vecObjectImageRows<0, hasFlag>(j); break;
+    }
+}
+
 CV_VECTOR_TARGET void vecImageRows(const TImageRowsJob &j)
 {
-    imageRowsOfAnyWidth(j);
+    if (j.shadow)
+        imageRowsOfAnyWidth(j);
+    else if (j.flag != 0)
+        vecObjectImageRowsOfAnyWidth<true>(j);
+    else
+        vecObjectImageRowsOfAnyWidth<false>(j);
+}
+
+CV_VECTOR_TARGET void vecColourIndices(const unsigned short *pal565, const unsigned char *idx,
+                                       const unsigned short *mask, unsigned short *px, size_t n)
+{
+    TVecPal565 t;
+    loadVecPal565(t, pal565);
+    for (size_t k = 0; k < n; k += 32) {
+        const __mmask32 in = n - k >= 32 ? static_cast<__mmask32>(~0u) : lowWords(static_cast<int>(n - k));
+        __m512i c = lookup565(t, _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(in, idx + k)));
+        if (mask)
+            c = _mm512_and_si512(c, _mm512_maskz_loadu_epi16(in, mask + k));
+        _mm512_mask_storeu_epi16(px + k, in, c);
+    }
 }
 
 } // namespace
@@ -666,9 +744,24 @@ bool framevec::drawImageRows(const TImageRowsJob &j)
     return true;
 }
 
+bool framevec::colourIndices(const unsigned short *pal565, const unsigned char *idx, const unsigned short *mask,
+                             unsigned short *px, size_t n)
+{
+    if (!vectorDrawingAvailable())
+        return false;
+    vecColourIndices(pal565, idx, mask, px, n);
+    return true;
+}
+
 #else
 
 bool framevec::drawImageRows(const TImageRowsJob &)
+{
+    return false;
+}
+
+bool framevec::colourIndices(const unsigned short *, const unsigned char *, const unsigned short *, unsigned short *,
+                             size_t)
 {
     return false;
 }

@@ -97,31 +97,28 @@ inline unsigned short *rowPtr(unsigned short *target, int pitch, int y)
 }
 
 // Rows of a kept object image (CSprite's images of adventure-object frames:
-// 0x100 | index, 0x200 | code or 0 per pixel, and the colours of the literal
-// pixels) over a target: rows rows of n pixels (N when N is not 0: the whole
-// rows of a 32, 16 or 8 pixel cell), from v and p (stride pixels apart) to
-// d (pitch bytes apart). Object rows paint the literal pixels in their
-// colours and the flag pixels (code 5) in flag565 when hasFlag, leaving the
-// rest; shadow rows darken the pixels of code 1 to three quarters and those
-// of code 4 to one half. Both work out every pixel, so that the loops need
-// no branch; they are inlined where they are used, so that the vector paths
+// 0x100 | index, 0x200 | code or 0 per pixel) over a target: rows rows of n
+// pixels (N when N is not 0: the whole rows of a 32, 16 or 8 pixel cell),
+// from v (stride pixels apart) to d (pitch bytes apart). Object rows paint
+// the literal pixels in their colours of pal565 (256 entries) and the flag
+// pixels (code 5) in flag565 when hasFlag, leaving the rest; shadow rows
+// darken the pixels of code 1 to three quarters and those of code 4 to one
+// half. They are inlined where they are used, so that the vector paths
 // compile them for their instructions.
 template <int N, bool hasFlag>
 inline __attribute__((always_inline)) void objectImageRows(unsigned short *d, int pitch, const unsigned short *v,
-                                                           const unsigned short *p, ptrdiff_t stride, int rows,
+                                                           const unsigned short *pal565, ptrdiff_t stride, int rows,
                                                            int n, unsigned short flag565)
 {
     if (N)
         n = N;
-    for (int r = 0; r < rows; ++r, v += stride, p += stride, d = rowPtr(d, pitch, 1))
+    for (int r = 0; r < rows; ++r, v += stride, d = rowPtr(d, pitch, 1))
         for (int k = 0; k < n; ++k) {
-            const unsigned short lit = (v[k] & 0x100) ? 0xFFFF : 0;
-            unsigned short out = static_cast<unsigned short>((d[k] & ~lit) | p[k]);
-            if (hasFlag) {
-                const unsigned short f = v[k] == (0x200 | 5) ? 0xFFFF : 0;
-                out = static_cast<unsigned short>((out & ~f) | (flag565 & f));
-            }
-            d[k] = out;
+            const unsigned short x = v[k];
+            if (x & 0x100)
+                d[k] = pal565[x & 0xFF];
+            else if (hasFlag && x == (0x200 | 5))
+                d[k] = flag565;
         }
 }
 
@@ -148,7 +145,8 @@ struct TImageRowsJob {
     unsigned short flag;
     unsigned short *d;
     int pitch;
-    const unsigned short *v, *p;
+    const unsigned short *v;
+    const unsigned short *pal565; // the palette of the literal pixels (unused for a shadow)
     ptrdiff_t stride;
     int rows, n;
     TShade shade;
@@ -160,9 +158,9 @@ inline __attribute__((always_inline)) void imageRows(const TImageRowsJob &j)
     if (j.shadow)
         shadowImageRows<N>(j.d, j.pitch, j.v, j.stride, j.rows, j.n, j.shade);
     else if (j.flag != 0)
-        objectImageRows<N, true>(j.d, j.pitch, j.v, j.p, j.stride, j.rows, j.n, convert555to565(j.flag));
+        objectImageRows<N, true>(j.d, j.pitch, j.v, j.pal565, j.stride, j.rows, j.n, convert555to565(j.flag));
     else
-        objectImageRows<N, false>(j.d, j.pitch, j.v, j.p, j.stride, j.rows, j.n, 0);
+        objectImageRows<N, false>(j.d, j.pitch, j.v, j.pal565, j.stride, j.rows, j.n, 0);
 }
 
 // The rows of any width, whole cell rows in fixed widths.
@@ -174,6 +172,19 @@ inline __attribute__((always_inline)) void imageRowsOfAnyWidth(const TImageRowsJ
     case 8: imageRows<8>(j); break;
     default: imageRows<0>(j); break;
     }
+}
+
+// n pixels of an image coloured: px[k] gets entry idx[k] of pal565 (256
+// entries), and with a mask, only where mask[k] is 0xFFFF (0 elsewhere).
+inline void colourIndices(const unsigned short *pal565, const unsigned char *idx, const unsigned short *mask,
+                          unsigned short *px, size_t n)
+{
+    if (mask)
+        for (size_t k = 0; k < n; ++k)
+            px[k] = static_cast<unsigned short>(pal565[idx[k]] & mask[k]);
+    else
+        for (size_t k = 0; k < n; ++k)
+            px[k] = pal565[idx[k]];
 }
 
 // One clipped drawing: the frame's stored pixels from (srcX, srcY) relative
@@ -213,6 +224,9 @@ bool drawAdvObj(int S, const unsigned short *pal, int encoding, bool mirrored, c
                 bool hasFlag, unsigned short flag565);
 // The rows of a kept object image.
 bool drawImageRows(const framerender::TImageRowsJob &j);
+// framerender::colourIndices.
+bool colourIndices(const unsigned short *pal565, const unsigned char *idx, const unsigned short *mask,
+                   unsigned short *px, size_t n);
 
 } // namespace framevec
 

@@ -773,6 +773,126 @@ TEST_F(SpriteTest, ObjectImagesAreTheFramesWhicheverSpritesDrawThem)
     }
 }
 
+namespace {
+
+// Frames shared by seven sprites of one member (seven names of one tileset
+// member, or of one object member), every other sprite with a palette of
+// other entries.
+struct SharedFrameKind {
+    const char *what;
+    int kind, encoding;
+    bool tiles;
+};
+const SharedFrameKind kSharedFrameKinds[] = {
+    {"raw tiles", 69, eEncodeRaw, true},
+    {"tileset-encoded tiles", 69, eEncodeTilesetRLE, true},
+    {"objects with shadow and flag codes", 67, eEncodeAdvObjRLE, false},
+};
+
+// Entry i drawn by s in 32 x 32 pieces of its 64 x 64 frame, as a map view
+// draws neighbouring cells (some cut at the target's edges; tiles mirrored
+// either way), and whole at half size, into real; the same through the
+// frame drawers with s's palette into want.
+void drawPieces(const SharedFrameKind &k, const CSprite &s, int i, unsigned short *real, unsigned short *want)
+{
+    const CSpriteFrame &f = *s.GetFrame(0, i);
+    const TPalette16 pal(s.GetPalette());
+    for (int p = 0; p < 4; ++p) {
+        const int sx = 32 * (p % 2), sy = 32 * (p / 2);
+        const int dx = sx ? 62 : -10, dy = sy ? 20 : -12;
+        if (k.tiles) {
+            const bool flipH = p % 2 == 1, flipV = p == 3;
+            s.DrawTile(i, sx, sy, 32, 32, real, dx, dy, 80, 80, 160, flipH, flipV);
+            f.DrawTile(sx, sy, 32, 32, want, dx, dy, 80, 80, 160, pal, flipH, flipV);
+        } else {
+            s.DrawAdvObjShadow(i, sx, sy, 32, 32, real, dx, dy, 80, 80, 160, false);
+            f.DrawAdvObjShadow(sx, sy, 32, 32, want, dx, dy, 80, 80, 160, pal, false);
+            s.DrawAdvObjWithFlag(i, sx, sy, 32, 32, real, dx, dy, 80, 80, 160, 0x7C00, false);
+            f.DrawAdvObjWithFlag(sx, sy, 32, 32, want, dx, dy, 80, 80, 160, pal, 0x7C00, false);
+        }
+    }
+    if (k.tiles) {
+        s.DrawTileScaled50(i, 0, 0, 32, 32, real, 40, 44, 80, 80, 160, true, false);
+        f.DrawTileScaled50(0, 0, 32, 32, want, 40, 44, 80, 80, 160, pal, true, false);
+    } else {
+        s.DrawAdvObjWithFlagScaled50(i, 0, 0, 32, 32, real, 40, 44, 80, 80, 160, 0x03E0);
+        f.DrawAdvObjWithFlagScaled50(0, 0, 32, 32, want, 40, 44, 80, 80, 160, pal, 0x03E0);
+    }
+}
+
+} // namespace
+
+// One set of images, whichever sprites and palettes draw the frames: made
+// once, and coloured only as they are drawn with a palette of other entries
+// (for tiles, once per such palette; objects piece by piece); a colour-cycle
+// step of one sprite colours nothing and shows in its next drawing only.
+// With the vector paths where the processor has them, and without.
+TEST_F(SpriteTest, ImagesAreMadeOncePerFrameWhicheverSpritesAndPalettesDrawThem)
+{
+    const bool wasInUse = CSpriteFrame::VectorDrawingInUse();
+    const int distinct = 4, kSprites = 7;
+    for (const SharedFrameKind &k : kSharedFrameKinds) {
+        SCOPED_TRACE(k.what);
+        const std::vector<unsigned char> bytes =
+            entriesDef(k.kind, frameBlocks(distinct, k.encoding), entries(distinct, "n", true, true));
+        std::vector<CSprite *> sprites;
+        for (int i = 0; i < kSprites; ++i) {
+            sprites.push_back(decode(bytes));
+            ASSERT_NE(sprites.back(), nullptr);
+            ASSERT_EQ(sprites.back()->GetFrame(0, 0), sprites[0]->GetFrame(0, 0));
+            if (i % 2) {
+                TPalette16 other(static_cast<const CSprite *>(sprites.back())->GetPalette());
+                for (unsigned short &e : other.m_entries)
+                    e = static_cast<unsigned short>(e ^ 0x2D6B);
+                sprites.back()->SetPalette(other);
+            }
+        }
+        // the sprites of the first palette, then those of the other
+        std::vector<CSprite *> order;
+        for (int first : {0, 1})
+            for (int i = first; i < kSprites; i += 2)
+                order.push_back(sprites[static_cast<size_t>(i)]);
+        const CSprite::TImageWork before = CSprite::GetImageWork();
+        for (bool vector : {true, false}) {
+            CSpriteFrame::EnableVectorDrawing(vector && wasInUse);
+            for (int round = 0; round < 2; ++round) {
+                if (round == 1) {
+                    const size_t coloured = CSprite::GetImageWork().tilePixelsColoured;
+                    sprites[0]->ColorCycle(20, 40, 3);
+                    EXPECT_EQ(CSprite::GetImageWork().tilePixelsColoured, coloured);
+                }
+                for (int i = 0; i < distinct; ++i)
+                    for (size_t n = 0; n < order.size(); ++n) {
+                        std::vector<unsigned short> real = canvas(), want = canvas();
+                        drawPieces(k, *order[n], i, real.data(), want.data());
+                        ASSERT_EQ(real, want) << "vector " << vector << ", round " << round << ", entry " << i
+                                              << ", sprite " << n;
+                    }
+            }
+        }
+        CSpriteFrame::EnableVectorDrawing(wasInUse);
+        const CSprite::TImageWork after = CSprite::GetImageWork();
+        const CSprite::TImageUse all =
+            CSprite::GetImageUse(std::vector<const CSprite *>(sprites.begin(), sprites.end()));
+        const CSprite::TImageUse one = sprites[0]->GetImageUse();
+        const size_t images = static_cast<size_t>(distinct) * (k.tiles ? 3 : 2);
+        EXPECT_EQ(k.tiles ? all.tileImages : all.objectImages, images);
+        EXPECT_EQ(all.tileBytes + all.objectBytes, one.tileBytes + one.objectBytes);
+        EXPECT_EQ(after.tileImagesMade + after.objectImagesMade - before.tileImagesMade - before.objectImagesMade,
+                  images);
+        // Each palette that draws in a round colours an entry's images once
+        // (the sprites of equal entries draw in a row): two in the first
+        // round, three once the first sprite has a cycled palette of its own.
+        const size_t imagePixels = k.tiles ? 2 * 64 * 64 + 32 * 32 : 0;
+        EXPECT_EQ(after.tilePixelsColoured - before.tilePixelsColoured, (2 + 3 + 3 + 3) * distinct * imagePixels);
+        for (CSprite *s : sprites) {
+            store.releaseSprite(*s);
+            delete s;
+        }
+        EXPECT_TRUE(store.frames.empty());
+    }
+}
+
 TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
 {
     // one 64 x 64 frame among small ones: a small frame's image is small
@@ -791,7 +911,8 @@ TEST_F(SpriteTest, EachTileImageTakesTheSizeOfItsOwnFrame)
             }));
         const CSprite::TImageUse use = s->GetImageUse();
         EXPECT_EQ(use.tileImages, static_cast<size_t>(k + 1));
-        EXPECT_EQ(use.tileBytes, 3 * 2 * (64 * 64 + 4 * static_cast<size_t>(k)));
+        // a pixel and its palette index each (opaque frames need no mask)
+        EXPECT_EQ(use.tileBytes, (2 + 1) * (64 * 64 + 4 * static_cast<size_t>(k)));
         store.releaseSprite(*s);
         delete s;
     }
