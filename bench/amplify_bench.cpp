@@ -40,6 +40,7 @@
 #include "support/SpriteFrameStore.h"
 #include "support/TestObjectFactory.h"
 
+#include "Artifact.h"
 #include "Bitmap.h"
 #include "BenchGameFolder.h"
 #include "BenchTempFolder.h"
@@ -752,6 +753,34 @@ void BM_EditorTexts(benchmark::State &state)
             });
 }
 
+void BM_EditorTextLongLine(benchmark::State &state)
+{
+    runCase(state, "interface texts (editor.txt, MapEditorText)",
+            "the generated member, a copied text (kNameStr) N characters longer, read already", [](int n) {
+                baseFolder();
+                const TBytes original = generatedMember(gamegen::addInterfaceTextMembers, "editor.txt");
+                std::string text(original.begin(), original.end());
+                // Line 2 + the slot of kNameStr: its text goes into a table.
+                std::size_t at = 0;
+                for (int line = 0; line < 2 + _eGeneral_kNameStr; ++line)
+                    at = text.find('\n', at) + 1;
+                text.insert(at, std::string(static_cast<size_t>(n), 'e'));
+                // The member is read before the measure: what loading the
+                // texts holds beside it is what the row shows.
+                auto member = std::make_shared<const TTextResource>("editor.txt", static_cast<int32_t>(text.size()),
+                                                                    text.data());
+                TInput in;
+                in.bytes = text.size();
+                in.read = [member] { SText::loadFrom(*member); };
+                in.cleanup = [original] {
+                    const TTextResource good("editor.txt", static_cast<int32_t>(original.size()),
+                                             reinterpret_cast<const char *>(original.data()));
+                    SText::loadFrom(good);
+                };
+                return in;
+            });
+}
+
 void BM_NameTable(benchmark::State &state)
 {
     runCase(state, "name tables (restypes.txt)", "the generated member, its first name N characters longer, compressed",
@@ -778,6 +807,24 @@ void BM_RulesTable(benchmark::State &state)
                     "crtraits.txt", 2, b, [] { InitializeCreatureTypeTraitsTable(); },
                     [] { InitializeCreatureTypeTraitsTable(); });
             });
+}
+
+void BM_RulesTableEmptyRows(benchmark::State &state)
+{
+    runCase(state, "rules tables (artraits.txt)", "the generated member and N empty lines, compressed", [](int n) {
+        const TBytes original = generatedMember(gamegen::addRulesTableMembers, "artraits.txt");
+        const TBytes slots = generatedMember(gamegen::addRulesTableMembers, "artslots.txt");
+        TBytes b(original);
+        for (int i = 0; i < n; ++i) {
+            b.push_back('\r');
+            b.push_back('\n');
+        }
+        gamegen::GameFolder f;
+        f.addBitmap("artraits.txt", 2, b);
+        f.addBitmap("artslots.txt", 2, slots);
+        return inFolder(
+            f, [] { InitializeArtifactTraitsTable(); }, compressedSize(b), [] { InitializeArtifactTraitsTable(); });
+    });
 }
 
 void BM_TemplateTable(benchmark::State &state)
@@ -1362,8 +1409,10 @@ CV_AMPLIFY(BM_TextTable, 1 << 18);
 CV_AMPLIFY(BM_Spreadsheet, 1 << 20);
 CV_AMPLIFY(BM_SpreadsheetRows, 1 << 18);
 CV_AMPLIFY(BM_EditorTexts, 1 << 20);
+CV_AMPLIFY(BM_EditorTextLongLine, 1 << 20);
 CV_AMPLIFY(BM_NameTable, 1 << 20);
 CV_AMPLIFY(BM_RulesTable, 4096);
+CV_AMPLIFY(BM_RulesTableEmptyRows, 1 << 19);
 CV_AMPLIFY(BM_TemplateTable, 2000);
 CV_AMPLIFY(BM_Picture8, 512);
 CV_AMPLIFY(BM_Picture24, 256);

@@ -5,6 +5,7 @@
 
 #include "Assert.h"
 #include "Error.h"
+#include "GameMapFile.h"
 #include "GzBuf.h"
 #include "MapEditorText.h"
 #include "RawStream.h"
@@ -173,6 +174,8 @@ TGameMap *TMapDoc::_readMapFile(const char *path)
         throw;
     } catch (const TAllocationFailure &) {
         throw;
+    } catch (const TMapGameDataFailure &e) {
+        throw TMapDocGameDataFailure(e.what());
     } catch (const std::exception &e) {
         throw TMapDocLoadFailure(true, e.what());
     }
@@ -259,6 +262,9 @@ bool TMapDoc::openReporting(const char *path, const std::function<void()> &befor
     } catch (const TMapDocNotAMapFile &e) {
         // The message names the file: shown in the file names' own encoding.
         _showMessage(fileNameToUtf8(e.what()).c_str());
+    } catch (const TMapDocGameDataFailure &e) {
+        // The message names members of the game's archive (game text).
+        _showMessage(gameTextToUtf8(e.what()).c_str());
     } catch (const TMapDocLoadFailure &) {
         if (kInvalidMapFileStr != nullptr)
             _showMessage(gameTextToUtf8(kInvalidMapFileStr).c_str());

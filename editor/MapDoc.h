@@ -81,6 +81,15 @@ public:
     explicit TMapDocNotAMapFile(const std::string &message) : TMapDocLoadFailure(true, message) {}
 };
 
+// The file is a sound map, but the game folder cannot hold every object it
+// stores (a mask member is missing, and the object would be lost). The
+// detail says which members and objects; it is shown as it is, since the
+// interface texts have no words for it.
+class TMapDocGameDataFailure : public TMapDocLoadFailure {
+public:
+    explicit TMapDocGameDataFailure(const std::string &message) : TMapDocLoadFailure(true, message) {}
+};
+
 // A map file could not be written; the old file is unchanged. A load
 // failure too, for callers that catch every failure of the file commands.
 class TMapDocSaveFailure : public TMapDocLoadFailure {

@@ -6,7 +6,11 @@
 // any older version too and refuses, with one TMapLoadFailure naming what is
 // wrong and where, every body the map could not hold: it never hands a
 // stored value to an asserting setter or bookkeeping update, and never sizes
-// anything from a stored count.
+// anything from a stored count. It drops an object that lies wholly
+// outside the map, but never one that lies there only because its image's
+// mask member is missing and "default.msk" stands in for its footprint:
+// such a map is refused naming the members (TMapGameDataFailure), so that
+// no object is lost without a word.
 
 #include "GameMapFile.h"
 #include "GameMapImpl.h"
@@ -22,6 +26,7 @@
 #include "Town.h"
 #include "UniqueSet.h"
 
+#include <map>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -44,6 +49,18 @@ std::string loadFailureMessage(const std::string &reason, long long offset, long
 TMapLoadFailure::TMapLoadFailure(const std::string &reason, long long offset, long long objectIndex)
     : TRuntimeError(loadFailureMessage(reason, offset, objectIndex)), _m_reason(reason), _m_offset(offset),
       _m_objectIndex(objectIndex)
+{
+}
+
+TMapLoadFailure::TMapLoadFailure(const std::string &message, const std::string &reason, long long offset,
+                                 long long objectIndex)
+    : TRuntimeError(message), _m_reason(reason), _m_offset(offset), _m_objectIndex(objectIndex)
+{
+}
+
+TMapGameDataFailure::TMapGameDataFailure(const std::string &reason, long long offset, long long objectIndex)
+    : TMapLoadFailure("The map cannot be opened with this game folder: " + reason + ".", reason, offset,
+                      objectIndex)
 {
 }
 
@@ -115,6 +132,10 @@ public:
     explicit TBodyReader(std::streambuf *pSource) : m_buf(pSource), m_is(&m_buf), m_objectIndex(-1) {}
 
     [[noreturn]] void fail(const std::string &reason) const { failAt(reason, m_buf.consumed()); }
+    [[noreturn]] void failGameData(const std::string &reason, long long objectIndex) const
+    {
+        throw TMapGameDataFailure(reason, m_buf.consumed(), objectIndex);
+    }
     // For a fault found after reading on: the offset where the faulty field
     // ends.
     [[noreturn]] void failAt(const std::string &reason, long long offset) const
@@ -323,6 +344,57 @@ struct TEntryHead {
     unsigned int y;
     unsigned int level;
     int templateIndex;
+};
+
+// The objects that missing mask members would drop: an object is dropped
+// when it lies wholly outside the map, and one whose image has no mask
+// member of its own may lie there only because "default.msk" stands in for
+// its footprint. Such objects are gathered by member, each member once in
+// the order first met (what is held grows with the distinct images of the
+// template table, not with the objects), and the map is refused naming them.
+class TStandInDrops {
+public:
+    void add(const TObjectType &objType, long long entry, const TEntryHead &head)
+    {
+        auto found = m_indexOfImage.find(objType.getImageNum());
+        if (found == m_indexOfImage.end()) {
+            found = m_indexOfImage.emplace(objType.getImageNum(), m_members.size()).first;
+            m_members.push_back({TObjectType::maskMemberOf(objType.getImageName()), 0, entry, head});
+        }
+        ++m_members[found->second].count;
+    }
+    bool empty() const { return m_members.empty(); }
+    long long firstEntry() const { return m_members.front().firstEntry; }
+
+    std::string reason() const
+    {
+        const std::size_t kNamed = 4;
+        std::string text = std::string("the sprite archive has no mask member") +
+                           (m_members.size() > 1 ? "s " : " ");
+        for (std::size_t i = 0; i < m_members.size() && i < kNamed; ++i) {
+            const TMember &m = m_members[i];
+            if (i > 0)
+                text += ", ";
+            text += "\"" + m.name + "\" (" + std::to_string(m.count) + (m.count > 1 ? " objects, the first" : " object") +
+                    " at (" + std::to_string(m.first.x) + ", " + std::to_string(m.first.y) + ") on level " +
+                    std::to_string(m.first.level) + ")";
+        }
+        if (m_members.size() > kNamed)
+            text += " and " + std::to_string(m_members.size() - kNamed) + " more";
+        return text + ", and with the footprint of \"default.msk\" standing in " +
+               (m_members.size() > 1 || m_members.front().count > 1 ? "these objects" : "the object") +
+               " would lie wholly outside the map and be lost";
+    }
+
+private:
+    struct TMember {
+        std::string name;
+        long long count;
+        long long firstEntry;
+        TEntryHead first;
+    };
+    std::map<unsigned int, std::size_t> m_indexOfImage;
+    std::vector<TMember> m_members;
 };
 
 void writeEntryHead(TRawOStream &os, const TTilePoint &loc, bool bSecondLayer, unsigned int templateIndex)
@@ -741,6 +813,7 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
         }
         const int numEntries = readLong(&is);
         long long used = 0;
+        TStandInDrops standInDrops;
         TEntryHead head;
         if (numEntries > 0)
             head = readEntryHead(is);
@@ -756,10 +829,13 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
             const bool bSecondLayer = head.level != 0;
             TObjectPtr pObj(_createObject(objType, &is, version, allocateObject));
 
-            // An object wholly right of or below the map is dropped.
+            // An object wholly right of or below the map is dropped; but not
+            // one that lies there only by the stand-in for a missing mask.
             const long long w = objType.getWidth(), h = objType.getHeight();
             const long long lastX = static_cast<long long>(head.x) - w + 1, lastY = static_cast<long long>(head.y) - h + 1;
             if (lastX >= static_cast<long long>(getSide()) || lastY >= static_cast<long long>(getSide())) {
+                if (objType.hasStandInMask())
+                    standInDrops.add(objType, used, head);
                 if (++used < numEntries)
                     head = readEntryHead(is);
                 continue;
@@ -808,6 +884,8 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
                 head = readEntryHead(is);
         }
         r.m_objectIndex = -1;
+        if (!standInDrops.empty())
+            r.failGameData(standInDrops.reason(), standInDrops.firstEntry());
 
         readTimedEvents(r, &pprops().m_timedEvents);
         readTrailingBytes(r);

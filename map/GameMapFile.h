@@ -27,10 +27,26 @@ public:
     long long getOffset() const { return _m_offset; }
     long long getObjectIndex() const { return _m_objectIndex; }
 
+protected:
+    // A failure with a message of its own.
+    TMapLoadFailure(const std::string &message, const std::string &reason, long long offset, long long objectIndex);
+
 private:
     std::string _m_reason;
     long long _m_offset;
     long long _m_objectIndex;
+};
+
+// The body is sound, but the game folder cannot hold every object it
+// stores: the image of an object has no mask member of its own in the
+// sprite archive, and with "default.msk" standing in the object would lie
+// wholly outside the map and be dropped. The open refuses the map rather
+// than lose objects without a word; the message names the missing members
+// and where the first object of each stands. The object index is the first
+// such object's entry.
+class TMapGameDataFailure : public TMapLoadFailure {
+public:
+    TMapGameDataFailure(const std::string &reason, long long offset, long long objectIndex);
 };
 
 // The text export could not be written out (a full disk, a closed stream):

@@ -33,7 +33,7 @@ void InitializeArtifactTraitsTableFrom(const TSpreadsheetResource &artifacts, co
         const TSpreadsheetResource *sheet = &artifacts;
         std::vector<const char *> cells;
         for (int a = 0; a < kNumArtifacts; ++a) {
-            const std::vector<char *> &row = cvrules::requireRow(*sheet, a + 2, 22, member, "Artifact");
+            const TSpreadsheetResource::TRow row = cvrules::requireRow(*sheet, a + 2, 22, member, "Artifact");
             cells.push_back(row[0]);
             std::bitset<18> mask;
             // The slot columns run backwards: column 2 is slot 17, column 19 slot 0.

@@ -49,7 +49,7 @@ bool InitializeCreatureTypeTraitsTable()
     TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(kMember, 151, "CreatureType", 0);
     std::vector<const char *> cells;
     for (int c = 0; c < kNumCreatureAndSiegeWeaponTypes; ++c) {
-        const std::vector<char *> &row = cvrules::requireRow(*sheet, rowOf(c), 23, kMember, "CreatureType");
+        const TSpreadsheetResource::TRow row = cvrules::requireRow(*sheet, rowOf(c), 23, kMember, "CreatureType");
         cells.push_back(row[0]);
         cells.push_back(row[1]);
     }

@@ -22,12 +22,6 @@ const std::size_t kMaxImageNameLength = 255;
 // A mask member: width, height (signed bytes), placed and shadow masks.
 const int kMaskMemberSize = 14;
 
-std::string maskMemberName(const std::string &imageName)
-{
-    std::string::size_type dot = imageName.rfind('.');
-    return (dot == std::string::npos ? imageName : imageName.substr(0, dot)) + ".msk";
-}
-
 TObjectType::TCellMask maskFromBytes(const unsigned char *bytes)
 {
     TObjectType::TCellMask m;
@@ -36,16 +30,32 @@ TObjectType::TCellMask maskFromBytes(const unsigned char *bytes)
     return m;
 }
 
+// Selects a mask member for reading: true when it is selected, false when
+// the sprite archive does not list it. A member the archive lists but
+// cannot read (its entry runs into the next member's bytes, its stream is
+// damaged) is damage, refused by name like a member cut short: it is never
+// taken for a missing one, whose image would get the default's footprint.
+bool selectMaskMember(const std::string &member)
+{
+    if (ResourceManager::PointToSpriteResource(member.c_str()))
+        return true;
+    if (ResourceManager::IsSpriteResourceListed(member.c_str()))
+        throw TObjectType::TBadTemplate("The mask member \"" + member +
+                                        "\" is damaged: the sprite archive cannot read it.");
+    return false;
+}
+
 // Reads the image's mask member (or "default.msk"). A member that exists
-// but cannot be used (cut short, or a size outside 1..8 by 1..6 other than
-// 0 x 0, which means no mask) is refused.
+// but cannot be used (unreadable, cut short, or a size outside 1..8 by 1..6
+// other than 0 x 0, which means no mask) is refused.
 TObjectType::_TImageInfo readImageInfo(const std::string &imageName)
 {
     TObjectType::_TImageInfo info;
-    std::string member = maskMemberName(imageName);
-    if (!ResourceManager::PointToSpriteResource(member.c_str())) {
+    std::string member = TObjectType::maskMemberOf(imageName);
+    if (!selectMaskMember(member)) {
+        info.standIn = true;
         member = "default.msk";
-        if (!ResourceManager::PointToSpriteResource(member.c_str()))
+        if (!selectMaskMember(member))
             return info;
     }
     unsigned char bytes[kMaskMemberSize];
@@ -188,6 +198,18 @@ TObjectType &TObjectType::setImageName(const std::string &name)
 }
 
 std::string TObjectType::getImageName() const { return getImageNameOf(_m_imageNum); }
+
+std::string TObjectType::maskMemberOf(const std::string &imageName)
+{
+    std::string::size_type dot = imageName.rfind('.');
+    return (dot == std::string::npos ? imageName : imageName.substr(0, dot)) + ".msk";
+}
+
+bool TObjectType::hasStandInMask() const
+{
+    const std::vector<_TImageInfo> &infos = _getAImageInfo();
+    return _m_imageNum < infos.size() && infos[_m_imageNum].standIn;
+}
 
 TObjectType &TObjectType::setBCellPassable(unsigned int x, unsigned int y, bool value)
 {

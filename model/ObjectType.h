@@ -84,6 +84,9 @@ public:
         unsigned int height = 0;
         TCellMask placed;
         TCellMask shadow;
+        // The sprite archive has no mask member of the image's own: the
+        // size and cells are those of "default.msk" (none without it).
+        bool standIn = false;
     };
 
     TObjectType();
@@ -91,6 +94,13 @@ public:
     TObjectType &setImageName(const std::string &name);
     std::string getImageName() const;
     unsigned int getImageNum() const { return _m_imageNum; }
+    // The name of an image's mask member: the image name with its extension
+    // (from the last '.') replaced by ".msk", or ".msk" appended.
+    static std::string maskMemberOf(const std::string &imageName);
+    // Whether the image's own mask member is missing from the sprite
+    // archive, so that the template's size and cells are the stand-in's of
+    // "default.msk" and may differ from the footprint the image was made for.
+    bool hasStandInMask() const;
     unsigned int getWidth() const { return _m_width; }
     unsigned int getHeight() const { return _m_height; }
 

@@ -36,10 +36,10 @@ void requireRows(const TSpreadsheetResource &sheet, int minRows, const char *mem
                                 " rows; at least " + std::to_string(minRows) + " are needed.");
 }
 
-const std::vector<char *> &requireRow(const TSpreadsheetResource &sheet, int r, int minCells, const char *member,
+TSpreadsheetResource::TRow requireRow(const TSpreadsheetResource &sheet, int r, int minCells, const char *member,
                                       const char *srcFile)
 {
-    const std::vector<char *> &row = sheet.GetRow(r);
+    const TSpreadsheetResource::TRow row = sheet.GetRow(r);
     if (static_cast<int>(row.size()) < minCells)
         throw TRuntimeError(srcFile, 0,
                             std::string("\"") + member + "\" row " + std::to_string(r) + " has " +

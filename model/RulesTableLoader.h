@@ -27,7 +27,7 @@ TResourcePtr<TSpreadsheetResource> fetchSpreadsheet(const char *member, int minR
 void requireRows(const TSpreadsheetResource &sheet, int minRows, const char *member, const char *srcFile);
 
 // Row r of a spreadsheet, required to have at least minCells cells.
-const std::vector<char *> &requireRow(const TSpreadsheetResource &sheet, int r, int minCells, const char *member,
+TSpreadsheetResource::TRow requireRow(const TSpreadsheetResource &sheet, int r, int minCells, const char *member,
                                       const char *srcFile);
 
 // Copies the strings one after the other into one new buffer (a failed

@@ -19,8 +19,9 @@ bool InitializeSSkillTraitsTable()
     TResourcePtr<TSpreadsheetResource> sheet = cvrules::fetchSpreadsheet(member, 30, "SecondarySkill", 0);
     std::vector<const char *> cells, copies;
     for (int s = 0; s < kNumSecSkills; ++s) {
-        const std::vector<char *> &row = cvrules::requireRow(*sheet, s + 2, 4, member, "SecondarySkill");
-        cells.insert(cells.end(), row.begin(), row.begin() + 4);
+        const TSpreadsheetResource::TRow row = cvrules::requireRow(*sheet, s + 2, 4, member, "SecondarySkill");
+        for (std::size_t c = 0; c < 4; ++c)
+            cells.push_back(row[c]);
     }
     std::unique_ptr<char[]> fresh = cvrules::copyStrings(cells, &copies, "SecondarySkill", 0);
     for (int s = 0; s < kNumSecSkills; ++s)

@@ -49,7 +49,7 @@ bool InitializeSpellTraitsTable()
     std::vector<const char *> cells;
     std::vector<TSpellTraits> fresh(kNumSpellsAndCreatureEffects);
     for (int s = 0; s < kNumSpellsAndCreatureEffects; ++s) {
-        const std::vector<char *> &row = cvrules::requireRow(*sheet, rowOf(s), 32, member, "Spell");
+        const TSpreadsheetResource::TRow row = cvrules::requireRow(*sheet, rowOf(s), 32, member, "Spell");
         cells.push_back(row[0]);
         TSpellTraits &t = fresh[s];
         t.m_level = std::atoi(row[2]);

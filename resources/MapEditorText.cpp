@@ -87,6 +87,53 @@ std::size_t expandedLength(const char *line)
     return n;
 }
 
+// The characters of a line that one unit of its kept text takes (p is not
+// at the NUL): an ellipsis byte, which becomes three dots, or in a format
+// text "%%" or a whole conversion, else one character. *pWidth gets what
+// the unit becomes in the table.
+std::size_t unitAt(const char *p, bool format, std::size_t *pWidth)
+{
+    if (static_cast<unsigned char>(*p) == 0x85) {
+        *pWidth = 3;
+        return 1;
+    }
+    std::size_t n = 1;
+    if (format && *p == '%') {
+        if (p[1] == '%') {
+            n = 2;
+        } else {
+            // Flags, width, precision and the conversion letter (the line
+            // has passed the format check, so the letter is there).
+            while (p[n] != '\0' && std::strchr("-+ #0123456789.", p[n]) != nullptr)
+                ++n;
+            if (p[n] != '\0')
+                ++n;
+        }
+    }
+    *pWidth = n;
+    return n;
+}
+
+// Where the kept text of a line ends: before the first unit that would take
+// it past SText::kMaxTextLength characters. *pKept gets the kept text's
+// length in the table. The walk stops at the cut, so a line of any length
+// costs no more than the bound (beyond the checks made on the whole line).
+const char *keptEnd(const char *line, bool format, std::size_t *pKept)
+{
+    std::size_t kept = 0;
+    const char *p = line;
+    while (*p) {
+        std::size_t width;
+        const std::size_t n = unitAt(p, format, &width);
+        if (kept + width > SText::kMaxTextLength)
+            break;
+        kept += width;
+        p += n;
+    }
+    *pKept = kept;
+    return p;
+}
+
 } // namespace
 
 // ----------------------------------------------------------------- names
@@ -199,8 +246,11 @@ void SText::loadFrom(const TTextResource &member, const char *memberName)
                                     " (it needs lines " + std::to_string(baseID) + " to " +
                                     std::to_string(baseID + n - 1) + ").");
         std::size_t total = 0;
-        for (int i = 0; i < n; ++i)
-            total += expandedLength(member.GetText(baseID + i)) + 1;
+        for (int i = 0; i < n; ++i) {
+            std::size_t kept;
+            keptEnd(member.GetText(baseID + i), *info.conversions[i] != '\0', &kept);
+            total += kept + 1;
+        }
         char *buf = new (std::nothrow) char[total];
         if (!buf)
             throw TAllocationFailure("MapEditorText", t == 0 ? 2790 : 2836 + (t - 1));
@@ -225,8 +275,12 @@ void SText::loadFrom(const TTextResource &member, const char *memberName)
                                     std::string("\"") + memberName + "\" line " + std::to_string(baseID + i) +
                                         ": the text kUnknownStr names the random hero and must hold at most " +
                                         std::to_string(kMaxHeroNameLength) + " characters and no tab.");
+            // The text is checked whole (a cut never turns a readable
+            // member into a refused one) and kept up to the bound.
+            std::size_t kept;
+            const char *end = keptEnd(line, *conversions != '\0', &kept);
             slots[t].push_back(out);
-            for (const char *p = line; *p; ++p) {
+            for (const char *p = line; p != end; ++p) {
                 if (static_cast<unsigned char>(*p) == 0x85) {
                     *out++ = '.';
                     *out++ = '.';

@@ -12,7 +12,10 @@
 // ('d' int, 'u' unsigned, 's' string, in order), so a damaged member can
 // never make a caller's snprintf read the wrong argument or write through
 // %n. Fill them with SText::format below (or snprintf with exactly those
-// argument types); never pass any other game text as a format.
+// argument types); never pass any other game text as a format. A text
+// longer than SText::kMaxTextLength is cut to it as it is loaded; a format
+// text so cut keeps its first conversions whole, and the arguments of the
+// ones it lost are ignored.
 
 #include "MapEditorTextList.h"
 
@@ -47,6 +50,13 @@ CV_TEXT_GROUPS(CV_DECLARE_TEXT_GROUP)
 #undef CV_GROUP_TEXT_INDEX
 
 struct SText {
+    // The most characters an interface text keeps (its ellipses expanded):
+    // far above every text of the game's member (the longest, a message of
+    // the map checks, has under 100) and still a few lines of a message box.
+    // A longer line is cut as it is copied, never inside an ellipsis, a
+    // conversion or "%%": a cut format text takes its first arguments only.
+    static const std::size_t kMaxTextLength = 2048;
+
     // Loads "editor.txt" through the resource manager; once per run (a
     // second call is a programming error). Throws TRuntimeError when the
     // member is missing, has too few lines for a table (naming the table),

@@ -537,6 +537,11 @@ bool ResourceManager::PointToBitmapResource(const char *name)
     return state().bitmaps.pointAt(name);
 }
 
+bool ResourceManager::IsSpriteResourceListed(const char *name)
+{
+    return state().sprites.getItemIndex(name) != nullptr;
+}
+
 int ResourceManager::ReadFromSpriteResource(void *dst, int len)
 {
     return state().sprites.read(dst, len);

@@ -81,6 +81,10 @@ public:
     // Raw access to members with a format of their own.
     static bool PointToSpriteResource(const char *name);
     static bool PointToBitmapResource(const char *name);
+    // Whether the sprite archive's directory lists the member, readable or
+    // not: a listed member that PointToSpriteResource cannot select is
+    // damaged, never missing.
+    static bool IsSpriteResourceListed(const char *name);
     // 0, or -1 when nothing is selected or the read would pass the member's end.
     static int ReadFromSpriteResource(void *dst, int len);
     static int ReadFromBitmapResource(void *dst, int len);

@@ -175,17 +175,25 @@ TSpreadsheetResource::~TSpreadsheetResource()
 
 void TSpreadsheetResource::cut(char *data, int32_t size)
 {
-    const int32_t rows = countCRs(data, size);
-    Spreadsheet.reserve(static_cast<size_t>(rows));
+    // One pass counts the rows and the cells (the TABs before the last CR,
+    // and one more per row), so both arrays are allocated once at their
+    // size. Text after the last CR is no row of the table.
+    int32_t rows = 0, cells = 0, tabs = 0;
+    for (int32_t i = 0; i < size; ++i) {
+        if (data[i] == TAB) {
+            ++tabs;
+        } else if (data[i] == CR) {
+            ++rows;
+            cells += tabs + 1;
+            tabs = 0;
+        }
+    }
+    RowStart.reserve(static_cast<size_t>(rows) + 1);
+    Cells.reserve(static_cast<size_t>(cells));
+    RowStart.push_back(0);
     forEachLine(data, size, rows, get_Name(), [&](int32_t pos, int32_t cr) {
-        size_t tabs = 0;
-        for (int32_t i = pos; i < cr; ++i)
-            if (data[i] == TAB)
-                ++tabs;
-        std::vector<char *> cells;
-        cells.reserve(tabs + 1);
         int32_t cell = pos;
-        for (size_t c = 0; c <= tabs; ++c) {
+        for (;;) {
             const bool quoted = cell < cr && data[cell] == QUOTE;
             const int32_t start = quoted ? cell + 1 : cell;
             int32_t delim = start;
@@ -193,33 +201,43 @@ void TSpreadsheetResource::cut(char *data, int32_t size)
                 ++delim;
             if (quoted && delim > start)
                 data[delim - 1] = 0;
+            const bool last = delim == cr;
             data[delim] = 0;
             collapseQuotes(data + start);
-            cells.push_back(data + start);
+            Cells.push_back(static_cast<uint32_t>(start));
+            if (last)
+                break;
             cell = delim + 1;
         }
-        Spreadsheet.push_back(std::move(cells));
+        RowStart.push_back(static_cast<uint32_t>(Cells.size()));
     });
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-compare"
+// The row check, in the terms of the table: one list of rows.
+const char *const kRowCheck = "( r >= 0 ) && ( r < Spreadsheet.size() )";
+
 int TSpreadsheetResource::GetNumberOfColumns(int r) const
 {
-    CV_ASSERT(( r >= 0 ) && ( r < Spreadsheet.size() ));
-    return static_cast<int>(Spreadsheet[static_cast<size_t>(r)].size());
+    CV_ASSERT_TEXT(( r >= 0 ) && ( r < GetNumberOfRows() ), kRowCheck);
+    return static_cast<int>(RowStart[static_cast<size_t>(r) + 1] - RowStart[static_cast<size_t>(r)]);
 }
 
 const char *TSpreadsheetResource::GetSpreadsheet(int r, int c) const
 {
-    CV_ASSERT(( r >= 0 ) && ( r < Spreadsheet.size() ));
-    CV_ASSERT_TEXT(( c >= 0 ) && ( c < Spreadsheet[r].size() ), "( c >= 0 ) && ( c < Spreadsheet[r]->size() )");
-    return Spreadsheet[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    CV_ASSERT_TEXT(( r >= 0 ) && ( r < GetNumberOfRows() ), kRowCheck);
+    CV_ASSERT_TEXT(( c >= 0 ) && ( c < GetNumberOfColumns(r) ), "( c >= 0 ) && ( c < Spreadsheet[r]->size() )");
+    return Data + Cells[RowStart[static_cast<size_t>(r)] + static_cast<size_t>(c)];
 }
 
-const std::vector<char *> &TSpreadsheetResource::GetRow(int r) const
+TSpreadsheetResource::TRow TSpreadsheetResource::GetRow(int r) const
 {
-    CV_ASSERT(( r >= 0 ) && ( r < Spreadsheet.size() ));
-    return Spreadsheet[static_cast<size_t>(r)];
+    CV_ASSERT_TEXT(( r >= 0 ) && ( r < GetNumberOfRows() ), kRowCheck);
+    const uint32_t first = RowStart[static_cast<size_t>(r)];
+    return TRow(Data, Cells.data() + first, RowStart[static_cast<size_t>(r) + 1] - first);
 }
-#pragma GCC diagnostic pop
+
+const char *TSpreadsheetResource::TRow::operator[](std::size_t c) const
+{
+    CV_ASSERT_TEXT(c < m_count, "( c >= 0 ) && ( c < Spreadsheet[r]->size() )");
+    return m_data + m_cells[c];
+}

@@ -7,11 +7,14 @@
 #include "SafeFile.h"
 
 #include "GzBuf.h"
+#include "Monster.h"
+#include "ObjectRules.h"
 #include "MapEditorText.h"
 #include "RawStream.h"
 
 #include "support/DocTestSupport.h"
 #include "support/GameData.h"
+#include "support/MapBodyBuilder.h"
 #include "support/MapBuilder.h"
 #include "support/FileBytes.h"
 #include "support/MapFileStarts.h"
@@ -230,6 +233,31 @@ TEST_F(MapDocFileTest, DamagedFilesAreRefusedAndTheOpenMapStays)
     EXPECT_FALSE(doc->openReporting((dir / "folder.cvm").c_str()));
     ASSERT_EQ(doc.prompter.messages.size(), 1u);
     EXPECT_EQ(doc.prompter.messages[0], gameTextToUtf8(kInvalidMapFileStr));
+}
+
+// A map is never opened with an object lost to a missing mask member: one
+// that only the footprint of "default.msk", standing in for its image's
+// own, would put wholly outside the map refuses the open. The file is
+// sound (the game folder lacks the member), so the report says which member
+// and where the object stands rather than that the file is no valid map;
+// the open map stays.
+TEST_F(MapDocFileTest, AnObjectAMissingMaskWouldLoseIsReportedByMember)
+{
+    loadRichMap();
+    TTestObject<TMonster> monster(findTemplate(MONSTER));
+    TMapBodySpec spec;
+    spec.templates.push_back(templateRecordWithImage(monster.getObjectType(), "docgone.def"));
+    spec.entries.push_back({36, 12, 0, 0, writeRecord(monster)});
+    const fs::path p = dir / "lost.cvm";
+    writeFileBytes(p, gzipBytes(int32(14) + spec.bytes()));
+    const TState before = state();
+    doc.prompter.messages.clear();
+    EXPECT_FALSE(doc->openReporting(p.c_str()));
+    expectUnchanged(before);
+    ASSERT_EQ(doc.prompter.messages.size(), 1u);
+    const std::string &message = doc.prompter.messages[0];
+    EXPECT_NE(message.find("\"docgone.msk\" (1 object at (36, 12) on level 0)"), std::string::npos) << message;
+    EXPECT_NE(message, gameTextToUtf8(kInvalidMapFileStr));
 }
 
 TEST_F(MapDocFileTest, OpeningReplacesMapAndHistory)

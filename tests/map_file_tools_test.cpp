@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -211,6 +212,51 @@ TEST_F(MapFileToolsTest, ACutMapTemplateTableIsRefusedBeforeTheMapIsRead)
         EXPECT_EQ(1, r.status);
         EXPECT_EQ(0u, r.err.find("\"objtmplt.txt\" line 0: the count")) << r.err;
         EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// A mask member that the sprite archive lists but cannot read (its entry
+// claims a byte more than it holds, running into the next member) is
+// damage: the resave stops at start-up naming it, since the game's template
+// tables name its image. A mask member that is missing lets it start (the
+// image stands in with "default.msk"), but the maximal map has objects that
+// the stand-in would put wholly outside the map: the map is refused naming
+// the member rather than written back without them. Nothing is written
+// either way.
+TEST_F(MapFileToolsTest, AMaskMemberThatCannotBeReadOrIsMissingLosesNoObject)
+{
+    struct Case {
+        const char *what;
+        std::function<void(gamegen::GameFolder &)> damage;
+        std::function<void(const fs::path &sprites)> claim;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"a mask entry claiming 15 bytes of 14", [](gamegen::GameFolder &) {},
+         [](const fs::path &sprites) { claimMemberSize(sprites, "avbogpl.msk", 15); },
+         {"The mask member \"avbogpl.msk\" is damaged"}},
+        {"a missing mask member", [](gamegen::GameFolder &f) { removeSpriteMember(f, "avgen401.msk"); },
+         [](const fs::path &) {},
+         {"The map cannot be opened with this game folder: ", "no mask member \"avgen401.msk\" (2 objects",
+          "wholly outside the map"}},
+    };
+    const fs::path out = dir / "out.cvm";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path game = dir / "game";
+        std::string error;
+        ASSERT_TRUE(gamegen::writeGameFolder(damagedGameFolder(c.damage), game.string(), &error)) << error;
+        c.claim(game / "data" / "cvsprite.lod");
+        TProgramSpec spec;
+        spec.args = {CV_CVM_RESAVE_PROGRAM, game.string(), in.string(), out.string()};
+        spec.timeoutMs = 120000;
+        const TProgramRun r = runChildProgram(spec);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(1, r.status);
+        for (const std::string &s : c.said)
+            EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
+        EXPECT_FALSE(fs::exists(out));
+        fs::remove_all(game);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -348,6 +349,56 @@ TEST_F(ObjectTypes, BadMaskMembersAreRefusedByName)
             EXPECT_NE(std::string(e.what()).find(c.member), std::string::npos) << e.what();
         }
         EXPECT_EQ(getNumImageNames(), before) << c.member;
+    }
+}
+
+// A mask member that the sprite archive lists but cannot read is damage:
+// it is refused by name like one cut short, never taken for a missing one
+// (whose image would get the footprint of "default.msk"). Here the
+// directory entries claim more than the members hold: a member stored as
+// is then runs into the next member's bytes, a stream inflates to less
+// than its entry's size.
+TEST_F(ObjectTypes, UnreadableMaskMembersAreRefusedByName)
+{
+    static int s_run = 0;
+    const std::string run = "u" + std::to_string(++s_run);
+    gamegen::GameFolder f;
+    f.addSprite("default.msk", 79, maskmembers::rowMask(1, 14), false);
+    f.addSprite(run + "raw.msk", 79, maskmembers::rowMask(2, 14), false);
+    f.addSprite(run + "packed.msk", 79, maskmembers::paddedOwnMask(), true);
+    f.addSprite(run + "fine.msk", 79, maskmembers::rowMask(4, 14), false);
+    TTempGameFolder folder(f, "cv-objtype-unreadable");
+    const std::filesystem::path sprites = folder.dir() / "data" / "cvsprite.lod";
+    claimMemberSize(sprites, "default.msk", 15);
+    claimMemberSize(sprites, run + "raw.msk", 15);
+    claimMemberSize(sprites, run + "packed.msk", static_cast<int32_t>(maskmembers::paddedOwnMask().size()) + 1);
+    folder.reopen();
+
+    struct Case {
+        std::string image;
+        std::string member; // the member refused, or "" when the image reads
+    };
+    const Case cases[] = {
+        {run + "raw.def", run + "raw.msk"},       // stored as is, one byte into the next member
+        {run + "packed.def", run + "packed.msk"}, // a stream a byte short of its entry's size
+        {run + "none.def", "default.msk"},        // no mask of its own, an unreadable default
+        {run + "fine.def", ""},                   // beside them, a sound member reads
+    };
+    for (const Case &c : cases) {
+        const unsigned before = getNumImageNames();
+        TObjectType t;
+        if (c.member.empty()) {
+            EXPECT_NO_THROW(t.setImageName(c.image)) << c.image;
+            EXPECT_EQ(t.getWidth(), 4u) << c.image;
+            continue;
+        }
+        try {
+            t.setImageName(c.image);
+            ADD_FAILURE() << c.image << " was read with a footprint of " << t.getWidth() << " x " << t.getHeight();
+        } catch (const TObjectType::TBadTemplate &e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + c.member + "\""), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(getNumImageNames(), before) << c.image;
     }
 }
 

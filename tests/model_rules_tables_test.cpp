@@ -3,6 +3,7 @@
 // row or a bad class letter is refused by name and leaves the table as it was.
 
 #include "support/GameData.h"
+#include "support/ReplacedNew.h"
 #include "support/TempGameFolder.h"
 
 #include "GameGen.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -342,6 +344,30 @@ TEST_F(RulesTables, ArtifactAndSlotTablesChangeTogetherOrNotAtAll)
     }
     EXPECT_EQ(akArtifactTraits[7].m_name, artifact7);
     EXPECT_EQ(akArtifactSlotTraits[0].m_name, slot0);
+}
+
+// What a table holds follows its text: "artraits.txt" with a quarter of a
+// million empty lines added (half a megabyte of text, a few kilobytes
+// stored) loads within ten times its text at the peak (the member read, its
+// copy and the rows and cells, 4 bytes each), not a list of its own per
+// empty row. The added rows are no artifacts: the table is the generated one.
+TEST_F(RulesTables, ATableOfManyEmptyRowsHoldsASmallMultipleOfItsText)
+{
+    const int kEmptyLines = 1 << 18;
+    std::size_t textBytes = 0;
+    DamagedFolder folder(folderWith(
+        "artraits.txt",
+        [&](std::string &t) {
+            t += std::string(kEmptyLines, '\n');
+            // Each line ends in CR LF in the member.
+            textBytes = t.size() + static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+        },
+        {"artslots.txt"}));
+    replacednew::startPeak();
+    InitializeArtifactTraitsTable();
+    const std::size_t peak = replacednew::peakSinceStart();
+    EXPECT_LE(peak, 10 * textBytes) << "text " << textBytes;
+    EXPECT_EQ(akArtifactTraits[3].m_name, gamegen::artifactName(3));
 }
 
 TEST_F(RulesTables, ExtraLinesAndACellOfOneSpaceAreHandled)

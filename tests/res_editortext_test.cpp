@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -322,6 +323,56 @@ TEST(EditorTextLoad, EllipsisByteExpandsToThreeDots)
     loadLines(lines);
     EXPECT_STREQ(kNameStr, "before...after");
     EXPECT_STREQ(SFileMenuText::kOpenStr, "Open...");
+}
+
+// An interface text keeps at most SText::kMaxTextLength characters: a
+// longer line is cut as it is read, never inside an ellipsis (three dots or
+// none of them), a conversion or "%%". A cut never refuses a member that
+// loads: a format text cut before some of its conversions still loads, and
+// the arguments of those it lost are ignored. A line at the bound is whole.
+TEST(EditorTextLoad, LongTextsAreCutAtTheBoundBetweenWholeCharacters)
+{
+    const std::size_t max = SText::kMaxTextLength;
+    const int nameLine = 2 + _eGeneral_kNameStr, versionLine = 2 + _eGeneral_kVersionFmtStr,
+              playerLine = 2 + _eGeneral_kPlayerNameFmtStr;
+    struct Case {
+        const char *what;
+        int line;
+        std::string text;
+        const char *const *slot;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a plain text of a megabyte", nameLine, std::string(1 << 20, 'a'), &kNameStr, std::string(max, 'a')},
+        {"a plain text at the bound", nameLine, std::string(max, 'b'), &kNameStr, std::string(max, 'b')},
+        {"ellipses across the bound", nameLine, "c" + std::string(1000, '\x85'), &kNameStr,
+         [max] {
+             std::string k = "c";
+             while (k.size() + 3 <= max)
+                 k += "...";
+             return k;
+         }()},
+        {"a conversion across the bound", playerLine, std::string(max - 5, 'p') + "%d (%s)", &kPlayerNameFmtStr,
+         std::string(max - 5, 'p') + "%d ("},
+        {"a percent sign across the bound", versionLine, "%s" + std::string(max - 3, 'v') + "%%" + std::string(9, 'w'),
+         &kVersionFmtStr, "%s" + std::string(max - 3, 'v')},
+    };
+    const std::vector<std::string> good = linesOf(gamegen::editorTextMember());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = good;
+        lines[c.line] = c.text;
+        ASSERT_EQ(errorOf(lines), "");
+        EXPECT_EQ(std::string(*c.slot), c.kept);
+        EXPECT_LE(std::strlen(*c.slot), max);
+        if (c.slot == &kPlayerNameFmtStr) {
+            // The cut format text fills in the arguments it kept.
+            char buf[4096];
+            SText::format(buf, sizeof buf, kPlayerNameFmtStr, 3, "Ochre");
+            EXPECT_EQ(std::string(buf), std::string(max - 5, 'p') + "3 (");
+        }
+    }
+    loadLines(good);
 }
 
 TEST(EditorTextLoad, SkippedLinesMayHoldAnything)

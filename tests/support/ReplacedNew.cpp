@@ -1,6 +1,8 @@
 #include "ReplacedNew.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace replacednew {
@@ -9,13 +11,47 @@ bool g_tracking = false;
 std::size_t g_largest = 0;
 
 namespace {
+// What the blocks hold now, the base of the peak and the peak (atomic: a
+// test program may run threads).
+std::atomic<std::size_t> s_held{0};
+std::atomic<std::size_t> s_base{0};
+std::atomic<std::size_t> s_peak{0};
+
 void *allocate(std::size_t size)
 {
     if (g_tracking && size > g_largest)
         g_largest = size;
-    return std::malloc(size == 0 ? 1 : size);
+    void *p = std::malloc(size == 0 ? 1 : size);
+    if (p != nullptr) {
+        const std::size_t usable = malloc_usable_size(p);
+        const std::size_t held = s_held.fetch_add(usable, std::memory_order_relaxed) + usable;
+        std::size_t peak = s_peak.load(std::memory_order_relaxed);
+        while (held > peak && !s_peak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
+        }
+    }
+    return p;
+}
+
+void release(void *p)
+{
+    if (p != nullptr)
+        s_held.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
 }
 } // namespace
+
+void startPeak()
+{
+    const std::size_t held = s_held.load(std::memory_order_relaxed);
+    s_base.store(held, std::memory_order_relaxed);
+    s_peak.store(held, std::memory_order_relaxed);
+}
+
+std::size_t peakSinceStart()
+{
+    const std::size_t peak = s_peak.load(std::memory_order_relaxed), base = s_base.load(std::memory_order_relaxed);
+    return peak > base ? peak - base : 0;
+}
 } // namespace replacednew
 
 void *operator new(std::size_t size, const std::nothrow_t &) noexcept
@@ -31,6 +67,6 @@ void *operator new(std::size_t size)
         throw std::bad_alloc();
     return p;
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete(void *p) noexcept { replacednew::release(p); }
+void operator delete(void *p, std::size_t) noexcept { replacednew::release(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { replacednew::release(p); }

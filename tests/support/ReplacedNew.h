@@ -4,7 +4,8 @@
 // Replaced operator new and delete for the tests that watch allocations. A
 // test can make the nothrow form fail (as the model's tested allocations see
 // an exhausted heap), and can watch the largest single allocation made while
-// it tracks.
+// it tracks, and the most bytes its blocks held at once over those held
+// when the tracking began (the usable sizes of the blocks of operator new).
 //
 // The operators are defined in ReplacedNew.cpp beside these variables, so a
 // test program that uses the variables takes the operators with them from
@@ -19,6 +20,10 @@ namespace replacednew {
 extern bool g_failNothrow;
 extern bool g_tracking;
 extern std::size_t g_largest;
+// Starts watching the peak: what operator new's blocks hold now is the base.
+void startPeak();
+// The most bytes held at once since startPeak, over the base.
+std::size_t peakSinceStart();
 } // namespace replacednew
 
 #endif

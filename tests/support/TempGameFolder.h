@@ -21,11 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include <strings.h>
 
 class TTempGameFolder {
 public:
@@ -49,6 +53,8 @@ public:
     TTempGameFolder &operator=(const TTempGameFolder &) = delete;
 
     const std::filesystem::path &dir() const { return _dir; }
+    // Opens the folder's archives again, after a test changed their bytes.
+    void reopen() { _open((_dir / "data/").string()); }
 
 private:
     static void _open(const std::string &folder)
@@ -87,6 +93,18 @@ inline void removeBitmapMember(gamegen::GameFolder &folder, const std::string &n
     ADD_FAILURE() << "no member " << name;
 }
 
+// Takes the member out of the sprite archive; a test failure when there is
+// no such member.
+inline void removeSpriteMember(gamegen::GameFolder &folder, const std::string &name)
+{
+    for (auto it = folder.spriteLod.begin(); it != folder.spriteLod.end(); ++it)
+        if (it->name == name) {
+            folder.spriteLod.erase(it);
+            return;
+        }
+    ADD_FAILURE() << "no member " << name;
+}
+
 // Cuts the member of the bitmap archive to the first half of its bytes; a
 // test failure when there is no such member.
 inline void cutBitmapMember(gamegen::GameFolder &folder, const std::string &name)
@@ -97,6 +115,38 @@ inline void cutBitmapMember(gamegen::GameFolder &folder, const std::string &name
             return;
         }
     ADD_FAILURE() << "no member " << name;
+}
+
+// Makes the directory entry of a member of an archive file claim another
+// size; the member's bytes stay where they are (a size past them runs into
+// the next member's). A test failure when the archive has no such entry.
+inline void claimMemberSize(const std::filesystem::path &archive, const std::string &member, int32_t size)
+{
+    std::fstream f(archive, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[12];
+    if (!f.read(reinterpret_cast<char *>(header), sizeof header)) {
+        ADD_FAILURE() << archive << " has no header";
+        return;
+    }
+    const uint32_t count = header[8] | header[9] << 8 | header[10] << 16 | static_cast<uint32_t>(header[11]) << 24;
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::streamoff at = 92 + 32 * static_cast<std::streamoff>(i);
+        char name[16];
+        f.seekg(at);
+        if (!f.read(name, sizeof name))
+            break;
+        if (strncasecmp(name, member.c_str(), sizeof name) != 0)
+            continue;
+        const uint32_t u = static_cast<uint32_t>(size);
+        const char bytes[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8 & 0xFF),
+                               static_cast<char>(u >> 16 & 0xFF), static_cast<char>(u >> 24 & 0xFF)};
+        f.seekp(at + 20);
+        f.write(bytes, sizeof bytes);
+        if (!f.flush())
+            ADD_FAILURE() << archive << ": the entry of " << member << " cannot be written";
+        return;
+    }
+    ADD_FAILURE() << archive << " has no member " << member;
 }
 
 #endif
