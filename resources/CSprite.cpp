@@ -460,6 +460,7 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
             const unsigned char *names = data + pos + 16;
             const unsigned char *offsets = names + 13 * static_cast<size_t>(n);
             sprite->AllocateSeq(id, n);
+            entries.reserve(entries.size() + static_cast<size_t>(n));
             for (int32_t j = 0; j < n; ++j) {
                 TEntry e;
                 e.slot = id;

@@ -254,21 +254,39 @@ bool CSpriteFrame::IsWellFormed(const unsigned char *data, int dataSize, TEncodi
         // distinct row start. So every stored byte is walked at most once,
         // however the rows point into the data (a row that starts inside
         // another's runs would else walk them again, for every such row).
-        std::vector<uint32_t> starts(static_cast<size_t>(ch));
+        auto rowStart = [begin, general](int r) {
+            return general ? rd32(begin + 4 * static_cast<size_t>(r)) : rd16(begin + 2 * static_cast<size_t>(r));
+        };
+        bool ordered = true;
+        uint32_t prev = 0;
         for (int r = 0; r < ch; ++r) {
-            const uint32_t off = general ? rd32(begin + 4 * static_cast<size_t>(r))
-                                         : rd16(begin + 2 * static_cast<size_t>(r));
-            if (off > size)
+            const uint32_t start = rowStart(r);
+            if (start > size)
                 return false;
-            starts[static_cast<size_t>(r)] = off;
+            ordered = ordered && start >= prev;
+            prev = start;
         }
-        if (!std::is_sorted(starts.begin(), starts.end()))
-            std::sort(starts.begin(), starts.end());
-        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const unsigned char *limit = i + 1 < starts.size() ? begin + starts[i + 1] : end;
-            if (!checkRuns(general, begin, limit, starts[i], cw, general ? 254 : 4, &next))
+        // As the encoders store them, the distinct rows come in the table's
+        // order, each ending where the next one starts; otherwise they are
+        // taken in the order of their starts.
+        std::vector<uint32_t> sorted;
+        if (!ordered) {
+            sorted.resize(static_cast<size_t>(ch));
+            for (int r = 0; r < ch; ++r)
+                sorted[static_cast<size_t>(r)] = rowStart(r);
+            std::sort(sorted.begin(), sorted.end());
+            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        }
+        const int count = ordered ? ch : static_cast<int>(sorted.size());
+        for (int i = 0; i < count;) {
+            const uint32_t start = ordered ? rowStart(i) : sorted[static_cast<size_t>(i)];
+            int n = i + 1;
+            while (ordered && n < count && rowStart(n) == start)
+                ++n;
+            const size_t limit = n < count ? (ordered ? rowStart(n) : sorted[static_cast<size_t>(n)]) : size;
+            if (!checkRuns(general, begin, begin + limit, start, cw, general ? 254 : 4, &next))
                 return false;
+            i = n;
         }
         return true;
     }
