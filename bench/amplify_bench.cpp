@@ -5,11 +5,13 @@
 // of damaged members, the archive writer's recompression, text tables
 // and spreadsheets, the editor's interface texts, the rules and name tables,
 // the template table, pictures, palettes, fonts, sprites (with their frames
-// shared by name, their tile images and object images), masks, the default
-// sprite and the gzip layer; the tile and object images of distinct frames
-// that store few or no pixels (what sharing per frame leaves), and those
-// of frames that several sprites draw (pieces of one frame drawn in turn
-// with two palettes, seven names over one member, colour-cycle ticks); and the
+// shared by name, their tile images and object images), frames whose rows
+// share their runs (their check, and a mirrored tile drawn from one), masks,
+// the default sprite and the gzip layer; the tile and object images of
+// distinct frames that store few or no pixels (what sharing per frame
+// leaves), and those of frames that several sprites draw (pieces of one
+// frame drawn in turn with two palettes, seven names over one member,
+// colour-cycle ticks); and the
 // directory shapes a crafted archive can take (streams overlapping at
 // distinct offsets, copies of one stream named in turn, one offset under
 // many stored lengths or sizes).
@@ -1245,6 +1247,96 @@ void BM_ColourCycleTicks(benchmark::State &state)
             });
 }
 
+// A frame block of side x side pixels whose rows all point at one row's
+// runs. Tileset runs: every entry of the table (2 bytes a row) is 0x1F1F,
+// which as an offset points into the table itself and as runs reads 32
+// transparent pixels a byte (side at least 4,096). General runs: 4 bytes a
+// row of table and one row of runs of 256 pixels after it.
+TBytes sharedRowsFrame(int side, int encoding)
+{
+    std::vector<unsigned char> data;
+    if (encoding == eEncodeTilesetRLE) {
+        data.assign(2 * static_cast<size_t>(side), 0x1F);
+    } else {
+        const size_t table = 4 * static_cast<size_t>(side);
+        data.resize(table);
+        for (int r = 0; r < side; ++r)
+            for (size_t b = 0; b < 4; ++b)
+                data[static_cast<size_t>(r) * 4 + b] = static_cast<unsigned char>(table >> (8 * b));
+        for (int left = side; left > 0;) {
+            const int len = std::min(left, 256);
+            data.push_back(1);
+            data.push_back(static_cast<unsigned char>(len - 1));
+            left -= len;
+        }
+    }
+    TBytes out;
+    for (int32_t v : {static_cast<int32_t>(data.size()), encoding, side, side, side, side, 0, 0})
+        put32(out, v);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+void BM_FrameSharedRowsCheck(benchmark::State &state)
+{
+    runCase(state, "sprite frames (IsWellFormed)", "a tileset frame of side N whose rows share one row's runs, in its table",
+            [](int n) {
+                const TBytes def = defOfFrames(kTileset, {sharedRowsFrame(n, eEncodeTilesetRLE)});
+                return decodeInput(def, def.size());
+            });
+}
+
+void BM_FrameSharedRowsCheckGeneral(benchmark::State &state)
+{
+    runCase(state, "sprite frames (IsWellFormed)", "a general frame of side N whose rows share one row's runs",
+            [](int n) {
+                const TBytes def = defOfFrames(kTileset, {sharedRowsFrame(n, eEncodeGeneralRLE)});
+                return decodeInput(def, def.size());
+            });
+}
+
+void BM_FrameSharedRowsRiverTileset(benchmark::State &state)
+{
+    // What start-up (loadTilesets) decodes for a clear river's tileset of
+    // such frames: 64 frames of side N, each its own block.
+    runCase(state, "tilesets at start-up (loadTilesets' decode)",
+            "a river tileset of 64 frames of side N whose rows share their runs", [](int n) {
+                const TBytes def =
+                    defOfFrames(kTileset, std::vector<TBytes>(64, sharedRowsFrame(n, eEncodeTilesetRLE)));
+                return decodeInput(def, compressedSize(def));
+            });
+}
+
+// 1,000 draws of a 32 x 32 tile, mirrored, through the tileset's drawer
+// (that of the map's cells): from a frame of side N whose rows share their
+// runs (the tile is its far end), and from a plain 32 x 32 tile for
+// comparison (the same at N and 8N).
+void drawTilesMirrored(CSprite &s)
+{
+    std::vector<unsigned short> target(32 * 32);
+    for (int i = 0; i < 1000; ++i)
+        s.DrawTile(0, 0, 0, 32, 32, target.data(), 0, 0, 32, 32, 64, true, false);
+    benchmark::DoNotOptimize(target.data());
+}
+
+void BM_FrameSharedRowsMirroredTile(benchmark::State &state)
+{
+    runCase(state, "tile drawing (mirrored)",
+            "1,000 mirrored 32 x 32 tiles of a tileset frame of side N whose rows share their runs", [](int n) {
+                const TBytes def = defOfFrames(kTileset, {sharedRowsFrame(n, eEncodeTilesetRLE)});
+                return decodeInput(def, def.size(), drawTilesMirrored);
+            });
+}
+
+void BM_PlainMirroredTile(benchmark::State &state)
+{
+    runCase(state, "tile drawing (mirrored)", "1,000 mirrored 32 x 32 tiles of a plain 32 x 32 tileset frame",
+            [](int) {
+                const TBytes def = defOfFrames(kTileset, {frameBytes(32, 32, eEncodeTilesetRLE)});
+                return decodeInput(def, def.size(), drawTilesMirrored);
+            });
+}
+
 void BM_DefaultSprite(benchmark::State &state)
 {
     // N: a default sprite of 500 N entries of one frame, asked for under N
@@ -1428,6 +1520,11 @@ CV_AMPLIFY(BM_SpriteObjectImagesAcrossSprites, 4);
 CV_AMPLIFY(BM_ObjectPiecesTwoPalettes, 8);
 CV_AMPLIFY(BM_TileImagesAcrossNames, 64);
 CV_AMPLIFY(BM_ColourCycleTicks, 128);
+CV_AMPLIFY(BM_FrameSharedRowsCheck, 4096);
+CV_AMPLIFY(BM_FrameSharedRowsCheckGeneral, 4096);
+CV_AMPLIFY(BM_FrameSharedRowsRiverTileset, 4096);
+CV_AMPLIFY(BM_FrameSharedRowsMirroredTile, 4096);
+CV_AMPLIFY(BM_PlainMirroredTile, 4096);
 CV_AMPLIFY(BM_DefaultSprite, 8);
 CV_AMPLIFY(BM_Masks, 64);
 #define CV_AMPLIFY_SHAPE(row, n)                                                                                \

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         s = CSprite::Decode("fuzz.def", data, size, store, fmt);
     } catch (const TRuntimeError &) {
-        if (!store.frames.empty())
-            __builtin_trap(); // a refused member must give back every frame
+        if (!store.frames.empty() || !store.aliases.empty())
+            __builtin_trap(); // a refused member must give back every frame, and every name it gave one
         return 0;
     }
     std::vector<unsigned short> target(64 * 48);

@@ -493,17 +493,26 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
         damaged(name, "more sequences than its kind has slots");
 
     CSprite *sprite = new CSprite(name, kind, width, height);
-    std::vector<CSpriteFrame *> held; // references taken, given back on failure
-    // One frame per distinct block: the first entry at an offset finds its
-    // frame by name or builds it from the block, and the later entries at
-    // that offset share that frame, whatever their names. The blocks
-    // (header and data) at the distinct offsets, taken together, may not
-    // hold more bytes than the member: honest blocks never overlap, and a
-    // member's frames never copy more than it holds, whatever the store
-    // holds already.
-    std::unordered_map<int32_t, CSpriteFrame *> atOffset;
-    size_t claimed = 0;
+    // First the member alone: its records, its entries and every distinct
+    // block (header, place, and its runs, however many entries point at it
+    // and whatever the store holds), so that whether it is refused never
+    // depends on what was decoded before. The blocks (header and data) at
+    // the distinct offsets, taken together, may not hold more bytes than
+    // the member: honest blocks never overlap, and a member's frames never
+    // copy more than it holds.
+    struct TBlock {
+        int32_t off, dataSize, enc, fw, fh, cw, ch, cx, cy;
+    };
+    struct TEntry {
+        int32_t slot;
+        size_t block;
+        char name[13];
+    };
+    std::vector<TBlock> blocks;
+    std::vector<TEntry> entries;
+    std::unordered_map<int32_t, size_t> blockAt;
     try {
+        size_t claimed = 0;
         size_t pos = kDefHeaderSize;
         for (int32_t s = 0; s < seqCount; ++s) {
             if (size - pos < 16)
@@ -524,62 +533,98 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
             const unsigned char *names = data + pos + 16;
             const unsigned char *offsets = names + 13 * static_cast<size_t>(n);
             sprite->AllocateSeq(id, n);
+            entries.reserve(entries.size() + static_cast<size_t>(n));
             for (int32_t j = 0; j < n; ++j) {
-                char frameName[13];
-                std::memcpy(frameName, names + 13 * static_cast<size_t>(j), 12);
-                frameName[12] = 0;
-                if (!frameName[0])
+                TEntry e;
+                e.slot = id;
+                std::memcpy(e.name, names + 13 * static_cast<size_t>(j), 12);
+                e.name[12] = 0;
+                if (!e.name[0])
                     damaged(name, "frame without a name");
                 // Frames and sprites share one cache keyed by the first 12
                 // characters: a frame under its sprite's own key would take
                 // the sprite's place there.
-                if (asciiCaseCompareN(frameName, name, 12) == 0)
-                    damaged(name, std::string("frame '") + frameName + "' named like its sprite");
+                if (asciiCaseCompareN(e.name, name, 12) == 0)
+                    damaged(name, std::string("frame '") + e.name + "' named like its sprite");
                 const int32_t off = rdI32(offsets + 4 * static_cast<size_t>(j));
                 if (off < 0 || static_cast<size_t>(off) > size || size - off < kFrameHeaderSize)
                     damaged(name, "frame offset past the end");
-                const auto shared = atOffset.find(off);
-                if (shared != atOffset.end()) {
-                    frames.AddName(shared->second, frameName);
-                    held.push_back(shared->second);
-                    sprite->AddFrame(id, shared->second);
+                const auto known = blockAt.find(off);
+                if (known != blockAt.end()) {
+                    e.block = known->second;
+                    entries.push_back(e);
                     continue;
                 }
                 const unsigned char *fh = data + off;
-                const int32_t dataSize = rdI32(fh);
-                const int32_t enc = rdI32(fh + 4);
-                const int32_t fw = rdI32(fh + 8), fhgt = rdI32(fh + 12);
-                const int32_t cw = rdI32(fh + 16), ch = rdI32(fh + 20);
-                const int32_t cx = rdI32(fh + 24), cy = rdI32(fh + 28);
+                TBlock b;
+                b.off = off;
+                b.dataSize = rdI32(fh);
+                b.enc = rdI32(fh + 4);
+                b.fw = rdI32(fh + 8);
+                b.fh = rdI32(fh + 12);
+                b.cw = rdI32(fh + 16);
+                b.ch = rdI32(fh + 20);
+                b.cx = rdI32(fh + 24);
+                b.cy = rdI32(fh + 28);
                 const int32_t kMaxSide = 65535;
-                if (fw < 0 || fhgt < 0 || cw < 0 || ch < 0 || cx < 0 || cy < 0 || fw > kMaxSide ||
-                    fhgt > kMaxSide || cw > kMaxSide || ch > kMaxSide || cx > kMaxSide || cy > kMaxSide)
+                if (b.fw < 0 || b.fh < 0 || b.cw < 0 || b.ch < 0 || b.cx < 0 || b.cy < 0 || b.fw > kMaxSide ||
+                    b.fh > kMaxSide || b.cw > kMaxSide || b.ch > kMaxSide || b.cx > kMaxSide || b.cy > kMaxSide)
                     damaged(name, "frame size out of range");
-                if (dataSize < 0 || static_cast<size_t>(dataSize) > size - off - kFrameHeaderSize)
+                if (b.dataSize < 0 || static_cast<size_t>(b.dataSize) > size - off - kFrameHeaderSize)
                     damaged(name, "frame data past the end");
-                if (enc < 0 || enc >= kNumEncodingMethods)
+                if (b.enc < 0 || b.enc >= kNumEncodingMethods)
                     damaged(name, "unknown frame encoding");
-                if (dataSize == 0 && (enc != eEncodeRaw || (static_cast<int64_t>(cw) * ch) != 0))
+                if (b.dataSize == 0 && (b.enc != eEncodeRaw || (static_cast<int64_t>(b.cw) * b.ch) != 0))
                     damaged(name, "frame without data");
-
-                claimed += kFrameHeaderSize + static_cast<size_t>(dataSize);
+                claimed += kFrameHeaderSize + static_cast<size_t>(b.dataSize);
                 if (claimed > size)
-                    damaged(name, std::string("its frame blocks overlap (frame '") + frameName + "')");
-                CSpriteFrame *frame = frames.Find(frameName);
-                if (!frame) {
-                    frame = new CSpriteFrame(frameName, fw, fhgt, const_cast<unsigned char *>(fh + kFrameHeaderSize),
-                                             dataSize, static_cast<TEncodingMethod>(enc), cw, ch, cx, cy);
-                    if (!frame->IsWellFormed()) {
-                        delete frame;
-                        damaged(name, std::string("damaged frame '") + frameName + "'");
-                    }
-                    frames.Add(frame);
-                }
-                held.push_back(frame);
-                atOffset.emplace(off, frame);
-                sprite->AddFrame(id, frame);
+                    damaged(name, std::string("its frame blocks overlap (frame '") + e.name + "')");
+                if (!CSpriteFrame::IsWellFormed(fh + kFrameHeaderSize, b.dataSize, static_cast<TEncodingMethod>(b.enc),
+                                                b.fw, b.fh, b.cw, b.ch, b.cx, b.cy))
+                    damaged(name, std::string("damaged frame '") + e.name + "'");
+                e.block = blocks.size();
+                blockAt.emplace(off, e.block);
+                blocks.push_back(b);
+                entries.push_back(e);
             }
             pos = static_cast<size_t>(offsets - data) + 4 * static_cast<size_t>(n);
+        }
+    } catch (...) {
+        delete sprite;
+        throw;
+    }
+
+    // Then the frames. Each entry's name is looked up first: a name the
+    // store holds gets the held frame, whatever its block. Only the names
+    // not held get frames built from the member, one per distinct block:
+    // the first such name at a block builds its frame, and the later ones
+    // there share it (one reference per entry, as Dispose gives back one
+    // per entry) and become other names of it. So another name is only
+    // ever given to a frame this decode built; should the decode still fail
+    // (a name held by a resource that is no frame), giving back its
+    // references takes those frames, and their names, away again.
+    std::vector<CSpriteFrame *> held; // references taken, given back on failure
+    std::vector<CSpriteFrame *> built(blocks.size(), nullptr);
+    try {
+        for (const TEntry &e : entries) {
+            CSpriteFrame *frame = frames.Find(e.name);
+            if (!frame) {
+                CSpriteFrame *&b = built[e.block];
+                if (b) {
+                    frames.AddName(b, e.name);
+                    frame = b;
+                } else {
+                    const TBlock &k = blocks[e.block];
+                    unsigned char *bytes = const_cast<unsigned char *>(data + k.off + kFrameHeaderSize);
+                    std::unique_ptr<CSpriteFrame> f(new CSpriteFrame(e.name, k.fw, k.fh, bytes, k.dataSize,
+                                                                     static_cast<TEncodingMethod>(k.enc), k.cw, k.ch,
+                                                                     k.cx, k.cy));
+                    frames.Add(f.get());
+                    frame = b = f.release();
+                }
+            }
+            held.push_back(frame);
+            sprite->AddFrame(e.slot, frame);
         }
     } catch (...) {
         for (CSpriteFrame *f : held)

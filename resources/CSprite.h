@@ -55,10 +55,10 @@ public:
     virtual void Add(CSpriteFrame *frame) = 0;
     // Gives one reference back.
     virtual void Release(CSpriteFrame *frame) = 0;
-    // Another entry's name for a frame the caller holds (its entry points at
-    // the same block): adds one reference, and where the store can, the
-    // frame is found by that name too from now on (a name the store holds
-    // already keeps what it holds).
+    // Another entry's name for a frame the caller built (its entry points at
+    // the same block, and the store held nothing under that name): adds one
+    // reference, and where the store can, the frame is found by that name
+    // too from now on (a name the store holds already keeps what it holds).
     virtual void AddName(CSpriteFrame *frame, const char *name)
     {
         (void)name;
@@ -80,10 +80,14 @@ public:
 
     // Builds a sprite from a whole ".def" member. A damaged member throws
     // TRuntimeError; every frame reference taken so far is given back first.
-    // The member gets one frame per distinct block offset, whatever the
-    // entries' names (each entry takes one reference of it). A member whose
+    // Each entry takes one reference of its frame: the frame the store holds
+    // under the entry's name, whatever block the entry points at; for the
+    // names the store does not hold, one frame per distinct block offset,
+    // built from that block and found by each of those names from then on.
+    // Whether a member is refused depends on the member alone: one whose
     // blocks at distinct offsets, header and data taken together, hold more
-    // bytes than the member is damaged: its blocks overlap.
+    // bytes than the member (its blocks overlap), or one with a damaged
+    // block, is refused whatever the store holds.
     static CSprite *Decode(const char *name, const unsigned char *data, size_t size, TSpriteFrameStore &frames,
                            const TSpritePixelFormat &format);
 

@@ -147,6 +147,7 @@ CSpriteFrame::~CSpriteFrame()
 void CSpriteFrame::_setData(const unsigned char *data, int size)
 {
     _m_pDrawCache.reset();
+    _m_pRowSeek.reset();
     delete[] _m_pData;
     _m_pData = nullptr;
     _m_dataSize = size;
@@ -162,6 +163,7 @@ void CSpriteFrame::_setData(const unsigned char *data, int size)
 void CSpriteFrame::_replaceData(unsigned char *data, int size, TEncodingMethod encoding)
 {
     _m_pDrawCache.reset();
+    _m_pRowSeek.reset();
     delete[] _m_pData;
     _m_pData = data;
     _m_dataSize = size;
@@ -171,6 +173,7 @@ void CSpriteFrame::_replaceData(unsigned char *data, int size, TEncodingMethod e
 void CSpriteFrame::clear()
 {
     _m_pDrawCache.reset();
+    _m_pRowSeek.reset();
     delete[] _m_pData;
     _m_pData = nullptr;
     _m_dataSize = _m_imageSize = 0;
@@ -205,57 +208,95 @@ void CSpriteFrame::SetPixelFormat(unsigned int red, unsigned int green, unsigned
 
 bool CSpriteFrame::IsWellFormed() const
 {
-    const int kMaxSide = 65535;
-    if (_m_width < 0 || _m_height < 0 || _m_width > kMaxSide || _m_height > kMaxSide)
-        return false;
-    if (_m_croppedWidth < 0 || _m_croppedHeight < 0 || _m_cropX < 0 || _m_cropY < 0 || _m_dataSize < 0)
-        return false;
     if (_m_dataSize > 0 && !_m_pData)
+        return false;
+    return IsWellFormed(_m_pData, _m_dataSize, _m_encoding, _m_width, _m_height, _m_croppedWidth, _m_croppedHeight,
+                        _m_cropX, _m_cropY);
+}
+
+bool CSpriteFrame::IsWellFormed(const unsigned char *data, int dataSize, TEncodingMethod encoding, int width,
+                                int height, int cw, int ch, int cropX, int cropY)
+{
+    const int kMaxSide = 65535;
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
+        return false;
+    if (cw < 0 || ch < 0 || cropX < 0 || cropY < 0 || dataSize < 0)
+        return false;
+    if (dataSize > 0 && !data)
         return false;
     // The adventure-object encoding may widen the stored rectangle to whole
     // 32-pixel cells, so its right edge may reach the width rounded up to 32.
-    int64_t maxRight = _m_width;
-    if (_m_encoding == eEncodeAdvObjRLE)
-        maxRight = (static_cast<int64_t>(_m_width) + kCellWidth - 1) / kCellWidth * kCellWidth;
-    if (static_cast<int64_t>(_m_cropX) + _m_croppedWidth > maxRight)
+    int64_t maxRight = width;
+    if (encoding == eEncodeAdvObjRLE)
+        maxRight = (static_cast<int64_t>(width) + kCellWidth - 1) / kCellWidth * kCellWidth;
+    if (static_cast<int64_t>(cropX) + cw > maxRight)
         return false;
-    if (static_cast<int64_t>(_m_cropY) + _m_croppedHeight > _m_height)
+    if (static_cast<int64_t>(cropY) + ch > height)
         return false;
 
-    const unsigned char *begin = _m_pData;
-    const unsigned char *end = _m_pData + _m_dataSize;
-    const size_t size = static_cast<size_t>(_m_dataSize);
-    const int cw = _m_croppedWidth, ch = _m_croppedHeight;
+    const unsigned char *begin = data;
+    const unsigned char *end = data + dataSize;
+    const size_t size = static_cast<size_t>(dataSize);
     size_t next = 0;
 
-    switch (_m_encoding) {
+    switch (encoding) {
     case eEncodeRaw:
-        return static_cast<int64_t>(cw) * ch <= _m_dataSize;
+        return static_cast<int64_t>(cw) * ch <= dataSize;
     case eEncodeGeneralRLE:
-        if (static_cast<int64_t>(ch) * 4 > _m_dataSize)
+    case eEncodeTilesetRLE: {
+        const bool general = encoding == eEncodeGeneralRLE;
+        const int entry = general ? 4 : 2;
+        if (static_cast<int64_t>(ch) * entry > dataSize)
             return false;
+        // Rows may share their runs: the rows that start at one offset are
+        // one row, checked once (every row has the same width). Distinct
+        // rows may share no byte: each row's runs end at or before the next
+        // distinct row start. So every stored byte is walked at most once,
+        // however the rows point into the data (a row that starts inside
+        // another's runs would else walk them again, for every such row).
+        auto rowStart = [begin, general](int r) {
+            return general ? rd32(begin + 4 * static_cast<size_t>(r)) : rd16(begin + 2 * static_cast<size_t>(r));
+        };
+        bool ordered = true;
+        uint32_t prev = 0;
         for (int r = 0; r < ch; ++r) {
-            size_t off = rd32(begin + 4 * r);
-            if (off > size)
+            const uint32_t start = rowStart(r);
+            if (start > size)
                 return false;
-            if (!checkRuns(true, begin, end, off, cw, 254, &next))
+            ordered = ordered && start >= prev;
+            prev = start;
+        }
+        // As the encoders store them, the distinct rows come in the table's
+        // order, each ending where the next one starts; otherwise they are
+        // taken in the order of their starts.
+        std::vector<uint32_t> sorted;
+        if (!ordered) {
+            sorted.resize(static_cast<size_t>(ch));
+            for (int r = 0; r < ch; ++r)
+                sorted[static_cast<size_t>(r)] = rowStart(r);
+            std::sort(sorted.begin(), sorted.end());
+            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        }
+        const int count = ordered ? ch : static_cast<int>(sorted.size());
+        for (int i = 0; i < count;) {
+            const uint32_t start = ordered ? rowStart(i) : sorted[static_cast<size_t>(i)];
+            int n = i + 1;
+            while (ordered && n < count && rowStart(n) == start)
+                ++n;
+            const size_t limit = n < count ? (ordered ? rowStart(n) : sorted[static_cast<size_t>(n)]) : size;
+            if (!checkRuns(general, begin, begin + limit, start, cw, general ? 254 : 4, &next))
                 return false;
+            i = n;
         }
         return true;
-    case eEncodeTilesetRLE:
-        if (static_cast<int64_t>(ch) * 2 > _m_dataSize)
-            return false;
-        for (int r = 0; r < ch; ++r) {
-            size_t off = rd16(begin + 2 * r);
-            if (!checkRuns(false, begin, end, off, cw, 4, &next))
-                return false;
-        }
-        return true;
+    }
     case eEncodeAdvObjRLE: {
+        // A cell is at most 32 runs and has 2 bytes of the table: the check
+        // costs a bounded amount per stored byte however the cells point.
         if (cw % kCellWidth != 0)
             return false;
         int cells = cw / kCellWidth;
-        if (static_cast<int64_t>(cells) * ch * 2 > _m_dataSize)
+        if (static_cast<int64_t>(cells) * ch * 2 > dataSize)
             return false;
         for (int r = 0; r < ch; ++r) {
             for (int c = 0; c < cells; ++c) {
@@ -859,12 +900,24 @@ void renderRows(const Ops &o, int encoding, const TRenderJob &j)
                     j.dest<Dir>(k), data + static_cast<size_t>(j.srcY + k * S) * j.framePitch + j.srcX, j.cols);
         break;
     case eEncodeGeneralRLE:
-        for (int k = 0; k < j.rows; ++k)
-            drawRow<true, Dir, S>(o, data + rd32(data + 4 * (j.srcY + k * S)), 0, j.srcX, j.cols, j.dest<Dir>(k));
+        for (int k = 0; k < j.rows; ++k) {
+            const int row = j.srcY + k * S;
+            const unsigned char *p = data + rd32(data + 4 * row);
+            int pos = 0;
+            if (j.seek)
+                p = j.seek->find(data, p, row, j.srcX, &pos);
+            drawRow<true, Dir, S>(o, p, pos, j.srcX, j.cols, j.dest<Dir>(k));
+        }
         break;
     case eEncodeTilesetRLE:
-        for (int k = 0; k < j.rows; ++k)
-            drawRow<false, Dir, S>(o, data + rd16(data + 2 * (j.srcY + k * S)), 0, j.srcX, j.cols, j.dest<Dir>(k));
+        for (int k = 0; k < j.rows; ++k) {
+            const int row = j.srcY + k * S;
+            const unsigned char *p = data + rd16(data + 2 * row);
+            int pos = 0;
+            if (j.seek)
+                p = j.seek->find(data, p, row, j.srcX, &pos);
+            drawRow<false, Dir, S>(o, p, pos, j.srcX, j.cols, j.dest<Dir>(k));
+        }
         break;
     case eEncodeAdvObjRLE: {
         const int cells = j.croppedWidth / CSpriteFrame::kCellWidth;
@@ -907,6 +960,45 @@ struct TVectorRoute<TAdvObjOps, S> {
 
 } // namespace
 
+const TRowSeek *CSpriteFrame::_rowSeek() const
+{
+    if (_m_pRowSeek)
+        return _m_pRowSeek.get();
+    std::unique_ptr<TRowSeek> seek(new TRowSeek);
+    const bool general = _m_encoding == eEncodeGeneralRLE;
+    const size_t rows = static_cast<size_t>(_m_croppedHeight);
+    const unsigned char *data = _m_pData;
+    const size_t size = static_cast<size_t>(_m_dataSize);
+    // The rows in the order of their starts, so that rows sharing a start
+    // get one distinct row.
+    std::vector<std::pair<uint32_t, uint32_t>> order(rows);
+    for (size_t r = 0; r < rows; ++r)
+        order[r] = {general ? rd32(data + 4 * r) : rd16(data + 2 * r), static_cast<uint32_t>(r)};
+    std::sort(order.begin(), order.end());
+    seek->rowOf.resize(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        const uint32_t start = order[i].first;
+        if (i == 0 || start != order[i - 1].first) {
+            seek->first.push_back(static_cast<uint32_t>(seek->marks.size()));
+            // The row's runs, as the drawers read them (a checked frame's
+            // runs lie inside the data and cover the width exactly).
+            size_t off = start;
+            int pos = 0;
+            for (int run = 0; pos < _m_croppedWidth && off + (general ? 2 : 1) <= size; ++run) {
+                if (run > 0 && run % TRowSeek::kRuns == 0)
+                    seek->marks.push_back({static_cast<uint32_t>(off), pos});
+                const TRun b = general ? readRunGeneral(data + off) : readRunByte(data + off);
+                pos += b.len;
+                off = static_cast<size_t>(b.next - data);
+            }
+        }
+        seek->rowOf[order[i].second] = static_cast<uint32_t>(seek->first.size() - 1);
+    }
+    seek->first.push_back(static_cast<uint32_t>(seek->marks.size()));
+    _m_pRowSeek = std::move(seek);
+    return _m_pRowSeek.get();
+}
+
 template <int S, class Ops>
 void CSpriteFrame::_draw(const Ops &o, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const
 {
@@ -930,6 +1022,10 @@ void CSpriteFrame::_draw(const Ops &o, CV_FRAME_DRAW_ARGS, bool flipH, bool flip
     j.dstY = dstY;
     j.pitch = pitch;
     j.flipV = flipV;
+    // A drawing that starts far into the rows (a mirrored one starts at
+    // their far end) reaches its first column through the rows' index.
+    if ((_m_encoding == eEncodeGeneralRLE || _m_encoding == eEncodeTilesetRLE) && srcX >= TRowSeek::kFromColumn)
+        j.seek = _rowSeek();
     if (TVectorRoute<Ops, S>::draw(o, _m_encoding, flipH, j))
         return;
     if (flipH)

@@ -14,6 +14,10 @@
 
 #include <memory>
 
+namespace framerender {
+struct TRowSeek;
+}
+
 enum TEncodingMethod {
     eEncodeRaw = 0,
     eEncodeGeneralRLE = 1,
@@ -65,8 +69,15 @@ public:
     bool DecodeAdvObj(int step, unsigned short *out, int x, int y, int w, int h) const;
 
     // True when the stored rectangle lies inside the frame and every row or
-    // cell of the data decodes to exactly its width inside the data.
+    // cell of the data decodes to exactly its width inside the data. Rows
+    // that start at one offset are one row (checked once); distinct rows may
+    // not share bytes, so the check, and the drawers' index of a row's runs,
+    // cost no more than the stored bytes.
     bool IsWellFormed() const;
+    // The same for a frame of these fields over these bytes, before any
+    // frame is made of them.
+    static bool IsWellFormed(const unsigned char *data, int dataSize, TEncodingMethod encoding, int width,
+                             int height, int croppedWidth, int croppedHeight, int cropX, int cropY);
 
     int GetDataSize() const { return _m_dataSize; }
     int GetImageSize() const { return _m_imageSize; }
@@ -168,6 +179,8 @@ private:
     bool _decode(const Ops &o, int step, unsigned short *out, int x, int y, int w, int h) const;
     template <int S, class Ops>
     void _draw(const Ops &ops, CV_FRAME_DRAW_ARGS, bool flipH, bool flipV) const;
+    // The index of the rows' runs (general and tileset runs), made on first use.
+    const framerender::TRowSeek *_rowSeek() const;
     void _setData(const unsigned char *data, int size);
     void _replaceData(unsigned char *data, int size, TEncodingMethod encoding);
 
@@ -180,6 +193,7 @@ private:
     int _m_pitch;
     unsigned char *_m_pData;
     mutable std::unique_ptr<TDrawCache> _m_pDrawCache;
+    mutable std::unique_ptr<framerender::TRowSeek> _m_pRowSeek;
 
     static unsigned short _s_halfMask, _s_quarterMask;
 };

@@ -234,6 +234,10 @@ CV_VECTOR_TARGET void vecByteRunRows(const unsigned short *pal, const TRenderJob
             data + (advObj ? rd16(data + 2 * (static_cast<size_t>(row) * cells + cell)) : rd16(data + 2 * row));
         unsigned short *d = j.dest<Dir>(k);
         int pos = startPos;
+        // far into a tileset row (mirrored: near its far end), from the
+        // row's index instead of every run before
+        if (j.seek && !advObj)
+            p = j.seek->find(data, p, row, j.srcX, &pos);
         int count = j.cols;
         for (;;) {
             TRun r = readRunByte(p);
@@ -520,6 +524,10 @@ CV_VECTOR_TARGET bool vecSpanRows(const unsigned short *pal, const TSpanParams &
         return true;
     }
     const bool advObj = encoding == eEncodeAdvObjRLE;
+    // Rows decoded from their start: a drawing far into them goes to the
+    // row walkers, which reach it through the rows' index.
+    if (j.seek && !advObj)
+        return false;
     const int cells = j.croppedWidth / CSpriteFrame::kCellWidth;
     const int cell = j.srcX / CSpriteFrame::kCellWidth;
     const int skip = advObj ? j.srcX - cell * CSpriteFrame::kCellWidth : j.srcX;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace framerender {
 
@@ -187,11 +188,58 @@ inline void colourIndices(const unsigned short *pal565, const unsigned char *idx
             px[k] = pal565[idx[k]];
 }
 
+// Where the rows of a general or tileset run-length frame reach a column,
+// so that a drawing that starts far into its rows (a mirrored one starts at
+// their far end) does not walk every run before it: for each distinct row
+// (rows that start at one offset share their runs), the place of every
+// kRuns-th run. It holds about one mark per kRuns runs of the distinct rows,
+// so no more than the stored bytes, and a row reaches any column in a
+// binary search and fewer than kRuns runs.
+struct TRowSeek {
+    enum { kRuns = 4 };
+    // Columns from which a drawing looks its rows up here (before them the
+    // walk is as short as the lookup).
+    enum { kFromColumn = 64 };
+    struct TMark {
+        uint32_t off; // the run's first byte, counted from the data
+        int32_t pos;  // its first pixel
+    };
+    std::vector<uint32_t> rowOf; // row -> its distinct row
+    std::vector<uint32_t> first; // distinct row -> its first mark; one more at the end
+    std::vector<TMark> marks;
+
+    // The run of the row (its first byte, and its first pixel in *pos) from
+    // which column x is reached: at or before x, fewer than kRuns runs away.
+    const unsigned char *find(const unsigned char *data, const unsigned char *rowStart, int row, int x,
+                              int *pos) const
+    {
+        const uint32_t id = rowOf[static_cast<size_t>(row)];
+        const TMark *b = marks.data() + first[id], *e = marks.data() + first[id + 1];
+        // the last mark at or before x
+        while (b < e) {
+            const TMark *m = b + (e - b) / 2;
+            if (m->pos <= x)
+                b = m + 1;
+            else
+                e = m;
+        }
+        if (b == marks.data() + first[id]) {
+            *pos = 0;
+            return rowStart;
+        }
+        *pos = b[-1].pos;
+        return data + b[-1].off;
+    }
+};
+
 // One clipped drawing: the frame's stored pixels from (srcX, srcY) relative
 // to the crop position, cols x rows drawn pixels (every S-th source pixel
 // at the smaller sizes) at (dstX, dstY) of the target.
 struct TRenderJob {
     const unsigned char *data;
+    // The frame's index of its rows (general and tileset runs), when the
+    // drawing starts far enough into them to look it up; else null.
+    const TRowSeek *seek = nullptr;
     int framePitch, croppedWidth;
     int srcX, srcY, cols, rows;
     unsigned short *target;

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -145,6 +148,18 @@ TEST_F(FrameTest, DamagedFramesAreRecognised)
         {"advobj code 6", {2, 0, 0xDF}, eEncodeAdvObjRLE, 32, 1, 32, 1, 0, 0, false},
         {"advobj cells not in order", {4, 0, 4, 0, 0x1F, 0x1F}, eEncodeAdvObjRLE, 64, 1, 64, 1, 0, 0, false},
         {"advobj cells in order", {4, 0, 5, 0, 0x1F, 0x1F}, eEncodeAdvObjRLE, 64, 1, 64, 1, 0, 0, true},
+        // Rows that start at one offset are one row; rows that share only
+        // part of their runs (one starts inside another's) are damaged.
+        {"tileset rows sharing their runs", {6, 0, 6, 0, 6, 0, 0xE1, 30, 31}, eEncodeTilesetRLE, 2, 3, 2, 3, 0, 0,
+         true},
+        {"tileset rows sharing part of their runs", {4, 0, 5, 0, 0x00, 0x00, 0x00}, eEncodeTilesetRLE, 2, 2, 2, 2,
+         0, 0, false},
+        {"tileset row reaching into the next row's runs", {4, 0, 6, 0, 0xE2, 1, 2, 0x00}, eEncodeTilesetRLE, 3, 2,
+         3, 2, 0, 0, false},
+        {"general rows sharing their runs", {8, 0, 0, 0, 8, 0, 0, 0, 0xFF, 0x01, 20, 21}, eEncodeGeneralRLE, 2, 2,
+         2, 2, 0, 0, true},
+        {"general rows sharing part of their runs", {8, 0, 0, 0, 10, 0, 0, 0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+         eEncodeGeneralRLE, 2, 2, 2, 2, 0, 0, false},
     };
     for (const Case &c : cases) {
         std::vector<unsigned char> d = c.data;
@@ -214,6 +229,96 @@ void checkEveryDrawerAgainstTheReference()
                                   << a.dstY << " target " << a.tw << "x" << a.th << " flips " << a.flipH << a.flipV;
         }
     }
+}
+
+// A frame of cw x ch pixels whose rows all take their runs from k distinct
+// rows (row r from row (7 r) mod k), in the given run-length encoding: the
+// stored bytes are the k rows' runs and a table of ch entries.
+CSpriteFrame *framePointingRowsAtFewRuns(TEncodingMethod enc, int cw, int ch, int k, int cx, int cy, std::mt19937 &rng)
+{
+    std::vector<unsigned char> px(static_cast<size_t>(cw) * k);
+    for (auto &p : px)
+        p = static_cast<unsigned char>(rng() % 3 ? 10 + rng() % 246 : rng() % 5);
+    CSpriteFrame few("few", cw, k, px.data(), static_cast<int>(px.size()));
+    few.Encode(enc);
+    EXPECT_EQ(few.GetEncodingMethod(), enc);
+    const size_t entry = enc == eEncodeGeneralRLE ? 4 : 2;
+    const std::vector<unsigned char> old = dataOf(few);
+    const size_t shift = (static_cast<size_t>(ch) - k) * entry;
+    std::vector<unsigned char> d(static_cast<size_t>(ch) * entry);
+    for (int r = 0; r < ch; ++r) {
+        const size_t from = static_cast<size_t>(7 * r % k) * entry;
+        uint32_t off = 0;
+        for (size_t b = 0; b < entry; ++b)
+            off |= static_cast<uint32_t>(old[from + b]) << (8 * b);
+        off += static_cast<uint32_t>(shift);
+        for (size_t b = 0; b < entry; ++b)
+            d[static_cast<size_t>(r) * entry + b] = static_cast<unsigned char>(off >> (8 * b));
+    }
+    d.insert(d.end(), old.begin() + static_cast<std::ptrdiff_t>(k * entry), old.end());
+    return new CSpriteFrame("shared", cx + cw, cy + ch, d.data(), static_cast<int>(d.size()), enc, cw, ch, cx, cy);
+}
+
+// Frames whose rows share their runs, wider than a drawing's lookup column:
+// every drawer, from any column, mirrored or not (a mirrored one starts at
+// the rows' far end), draws what the reference draws.
+void checkFramesWhoseRowsShareTheirRuns()
+{
+    std::mt19937 rng(51);
+    TPalette16 pal;
+    for (int i = 0; i < 256; ++i)
+        pal.m_entries[i] = static_cast<unsigned short>(rng() & 0x7FFF);
+    const int G = 8;
+    for (TEncodingMethod enc : {eEncodeGeneralRLE, eEncodeTilesetRLE})
+        for (int round = 0; round < 4; ++round) {
+            const int cw = 70 + static_cast<int>(rng() % 160), ch = 1 + static_cast<int>(rng() % 60);
+            const int k = 1 + static_cast<int>(rng() % std::min(ch, 4));
+            std::unique_ptr<CSpriteFrame> f(framePointingRowsAtFewRuns(enc, cw, ch, k, round % 3, round % 2, rng));
+            ASSERT_TRUE(f->IsWellFormed());
+            for (int trial = 0; trial < 8; ++trial)
+                for (int dk = 0; dk < kNumDrawers; ++dk) {
+                    const Drawer d = static_cast<Drawer>(dk);
+                    Args a;
+                    a.tw = 32 + static_cast<int>(rng() % 40);
+                    a.th = 32 + static_cast<int>(rng() % 20);
+                    // a tile's square at the frame's origin (mirrored: its
+                    // far end), or a piece from any column
+                    const bool tile = trial % 2 == 0;
+                    a.srcX = tile ? 0 : static_cast<int>(rng() % static_cast<unsigned>(f->GetWidth()));
+                    a.srcY = tile ? 0 : static_cast<int>(rng() % static_cast<unsigned>(f->GetHeight()));
+                    a.w = tile ? 32 : 1 + static_cast<int>(rng() % 48);
+                    a.h = tile ? 32 : 1 + static_cast<int>(rng() % 40);
+                    a.dstX = static_cast<int>(rng() % 20) - 8;
+                    a.dstY = static_cast<int>(rng() % 20) - 8;
+                    a.flipH = trial % 4 < 2 || rng() % 2;
+                    a.flipV = rng() % 2;
+                    a.colour = static_cast<unsigned short>(1 + rng() % 0x7FFF);
+                    const int pitchPixels = a.tw + 2 * G;
+                    std::vector<unsigned short> real(static_cast<size_t>(pitchPixels) * (a.th + 2 * G));
+                    for (auto &v : real)
+                        v = static_cast<unsigned short>(rng());
+                    std::vector<unsigned short> want = real;
+                    realDraw(*f, d, a, pal, real.data() + G * pitchPixels + G, pitchPixels * 2);
+                    referenceDraw(*f, d, a, pal.m_entries, want.data() + G * pitchPixels + G, pitchPixels);
+                    ASSERT_EQ(real, want) << "encoding " << enc << " round " << round << " drawer " << dk << " frame "
+                                          << cw << "x" << ch << " over " << k << " rows, src " << a.srcX << ","
+                                          << a.srcY << " " << a.w << "x" << a.h << " dst " << a.dstX << ","
+                                          << a.dstY << " flips " << a.flipH << a.flipV;
+                }
+        }
+}
+
+TEST_F(FrameTest, FramesWhoseRowsShareTheirRunsDrawAsTheReferenceFromAnyColumn)
+{
+    const bool wasInUse = CSpriteFrame::VectorDrawingInUse();
+    for (bool vector : {true, false}) {
+        if (vector && !wasInUse)
+            continue; // the portable drawers only, as in the test of every drawer
+        SCOPED_TRACE(vector ? "vector drawers" : "portable drawers");
+        CSpriteFrame::EnableVectorDrawing(vector);
+        checkFramesWhoseRowsShareTheirRuns();
+    }
+    CSpriteFrame::EnableVectorDrawing(wasInUse);
 }
 
 // Which drawers a run tests is part of its result: the vector drawers only

@@ -581,7 +581,8 @@ TEST_F(SpriteTest, NamesAtOneBlockShareOneFrameAndOverlappingBlocksAreRefusedWha
     // entry b's offset: 32 bytes past the block's header, at its data
     putI32(overlapping, 784 + 16 + 13 * 2 + 4, static_cast<int32_t>(honest.size() - block.data.size()));
     // Another sprite holding one of the names first (as its own 4 x 3 frame)
-    // changes neither outcome.
+    // changes neither outcome: that name gets the held frame, the other one
+    // the block's.
     for (const char *heldFirst : {"", "a", "b"}) {
         SCOPED_TRACE(std::string("held first: '") + heldFirst + "'");
         CSprite *other = nullptr;
@@ -595,12 +596,16 @@ TEST_F(SpriteTest, NamesAtOneBlockShareOneFrameAndOverlappingBlocksAreRefusedWha
         ASSERT_NO_THROW(s = decode(honest));
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->GetNumFrames(0), 2);
-        CSpriteFrame *f = s->GetFrame(0, 0);
-        EXPECT_EQ(s->GetFrame(0, 1), f); // one frame for the block
-        EXPECT_EQ(f->GetReferenceCount(), std::string(heldFirst) == "a" ? 3 : 2);
-        EXPECT_LE(store.frames.size() - before, 1u);
-        if (std::string(heldFirst) != "a") { // else the name's frame, as held
-            EXPECT_EQ(f->GetPixel(5, 3), 20 + (3 * 64 + 5) % 7);
+        EXPECT_EQ(store.frames.size() - before, 1u); // one frame for the block
+        for (int i = 0; i < 2; ++i) {
+            const CSpriteFrame *f = s->GetFrame(0, i);
+            if (std::string(ab[static_cast<size_t>(i)].name) == heldFirst) {
+                EXPECT_EQ(f, other->GetFrame(0, 0));
+                EXPECT_EQ(f->GetReferenceCount(), 2);
+            } else {
+                EXPECT_EQ(f->GetPixel(5, 3), 20 + (3 * 64 + 5) % 7);
+                EXPECT_EQ(f->GetReferenceCount(), *heldFirst ? 1 : 2); // one per entry at the block
+            }
         }
         store.releaseSprite(*s);
         delete s;
@@ -615,6 +620,105 @@ TEST_F(SpriteTest, NamesAtOneBlockShareOneFrameAndOverlappingBlocksAreRefusedWha
         }
         EXPECT_TRUE(store.frames.empty());
     }
+}
+
+// Small members whose entries all stand at one block and name the frames of
+// a larger sprite (each with a palette of its own, as player flags that
+// recolour another sprite's pictures): each entry gets the frame held under
+// its name, whatever block it points at; only the names not held get a frame
+// built, one per distinct block of the member.
+TEST_F(SpriteTest, EntriesNamingHeldFramesGetTheHeldFramesWhateverBlockTheyStandAt)
+{
+    std::vector<RawFrame> own;
+    for (int i = 0; i < 4; ++i)
+        own.push_back(rawFrame("fl" + std::to_string(i), 8, 8, static_cast<unsigned char>(30 + 40 * i)));
+    const std::vector<unsigned char> bigBytes = rawDef(67, {{0, own}});
+    CSprite *big = CSprite::Decode("flags.def", bigBytes.data(), bigBytes.size(), store, kRgb555);
+    const std::vector<RawFrame> smallBlocks = {rawFrame("unused", 2, 2, 200), rawFrame("unused", 3, 1, 220)};
+    const struct {
+        const char *what;
+        std::vector<defimage::Entry> entries;
+        size_t built;
+    } cases[] = {
+        {"every entry at one block names a held frame",
+         {{"fl0", 0}, {"fl1", 0}, {"fl2", 0}, {"fl3", 0}, {"fl1", 0}}, 0},
+        {"held and new names at one block", {{"fl2", 0}, {"new1", 0}, {"fl0", 0}, {"new3", 0}}, 1},
+        {"held and new names at two blocks", {{"new0", 0}, {"fl3", 0}, {"new2", 1}, {"fl1", 1}, {"new4", 1}}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = entriesDef(67, smallBlocks, c.entries);
+        for (int i = 0; i < 256; ++i) // a palette of its own
+            bytes[16 + 3 * i] = static_cast<unsigned char>(255 - i);
+        const size_t before = store.frames.size();
+        CSprite *s = nullptr;
+        ASSERT_NO_THROW(s = decode(bytes));
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->GetNumFrames(0), static_cast<int>(c.entries.size()));
+        EXPECT_EQ(store.frames.size() - before, c.built);
+        std::map<int, const CSpriteFrame *> builtAt;
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            const std::string &name = c.entries[i].name;
+            const CSpriteFrame *f = s->GetFrame(0, static_cast<int>(i));
+            if (name.compare(0, 2, "fl") == 0) {
+                EXPECT_EQ(f, big->GetFrame(0, name[2] - '0')) << "entry " << i;
+                continue;
+            }
+            const int block = c.entries[i].block;
+            EXPECT_EQ(f->GetPixel(1, 0), smallBlocks[static_cast<size_t>(block)].data[1]) << "entry " << i;
+            const auto at = builtAt.emplace(block, f).first;
+            EXPECT_EQ(f, at->second) << "entry " << i; // the block's one frame
+        }
+        EXPECT_NE(s->GetPaletteColor(3), big->GetPaletteColor(3));
+        store.releaseSprite(*s);
+        delete s;
+        EXPECT_EQ(store.frames.size(), before);
+        EXPECT_TRUE(store.aliases.empty());
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(big->GetFrame(0, i)->GetReferenceCount(), 1);
+    store.releaseSprite(*big);
+    delete big;
+    EXPECT_TRUE(store.frames.empty());
+}
+
+// A decode that fails gives back every reference it took and leaves no other
+// name behind on a frame that another sprite holds, whether the member is
+// damaged after such a name (its last block past its end) or a later name
+// stands for a resource that is no frame.
+TEST_F(SpriteTest, AFailingDecodeLeavesNoNameOnAnotherSpritesFrame)
+{
+    const std::vector<unsigned char> bigBytes = rawDef(67, {{0, {rawFrame("fl0", 8, 8, 30)}}});
+    CSprite *big = CSprite::Decode("flags.def", bigBytes.data(), bigBytes.size(), store, kRgb555);
+    const CSpriteFrame *held = big->GetFrame(0, 0);
+    const std::vector<RawFrame> blocks = {rawFrame("unused", 2, 2, 200), rawFrame("unused", 3, 1, 220)};
+    const std::vector<defimage::Entry> names = {{"fl0", 0}, {"zz", 0}, {"new", 1}, {"yy", 1}, {"last", 1}};
+    const struct {
+        const char *what;
+        bool cutLastBlock;
+        const char *taken;
+    } cases[] = {
+        {"the last block runs past the member's end", true, ""},
+        {"the last name stands for a resource that is no frame", false, "last"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = entriesDef(67, blocks, names);
+        if (c.cutLastBlock)
+            bytes.resize(bytes.size() - 1);
+        if (*c.taken)
+            store.taken.insert(c.taken);
+        EXPECT_THROW(decode(bytes), TRuntimeError);
+        store.taken.clear();
+        EXPECT_EQ(store.frames.size(), 1u);
+        EXPECT_TRUE(store.aliases.empty()) << "'" << store.aliases.begin()->first << "' left behind";
+        EXPECT_EQ(held->GetReferenceCount(), 1);
+        for (const char *name : {"zz", "yy", "new", "last"})
+            EXPECT_EQ(store.Find(name), nullptr) << name;
+    }
+    store.releaseSprite(*big);
+    delete big;
+    EXPECT_TRUE(store.frames.empty());
 }
 
 namespace {

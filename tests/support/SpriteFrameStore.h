@@ -8,17 +8,28 @@
 // checker (a test that wants them freed deletes them itself).
 
 #include "CSprite.h"
+#include "Error.h"
 
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 
+// Like the manager, it keeps other names for a frame (AddName), which go with
+// the frame, and a name may stand for a resource that is no frame (taken):
+// looking it up throws, as the manager's store does.
 class TMapFrameStore : public TSpriteFrameStore {
 public:
     CSpriteFrame *Find(const char *name) override
     {
+        if (taken.count(name))
+            throw TRuntimeError("TMapFrameStore", __LINE__, std::string("frame name taken: ") + name);
         auto it = frames.find(name);
-        if (it == frames.end())
-            return nullptr;
+        if (it == frames.end()) {
+            it = aliases.find(name);
+            if (it == aliases.end())
+                return nullptr;
+        }
         it->second->AddRef();
         return it->second;
     }
@@ -31,8 +42,16 @@ public:
     {
         if (frame->Release() == 0) {
             frames.erase(frame->get_Name());
+            for (auto it = aliases.begin(); it != aliases.end();)
+                it = it->second == frame ? aliases.erase(it) : std::next(it);
             delete frame;
         }
+    }
+    void AddName(CSpriteFrame *frame, const char *name) override
+    {
+        if (!frames.count(name) && !aliases.count(name) && !taken.count(name))
+            aliases[name] = frame;
+        frame->AddRef();
     }
     // Gives back one reference per frame of every valid slot (what the
     // resource manager does when a sprite goes).
@@ -43,6 +62,8 @@ public:
                 Release(s.GetFrame(slot, i));
     }
     std::map<std::string, CSpriteFrame *> frames;
+    std::map<std::string, CSpriteFrame *> aliases; // other names of frames held
+    std::set<std::string> taken;                   // names of resources that are no frames
 };
 
 #endif
