@@ -239,11 +239,12 @@ int LODFile::open(const char *path, int readOnly)
     return kNoError;
 }
 
-// Reads the header and the directory in bounded pieces, keeping only the
-// entries that can describe a member (a name, numbers inside the file), so
-// that what is allocated follows what the file holds rather than what its
-// count claims. A directory out of order is sorted: the lookup is a binary
-// search.
+// Reads the header and the directory in bounded pieces, keeping the
+// entries that have a name (their count is bounded by the file's length,
+// so what is allocated follows what the file holds rather than what its
+// count claims). An entry whose numbers cannot describe a member of this
+// file stays listed: its member exists but cannot be read. A directory out
+// of order is sorted: the lookup is a binary search.
 int LODFile::readDirectory(FILE *f)
 {
     const int64_t length = fileLength(f);
@@ -275,8 +276,6 @@ int LODFile::readDirectory(FILE *f)
                     continue;  // no name: an empty slot
                 LODEntry e;
                 decodeEntry(&raw[i * kEntrySize], e);
-                if (!plausibleEntry(e, length))
-                    continue;
                 if (!m_entries.empty() && nameBefore(e, m_entries.back()))
                     sorted = false;
                 m_entries.push_back(e);
@@ -400,11 +399,14 @@ LODFile::Region &LODFile::regionOf(size_t i)
                 m_regions.push_back(Region());
                 m_regions.back().end = next;
             }
-            if (storedLength(x) > 0)
+            // An entry whose numbers lie outside the file bounds no region
+            // and is never read.
+            const bool plausible = plausibleEntry(x, m_fileSize);
+            if (plausible && storedLength(x) > 0)
                 next = x.offset;
             Region &r = m_regions.back();
             ++r.entries;
-            if (x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
+            if (plausible && x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
                 r.rawSize = r.rawSize == -1 || r.rawSize == x.size ? x.size : -2;
             m_regionOf[byOffset[k]] = static_cast<int32_t>(m_regions.size() - 1);
         }
@@ -545,6 +547,8 @@ void LODFile::pump(int64_t want)
 bool LODFile::readable(size_t i)
 {
     const LODEntry &e = m_entries[i];
+    if (!plausibleEntry(e, m_fileSize))
+        return false;
     Region &r = regionOf(i);
     if (e.compressedSize == 0)
         return e.size == 0 || (r.rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r.end);
@@ -766,7 +770,7 @@ int LODFile::replaceMember(size_t i, LODEntry &entry, const unsigned char *store
 {
     LODEntry &old = m_entries[i];
     Region &r = regionOf(i);
-    const bool inPlace = r.entries == 1 && storedLen <= storedLength(old) &&
+    const bool inPlace = r.entries == 1 && plausibleEntry(old, m_fileSize) && storedLen <= storedLength(old) &&
                          static_cast<int64_t>(old.offset) + storedLen <= r.end;
     const int64_t writeAt = inPlace ? old.offset : GetFileSize();
     if (writeAt + storedLen > INT32_MAX)

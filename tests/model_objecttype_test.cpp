@@ -356,8 +356,8 @@ TEST_F(ObjectTypes, BadMaskMembersAreRefusedByName)
 // it is refused by name like one cut short, never taken for a missing one
 // (whose image would get the footprint of "default.msk"). Here the
 // directory entries claim more than the members hold: a member stored as
-// is then runs into the next member's bytes, a stream inflates to less
-// than its entry's size.
+// is then runs into the next member's bytes or past the archive's end, a
+// stream inflates to less than its entry's size.
 TEST_F(ObjectTypes, UnreadableMaskMembersAreRefusedByName)
 {
     static int s_run = 0;
@@ -367,11 +367,13 @@ TEST_F(ObjectTypes, UnreadableMaskMembersAreRefusedByName)
     f.addSprite(run + "raw.msk", 79, maskmembers::rowMask(2, 14), false);
     f.addSprite(run + "packed.msk", 79, maskmembers::paddedOwnMask(), true);
     f.addSprite(run + "fine.msk", 79, maskmembers::rowMask(4, 14), false);
+    f.addSprite(run + "far.msk", 79, maskmembers::rowMask(3, 14), false);
     TTempGameFolder folder(f, "cv-objtype-unreadable");
     const std::filesystem::path sprites = folder.dir() / "data" / "cvsprite.lod";
     claimMemberSize(sprites, "default.msk", 15);
     claimMemberSize(sprites, run + "raw.msk", 15);
     claimMemberSize(sprites, run + "packed.msk", static_cast<int32_t>(maskmembers::paddedOwnMask().size()) + 1);
+    claimMemberSize(sprites, run + "far.msk", 1 << 30);
     folder.reopen();
 
     struct Case {
@@ -381,6 +383,7 @@ TEST_F(ObjectTypes, UnreadableMaskMembersAreRefusedByName)
     const Case cases[] = {
         {run + "raw.def", run + "raw.msk"},       // stored as is, one byte into the next member
         {run + "packed.def", run + "packed.msk"}, // a stream a byte short of its entry's size
+        {run + "far.def", run + "far.msk"},       // stored as is, past the archive's end
         {run + "none.def", "default.msk"},        // no mask of its own, an unreadable default
         {run + "fine.def", ""},                   // beside them, a sound member reads
     };

@@ -448,8 +448,9 @@ TEST_F(LODFileTest, CreateRefusesWhileOpenAndUnwritablePaths)
 }
 
 // Damaged archives: the header and the directory are refused when short or
-// impossible; entries pointing outside the file are left out; a compressed
-// member that does not inflate to its size is not selected.
+// impossible; an entry pointing outside the file stays listed (its member
+// exists) but is never selected, like a compressed member that does not
+// inflate to its size.
 TEST_F(LODFileTest, DamagedArchives)
 {
     struct Case {
@@ -457,26 +458,27 @@ TEST_F(LODFileTest, DamagedArchives)
         Bytes image;
         int openResult;
         int entries;  // when opened
+        bool reads;   // its member is selected
     };
     const Bytes packed = zlibOf(counting(100));
     Bytes badStream = packed;
     badStream[packed.size() / 2] ^= 0x55;
     const int32_t d = 92 + 32;  // data of one-entry images
     std::vector<Case> cases = {
-        {"empty file", {}, LODFile::kDamaged, 0},
-        {"short header", Bytes(50, 0), LODFile::kDamaged, 0},
-        {"negative count", archiveImage({}, -1, 0), LODFile::kDamaged, 0},
-        {"count beyond the file", archiveImage({}, 1000000, 2), LODFile::kDamaged, 0},
-        {"huge count", archiveImage({}, INT32_MAX, 0), LODFile::kDamaged, 0},
-        {"good entry", archiveImage({{"m.dat", d, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1},
-        {"negative offset", archiveImage({{"m.dat", -5, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
-        {"negative size", archiveImage({{"m.dat", d, -4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
-        {"negative compressed size", archiveImage({{"m.dat", d, 4, 1, -2}}, 1, 1, Bytes(4, 1)), 0, 0},
-        {"data beyond the file", archiveImage({{"m.dat", d, 5, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
-        {"offset beyond the file", archiveImage({{"m.dat", 1 << 30, 1, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 0},
+        {"empty file", {}, LODFile::kDamaged, 0, false},
+        {"short header", Bytes(50, 0), LODFile::kDamaged, 0, false},
+        {"negative count", archiveImage({}, -1, 0), LODFile::kDamaged, 0, false},
+        {"count beyond the file", archiveImage({}, 1000000, 2), LODFile::kDamaged, 0, false},
+        {"huge count", archiveImage({}, INT32_MAX, 0), LODFile::kDamaged, 0, false},
+        {"good entry", archiveImage({{"m.dat", d, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1, true},
+        {"negative offset", archiveImage({{"m.dat", -5, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1, false},
+        {"negative size", archiveImage({{"m.dat", d, -4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1, false},
+        {"negative compressed size", archiveImage({{"m.dat", d, 4, 1, -2}}, 1, 1, Bytes(4, 1)), 0, 1, false},
+        {"data beyond the file", archiveImage({{"m.dat", d, 5, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1, false},
+        {"offset beyond the file", archiveImage({{"m.dat", 1 << 30, 1, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1, false},
         {"compressed size beyond the file",
-         archiveImage({{"m.dat", d, 100, 1, static_cast<int32_t>(packed.size()) + 1}}, 1, 1, packed), 0, 0},
-        {"impossible inflation ratio", archiveImage({{"m.dat", d, INT32_MAX, 1, 4}}, 1, 1, Bytes(4, 1)), 0, 0},
+         archiveImage({{"m.dat", d, 100, 1, static_cast<int32_t>(packed.size()) + 1}}, 1, 1, packed), 0, 1, false},
+        {"impossible inflation ratio", archiveImage({{"m.dat", d, INT32_MAX, 1, 4}}, 1, 1, Bytes(4, 1)), 0, 1, false},
     };
     for (const Case &c : cases) {
         LODFile lod;
@@ -484,7 +486,10 @@ TEST_F(LODFileTest, DamagedArchives)
         EXPECT_EQ(c.openResult, lod.open(path.c_str(), 1)) << c.what;
         EXPECT_EQ(c.openResult == 0, lod.isOpen()) << c.what;
         EXPECT_EQ(c.entries, lod.entryCount()) << c.what;
-        EXPECT_EQ(c.entries == 1, lod.pointAt("m.dat")) << c.what;
+        EXPECT_EQ(c.entries == 1, lod.exist("m.dat")) << c.what;
+        EXPECT_EQ(c.reads, lod.pointAt("m.dat")) << c.what;
+        unsigned char b;
+        EXPECT_EQ(c.reads ? 0 : -1, lod.read(&b, 1)) << c.what;
     }
 
     struct Inflation {
