@@ -888,6 +888,22 @@ inline void drawRow(const Ops &o, const unsigned char *p, int pos, int srcX, int
     }
 }
 
+// The rows of a general (4-byte row offsets) or tileset (2-byte) run-length
+// frame, each from the run at which the drawing's first column is reached.
+template <bool General, class Ops, int S, int Dir>
+void runRows(const Ops &o, const TRenderJob &j)
+{
+    const unsigned char *data = j.data;
+    for (int k = 0; k < j.rows; ++k) {
+        const int row = j.srcY + k * S;
+        const unsigned char *p = data + (General ? rd32(data + 4 * row) : rd16(data + 2 * row));
+        int pos = 0;
+        if (j.seek)
+            p = j.seek->find(data, p, row, j.srcX, &pos);
+        drawRow<General, Dir, S>(o, p, pos, j.srcX, j.cols, j.dest<Dir>(k));
+    }
+}
+
 template <class Ops, int S, int Dir>
 void renderRows(const Ops &o, int encoding, const TRenderJob &j)
 {
@@ -900,24 +916,10 @@ void renderRows(const Ops &o, int encoding, const TRenderJob &j)
                     j.dest<Dir>(k), data + static_cast<size_t>(j.srcY + k * S) * j.framePitch + j.srcX, j.cols);
         break;
     case eEncodeGeneralRLE:
-        for (int k = 0; k < j.rows; ++k) {
-            const int row = j.srcY + k * S;
-            const unsigned char *p = data + rd32(data + 4 * row);
-            int pos = 0;
-            if (j.seek)
-                p = j.seek->find(data, p, row, j.srcX, &pos);
-            drawRow<true, Dir, S>(o, p, pos, j.srcX, j.cols, j.dest<Dir>(k));
-        }
+        runRows<true, Ops, S, Dir>(o, j);
         break;
     case eEncodeTilesetRLE:
-        for (int k = 0; k < j.rows; ++k) {
-            const int row = j.srcY + k * S;
-            const unsigned char *p = data + rd16(data + 2 * row);
-            int pos = 0;
-            if (j.seek)
-                p = j.seek->find(data, p, row, j.srcX, &pos);
-            drawRow<false, Dir, S>(o, p, pos, j.srcX, j.cols, j.dest<Dir>(k));
-        }
+        runRows<false, Ops, S, Dir>(o, j);
         break;
     case eEncodeAdvObjRLE: {
         const int cells = j.croppedWidth / CSpriteFrame::kCellWidth;

@@ -81,28 +81,26 @@ inline gamegen::GameFolder damagedGameFolder(const std::function<void(gamegen::G
     return folder;
 }
 
-// Takes the member out of the bitmap archive; a test failure when there is
-// no such member.
-inline void removeBitmapMember(gamegen::GameFolder &folder, const std::string &name)
+// Takes the member out of one of the folder's archives; a test failure when
+// there is no such member.
+inline void removeMember(std::vector<gamegen::Member> &archive, const std::string &name)
 {
-    for (auto it = folder.bitmapLod.begin(); it != folder.bitmapLod.end(); ++it)
+    for (auto it = archive.begin(); it != archive.end(); ++it)
         if (it->name == name) {
-            folder.bitmapLod.erase(it);
+            archive.erase(it);
             return;
         }
     ADD_FAILURE() << "no member " << name;
 }
 
-// Takes the member out of the sprite archive; a test failure when there is
-// no such member.
+inline void removeBitmapMember(gamegen::GameFolder &folder, const std::string &name)
+{
+    removeMember(folder.bitmapLod, name);
+}
+
 inline void removeSpriteMember(gamegen::GameFolder &folder, const std::string &name)
 {
-    for (auto it = folder.spriteLod.begin(); it != folder.spriteLod.end(); ++it)
-        if (it->name == name) {
-            folder.spriteLod.erase(it);
-            return;
-        }
-    ADD_FAILURE() << "no member " << name;
+    removeMember(folder.spriteLod, name);
 }
 
 // Cuts the member of the bitmap archive to the first half of its bytes; a
