@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,7 +115,6 @@ public:
     unsigned short *carve(size_t words)
     {
         words = (words + kLineWords - 1) / kLineWords * kLineWords;
-        std::lock_guard<std::mutex> hold(_m_lock);
         if (!_m_current || _m_current->used + words > _m_current->size) {
             TChunk *c = newChunk(std::max<size_t>(words, kChunkWords));
             if (_m_current)
@@ -132,7 +130,6 @@ public:
 
     void release(unsigned short *p)
     {
-        std::lock_guard<std::mutex> hold(_m_lock);
         const auto at = _m_byStart.find(p);
         CV_ASSERT(at != _m_byStart.end());
         TChunk *c = at->second;
@@ -161,7 +158,6 @@ private:
             delete c;
     }
 
-    std::mutex _m_lock;
     TChunk *_m_current = nullptr;
     std::unordered_map<const unsigned short *, TChunk *> _m_byStart;
 };
@@ -672,14 +668,12 @@ CSprite::TImageWork g_imageWork;
 TPal565Ptr internPal565(const TPal565 &p)
 {
     struct TTable {
-        std::mutex lock;
         std::unordered_map<size_t, std::vector<std::weak_ptr<const TPal565>>> byHash;
         size_t entries = 0, sweepAt = 64;
     };
     static TTable t;
     const size_t hash =
         std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char *>(p.data()), sizeof p));
-    std::lock_guard<std::mutex> hold(t.lock);
     std::vector<std::weak_ptr<const TPal565>> &bucket = t.byHash[hash];
     for (auto it = bucket.begin(); it != bucket.end();) {
         TPal565Ptr held = it->lock();
