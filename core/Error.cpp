@@ -28,6 +28,17 @@ TRuntimeError::TRuntimeError(const char *file, unsigned int line, const std::str
 {
 }
 
+std::string errorReason(const std::exception &e)
+{
+    std::string text(e.what());
+    const std::string::size_type trailer = text.find("\n\nFile: \"");
+    if (trailer != std::string::npos)
+        text.resize(trailer);
+    while (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
 const char *const TAllocationFailure::_s_kMessage = "Allocation failure.";
 
 TAllocationFailure::TAllocationFailure(const char *file, unsigned int line)

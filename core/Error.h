@@ -20,6 +20,11 @@ public:
     TRuntimeError(const char *file, unsigned int line, const std::string &message);
 };
 
+// An error's message for use inside another message: without the source
+// file and line that a TRuntimeError may carry, and without its closing
+// full stops.
+std::string errorReason(const std::exception &e);
+
 // Thrown wherever a tested allocation returns null.
 class TAllocationFailure : public TRuntimeError {
 public:

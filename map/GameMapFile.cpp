@@ -8,9 +8,9 @@
 // stored value to an asserting setter or bookkeeping update, and never sizes
 // anything from a stored count. It drops an object that lies wholly
 // outside the map, but never one that lies there only because its image's
-// mask member is missing and "default.msk" stands in for its footprint:
-// such a map is refused naming the members (TMapGameDataFailure), so that
-// no object is lost without a word.
+// mask member is missing and "default.msk" stands in for its footprint (or,
+// with that missing too, it has none): such a map is refused naming the
+// members (TMapGameDataFailure), so that no object is lost without a word.
 
 #include "GameMapFile.h"
 #include "GameMapImpl.h"
@@ -58,8 +58,9 @@ TMapLoadFailure::TMapLoadFailure(const std::string &message, const std::string &
 {
 }
 
-TMapGameDataFailure::TMapGameDataFailure(const std::string &reason, long long offset, long long objectIndex)
-    : TMapLoadFailure("The map cannot be opened with this game folder: " + reason + ".", reason, offset,
+TMapGameDataFailure::TMapGameDataFailure(const std::string &reason, const std::string &advice, long long offset,
+                                         long long objectIndex)
+    : TMapLoadFailure("The map cannot be opened with this game folder: " + reason + ". " + advice, reason, offset,
                       objectIndex)
 {
 }
@@ -132,9 +133,9 @@ public:
     explicit TBodyReader(std::streambuf *pSource) : m_buf(pSource), m_is(&m_buf), m_objectIndex(-1) {}
 
     [[noreturn]] void fail(const std::string &reason) const { failAt(reason, m_buf.consumed()); }
-    [[noreturn]] void failGameData(const std::string &reason, long long objectIndex) const
+    [[noreturn]] void failGameData(const std::string &reason, const std::string &advice, long long objectIndex) const
     {
-        throw TMapGameDataFailure(reason, m_buf.consumed(), objectIndex);
+        throw TMapGameDataFailure(reason, advice, m_buf.consumed(), objectIndex);
     }
     // For a fault found after reading on: the offset where the faulty field
     // ends.
@@ -148,15 +149,10 @@ public:
     long long m_objectIndex;
 };
 
-// The first part of an error's message (without the source file and line).
+// An error's message as the reason of a load failure.
 std::string reasonOf(const std::exception &e)
 {
-    std::string text(e.what());
-    std::string::size_type end = text.find("\n\n");
-    if (end != std::string::npos)
-        text.resize(end);
-    while (!text.empty() && text.back() == '.')
-        text.pop_back();
+    const std::string text = errorReason(e);
     return text.empty() ? std::string("the data are damaged") : text;
 }
 
@@ -346,12 +342,23 @@ struct TEntryHead {
     int templateIndex;
 };
 
+// A level as the editor names it to the designer (its new-map dialog
+// offers "Two levels (surface and underground)", its tool bar and View menu
+// the "Underground"), with the word that places a thing there.
+std::string onLevelText(unsigned int level)
+{
+    return level == 0 ? "on the surface" : "in the underground";
+}
+
 // The objects that missing mask members would drop: an object is dropped
 // when it lies wholly outside the map, and one whose image has no mask
 // member of its own may lie there only because "default.msk" stands in for
-// its footprint. Such objects are gathered by member, each member once in
-// the order first met (what is held grows with the distinct images of the
-// template table, not with the objects), and the map is refused naming them.
+// its footprint, or, when that is missing too, because it has no footprint
+// at all (0 x 0, which counts as wholly outside in the map's last column
+// or row, as the level and the placement rules take it). Such objects are
+// gathered by member, each member once in the order first met (what is
+// held grows with the distinct images of the template table, not with the
+// objects), and the map is refused naming them.
 class TStandInDrops {
 public:
     void add(const TObjectType &objType, long long entry, const TEntryHead &head)
@@ -362,6 +369,8 @@ public:
             m_members.push_back({TObjectType::maskMemberOf(objType.getImageName()), 0, entry, head});
         }
         ++m_members[found->second].count;
+        if (objType.getMaskSource() == TObjectType::eNoMask)
+            m_bNoDefault = true;
     }
     bool empty() const { return m_members.empty(); }
     long long firstEntry() const { return m_members.front().firstEntry; }
@@ -376,14 +385,25 @@ public:
             if (i > 0)
                 text += ", ";
             text += "\"" + m.name + "\" (" + std::to_string(m.count) + (m.count > 1 ? " objects, the first" : " object") +
-                    " at (" + std::to_string(m.first.x) + ", " + std::to_string(m.first.y) + ") on level " +
-                    std::to_string(m.first.level) + ")";
+                    " at (" + std::to_string(m.first.x) + ", " + std::to_string(m.first.y) + ") " +
+                    onLevelText(m.first.level) + ")";
         }
         if (m_members.size() > kNamed)
             text += " and " + std::to_string(m_members.size() - kNamed) + " more";
-        return text + ", and with the footprint of \"default.msk\" standing in " +
-               (m_members.size() > 1 || m_members.front().count > 1 ? "these objects" : "the object") +
+        const std::string objects =
+            m_members.size() > 1 || m_members.front().count > 1 ? "these objects" : "the object";
+        if (m_bNoDefault)
+            return text + ", and \"default.msk\" is missing as well: with no footprint, " + objects +
+                   " would count as lying wholly outside the map and be lost";
+        return text + ", and with the footprint of \"default.msk\" standing in " + objects +
                " would lie wholly outside the map and be lost";
+    }
+
+    // What the designer can do.
+    std::string advice() const
+    {
+        return std::string("Use the game folder the map was made with, or restore the member") +
+               (m_members.size() > 1 ? "s" : "") + " in data/cvsprite.lod.";
     }
 
 private:
@@ -395,6 +415,7 @@ private:
     };
     std::map<unsigned int, std::size_t> m_indexOfImage;
     std::vector<TMember> m_members;
+    bool m_bNoDefault = false;
 };
 
 void writeEntryHead(TRawOStream &os, const TTilePoint &loc, bool bSecondLayer, unsigned int templateIndex)
@@ -885,7 +906,7 @@ TGameMap::_TImpl::_TImpl(TClient *pClient, const TObjectFactory *pObjectFactory,
         }
         r.m_objectIndex = -1;
         if (!standInDrops.empty())
-            r.failGameData(standInDrops.reason(), standInDrops.firstEntry());
+            r.failGameData(standInDrops.reason(), standInDrops.advice(), standInDrops.firstEntry());
 
         readTimedEvents(r, &pprops().m_timedEvents);
         readTrailingBytes(r);

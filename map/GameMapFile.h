@@ -39,14 +39,16 @@ private:
 
 // The body is sound, but the game folder cannot hold every object it
 // stores: the image of an object has no mask member of its own in the
-// sprite archive, and with "default.msk" standing in the object would lie
-// wholly outside the map and be dropped. The open refuses the map rather
-// than lose objects without a word; the message names the missing members
-// and where the first object of each stands. The object index is the first
-// such object's entry.
+// sprite archive, and with "default.msk" standing in (or with no footprint
+// at all, when that is missing too) the object would count as lying wholly
+// outside the map and be dropped. The open refuses the map rather than lose
+// objects without a word; the message names the missing members and where
+// the first object of each stands, and ends with what the designer can do
+// (the advice). The object index is the first such object's entry.
 class TMapGameDataFailure : public TMapLoadFailure {
 public:
-    TMapGameDataFailure(const std::string &reason, long long offset, long long objectIndex);
+    TMapGameDataFailure(const std::string &reason, const std::string &advice, long long offset,
+                        long long objectIndex);
 };
 
 // The text export could not be written out (a full disk, a closed stream):

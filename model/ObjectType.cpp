@@ -53,10 +53,12 @@ TObjectType::_TImageInfo readImageInfo(const std::string &imageName)
     TObjectType::_TImageInfo info;
     std::string member = TObjectType::maskMemberOf(imageName);
     if (!selectMaskMember(member)) {
-        info.standIn = true;
+        info.source = TObjectType::eDefaultMask;
         member = "default.msk";
-        if (!selectMaskMember(member))
+        if (!selectMaskMember(member)) {
+            info.source = TObjectType::eNoMask;
             return info;
+        }
     }
     unsigned char bytes[kMaskMemberSize];
     // The archive reads all the bytes asked for (0) or fails (-1) when the member is shorter.
@@ -205,10 +207,10 @@ std::string TObjectType::maskMemberOf(const std::string &imageName)
     return (dot == std::string::npos ? imageName : imageName.substr(0, dot)) + ".msk";
 }
 
-bool TObjectType::hasStandInMask() const
+TObjectType::TMaskSource TObjectType::getMaskSource() const
 {
     const std::vector<_TImageInfo> &infos = _getAImageInfo();
-    return _m_imageNum < infos.size() && infos[_m_imageNum].standIn;
+    return _m_imageNum < infos.size() ? infos[_m_imageNum].source : eOwnMask;
 }
 
 TObjectType &TObjectType::setBCellPassable(unsigned int x, unsigned int y, bool value)
@@ -509,7 +511,7 @@ std::vector<TObjectType> TObjectTypeTable::_read(const TTextResource &member, co
         try {
             why = TObjectType::readLine(in, &t);
         } catch (const TObjectType::TBadTemplate &e) {
-            why = e.what();
+            why = errorReason(e);
         }
         if (!why.empty())
             refuse(i, why);

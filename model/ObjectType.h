@@ -73,10 +73,20 @@ public:
     typedef std::bitset<48> TCellMask;
 
     // A template that no reader may accept: a bad template line, a bad
-    // stored record, a bad table count or a bad mask member.
+    // stored record, a bad table count or a bad mask member. Its message
+    // names the member (and the table line) or, for a stored record, is
+    // reported with where the record stands, so it carries no source file
+    // and line of its own.
     class TBadTemplate : public TRuntimeError {
     public:
-        explicit TBadTemplate(const std::string &message) : TRuntimeError("ObjectType", 0, message) {}
+        explicit TBadTemplate(const std::string &message) : TRuntimeError(message) {}
+    };
+
+    // Where an image's size and cells come from.
+    enum TMaskSource {
+        eOwnMask,     // its own mask member
+        eDefaultMask, // its own is missing from the sprite archive: "default.msk" stands in
+        eNoMask       // its own and "default.msk" are missing: no size and no cells
     };
 
     struct _TImageInfo {
@@ -84,9 +94,7 @@ public:
         unsigned int height = 0;
         TCellMask placed;
         TCellMask shadow;
-        // The sprite archive has no mask member of the image's own: the
-        // size and cells are those of "default.msk" (none without it).
-        bool standIn = false;
+        TMaskSource source = eOwnMask;
     };
 
     TObjectType();
@@ -97,10 +105,12 @@ public:
     // The name of an image's mask member: the image name with its extension
     // (from the last '.') replaced by ".msk", or ".msk" appended.
     static std::string maskMemberOf(const std::string &imageName);
-    // Whether the image's own mask member is missing from the sprite
-    // archive, so that the template's size and cells are the stand-in's of
-    // "default.msk" and may differ from the footprint the image was made for.
-    bool hasStandInMask() const;
+    // Where the image's size and cells come from. Unless from its own mask
+    // member, they may differ from the footprint the image was made for:
+    // the stand-in's of "default.msk", or none at all when that is missing
+    // too.
+    TMaskSource getMaskSource() const;
+    bool hasStandInMask() const { return getMaskSource() != eOwnMask; }
     unsigned int getWidth() const { return _m_width; }
     unsigned int getHeight() const { return _m_height; }
 

@@ -239,25 +239,42 @@ TEST_F(MapDocFileTest, DamagedFilesAreRefusedAndTheOpenMapStays)
 // that only the footprint of "default.msk", standing in for its image's
 // own, would put wholly outside the map refuses the open. The file is
 // sound (the game folder lacks the member), so the report says which member
-// and where the object stands rather than that the file is no valid map;
-// the open map stays.
+// and where the object stands, naming its level as the editor does, and
+// what the designer can do, rather than that the file is no valid map; the
+// open map stays.
 TEST_F(MapDocFileTest, AnObjectAMissingMaskWouldLoseIsReportedByMember)
 {
     loadRichMap();
     TTestObject<TMonster> monster(findTemplate(MONSTER));
-    TMapBodySpec spec;
-    spec.templates.push_back(templateRecordWithImage(monster.getObjectType(), "docgone.def"));
-    spec.entries.push_back({36, 12, 0, 0, writeRecord(monster)});
-    const fs::path p = dir / "lost.cvm";
-    writeFileBytes(p, gzipBytes(int32(14) + spec.bytes()));
-    const TState before = state();
-    doc.prompter.messages.clear();
-    EXPECT_FALSE(doc->openReporting(p.c_str()));
-    expectUnchanged(before);
-    ASSERT_EQ(doc.prompter.messages.size(), 1u);
-    const std::string &message = doc.prompter.messages[0];
-    EXPECT_NE(message.find("\"docgone.msk\" (1 object at (36, 12) on level 0)"), std::string::npos) << message;
-    EXPECT_NE(message, gameTextToUtf8(kInvalidMapFileStr));
+    const struct {
+        int level;
+        const char *where;
+    } cases[] = {
+        {0, "on the surface"},
+        {1, "in the underground"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        TMapBodySpec spec;
+        spec.twoLevels = c.level;
+        spec.templates.push_back(templateRecordWithImage(monster.getObjectType(), "docgone.def"));
+        spec.entries.push_back({36, 12, c.level, 0, writeRecord(monster)});
+        const fs::path p = dir / "lost.cvm";
+        writeFileBytes(p, gzipBytes(int32(14) + spec.bytes()));
+        const TState before = state();
+        doc.prompter.messages.clear();
+        EXPECT_FALSE(doc->openReporting(p.c_str()));
+        expectUnchanged(before);
+        ASSERT_EQ(doc.prompter.messages.size(), 1u);
+        const std::string &message = doc.prompter.messages[0];
+        EXPECT_EQ(message, std::string("The map cannot be opened with this game folder: the sprite archive has no "
+                                       "mask member \"docgone.msk\" (1 object at (36, 12) ") +
+                               c.where +
+                               "), and with the footprint of \"default.msk\" standing in the object would lie "
+                               "wholly outside the map and be lost. Use the game folder the map was made with, or "
+                               "restore the member in data/cvsprite.lod.");
+        EXPECT_NE(message, gameTextToUtf8(kInvalidMapFileStr));
+    }
 }
 
 TEST_F(MapDocFileTest, OpeningReplacesMapAndHistory)

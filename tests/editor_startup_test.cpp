@@ -269,6 +269,9 @@ TEST_F(EditorProgramTest, BrokenInterfaceDescriptionEndsWithStatusOneNamingWhatI
     }
 }
 
+// The message names the member (and the table line, where there is one);
+// the source file and line of the thrower follow only where the message
+// names no line, and at most once.
 TEST_F(EditorProgramTest, DamagedGameFolderStopsWithOneMessageNamingTheMember)
 {
     struct Case {
@@ -276,17 +279,21 @@ TEST_F(EditorProgramTest, DamagedGameFolderStopsWithOneMessageNamingTheMember)
         std::function<void(gamegen::GameFolder &)> change; // before the folder is written
         std::function<void(const fs::path &)> damage;      // after
         const char *expected;
+        int sourceLines; // "File: " trailers
     };
     const auto asWritten = [](const fs::path &) {};
     const Case cases[] = {
         {"removed member", [](gamegen::GameFolder &f) { removeBitmapMember(f, "objects.txt"); }, asWritten,
-         "objects.txt"},
+         "objects.txt", 1},
         // Read by every save: a table only a save read would let a map be
         // opened and edited and then not saved.
         {"cut map template table", [](gamegen::GameFolder &f) { cutBitmapMember(f, "objtmplt.txt"); }, asWritten,
-         "\"objtmplt.txt\" line 0"},
+         "\"objtmplt.txt\" line 0", 0},
         {"cut archive", [](gamegen::GameFolder &) {},
-         [](const fs::path &d) { fs::resize_file(d / "data/cvsprite.lod", 60); }, "cvsprite.lod"},
+         [](const fs::path &d) { fs::resize_file(d / "data/cvsprite.lod", 60); }, "cvsprite.lod", 0},
+        {"unreadable mask member", [](gamegen::GameFolder &) {},
+         [](const fs::path &d) { claimMemberSize(d / "data/cvsprite.lod", "avbogpl.msk", 15); },
+         ": The mask member \"avbogpl.msk\" is damaged: the sprite archive cannot read it.\n", 0},
     };
     for (const Case &c : cases) {
         gamegen::GameFolder folder;
@@ -310,6 +317,11 @@ TEST_F(EditorProgramTest, DamagedGameFolderStopsWithOneMessageNamingTheMember)
         EXPECT_EQ(1, run.status) << c.what;
         EXPECT_EQ("box", boxes) << c.what;
         EXPECT_NE(std::string::npos, run.err.find(c.expected)) << c.what << ": " << run.err;
+        int sourceLines = 0;
+        for (std::string::size_type at = run.err.find("File: "); at != std::string::npos;
+             at = run.err.find("File: ", at + 1))
+            ++sourceLines;
+        EXPECT_EQ(c.sourceLines, sourceLines) << c.what << ": " << run.err;
     }
 }
 

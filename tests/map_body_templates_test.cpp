@@ -147,22 +147,19 @@ TEST_P(MapBodyTemplateTable, EachImageIsLookedUpOnce)
 // An object that lies wholly outside the map is dropped as the map is
 // read; but one whose image has no mask member of its own lies there only
 // by the 1 x 1 footprint of "default.msk" standing in for it: the reader
-// refuses the map rather than lose the object, naming the missing member
-// and where the object stands, and takes the map whole when nothing would
-// be lost. A mask member that cannot be read refuses the map as damage.
+// refuses the map rather than lose the object, naming the missing member,
+// where the object stands (on the surface) and what the designer can do,
+// and takes the map whole when nothing would be lost. A mask member that
+// cannot be read refuses the map as damage.
+// With "default.msk" missing as well the image has no footprint at all
+// (0 x 0): such an object counts as lying wholly outside the map from the
+// map's last column or row on, as the level takes it, and the refusal says
+// that the default is missing too instead of speaking of its footprint;
+// one anchored further in is kept.
 TEST_F(MapBodyTemplatesTest, AMissingMaskNeverDropsAnObjectWithoutAWord)
 {
     static int s_run = 0;
-    const std::string prefix = "lost" + std::to_string(++s_run) + "-";
-    gamegen::GameFolder f;
-    f.addSprite("default.msk", 79, maskOf(1, 1), false);
-    f.addSprite(prefix + "own.msk", 79, maskOf(2, 2), false);
-    f.addSprite(prefix + "cut.msk", 79, maskOf(2, 2), false);
-    f.addSprite(prefix + "next.msk", 79, maskOf(1, 1), false);
-    TTempGameFolder folder(f, "cv-maplost");
-    claimMemberSize(folder.dir() / "data" / "cvsprite.lod", prefix + "cut.msk", 15);
-    folder.reopen();
-
+    const int run = ++s_run;
     TTestObject<TMonster> monster(findTemplate(MONSTER));
     struct TObjectAt {
         std::string image;
@@ -174,53 +171,88 @@ TEST_F(MapBodyTemplatesTest, AMissingMaskNeverDropsAnObjectWithoutAWord)
         unsigned int kept;               // objects on the map when it is read
         std::vector<std::string> named;  // in the refusal, in this order
     };
+    const std::string standingIn = ", and with the footprint of \"default.msk\" standing in ";
+    const std::string defaultMissing = ", and \"default.msk\" is missing as well: with no footprint, ";
+    const std::string adviceOne = ". Use the game folder the map was made with, or restore the member in "
+                                  "data/cvsprite.lod.";
+    const std::string adviceMany = ". Use the game folder the map was made with, or restore the members in "
+                                   "data/cvsprite.lod.";
     const int side = 36;
-    const std::string own = prefix + "own.def", gone = prefix + "gone.def", gone2 = prefix + "gone2.def";
-    const Case cases[] = {
-        {"its own mask puts it wholly right of the map: dropped", {{own, side + 1, 10}, {own, 5, 5}}, 1, {}},
-        {"a stand-in footprint that stays on the map", {{gone, side - 1, side - 1}, {own, 5, 5}}, 2, {}},
-        {"a stand-in footprint wholly right of the map",
-         {{own, 5, 5}, {gone, side, 10}},
-         0,
-         {"\"" + prefix + "gone.msk\" (1 object at (36, 10) on level 0)"}},
-        {"stand-in footprints wholly below the map, two images",
-         {{gone2, 3, side + 1}, {gone, 4, side}, {own, 5, 5}, {gone2, 6, side + 5}},
-         0,
-         {"\"" + prefix + "gone2.msk\" (2 objects, the first at (3, 37) on level 0)",
-          "\"" + prefix + "gone.msk\" (1 object at (4, 36) on level 0)"}},
-        {"an unreadable mask", {{prefix + "cut.def", 5, 5}}, 0, {"\"" + prefix + "cut.msk\" is damaged"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        TMapBodySpec spec;
-        for (const TObjectAt &o : c.objects) {
-            std::string record = templateRecordWithImage(monster.getObjectType(), o.image);
-            int index = -1;
-            for (std::size_t i = 0; i < spec.templates.size(); ++i)
-                if (spec.templates[i] == record)
-                    index = static_cast<int>(i);
-            if (index < 0) {
-                index = static_cast<int>(spec.templates.size());
-                spec.templates.push_back(record);
+    for (const bool defaultMask : {true, false}) {
+        SCOPED_TRACE(defaultMask ? "with \"default.msk\"" : "without \"default.msk\"");
+        // Names of this folder only: an image's mask is read once per run.
+        const std::string prefix = "lost" + std::to_string(run) + (defaultMask ? "d" : "n") + "-";
+        gamegen::GameFolder f;
+        if (defaultMask)
+            f.addSprite("default.msk", 79, maskOf(1, 1), false);
+        f.addSprite(prefix + "own.msk", 79, maskOf(2, 2), false);
+        f.addSprite(prefix + "cut.msk", 79, maskOf(2, 2), false);
+        f.addSprite(prefix + "next.msk", 79, maskOf(1, 1), false);
+        TTempGameFolder folder(f, "cv-maplost");
+        claimMemberSize(folder.dir() / "data" / "cvsprite.lod", prefix + "cut.msk", 15);
+        folder.reopen();
+
+        const std::string own = prefix + "own.def", gone = prefix + "gone.def", gone2 = prefix + "gone2.def";
+        const std::string lost = defaultMask ? standingIn : defaultMissing;
+        const std::vector<Case> cases = {
+            {"its own mask puts it wholly right of the map: dropped", {{own, side + 1, 10}, {own, 5, 5}}, 1, {}},
+            {"a stand-in in the map's last column and row",
+             {{gone, side - 1, side - 1}, {own, 5, 5}},
+             defaultMask ? 2u : 0u,
+             defaultMask ? std::vector<std::string>{}
+                         : std::vector<std::string>{"\"" + prefix + "gone.msk\" (1 object at (35, 35) on the surface)" +
+                                                        lost + "the object would count as lying wholly outside",
+                                                    adviceOne}},
+            {"a stand-in further in", {{gone, side - 2, side - 2}, {own, 5, 5}}, 2, {}},
+            {"a stand-in footprint wholly right of the map",
+             {{own, 5, 5}, {gone, side, 10}},
+             0,
+             {"\"" + prefix + "gone.msk\" (1 object at (36, 10) on the surface)" + lost + "the object would",
+              adviceOne}},
+            {"stand-in footprints wholly below the map, two images",
+             {{gone2, 3, side + 1}, {gone, 4, side}, {own, 5, 5}, {gone2, 6, side + 5}},
+             0,
+             {"\"" + prefix + "gone2.msk\" (2 objects, the first at (3, 37) on the surface)",
+              "\"" + prefix + "gone.msk\" (1 object at (4, 36) on the surface)" + lost + "these objects would",
+              adviceMany}},
+            {"an unreadable mask", {{prefix + "cut.def", 5, 5}}, 0, {"\"" + prefix + "cut.msk\" is damaged"}},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            TMapBodySpec spec;
+            for (const TObjectAt &o : c.objects) {
+                std::string record = templateRecordWithImage(monster.getObjectType(), o.image);
+                int index = -1;
+                for (std::size_t i = 0; i < spec.templates.size(); ++i)
+                    if (spec.templates[i] == record)
+                        index = static_cast<int>(i);
+                if (index < 0) {
+                    index = static_cast<int>(spec.templates.size());
+                    spec.templates.push_back(record);
+                }
+                spec.entries.push_back({o.x, o.y, 0, index, writeRecord(monster)});
             }
-            spec.entries.push_back({o.x, o.y, 0, index, writeRecord(monster)});
-        }
-        try {
-            const TGameMap map = readMapBody(spec.bytes());
-            EXPECT_TRUE(c.named.empty()) << "the map was read";
-            EXPECT_EQ(map.getLayer(false).getNumObjects(), c.kept);
-        } catch (const TMapLoadFailure &e) {
-            ASSERT_FALSE(c.named.empty()) << e.what();
-            std::string::size_type at = 0;
-            for (const std::string &n : c.named) {
-                at = std::string(e.what()).find(n, at);
-                EXPECT_NE(at, std::string::npos) << n << "\n" << e.what();
+            try {
+                const TGameMap map = readMapBody(spec.bytes());
+                EXPECT_TRUE(c.named.empty()) << "the map was read";
+                EXPECT_EQ(map.getLayer(false).getNumObjects(), c.kept);
+            } catch (const TMapLoadFailure &e) {
+                ASSERT_FALSE(c.named.empty()) << e.what();
+                std::string::size_type at = 0;
+                for (const std::string &n : c.named) {
+                    at = std::string(e.what()).find(n, at);
+                    EXPECT_NE(at, std::string::npos) << n << "\n" << e.what();
+                }
+                // The body is sound: only the game folder lacks a member.
+                const bool standIn = c.named[0].find("damaged") == std::string::npos;
+                EXPECT_EQ(std::string(e.what()).find("The map cannot be opened with this game folder: "),
+                          standIn ? 0u : std::string::npos)
+                    << e.what();
+                // The advice ends the message.
+                if (standIn) {
+                    EXPECT_EQ(at + c.named.back().size(), std::string(e.what()).size()) << e.what();
+                }
             }
-            // The body is sound: only the game folder lacks a member.
-            const bool standIn = c.named[0].find("damaged") == std::string::npos;
-            EXPECT_EQ(std::string(e.what()).find("The map cannot be opened with this game folder: "),
-                      standIn ? 0u : std::string::npos)
-                << e.what();
         }
     }
 }

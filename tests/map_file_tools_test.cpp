@@ -217,12 +217,13 @@ TEST_F(MapFileToolsTest, ACutMapTemplateTableIsRefusedBeforeTheMapIsRead)
 
 // A mask member that the sprite archive lists but cannot read (its entry
 // claims a byte more than it holds, running into the next member) is
-// damage: the resave stops at start-up naming it, since the game's template
-// tables name its image. A mask member that is missing lets it start (the
-// image stands in with "default.msk"), but the maximal map has objects that
-// the stand-in would put wholly outside the map: the map is refused naming
-// the member rather than written back without them. Nothing is written
-// either way.
+// damage: the resave stops at start-up naming it and the table line that
+// names its image, once and without a source file and line. A mask member
+// that is missing lets it start (the image stands in with "default.msk"),
+// but the maximal map has objects that the stand-in would put wholly
+// outside the map: the map is refused naming the member rather than written
+// back without them; with "default.msk" missing as well the refusal says
+// so, and never speaks of its footprint. Nothing is written either way.
 TEST_F(MapFileToolsTest, AMaskMemberThatCannotBeReadOrIsMissingLosesNoObject)
 {
     struct Case {
@@ -230,15 +231,34 @@ TEST_F(MapFileToolsTest, AMaskMemberThatCannotBeReadOrIsMissingLosesNoObject)
         std::function<void(gamegen::GameFolder &)> damage;
         std::function<void(const fs::path &sprites)> claim;
         std::vector<std::string> said;
+        std::vector<std::string> unsaid;
     };
+    const std::string advice =
+        ". Use the game folder the map was made with, or restore the member in data/cvsprite.lod.\n";
     const Case cases[] = {
         {"a mask entry claiming 15 bytes of 14", [](gamegen::GameFolder &) {},
          [](const fs::path &sprites) { claimMemberSize(sprites, "avbogpl.msk", 15); },
-         {"The mask member \"avbogpl.msk\" is damaged"}},
+         {"\"objects.txt\" line ",
+          ": The mask member \"avbogpl.msk\" is damaged: the sprite archive cannot read it.\n"},
+         {"File: "}},
         {"a missing mask member", [](gamegen::GameFolder &f) { removeSpriteMember(f, "avgen401.msk"); },
          [](const fs::path &) {},
          {"The map cannot be opened with this game folder: ", "no mask member \"avgen401.msk\" (2 objects",
-          "wholly outside the map"}},
+          "on the surface), and with the footprint of \"default.msk\" standing in these objects would lie wholly "
+          "outside the map and be lost",
+          advice},
+         {}},
+        {"a missing mask member and a missing \"default.msk\"",
+         [](gamegen::GameFolder &f) {
+             removeSpriteMember(f, "avgen401.msk");
+             removeSpriteMember(f, "default.msk");
+         },
+         [](const fs::path &) {},
+         {"The map cannot be opened with this game folder: ", "no mask member \"avgen401.msk\" (2 objects",
+          "on the surface), and \"default.msk\" is missing as well: with no footprint, these objects would count "
+          "as lying wholly outside the map and be lost",
+          advice},
+         {"standing in"}},
     };
     const fs::path out = dir / "out.cvm";
     for (const Case &c : cases) {
@@ -253,8 +273,15 @@ TEST_F(MapFileToolsTest, AMaskMemberThatCannotBeReadOrIsMissingLosesNoObject)
         const TProgramRun r = runChildProgram(spec);
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(1, r.status);
-        for (const std::string &s : c.said)
-            EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
+        std::string::size_type at = 0;
+        for (const std::string &s : c.said) {
+            at = r.err.find(s, at);
+            EXPECT_NE(at, std::string::npos) << s << "\n" << r.err;
+        }
+        // The last of what is said ends the message.
+        EXPECT_EQ(at + c.said.back().size(), r.err.size()) << r.err;
+        for (const std::string &s : c.unsaid)
+            EXPECT_EQ(r.err.find(s), std::string::npos) << s << "\n" << r.err;
         EXPECT_FALSE(fs::exists(out));
         fs::remove_all(game);
     }

@@ -357,12 +357,17 @@ TEST_F(ObjectTypes, BadMaskMembersAreRefusedByName)
 // (whose image would get the footprint of "default.msk"). Here the
 // directory entries claim more than the members hold: a member stored as
 // is then runs into the next member's bytes or past the archive's end, a
-// stream inflates to less than its entry's size.
+// stream inflates to less than its entry's size. The message names the
+// member (and, from a template table, the member and line naming the
+// image), so no source file and line follow it.
 TEST_F(ObjectTypes, UnreadableMaskMembersAreRefusedByName)
 {
     static int s_run = 0;
     const std::string run = "u" + std::to_string(++s_run);
+    const std::string good = line(run + "fine.def", ones(48), zeros(48), ones(9), zeros(9), "0 0 0 0");
     gamegen::GameFolder f;
+    f.addText(run + ".txt", "2\n" + good + "\n" + line(run + "raw.def", ones(48), zeros(48), ones(9), zeros(9),
+                                                      "0 0 0 0") + "\n");
     f.addSprite("default.msk", 79, maskmembers::rowMask(1, 14), false);
     f.addSprite(run + "raw.msk", 79, maskmembers::rowMask(2, 14), false);
     f.addSprite(run + "packed.msk", 79, maskmembers::paddedOwnMask(), true);
@@ -400,9 +405,12 @@ TEST_F(ObjectTypes, UnreadableMaskMembersAreRefusedByName)
             ADD_FAILURE() << c.image << " was read with a footprint of " << t.getWidth() << " x " << t.getHeight();
         } catch (const TObjectType::TBadTemplate &e) {
             EXPECT_NE(std::string(e.what()).find("\"" + c.member + "\""), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("File: "), std::string::npos) << e.what();
         }
         EXPECT_EQ(getNumImageNames(), before) << c.image;
     }
+    EXPECT_EQ(loadError((run + ".txt").c_str()), "\"" + run + ".txt\" line 2: The mask member \"" + run +
+                                                      "raw.msk\" is damaged: the sprite archive cannot read it.");
 }
 
 // A mask member of size 0 x 0 stands for an image without a mask (stored
