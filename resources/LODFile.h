@@ -154,8 +154,8 @@ public:
     const LODEntry &entry(int i) const { return m_entries[static_cast<size_t>(i)]; }
     const LODHeader &header() const { return m_header; }
     int foundIndex() const { return m_found; }
-    // Whether another entry of the directory starts at the offset of entry i
-    // (and so may read the same bytes).
+    // Whether another entry of the directory placed in the file starts at
+    // the offset of entry i (and so may read the same bytes).
     bool offsetShared(int i);
     int currentIndex() const { return m_current; }
 
