@@ -1,13 +1,134 @@
 // LOD archives from outside: open, look members up, read them (stored and
 // compressed) in pieces, switch members part-way, and go on past their ends.
+// Then the writer on a copy: every call leaves each name it does not write
+// its bytes, or unreadable, or missing, in the archive open and in the file
+// opened again; a call refused leaves the file as it was.
+#include "AsciiCase.h"
 #include "FuzzSupport.h"
 #include "LODFile.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
+
+namespace {
+
+using TBytes = std::vector<unsigned char>;
+
+// What a name reads: nothing listed, listed but unreadable, or its bytes.
+struct TReading {
+    enum EKind { eMissing, eUnreadable, eBytes } kind = eMissing;
+    TBytes bytes;
+    bool operator==(const TReading &o) const { return kind == o.kind && bytes == o.bytes; }
+};
+
+TReading reading(LODFile &lod, const std::string &name)
+{
+    TReading r;
+    const LODEntry *e = lod.getItemIndex(name.c_str());
+    if (!e)
+        return r;
+    const int32_t size = e->size;
+    r.kind = TReading::eUnreadable;
+    if (!lod.pointAt(name.c_str()))
+        return r;
+    // Selected: its size is what its bytes hold, and they read whole.
+    r.kind = TReading::eBytes;
+    r.bytes.resize(static_cast<size_t>(size));
+    check(size == 0 || lod.read(r.bytes.data(), size) == 0);
+    return r;
+}
+
+TBytes fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return TBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every name but those written (their readings given) reads as before, in
+// the archive open and in the file opened again.
+void checkNames(LODFile &lod, const std::string &path, const std::vector<std::pair<std::string, TReading>> &before,
+                const std::vector<std::pair<std::string, TReading>> &written, const std::string &deleted)
+{
+    LODFile again;
+    check(again.open(path.c_str(), 1) == LODFile::kNoError);
+    for (LODFile *l : {&lod, &again}) {
+        for (const auto &n : before)
+            if (n.first != deleted)
+                check(reading(*l, n.first) == n.second);
+        for (const auto &n : written)
+            check(reading(*l, n.first) == n.second);
+    }
+}
+
+// The writer on a copy of the input archive, opened for writing: squishme,
+// a new member, a member replaced, a member deleted.
+void writerRun(const uint8_t *data, size_t size, LODFile &reader)
+{
+    static TInputFile copy;
+    copy.assign(data, size);
+    std::vector<std::pair<std::string, TReading>> names;
+    for (int i = 0; i < reader.entryCount(); ++i) {
+        const std::string name = reader.entry(i).name;
+        if (names.empty() || asciiCaseCompare(names.back().first.c_str(), name.c_str()) != 0)
+            names.push_back({name, reading(reader, name)});  // a name held twice reads its first entry
+    }
+    LODFile lod;
+    lod.setReporting(false);
+    if (lod.open(copy.path().c_str(), 0) != LODFile::kNoError)
+        return;
+    const TBytes piece(data, data + (size < 300 ? size : 300));
+    auto call = [&](int result, const std::string &written, const TBytes &bytes, const std::string &deleted,
+                    const TBytes &fileBefore) {
+        if (result != LODFile::kNoError) {
+            check(fileBytes(copy.path()) == fileBefore);
+            checkNames(lod, copy.path(), names, {}, "");
+            return;
+        }
+        std::vector<std::pair<std::string, TReading>> others, now;
+        for (const auto &n : names)
+            if (n.first != written)
+                others.push_back(n);
+        if (!written.empty())
+            now.push_back({written, TReading{TReading::eBytes, bytes}});
+        checkNames(lod, copy.path(), others, now, deleted);
+        names = others;
+        for (const auto &n : now)
+            names.push_back(n);
+        if (!deleted.empty())
+            for (auto &n : names)
+                if (n.first == deleted)
+                    n.second = reading(lod, deleted);  // its second entry, if it had one
+    };
+
+    TBytes before = fileBytes(copy.path());
+    call(lod.squishme(), "", {}, "", before);
+
+    before = fileBytes(copy.path());
+    LODEntry fresh("fuzz-new.dat", 1, static_cast<int32_t>(piece.size()));
+    const int added = lod.addItem(fresh, piece.data(), 1, true);
+    call(added, added == LODFile::kNoError ? "fuzz-new.dat" : "", piece, "", before);
+
+    if (!names.empty()) {
+        before = fileBytes(copy.path());
+        const std::string name = names.front().first;
+        const TBytes bytes(piece.rbegin(), piece.rend());
+        LODEntry replaced(name.c_str(), 2, static_cast<int32_t>(bytes.size()));
+        call(lod.addItem(replaced, bytes.data(), 0, false), name, bytes, "", before);
+    }
+    if (names.size() > 1) {
+        before = fileBytes(copy.path());
+        const std::string name = names[1].first;
+        call(lod.deleteItem(name.c_str()), "", {}, name, before);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -18,11 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (lod.open(file.path().c_str(), 1) == LODFile::kNoError) {
         std::vector<unsigned char> buf;
         const int n = lod.entryCount() < 64 ? lod.entryCount() : 64;
+        // The member selected is the name's (its first entry, for a name
+        // held twice): its size is the selected entry's.
         for (int i = 0; i < n; ++i) {
-            const LODEntry e = lod.entry(i);
-            lod.exist(e.name);
-            if (!lod.pointAt(e.name))
+            const std::string name = lod.entry(i).name;
+            lod.exist(name.c_str());
+            if (!lod.pointAt(name.c_str()))
                 continue;
+            const LODEntry e = lod.entry(lod.currentIndex());
             // Two pieces and then one byte more than the member holds.
             const int first = e.size / 3;
             buf.resize(static_cast<size_t>(e.size) + 1);
@@ -33,19 +157,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Switching members through the file handle, after a part-way read
         // of another member: reads stay inside the newly chosen one.
         for (int i = 0; i + 1 < n; ++i) {
-            const LODEntry a = lod.entry(i), b = lod.entry(i + 1);
-            if (!lod.pointAt(a.name))
+            const std::string nameA = lod.entry(i).name, nameB = lod.entry(i + 1).name;
+            if (!lod.pointAt(nameA.c_str()))
                 continue;
-            buf.resize(static_cast<size_t>(a.size > b.size ? a.size : b.size) + 1);
+            const LODEntry a = lod.entry(lod.currentIndex());
+            buf.resize(static_cast<size_t>(a.size) + 1);
             lod.read(buf.data(), a.size / 2);
-            if (lod.getDataPtr(b.name) == nullptr)
+            if (lod.getDataPtr(nameB.c_str()) == nullptr)
                 continue;
+            const LODEntry b = lod.entry(lod.currentIndex());
+            buf.resize(static_cast<size_t>(a.size > b.size ? a.size : b.size) + 1);
             lod.read(buf.data(), b.size / 2);
             lod.read(buf.data(), b.size - b.size / 2 + 1);
         }
         lod.exist("default.pcx");
         lod.exist("");
         lod.GetFileSize();
+        if (lod.entryCount() <= 64)
+            writerRun(data, size, lod);
     }
     return 0;
 }

@@ -4,11 +4,15 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -72,11 +76,17 @@ int32_t storedLength(const LODEntry &e)
 const int64_t kMaxInflateRatio = 1032;
 const int64_t kInflateSlack = 1024;
 
-bool plausibleEntry(const LODEntry &e, int64_t fileSize)
+// Whether e's numbers can place a member in a file of fileSize bytes whose
+// directory ends at dirEnd: none negative, its stored bytes (if any) after
+// the directory and within the file, and a size its stored length can
+// inflate to.
+bool placeableIn(const LODEntry &e, int64_t dirEnd, int64_t fileSize)
 {
     if (e.offset < 0 || e.size < 0 || e.compressedSize < 0)
         return false;
     if (static_cast<int64_t>(e.offset) + storedLength(e) > fileSize)
+        return false;
+    if (storedLength(e) > 0 && e.offset < dirEnd)
         return false;
     if (e.compressedSize > 0 && e.size > e.compressedSize * kMaxInflateRatio + kInflateSlack)
         return false;
@@ -88,17 +98,28 @@ bool writeAll(FILE *f, const void *data, size_t len)
     return len == 0 || std::fwrite(data, 1, len, f) == len;
 }
 
+// Writes at the start of f the header (its count set to the entries') and
+// the entries, then trailingEmpty default entries.
+bool writeDirectoryTo(FILE *f, LODHeader &header, const std::vector<LODEntry> &entries, size_t trailingEmpty)
+{
+    header.count = static_cast<int32_t>(entries.size());
+    std::vector<unsigned char> buf(LODFile::kHeaderSize + (entries.size() + trailingEmpty) * LODFile::kEntrySize);
+    encodeHeader(header, buf.data());
+    size_t at = LODFile::kHeaderSize;
+    for (const LODEntry &e : entries) {
+        encodeEntry(e, &buf[at]);
+        at += LODFile::kEntrySize;
+    }
+    const LODEntry empty;
+    for (size_t i = 0; i < trailingEmpty; ++i, at += LODFile::kEntrySize)
+        encodeEntry(empty, &buf[at]);
+    return fseeko(f, 0, SEEK_SET) == 0 && writeAll(f, buf.data(), buf.size()) && std::fflush(f) == 0;
+}
+
 bool writeEmptyDirectory(FILE *f)
 {
-    unsigned char buf[LODFile::kHeaderSize];
-    encodeHeader(LODHeader(), buf);
-    if (!writeAll(f, buf, sizeof buf))
-        return false;
-    std::vector<unsigned char> entries(static_cast<size_t>(LODFile::kReservedEntries) * LODFile::kEntrySize);
-    const LODEntry empty;
-    for (int i = 0; i < LODFile::kReservedEntries; ++i)
-        encodeEntry(empty, &entries[static_cast<size_t>(i) * LODFile::kEntrySize]);
-    return writeAll(f, entries.data(), entries.size());
+    LODHeader header;
+    return writeDirectoryTo(f, header, {}, LODFile::kReservedEntries);
 }
 
 int64_t fileLength(FILE *f)
@@ -232,6 +253,8 @@ int LODFile::open(const char *path, int readOnly)
     m_file = f;
     m_path = path;
     m_open = true;
+    m_openMode = readOnly;
+    m_settled = false;
     m_current = -1;
     m_found = -1;
     m_readPos = 0;
@@ -242,9 +265,9 @@ int LODFile::open(const char *path, int readOnly)
 // Reads the header and the directory in bounded pieces, keeping the
 // entries that have a name (their count is bounded by the file's length,
 // so what is allocated follows what the file holds rather than what its
-// count claims). An entry whose numbers cannot describe a member of this
-// file stays listed: its member exists but cannot be read. A directory out
-// of order is sorted: the lookup is a binary search.
+// count claims). An entry whose numbers cannot place a member in this file
+// (see placeable) stays listed: its member exists but cannot be read. A
+// directory out of order is sorted: the lookup is a binary search.
 int LODFile::readDirectory(FILE *f)
 {
     const int64_t length = fileLength(f);
@@ -291,10 +314,19 @@ int LODFile::readDirectory(FILE *f)
     // The writer may rewrite one entry in place only while the entries in
     // memory are those in the file, slot for slot.
     m_diskMatches = sorted && m_entries.size() == static_cast<size_t>(header.count);
+    m_dirEnd = kHeaderSize + static_cast<int64_t>(header.count) * kEntrySize;
     header.count = static_cast<int32_t>(m_entries.size());
     m_header = header;
     m_fileSize = length;
     return kNoError;
+}
+
+// Judged against the directory and the file as opened until the writer's
+// first change; after it every entry is readable or unplaced, and what the
+// writer writes stays placed as the file grows.
+bool LODFile::placeable(const LODEntry &e) const
+{
+    return placeableIn(e, m_dirEnd, m_fileSize);
 }
 
 void LODFile::clear()
@@ -319,9 +351,13 @@ void LODFile::Find(unsigned lo, unsigned hi, const char *name)
         m_found = -1;
         return;
     }
-    const unsigned mid = lo + (hi - lo) / 2;
+    unsigned mid = lo + (hi - lo) / 2;
     const int cmp = asciiCaseCompare(name, m_entries[mid].name);
     if (cmp == 0) {
+        // A name held twice is the first of its entries, wherever the
+        // search meets it (the directory is sorted stably).
+        while (mid > 0 && asciiCaseCompare(name, m_entries[mid - 1].name) == 0)
+            --mid;
         m_found = static_cast<int>(mid);
         return;
     }
@@ -399,14 +435,14 @@ LODFile::Region &LODFile::regionOf(size_t i)
                 m_regions.push_back(Region());
                 m_regions.back().end = next;
             }
-            // An entry whose numbers lie outside the file bounds no region
-            // and is never read.
-            const bool plausible = plausibleEntry(x, m_fileSize);
-            if (plausible && storedLength(x) > 0)
+            // An entry whose numbers cannot place its member bounds no
+            // region and reads nothing.
+            const bool placed = placeable(x);
+            if (placed && storedLength(x) > 0)
                 next = x.offset;
             Region &r = m_regions.back();
-            ++r.entries;
-            if (plausible && x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
+            r.entries += placed;
+            if (placed && x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
                 r.rawSize = r.rawSize == -1 || r.rawSize == x.size ? x.size : -2;
             m_regionOf[byOffset[k]] = static_cast<int32_t>(m_regions.size() - 1);
         }
@@ -539,31 +575,33 @@ void LODFile::pump(int64_t want)
     }
 }
 
-// Whether e can be read: its bytes stay within its region, and a compressed
-// one is a clean stream there that inflates to its size within its stored
-// length. The stream at an offset is run to its end for that once, within
-// the region, whatever the entries there claim; what it makes is kept up to
-// e's size, for the reads that follow.
-bool LODFile::readable(size_t i)
+// Whether entry i can be read: it is placed, its bytes stay within its
+// region, and a compressed one is a clean stream there that inflates to its
+// size within its stored length. The stream at an offset is run to its end
+// for that once, within the region, whatever the entries there claim; what
+// it makes is kept up to the entry's size, for the reads that follow.
+LODFile::EStanding LODFile::standing(size_t i)
 {
     const LODEntry &e = m_entries[i];
-    if (!plausibleEntry(e, m_fileSize))
-        return false;
+    if (!placeable(e))
+        return eUnreadable;
     Region &r = regionOf(i);
     if (e.compressedSize == 0)
-        return e.size == 0 || (r.rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r.end);
+        return e.size == 0 || (r.rawSize == e.size && static_cast<int64_t>(e.offset) + e.size <= r.end)
+                   ? eReadable
+                   : eUnreadable;
     if (!r.known) {
         startInflation(i, false);
         pump(INT64_MAX);
         const Inflation &h = *m_inflation;
         if (h.state == Inflation::eFailed)
-            return false;  // this process could not run it: nothing is learnt
+            return eUnknown;  // this process could not run it: nothing is learnt
         r.known = true;
         r.clean = h.state == Inflation::eEnded;
         r.length = h.produced;
         r.consumed = static_cast<int64_t>(h.z.total_in);
     }
-    return r.clean && r.consumed <= e.compressedSize && r.length == e.size;
+    return r.clean && r.consumed <= e.compressedSize && r.length == e.size ? eReadable : eUnreadable;
 }
 
 // Selecting a member always starts its reading afresh: the read position of
@@ -695,11 +733,12 @@ int LODFile::create(const char *path)
 
 // The number of directory slots before the first member's bytes (at most
 // the reserved 10,000): writing more entries would overwrite member data.
+// Only placed members count: an unplaced entry has no bytes.
 int LODFile::capacity()
 {
     int64_t firstData = GetFileSize();
     for (const LODEntry &e : m_entries)
-        if (storedLength(e) > 0)
+        if (storedLength(e) > 0 && placeable(e))
             firstData = std::min<int64_t>(firstData, e.offset);
     const int64_t slots = (firstData - kHeaderSize) / kEntrySize;
     return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(slots, kReservedEntries)));
@@ -707,19 +746,10 @@ int LODFile::capacity()
 
 bool LODFile::writeDirectory(size_t trailingEmpty)
 {
-    m_header.count = static_cast<int32_t>(m_entries.size());
-    std::vector<unsigned char> buf(kHeaderSize + (m_entries.size() + trailingEmpty) * kEntrySize);
-    encodeHeader(m_header, buf.data());
-    size_t at = kHeaderSize;
-    for (const LODEntry &e : m_entries) {
-        encodeEntry(e, &buf[at]);
-        at += kEntrySize;
-    }
-    const LODEntry empty;
-    for (size_t i = 0; i < trailingEmpty; ++i, at += kEntrySize)
-        encodeEntry(empty, &buf[at]);
     m_seekNeeded = true;
-    m_diskMatches = seekTo(0) && writeAll(m_file, buf.data(), buf.size()) && std::fflush(m_file) == 0;
+    m_diskMatches = writeDirectoryTo(m_file, m_header, m_entries, trailingEmpty);
+    m_dirEnd = std::max<int64_t>(m_dirEnd, kHeaderSize + static_cast<int64_t>(m_entries.size() + trailingEmpty) *
+                                                            kEntrySize);
     return m_diskMatches;
 }
 
@@ -734,6 +764,46 @@ bool LODFile::writeEntry(size_t i)
     m_seekNeeded = true;
     return seekTo(kHeaderSize + static_cast<int64_t>(i) * kEntrySize) && writeAll(m_file, b, sizeof b) &&
            std::fflush(m_file) == 0;
+}
+
+// Writes a member's stored bytes at the position given: never below the end
+// of the directory, and never where a 32-bit offset cannot follow them.
+bool LODFile::writeMemberBytes(int64_t at, const unsigned char *stored, int32_t storedLen)
+{
+    if (storedLen == 0)
+        return true;
+    m_seekNeeded = true;
+    return at >= m_dirEnd && at + storedLen <= INT32_MAX && seekTo(at) &&
+           writeAll(m_file, stored, static_cast<size_t>(storedLen));
+}
+
+// Fixes each entry's standing before the writer's first change: an entry
+// that cannot be read is unplaced, in memory now and in the file with the
+// next directory written. Then every entry is readable or unplaced, and no
+// write can change that: bytes are appended beyond every region or
+// rewritten within a region that one readable entry alone reads, and an
+// entry that leaves an offset only widens the region before it, within
+// which the readable entries read what they read before. What was learnt
+// of the regions is kept: they were made with the unplaced entries still
+// placed, so they bound the others at most more tightly than they would
+// now. False, and nothing changed, when a member could not be checked.
+bool LODFile::settle()
+{
+    if (m_settled)
+        return true;
+    std::vector<size_t> unreadable;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const EStanding s = standing(i);
+        if (s == eUnknown)
+            return false;
+        if (s == eUnreadable && m_entries[i].offset >= 0)
+            unreadable.push_back(i);
+    }
+    for (size_t i : unreadable)
+        m_entries[i].offset = kUnplaced;
+    m_diskMatches = m_diskMatches && unreadable.empty();
+    m_settled = true;
+    return true;
 }
 
 namespace {
@@ -761,25 +831,23 @@ int32_t storedForm(const unsigned char *&stored, int32_t size, bool compress, st
 } // namespace
 
 // Gives entry i the entry's size, compressed size and type and writes its
-// stored bytes anew: over its old ones when they fit both its old stored
-// length and its offset's region and no other entry reads them, else at the
-// end of the file (the old ones stay for the entries that share them). Then
-// the entry's slot is written. The regions stay as they were, but for the
-// stream at a rewritten offset, which is checked again when selected.
+// stored bytes anew: over its old ones when it is placed, no other entry
+// is placed at its offset, and the new ones fit both its old stored length
+// and its offset's region, else at the end of the file (the old ones stay
+// for the entries that share them). Then the entry's slot is written. The
+// regions stay as they were, but for the stream at a rewritten offset,
+// which is checked again when selected.
 int LODFile::replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen)
 {
     LODEntry &old = m_entries[i];
     Region &r = regionOf(i);
-    const bool inPlace = r.entries == 1 && plausibleEntry(old, m_fileSize) && storedLen <= storedLength(old) &&
+    const bool inPlace = r.entries == 1 && placeable(old) && storedLen <= storedLength(old) &&
                          static_cast<int64_t>(old.offset) + storedLen <= r.end;
     const int64_t writeAt = inPlace ? old.offset : GetFileSize();
-    if (writeAt + storedLen > INT32_MAX)
-        return kWriteFailed;
     m_current = -1;
-    m_seekNeeded = true;
     if (m_inflation && m_inflation->offset == old.offset)
         dropInflation();
-    if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
+    if (!writeMemberBytes(writeAt, stored, storedLen))
         return kWriteFailed;
     old.offset = static_cast<int32_t>(writeAt);
     old.size = entry.size;
@@ -790,7 +858,7 @@ int LODFile::replaceMember(size_t i, LODEntry &entry, const unsigned char *store
         r.known = false;
         r.rawSize = entry.compressedSize == 0 && entry.size > 0 ? entry.size : -1;
     } else {
-        m_fileSize = writeAt + storedLen;
+        m_fileSize = std::max(m_fileSize, writeAt + storedLen);
     }
     if (!writeEntry(i))
         return kWriteFailed;
@@ -812,28 +880,28 @@ int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool comp
     const int32_t storedLen = storedForm(stored, entry.size, compress, packed, entry.compressedSize);
 
     Find(0, static_cast<unsigned>(m_entries.size()), entry.name);
-    if (m_found >= 0) {
-        if (noReplace)
-            return kNotFound;
-        const int result = replaceMember(static_cast<size_t>(m_found), entry, stored, storedLen);
+    const int found = m_found;
+    if (found >= 0 && noReplace)
+        return kNotFound;
+    if (!settle())
+        return kWriteFailed;
+    if (found >= 0) {
+        const int result = replaceMember(static_cast<size_t>(found), entry, stored, storedLen);
         forgetInflations();
         return result;
     }
     if (static_cast<int>(m_entries.size()) >= capacity())
         return kDirectoryFull;
     const int64_t writeAt = GetFileSize();
-    if (writeAt + storedLen > INT32_MAX)
+    if (!writeMemberBytes(writeAt, stored, storedLen))
         return kWriteFailed;
     entry.offset = static_cast<int32_t>(writeAt);
+    m_fileSize = std::max(m_fileSize, writeAt + storedLen);
     m_entries.push_back(entry);
     sort();
-    m_seekNeeded = true;
     forgetInflations();
-    if (!seekTo(writeAt) || !writeAll(m_file, stored, static_cast<size_t>(storedLen)))
-        return kWriteFailed;
     if (!writeDirectory(0))
         return kWriteFailed;
-    m_fileSize = GetFileSize();
     if (m_reporting)
         std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
     return kNoError;
@@ -844,10 +912,13 @@ int LODFile::deleteItem(const char *name)
     if (!m_open)
         return kNotOpen;
     Find(0, static_cast<unsigned>(m_entries.size()), name);
-    if (m_found < 0)
+    const int found = m_found;
+    if (found < 0)
         return kNotFound;
-    const std::string deleted = m_entries[static_cast<size_t>(m_found)].name;
-    m_entries.erase(m_entries.begin() + m_found);
+    if (!settle())
+        return kWriteFailed;
+    const std::string deleted = m_entries[static_cast<size_t>(found)].name;
+    m_entries.erase(m_entries.begin() + found);
     m_current = -1;
     m_found = -1;
     forgetInflations();
@@ -863,14 +934,27 @@ int LODFile::compare(const void *a, const void *b)
     return asciiCaseCompare(static_cast<const LODEntry *>(a)->name, static_cast<const LODEntry *>(b)->name);
 }
 
+// In order of compare, stably: entries of one name keep their order, so a
+// name held twice stays the same entry's.
 void LODFile::sort()
 {
-    if (!m_entries.empty())
-        std::qsort(m_entries.data(), m_entries.size(), sizeof(LODEntry), compare);
+    std::stable_sort(m_entries.begin(), m_entries.end(), nameBefore);
     m_regionOf.clear();  // by entry index
     m_current = -1;
     m_found = -1;
 }
+
+namespace {
+
+const char *const kPackedName = "packed.lod";
+
+bool sameFile(FILE *f, const char *path)
+{
+    struct stat a, b;
+    return fstat(fileno(f), &a) == 0 && stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
 
 int LODFile::pack()
 {
@@ -878,19 +962,31 @@ int LODFile::pack()
         return kNotOpen;
     if (m_entries.size() > static_cast<size_t>(kReservedEntries))
         return kDirectoryFull;
-    FILE *out = std::fopen("packed.lod", "wb+");
+    // Making the copy would empty the archive it copies.
+    if (sameFile(m_file, kPackedName))
+        return kNotOpen;
+    if (!settle())
+        return kWriteFailed;
+    FILE *out = std::fopen(kPackedName, "wb+");
     if (!out)
         return kNotOpen;
     bool ok = writeEmptyDirectory(out);
+    std::vector<LODEntry> copied;
     std::vector<unsigned char> piece(131072);
     int64_t outPos = kHeaderSize + static_cast<int64_t>(kReservedEntries) * kEntrySize;
+    m_current = -1;
     m_seekNeeded = true;
-    for (LODEntry &e : m_entries) {
+    for (const LODEntry &e : m_entries) {
         if (!ok)
             break;
+        if (e.name[0] == 0 || e.size == 0)
+            continue;  // left out of the copy
+        copied.push_back(e);
+        if (e.offset < 0)
+            continue;  // cannot be read: listed, unplaced, in the copy too
         int64_t left = storedLength(e);
-        ok = seekTo(e.offset) && outPos <= INT32_MAX;
-        e.offset = static_cast<int32_t>(outPos);
+        ok = outPos + left <= INT32_MAX && seekTo(e.offset);
+        copied.back().offset = static_cast<int32_t>(outPos);
         while (ok && left > 0) {
             const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(piece.size())));
             ok = std::fread(piece.data(), 1, n, m_file) == n && writeAll(out, piece.data(), n);
@@ -898,53 +994,64 @@ int LODFile::pack()
             outPos += static_cast<int64_t>(n);
         }
     }
-    const size_t before = m_entries.size();
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const LODEntry &e) { return e.name[0] == 0 || e.size == 0; }),
-                    m_entries.end());
-    const size_t removed = before - m_entries.size();
     if (ok) {
-        // The directory of the copy, with the freed slots reading empty.
-        FILE *archive = m_file;
-        m_file = out;
-        ok = writeDirectory(removed);
-        m_file = archive;
+        // The directory of the copy, with the slots of the entries left out
+        // reading empty.
+        LODHeader header = m_header;
+        ok = writeDirectoryTo(out, header, copied, m_entries.size() - copied.size());
     }
-    m_diskMatches = false;  // the entries describe the copy
-    const bool closed = std::fclose(out) == 0;
-    m_current = -1;
-    m_found = -1;
-    forgetInflations();
-    return ok && closed ? kNoError : kWriteFailed;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        std::remove(kPackedName);
+        return kWriteFailed;
+    }
+    // From now on this object has the copy open: its directory, its reads
+    // and its writes are the copy's.
+    std::error_code ec;
+    const std::string copyPath = std::filesystem::absolute(kPackedName, ec).string();
+    return open(ec ? kPackedName : copyPath.c_str(), m_openMode) == kNoError ? kNoError : kWriteFailed;
 }
 
-// Each member is read, recompressed and written back in turn, the
-// directory slot after its bytes, so that the file reads whole between any
-// two members. The regions stay those of the archive as it was opened: a
-// member is read before its own bytes are rewritten, a rewrite in place
-// stays within a region that no other entry reads, and bytes appended lie
-// beyond every region; so the work stays linear in the members.
+// Each member that can be read is read, recompressed and written back in
+// turn, the directory slot after its bytes, so that the file reads whole
+// between any two members; an unplaced one is left as it is. The regions
+// stay those of the archive as it was opened: a member is read before its
+// own bytes are rewritten, a rewrite in place stays within a region that no
+// other entry reads, and bytes appended lie beyond every region; so the
+// work stays linear in the members.
 int LODFile::squishme()
 {
     if (!m_open)
         return kNotOpen;
+    if (!settle())
+        return kWriteFailed;
     int result = kNoError;
     std::vector<unsigned char> buffer, packed;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        LODEntry copy = m_entries[i];
-        if (buffer.size() < static_cast<size_t>(copy.size))
-            buffer.resize(static_cast<size_t>(copy.size));
-        if (!select(i) || (copy.size > 0 && read(buffer.data(), copy.size) != 0)) {
-            result = kDamaged;  // left as it is; the others are still recompressed
+    for (size_t i = 0; i < m_entries.size() && result == kNoError; ++i) {
+        if (m_entries[i].offset < 0)
             continue;
+        LODEntry copy = m_entries[i];
+        // Selected before anything is sized from it: its size is then what
+        // its bytes hold. (After settle it fails only when memory or the
+        // file does.)
+        if (!select(i)) {
+            result = kWriteFailed;
+            break;
+        }
+        try {
+            if (buffer.size() < static_cast<size_t>(copy.size))
+                buffer.resize(static_cast<size_t>(copy.size));
+        } catch (const std::bad_alloc &) {
+            result = kWriteFailed;
+            break;
+        }
+        if (copy.size > 0 && read(buffer.data(), copy.size) != 0) {
+            result = kWriteFailed;
+            break;
         }
         const unsigned char *stored = buffer.data();
         const int32_t storedLen = storedForm(stored, copy.size, true, packed, copy.compressedSize);
-        const int r = replaceMember(i, copy, stored, storedLen);
-        if (r != kNoError) {
-            forgetInflations();
-            return r;
-        }
+        result = replaceMember(i, copy, stored, storedLen);
     }
     forgetInflations();
     m_current = -1;

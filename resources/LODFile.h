@@ -10,7 +10,9 @@
 // consecutive pieces) and writes one (create, add or replace, delete, pack,
 // recompress). Archives come from outside: the reader bounds every count,
 // offset and size by the file before it trusts them, and never reads past a
-// member.
+// member. The writer never gives a name bytes that were not its own: every
+// name it does not write keeps the bytes it read, or stays unreadable, in
+// the archive open and in the file opened again.
 
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +48,9 @@ public:
     static const int kEntrySize = 32;
     // Directory slots that a created archive reserves before its first member.
     static const int kReservedEntries = 10000;
+    // The offset the writer gives an entry that cannot be read: no file
+    // places a member there.
+    static const int32_t kUnplaced = -1;
 
     // Result codes of open and of the writer operations.
     enum {
@@ -68,15 +73,21 @@ public:
     // ------------------------------------------------------ reader
     // Bit 0 of readOnly set: opened for reading only, else for reading and
     // writing. 0 on success; kNotOpen when the file cannot be opened;
-    // kDamaged when its header or directory is short or impossible. Entries
-    // without a name or whose numbers point outside the file are left out of
-    // the directory (such members read as missing); a directory out of order
-    // is put in order. openError() then says why an open failed.
+    // kDamaged when its header or directory is short or impossible.
+    // openError() then says why an open failed. Slots without a name are
+    // left out of the directory; a directory out of order is put in order.
+    // An entry whose numbers do not place its member in the file as opened
+    // (a negative number, stored bytes inside the header or the directory or
+    // beyond the end of the file, a size no stream of its stored length can
+    // inflate to) stays listed, bounds no other member's bytes and is never
+    // selected: its member exists but reads as damaged, whatever the writer
+    // appends later.
     int open(const char *path, int readOnly);
     const std::string &openError() const { return m_openError; }
     void clear();
 
-    // Binary search of entries lo <= i < hi; the result is foundIndex().
+    // Binary search of entries lo <= i < hi; the result is foundIndex(), the
+    // first of the entries of that name when a directory holds it twice.
     void Find(unsigned lo, unsigned hi, const char *name);
     bool exist(const char *name);
     LODEntry *getItemIndex(const char *name);
@@ -103,6 +114,17 @@ public:
     static const char *getErrorString(int code);
 
     // ------------------------------------------------------ writer
+    //
+    // Before its first change to an archive it opened, the writer fixes
+    // each entry's standing once: an entry whose member cannot be read is
+    // given the offset kUnplaced (in memory, and in the file with the next
+    // directory it writes), so that nothing written later, and no later
+    // open of the file, gives it bytes. The writer then writes member bytes
+    // only beyond the end of the file or over the bytes of a member that no
+    // other entry reads, never below the end of the directory, and sizes
+    // nothing from an entry whose member is not known to be readable. A call
+    // that cannot fix the standing (memory or the file failed while a member
+    // was checked) is refused with kWriteFailed and changes nothing on disk.
     int create(const char *path);
     // Adds the member the entry names (its name, size and type) with size
     // bytes of data, or replaces it unless noReplace. The entry's offset and
@@ -114,10 +136,15 @@ public:
     void setReporting(bool report) { m_reporting = report; }
     void sort();
     static int compare(const void *a, const void *b);
-    // Writes a compacted copy to "packed.lod" in the working folder; the
-    // in-memory directory then describes that copy.
+    // Writes a compacted copy to "packed.lod" in the working folder: the
+    // bytes of every member that can be read, and the entries of those that
+    // cannot as unplaced. The archive itself is not changed; this object
+    // then has the copy open (read-only when the archive was), so that its
+    // directory and its reads and writes are the copy's. Refused with
+    // kNotOpen, nothing written, when the archive is itself that file.
     int pack();
-    // Recompresses every member in place.
+    // Recompresses every member that can be read; those that cannot are
+    // left as they are.
     int squishme();
 
     // ------------------------------------------------------ inspection
@@ -127,8 +154,8 @@ public:
     const LODEntry &entry(int i) const { return m_entries[static_cast<size_t>(i)]; }
     const LODHeader &header() const { return m_header; }
     int foundIndex() const { return m_found; }
-    // Whether another entry of the directory starts at the offset of entry i
-    // (and so may read the same bytes).
+    // Whether another entry of the directory placed in the file starts at
+    // the offset of entry i (and so may read the same bytes).
     bool offsetShared(int i);
     int currentIndex() const { return m_current; }
 
@@ -154,7 +181,7 @@ private:
         // The size that every entry stored as is at the offset claims (-1:
         // none; -2: they disagree, and none of them is read).
         int32_t rawSize = -1;
-        int32_t entries = 0;  // the entries at the offset
+        int32_t entries = 0;  // the entries placed at the offset
         // The stream at the offset once run to its end: clean (a zlib
         // stream of length bytes made from its first consumed stored bytes)
         // or not.
@@ -164,16 +191,24 @@ private:
         int64_t consumed = 0;
     };
 
+    // Whether a member can be read: known to be, known not to be, or not
+    // known (memory or the file failed while its stream was checked).
+    enum EStanding { eReadable, eUnreadable, eUnknown };
+
     int readDirectory(FILE *f);
     bool seekTo(int64_t pos);
+    bool placeable(const LODEntry &e) const;
     Region &regionOf(size_t i);
-    bool readable(size_t i);
+    EStanding standing(size_t i);
+    bool readable(size_t i) { return standing(i) == eReadable; }
+    bool settle();
     void startInflation(size_t i, bool proven);
     void pump(int64_t want);
     void dropInflation();
     FILE *select(size_t i);
     bool writeDirectory(size_t trailingEmpty);
     bool writeEntry(size_t i);
+    bool writeMemberBytes(int64_t at, const unsigned char *stored, int32_t storedLen);
     int replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen);
     int capacity();
     void forgetInflations();
@@ -181,7 +216,11 @@ private:
     FILE *m_file;
     std::string m_path;
     bool m_open;
+    int m_openMode = 1;  // the readOnly given to open
     bool m_reporting = true;
+    // Every entry is readable or unplaced (the writer's first change is
+    // done, or the archive holds only what the writer wrote since).
+    bool m_settled = false;
     // The file's directory holds the entries in memory, slot for slot.
     bool m_diskMatches = false;
     LODHeader m_header;
@@ -189,6 +228,8 @@ private:
     int m_current;
     int m_found;
     int64_t m_fileSize;
+    // The end of the directory in the file: no member's bytes lie below it.
+    int64_t m_dirEnd = 0;
     // The selected member's read position.
     int32_t m_readPos;
     bool m_seekNeeded;

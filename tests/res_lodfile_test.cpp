@@ -2,7 +2,9 @@
 // members, the writer, and refusal of damaged archives.
 #include "LODFile.h"
 
+#include "support/FileBytes.h"
 #include "support/LodImage.h"
+#include "support/ReplacedNew.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -479,6 +483,8 @@ TEST_F(LODFileTest, DamagedArchives)
         {"compressed size beyond the file",
          archiveImage({{"m.dat", d, 100, 1, static_cast<int32_t>(packed.size()) + 1}}, 1, 1, packed), 0, 1, false},
         {"impossible inflation ratio", archiveImage({{"m.dat", d, INT32_MAX, 1, 4}}, 1, 1, Bytes(4, 1)), 0, 1, false},
+        {"stored inside the header", archiveImage({{"m.dat", 8, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1, false},
+        {"stored inside the directory", archiveImage({{"m.dat", 92, 4, 1, 0}}, 1, 1, Bytes(4, 1)), 0, 1, false},
     };
     for (const Case &c : cases) {
         LODFile lod;
@@ -901,6 +907,162 @@ TEST_F(LODFileTest, RecompressingLeavesEveryNameItsBytes)
         for (const auto &m : expected) {
             EXPECT_EQ(m.second, readWhole(lod, m.first.c_str())) << c.what << ": " << m.first;
             EXPECT_EQ(m.second, readWhole(again, m.first.c_str())) << c.what << ": " << m.first << " (opened again)";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------ the writer on archives from elsewhere
+
+// The working folder, changed for as long as the object lives (pack writes
+// its copy there).
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const fs::path &to) : _m_before(fs::current_path()) { fs::current_path(to); }
+    ~TWorkingFolder() { fs::current_path(_m_before); }
+    TWorkingFolder(const TWorkingFolder &) = delete;
+    TWorkingFolder &operator=(const TWorkingFolder &) = delete;
+
+private:
+    fs::path _m_before;
+};
+
+Bytes filled(size_t n, unsigned char first)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(first + i % 13);
+    return b;
+}
+
+// Archives of a few hundred bytes: a directory of 10 slots, "a.dat" of 100
+// bytes stored as is right after it, then the row's bytes; the row's
+// entries besides (absolute offsets). A writer call on them leaves every
+// name its bytes, or unreadable, or (the name it deletes) missing: in the
+// archive open and in the file opened again. A call refused changes
+// nothing on disk; none allocates from what an entry claims.
+TEST_F(LODFileTest, TheWriterLeavesEveryOtherNameItsBytes)
+{
+    const int32_t kData = 92 + 10 * 32, kEnd = kData + 100;  // a.dat's offset, and the end of its bytes
+    const Bytes a = counting(100), b = filled(50, 'b'), c = filled(200, 'c'), d = filled(200, 'd');
+    const Bytes fresh = filled(40, 'n'), hdr = {'n', 'e', 'w', '!'};
+    auto add = [](const char *name, const Bytes &bytes, bool compress = false) {
+        return [name, bytes, compress](LODFile &lod) {
+            LODEntry e(name, 1, static_cast<int32_t>(bytes.size()));
+            return lod.addItem(e, bytes.data(), 0, compress);
+        };
+    };
+    auto squish = [](LODFile &lod) { return lod.squishme(); };
+    auto pack = [](LODFile &lod) { return lod.pack(); };
+    auto del = [](const char *name) { return [name](LODFile &lod) { return lod.deleteItem(name); }; };
+    using TCall = std::function<int(LODFile &)>;
+    struct Row {
+        const char *what;
+        std::vector<RawEntry> more;  // entries besides a.dat, in order of name
+        Bytes moreData;              // stored after a.dat's bytes
+        TCall before;                // made first, succeeding (null: none)
+        TCall call;
+        int result;
+        std::vector<std::pair<std::string, Bytes>> reads;
+        std::vector<std::string> unreadable;  // listed, never selected
+        std::vector<std::string> missing;
+        std::string file;      // opened again after the call: the archive ("") or "packed.lod"
+        std::string keeps;     // a file that keeps its bytes through the call ("" none, "a.lod", "packed.lod")
+        size_t hidden = 0;     // entries that no name reaches (a name's second entry)
+    };
+    const std::vector<Row> rows = {
+        {"squishme, an entry of size -1 at a.dat's offset", {{"b.dat", kData, -1, 1, 0}}, {}, nullptr, squish,
+         0, {{"a.dat", a}}, {"b.dat"}, {}, "", ""},
+        {"squishme, an entry claiming 300,000,000 bytes from the file's end", {{"b.dat", kEnd, 300000000, 1, 0}},
+         {}, nullptr, squish, 0, {{"a.dat", a}}, {"b.dat"}, {}, "", ""},
+        {"squishme, x.dat 8 bytes past the file's end", {{"x.dat", kEnd + 8, 20, 1, 0}}, {}, nullptr, squish, 0,
+         {{"a.dat", a}}, {"x.dat"}, {}, "", ""},
+        {"addItem replacing hdr.dat, stored inside the header", {{"hdr.dat", 8, 4, 1, 0}}, {}, nullptr,
+         add("hdr.dat", hdr), 0, {{"a.dat", a}, {"hdr.dat", hdr}}, {}, {}, "", ""},
+        {"addItem of a new c.dat, x.dat 8 bytes past the file's end", {{"x.dat", kEnd + 8, 20, 1, 0}}, {},
+         nullptr, add("c.dat", c), 0, {{"a.dat", a}, {"c.dat", c}}, {"x.dat"}, {}, "", ""},
+        {"addItem of a new c.dat, x.dat at the file's end claiming 150 bytes", {{"x.dat", kEnd, 150, 1, 0}}, {},
+         nullptr, add("c.dat", c), 0, {{"a.dat", a}, {"c.dat", c}}, {"x.dat"}, {}, "", ""},
+        {"a second append, x.dat inside the first and past the file's end", {{"x.dat", kEnd + 8, 250, 1, 0}}, {},
+         add("c.dat", c), add("d.dat", d), 0, {{"a.dat", a}, {"c.dat", c}, {"d.dat", d}}, {"x.dat"}, {}, "", ""},
+        {"addItem of a new c.dat, x.dat at a negative offset", {{"x.dat", -5, 10, 1, 0}}, {}, nullptr,
+         add("c.dat", c), 0, {{"a.dat", a}, {"c.dat", c}}, {"x.dat"}, {}, "", ""},
+        {"pack, x.dat 8 bytes past the file's end", {{"x.dat", kEnd + 8, 20, 1, 0}}, {}, nullptr, pack, 0,
+         {{"a.dat", a}}, {"x.dat"}, {}, "packed.lod", "a.lod"},
+        {"addItem of a new c.dat after pack", {{"b.dat", kEnd, 50, 1, 0}}, b, pack, add("c.dat", c, true), 0,
+         {{"a.dat", a}, {"b.dat", b}, {"c.dat", c}}, {}, {}, "packed.lod", "a.lod"},
+        {"pack again, the archive open being packed.lod", {{"b.dat", kEnd, 50, 1, 0}}, b, pack, pack,
+         LODFile::kNotOpen, {{"a.dat", a}, {"b.dat", b}}, {}, {}, "packed.lod", "packed.lod"},
+        {"deleteItem of the member a damaged neighbour runs into",
+         {{"b.dat", kEnd + 50, 50, 1, 0}, {"p.dat", kEnd, 80, 1, 0}}, filled(100, 'p'), nullptr, del("b.dat"), 0,
+         {{"a.dat", a}}, {"p.dat"}, {"b.dat"}, "", ""},
+        {"addItem replacing one of two entries stored as is at one offset with other sizes",
+         {{"s1.dat", kEnd, 50, 1, 0}, {"s2.dat", kEnd, 40, 1, 0}}, filled(50, 's'), nullptr, add("s2.dat", fresh),
+         0, {{"a.dat", a}, {"s2.dat", fresh}}, {"s1.dat"}, {}, "", ""},
+        {"deleteItem of a.dat, y.dat stored in its own directory slot", {{"y.dat", 92 + 32, 32, 1, 0}}, {},
+         nullptr, del("a.dat"), 0, {}, {"y.dat"}, {"a.dat"}, "", ""},
+        {"addItem of a new d.dat, a.dat listed twice (the second damaged)",
+         {{"a.dat", kEnd, 300000000, 1, 0}, {"b.dat", kEnd, 50, 1, 0}, {"c.dat", kEnd, 50, 1, 0}}, b, nullptr,
+         add("d.dat", d), 0, {{"a.dat", a}, {"b.dat", b}, {"c.dat", b}, {"d.dat", d}}, {}, {}, "", "", 1},
+    };
+    const std::string path = file("a.lod");
+    const TWorkingFolder inDir(dir);
+    for (const Row &row : rows) {
+        std::vector<RawEntry> entries = {{"a.dat", kData, 100, 1, 0}};
+        entries.insert(entries.end(), row.more.begin(), row.more.end());
+        Bytes data = a;
+        data.insert(data.end(), row.moreData.begin(), row.moreData.end());
+        writeImage(archiveImage(entries, static_cast<int32_t>(entries.size()), 10, data), "a.lod");
+        fs::remove(file("packed.lod"));
+
+        LODFile lod;
+        lod.setReporting(false);
+        ASSERT_EQ(0, lod.open(path.c_str(), 0)) << row.what;
+        int result = -1;
+        try {
+            if (row.before) {
+                ASSERT_EQ(0, row.before(lod)) << row.what;
+            }
+            const std::string kept = row.keeps.empty() ? "" : readFileBytes(file(row.keeps));
+            replacednew::g_largest = 0;
+            replacednew::g_tracking = true;
+            result = row.call(lod);
+            replacednew::g_tracking = false;
+            if (!row.keeps.empty()) {
+                EXPECT_TRUE(kept == readFileBytes(file(row.keeps))) << row.what << ": " << row.keeps << " changed";
+            }
+        } catch (const std::exception &e) {
+            replacednew::g_tracking = false;
+            ADD_FAILURE() << row.what << ": " << e.what();
+            continue;
+        }
+        EXPECT_EQ(row.result, result) << row.what;
+        EXPECT_LE(replacednew::g_largest, size_t(1) << 20) << row.what;
+
+        LODFile again;
+        const std::string reopened = row.file.empty() ? path : file(row.file);
+        std::vector<LODFile *> checked = {&lod};
+        if (again.open(reopened.c_str(), 1) == 0)
+            checked.push_back(&again);
+        else
+            ADD_FAILURE() << row.what << ": " << reopened << " does not open again: " << again.openError();
+        for (LODFile *l : checked) {
+            const std::string where = std::string(row.what) + (l == &lod ? "" : " (opened again)");
+            EXPECT_EQ(row.reads.size() + row.unreadable.size() + row.hidden, static_cast<size_t>(l->entryCount()))
+                << where;
+            for (const auto &m : row.reads) {
+                EXPECT_TRUE(l->pointAt(m.first.c_str())) << where << ": " << m.first;
+                EXPECT_EQ(m.second, readWhole(*l, m.first.c_str())) << where << ": " << m.first;
+            }
+            for (const std::string &name : row.unreadable) {
+                EXPECT_TRUE(l->exist(name.c_str())) << where << ": " << name;
+                EXPECT_FALSE(l->pointAt(name.c_str())) << where << ": " << name;
+            }
+            for (const std::string &name : row.missing)
+                EXPECT_FALSE(l->exist(name.c_str())) << where << ": " << name;
         }
     }
 }
