@@ -64,16 +64,18 @@ const std::string::size_type kMaxObjectLineLen = 1024;
 
 // The object line: the trigger cell (else the anchor), the level and the
 // type name. The trigger cell of an object hanging over the left or top
-// edge may lie before column or row 0.
+// edge may lie before column or row 0. It is the first cell of the trigger
+// mask the template stores, so that an image whose mask member is missing
+// (its footprint a stand-in's) names its objects as its own mask does.
 void objectLinePosition(const TGameMap::TLayer &layer, TMapLayerObjectID id, long long *pX, long long *pY)
 {
-    const TGameObject &obj = layer.getObject(id);
+    const TPoint<unsigned int> trigger = layer.getObject(id).getObjectType().getStoredTriggerLoc();
     const TTilePoint loc = layer.getObjectLoc(id);
     *pX = loc.x();
     *pY = loc.y();
-    if (obj.hasTrigger()) {
-        *pX -= obj.getTriggerLoc().x();
-        *pY -= obj.getTriggerLoc().y();
+    if (trigger.x() < kMaxObjWidth) {
+        *pX -= trigger.x();
+        *pY -= trigger.y();
     }
 }
 

@@ -165,6 +165,7 @@ TObjectType::TObjectType()
       _m_bHasTrigger(false), _m_triggerLoc(kMaxObjWidth, kMaxObjHeight), _m_width(0), _m_height(0)
 {
     _m_passableMask.set();
+    _m_storedPassableMask.set();
 }
 
 TObjectType &TObjectType::setImageName(const std::string &name)
@@ -196,6 +197,12 @@ TObjectType &TObjectType::setImageName(const std::string &name)
     _m_height = info.height;
     _m_placedMask = info.placed;
     _m_shadowMask = info.shadow;
+    // With its own mask the template holds what is in effect; a stand-in
+    // leaves the masks as given.
+    if (info.source == eOwnMask) {
+        _m_storedPassableMask = _m_passableMask;
+        _m_storedTriggerMask = _m_triggerMask;
+    }
     return *this;
 }
 
@@ -219,6 +226,7 @@ TObjectType &TObjectType::setBCellPassable(unsigned int x, unsigned int y, bool 
     CV_ASSERT(y < kMaxObjHeight);
     unsigned int bit = _getBitPos(x, y);
     _m_passableMask[bit] = _m_placedMask[bit] ? value : true;
+    _m_storedPassableMask[bit] = hasStandInMask() ? value : _m_passableMask[bit];
     return *this;
 }
 
@@ -226,7 +234,7 @@ TObjectType &TObjectType::setBCellTrigger(unsigned int x, unsigned int y, bool v
 {
     CV_ASSERT(x < kMaxObjWidth);
     CV_ASSERT(y < kMaxObjHeight);
-    TCellMask m = _m_triggerMask;
+    TCellMask m = _m_storedTriggerMask;
     m[_getBitPos(x, y)] = value;
     return _setTriggerMask(m);
 }
@@ -234,21 +242,26 @@ TObjectType &TObjectType::setBCellTrigger(unsigned int x, unsigned int y, bool v
 TObjectType &TObjectType::_setPassableMask(const TCellMask &mask)
 {
     _m_passableMask = mask | ~_m_placedMask;
+    _m_storedPassableMask = hasStandInMask() ? mask : _m_passableMask;
     return *this;
 }
 
 TObjectType &TObjectType::_setTriggerMask(const TCellMask &mask)
 {
     _m_triggerMask = mask & ~_m_passableMask;
+    _m_storedTriggerMask = hasStandInMask() ? mask : _m_triggerMask;
     _m_bHasTrigger = _m_triggerMask.any();
-    _m_triggerLoc = TPoint<unsigned int>(kMaxObjWidth, kMaxObjHeight);
-    for (unsigned int y = 0; y < kMaxObjHeight && _m_triggerLoc.x() == kMaxObjWidth; ++y)
-        for (unsigned int x = 0; x < kMaxObjWidth; ++x)
-            if (_m_triggerMask[_getBitPos(x, y)]) {
-                _m_triggerLoc = TPoint<unsigned int>(x, y);
-                break;
-            }
+    _m_triggerLoc = _firstCellOf(_m_triggerMask);
     return *this;
+}
+
+TPoint<unsigned int> TObjectType::_firstCellOf(const TCellMask &mask)
+{
+    for (unsigned int y = 0; y < kMaxObjHeight; ++y)
+        for (unsigned int x = 0; x < kMaxObjWidth; ++x)
+            if (mask[_getBitPos(x, y)])
+                return TPoint<unsigned int>(x, y);
+    return TPoint<unsigned int>(kMaxObjWidth, kMaxObjHeight);
 }
 
 TObjectType &TObjectType::setTerrainMask(const TTerrainMask &mask)
@@ -339,10 +352,13 @@ bool std::less<TObjectType>::operator()(const TObjectType &a, const TObjectType 
         return a.getSlotCategory() < b.getSlotCategory();
     if (a.getBUnderlay() != b.getBUnderlay())
         return !a.getBUnderlay();
-    if (a._getPassableMask() != b._getPassableMask())
-        return lessAsNumber(a._getPassableMask(), b._getPassableMask());
-    if (a._getTriggerMask() != b._getTriggerMask())
-        return lessAsNumber(a._getTriggerMask(), b._getTriggerMask());
+    // The masks as stored: those in effect for an image with its own mask,
+    // so that two templates of a stand-in that differ only in what they were
+    // read with stay two.
+    if (a.getStoredPassableMask() != b.getStoredPassableMask())
+        return lessAsNumber(a.getStoredPassableMask(), b.getStoredPassableMask());
+    if (a.getStoredTriggerMask() != b.getStoredTriggerMask())
+        return lessAsNumber(a.getStoredTriggerMask(), b.getStoredTriggerMask());
     if (a.getTerrainMask() != b.getTerrainMask())
         return lessAsNumber(a.getTerrainMask(), b.getTerrainMask());
     return lessAsNumber(a.getRecommendedTerrainMask(), b.getRecommendedTerrainMask());
@@ -382,8 +398,8 @@ TTerrainMask terrainsFrom9(const std::bitset<9> &nine)
 TRawOStream &operator<<(TRawOStream &os, const TObjectType &t)
 {
     writeContainer(os, t.getImageName());
-    writeBitset(os, t._getPassableMask());
-    writeBitset(os, t._getTriggerMask());
+    writeBitset(os, t.getStoredPassableMask());
+    writeBitset(os, t.getStoredTriggerMask());
     std::bitset<9> allowed, recommended;
     for (int i = 0; i < 9; ++i) {
         allowed[i] = t.getTerrainMask()[i];
@@ -427,10 +443,10 @@ TRawIStream &operator>>(TRawIStream &is, TObjectType &t)
 
 std::ostream &operator<<(std::ostream &os, const TObjectType &t)
 {
-    os << t.getImageName() << ' ' << bitsText(t._getPassableMask(), 48) << ' ' << bitsText(t._getTriggerMask(), 48)
-       << ' ' << bitsText(t.getTerrainMask(), 9) << ' ' << bitsText(t.getRecommendedTerrainMask(), 9) << ' '
-       << t.getType() << ' ' << t.getExtra() << ' ' << static_cast<int>(t.getSlotCategory()) << ' '
-       << (t.getBUnderlay() ? 1 : 0);
+    os << t.getImageName() << ' ' << bitsText(t.getStoredPassableMask(), 48) << ' '
+       << bitsText(t.getStoredTriggerMask(), 48) << ' ' << bitsText(t.getTerrainMask(), 9) << ' '
+       << bitsText(t.getRecommendedTerrainMask(), 9) << ' ' << t.getType() << ' ' << t.getExtra() << ' '
+       << static_cast<int>(t.getSlotCategory()) << ' ' << (t.getBUnderlay() ? 1 : 0);
     return os;
 }
 

@@ -123,8 +123,22 @@ public:
     TObjectType &setBCellTrigger(unsigned int x, unsigned int y, bool value);
     TObjectType &_setPassableMask(const TCellMask &mask);
     TObjectType &_setTriggerMask(const TCellMask &mask);
+    // The masks in effect: passable completed with every cell the image
+    // does not place, trigger cut to impassable cells. Placement, drawing
+    // and blocking go by these.
     const TCellMask &_getPassableMask() const { return _m_passableMask; }
     const TCellMask &_getTriggerMask() const { return _m_triggerMask; }
+    // The masks a record or a text line of the template holds, and by which
+    // templates are told apart: those in effect when the image has its own
+    // mask member; with a stand-in, the masks as they were given (read),
+    // since the stand-in's cells say nothing of the image's own footprint
+    // and completing or cutting by them would lose the template's blocking
+    // cells and entrances at the next save.
+    const TCellMask &getStoredPassableMask() const { return _m_storedPassableMask; }
+    const TCellMask &getStoredTriggerMask() const { return _m_storedTriggerMask; }
+    // The first cell of the stored trigger mask, as getTriggerLoc() gives
+    // the first cell in effect; (8, 6) when there is none.
+    TPoint<unsigned int> getStoredTriggerLoc() const { return _firstCellOf(_m_storedTriggerMask); }
 
     TObjectType &setTerrainMask(const TTerrainMask &mask);
     const TTerrainMask &getTerrainMask() const { return _m_terrainMask; }
@@ -171,6 +185,9 @@ public:
     static void _forgetImages();
 
 private:
+    // The first cell of a mask, scanning y from 0 and within a row x from 0
+    // (the anchor first); (8, 6) when the mask is empty.
+    static TPoint<unsigned int> _firstCellOf(const TCellMask &mask);
 
     unsigned int _m_imageNum;
     TCellMask _m_passableMask;
@@ -187,6 +204,9 @@ private:
     unsigned int _m_height;
     TCellMask _m_placedMask;
     TCellMask _m_shadowMask;
+    // What records and text lines hold (see getStoredPassableMask).
+    TCellMask _m_storedPassableMask;
+    TCellMask _m_storedTriggerMask;
 };
 
 namespace std {

@@ -224,13 +224,17 @@ TEST_F(MapFileToolsTest, ACutMapTemplateTableIsRefusedBeforeTheMapIsRead)
 // outside the map: the map is refused naming the member rather than written
 // back without them; with "default.msk" missing as well the refusal says
 // so, and never speaks of its footprint. Nothing is written either way.
+// A missing mask member under objects that the stand-in keeps inside the
+// map lets the map be resaved: its templates keep the blocking cells and
+// entrances they were read with, so the file written is the one read, byte
+// for byte, with "default.msk" there or missing too.
 TEST_F(MapFileToolsTest, AMaskMemberThatCannotBeReadOrIsMissingLosesNoObject)
 {
     struct Case {
         const char *what;
         std::function<void(gamegen::GameFolder &)> damage;
         std::function<void(const fs::path &sprites)> claim;
-        std::vector<std::string> said;
+        std::vector<std::string> said; // none: resaved as it was
         std::vector<std::string> unsaid;
     };
     const std::string advice =
@@ -259,6 +263,19 @@ TEST_F(MapFileToolsTest, AMaskMemberThatCannotBeReadOrIsMissingLosesNoObject)
           "as lying wholly outside the map and be lost",
           advice},
          {"standing in"}},
+        {"missing town and bog pool mask members",
+         [](gamegen::GameFolder &f) {
+             removeSpriteMember(f, "avtownrn.msk");
+             removeSpriteMember(f, "avbogpl.msk");
+         },
+         [](const fs::path &) {}, {}, {}},
+        {"missing town and bog pool mask members and a missing \"default.msk\"",
+         [](gamegen::GameFolder &f) {
+             removeSpriteMember(f, "avtownrn.msk");
+             removeSpriteMember(f, "avbogpl.msk");
+             removeSpriteMember(f, "default.msk");
+         },
+         [](const fs::path &) {}, {}, {}},
     };
     const fs::path out = dir / "out.cvm";
     for (const Case &c : cases) {
@@ -272,6 +289,14 @@ TEST_F(MapFileToolsTest, AMaskMemberThatCannotBeReadOrIsMissingLosesNoObject)
         spec.timeoutMs = 120000;
         const TProgramRun r = runChildProgram(spec);
         EXPECT_TRUE(r.exited);
+        if (c.said.empty()) {
+            EXPECT_EQ(0, r.status) << r.err;
+            // Not EXPECT_EQ: a difference would print two maps of 68 KB.
+            EXPECT_TRUE(readFileBytes(out) == expected) << "the resaved map differs from the map read";
+            fs::remove(out);
+            fs::remove_all(game);
+            continue;
+        }
         EXPECT_EQ(1, r.status);
         std::string::size_type at = 0;
         for (const std::string &s : c.said) {

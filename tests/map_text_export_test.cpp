@@ -374,6 +374,28 @@ TEST_F(MapTextTest, TriggerCellAndLevelOnTheObjectLine)
     importInto(map, text);
 }
 
+// An object whose image has no mask member of its own is named on its
+// object line by the trigger cell its template was read with, as with the
+// image's own mask, not by what the stand-in's footprint (here the 1 x 1 of
+// "default.msk") leaves of it: an export made with a game folder that lacks
+// the member matches the map opened with the full folder.
+TEST_F(MapTextTest, AStandInTemplateNamesTheObjectByItsStoredTriggerCell)
+{
+    const TObjectType signType = makeFootprintTemplate(SIGN, 0, {"TB"});
+    TTestObject<TSign> sign(signType);
+    sign.setText("Here");
+    for (const std::string &image : {signType.getImageName(), std::string("signwithoutmask.def")}) {
+        SCOPED_TRACE(image);
+        TMapBodySpec spec;
+        spec.templates.push_back(templateRecordWithImage(signType, image));
+        spec.entries.push_back({10, 5, 0, 0, writeRecord(sign)});
+        TGameMap map = readMapBody(spec.bytes());
+        const std::string text = exportOf(map);
+        EXPECT_NE(text.find("\n(9, 5, 0) ***" + std::string(sign.getTypeName()) + "***\n"), std::string::npos) << text;
+        EXPECT_NO_THROW(importInto(map, text));
+    }
+}
+
 // A destination that takes nothing.
 class TFullBuf : public std::streambuf {
 protected:

@@ -499,6 +499,100 @@ TEST_F(ObjectTypes, RecordRoundTripAndLayout)
     EXPECT_EQ(text.str().substr(0, 6), "abc 01");
 }
 
+// An image without a mask member of its own takes its size and cells from a
+// stand-in ("default.msk", 1 x 1 here, or nothing when that is missing
+// too), which says nothing of the image's own footprint. Its templates keep
+// the passable and trigger masks they were read with, from a record or a
+// text line alike, and write them back as read, while the masks in effect
+// follow the stand-in; two that differ only in what they were read with stay
+// two templates. A template of an image with its own mask completes and cuts
+// what it is given by the mask's cells, as ever.
+TEST_F(ObjectTypes, AStandInTemplateWritesTheMasksItWasReadWith)
+{
+    typedef TObjectType::TCellMask Mask;
+    const auto bit = [](unsigned x, unsigned y) { return TObjectType::_getBitPos(x, y); };
+    // As an editor with the image's 2 x 2 mask stores it: every cell
+    // blocked, the entrance left of the anchor.
+    Mask canonicalPassable, canonicalTrigger;
+    canonicalPassable.set();
+    for (unsigned x : {0u, 1u})
+        for (unsigned y : {0u, 1u})
+            canonicalPassable[bit(x, y)] = false;
+    canonicalTrigger[bit(1, 0)] = true;
+    // The same, blocked and an entrance also at (5, 3), outside the 2 x 2.
+    Mask widerPassable = canonicalPassable, widerTrigger = canonicalTrigger;
+    widerPassable[bit(5, 3)] = false;
+    widerTrigger[bit(5, 3)] = true;
+
+    // The record and the text line of a bog pool (type 120) on grass.
+    const auto maskBytes = [](const Mask &m) {
+        std::string b(6, '\0');
+        for (unsigned i = 0; i < 48; ++i)
+            if (m[i])
+                b[i / 8] = static_cast<char>(b[i / 8] | 1 << (i % 8));
+        return b;
+    };
+    const auto recordOf = [&](const std::string &image, const Mask &passable, const Mask &trigger) {
+        return std::string(1, static_cast<char>(image.size())) + std::string(3, '\0') + image + maskBytes(passable) +
+               maskBytes(trigger) + std::string("\x04\0\x04\0\x78\0\0\0\0\0\0\0\0\0", 14) + std::string(16, '\0');
+    };
+    const auto lineOf = [](const std::string &image, const Mask &passable, const Mask &trigger) {
+        return image + " " + passable.to_string() + " " + trigger.to_string() + " 000000100 000000100 120 0 0 0";
+    };
+
+    struct Case {
+        const char *what;
+        bool defaultMask;
+        const char *image;
+        bool standIn;
+    };
+    const Case cases[] = {
+        {"\"default.msk\" stands in", true, "kept-dflt.def", true},
+        {"no mask at all", false, "kept-none.def", true},
+        {"its own 2 x 2 mask", true, "kept-own.def", false},
+    };
+    std::less<TObjectType> less;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gamegen::GameFolder f;
+        if (c.defaultMask)
+            f.addSprite("default.msk", 79, {1, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0}, false);
+        f.addSprite("kept-own.msk", 79, {2, 2, 0, 0, 0, 0, 0xC0, 0xC0, 0, 0, 0, 0, 0, 0}, false);
+        TTempGameFolder folder(f, "cv-objtype-kept");
+
+        TObjectType read[2];
+        const std::pair<Mask, Mask> given[2] = {{canonicalPassable, canonicalTrigger}, {widerPassable, widerTrigger}};
+        for (int i = 0; i < 2; ++i) {
+            const Mask &passable = given[i].first, &trigger = given[i].second;
+            // With its own mask the wider masks are completed and cut to the canonical ones.
+            const Mask &writtenPassable = c.standIn ? passable : canonicalPassable;
+            const Mask &writtenTrigger = c.standIn ? trigger : canonicalTrigger;
+
+            std::stringbuf in(recordOf(c.image, passable, trigger));
+            TRawIStream is(&in);
+            is >> read[i];
+            std::stringbuf out;
+            TRawOStream os(&out);
+            os << read[i];
+            EXPECT_EQ(out.str(), recordOf(c.image, writtenPassable, writtenTrigger)) << i;
+
+            std::istringstream lineIn(lineOf(c.image, passable, trigger));
+            TObjectType fromLine;
+            ASSERT_EQ(TObjectType::readLine(lineIn, &fromLine), "");
+            std::ostringstream lineOut;
+            lineOut << fromLine;
+            EXPECT_EQ(lineOut.str(), lineOf(c.image, writtenPassable, writtenTrigger)) << i;
+            EXPECT_FALSE(less(read[i], fromLine) || less(fromLine, read[i])) << i;
+
+            // Placement goes by the masks in effect: the stand-in's one cell
+            // (or none) leaves the entrance on a passable cell.
+            EXPECT_EQ(read[i].getBCellPassable(1, 0), c.standIn) << i;
+            EXPECT_EQ(read[i].hasTrigger(), !c.standIn) << i;
+        }
+        EXPECT_EQ(std::set<TObjectType>(read, read + 2).size(), c.standIn ? 2u : 1u);
+    }
+}
+
 TEST_F(ObjectTypes, DamagedRecordsAreRefused)
 {
     TestFolder folder({});
