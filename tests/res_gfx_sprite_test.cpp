@@ -723,15 +723,16 @@ TEST_F(SpriteTest, AFailingDecodeLeavesNoNameOnAnotherSpritesFrame)
 
 namespace {
 
-// A 64 x 64 frame block of the given encoding (raw, or adventure-object
-// runs with transparent, shadow and flag codes among the colours).
+// A 64 x 64 frame block of the given encoding (raw, or runs with
+// transparent, shadow and flag codes among the colours). Its colours take
+// every palette index from 10 to 255, from a place of their own for each
+// base, so that the lower and upper halves of the palette are both drawn.
 RawFrame frameBlock(int encoding, unsigned char base)
 {
     std::vector<unsigned char> px(64 * 64);
     for (size_t i = 0; i < px.size(); ++i)
-        px[i] = encoding == eEncodeRaw ? static_cast<unsigned char>(base + i % 7)
-                : i % 64 < 8                ? static_cast<unsigned char>(i / 64 % 6)
-                                            : static_cast<unsigned char>(base + i % 5);
+        px[i] = encoding != eEncodeRaw && i % 64 < 8 ? static_cast<unsigned char>(i / 64 % 6)
+                                                      : static_cast<unsigned char>(10 + (base + i) % 246);
     CSpriteFrame f("block", 64, 64, px.data(), static_cast<int>(px.size()));
     if (encoding != eEncodeRaw)
         f.Encode(static_cast<TEncodingMethod>(encoding));
