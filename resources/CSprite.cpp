@@ -276,15 +276,15 @@ int CSequence::AddFrame(const char *name, int width, int height, unsigned char *
 // CSprite
 
 CSprite::CSprite()
-    : resource(nullptr, static_cast<EResourceType>(0)), _m_pDrawPalette(nullptr), _m_paletteStamp(1),
-      _m_pSequences(nullptr), _m_pPalette(nullptr),
+    : resource(nullptr, static_cast<EResourceType>(0)), _m_pDrawPalette(nullptr), _m_pFrames0(nullptr),
+      _m_paletteStamp(1), _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(0), _m_pSeqValid(nullptr), _m_width(0), _m_height(0)
 {
 }
 
 CSprite::CSprite(const char *name, int kind, int width, int height)
-    : resource(name, static_cast<EResourceType>(kind)), _m_pDrawPalette(nullptr), _m_paletteStamp(1),
-      _m_pSequences(nullptr), _m_pPalette(nullptr),
+    : resource(name, static_cast<EResourceType>(kind)), _m_pDrawPalette(nullptr), _m_pFrames0(nullptr),
+      _m_paletteStamp(1), _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(GetNumSeqs(kind)), _m_pSeqValid(nullptr), _m_width(width),
       _m_height(height)
 {
@@ -303,6 +303,7 @@ void CSprite::clear()
 {
     delete _m_pDrawPalette;
     _m_pDrawPalette = nullptr;
+    _m_pFrames0 = nullptr;
     ++_m_paletteStamp;
     if (_m_pSequences) {
         for (int i = 0; i < _m_numSeqs; ++i)
@@ -327,6 +328,8 @@ void CSprite::AllocateSeq(int slot, int capacity)
     delete _m_pSequences[slot];
     _m_pSequences[slot] = new CSequence(capacity);
     _m_pSeqValid[slot] = 1;
+    if (slot == 0)
+        _m_pFrames0 = _m_pSequences[0]->GetFrames();
 }
 
 int CSprite::AddFrame(int slot, CSpriteFrame *frame)
@@ -628,7 +631,10 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 // sprite anew: its palette in the drawing format is made again on its next
 // draw (256 entries; equal entries give the same object), and a tile image
 // of other colours is coloured again when it is drawn, at the cost of its
-// own pixels; object images are coloured as they are drawn.
+// own pixels; object images are coloured as they are drawn. A tile draw
+// reads what it needs of its image (the palette object it is coloured with,
+// its pixels and size) from the frame's slot for the step and mirroring
+// (CSpriteFrame::GetTileImage), set as the image is made and coloured.
 
 namespace {
 
@@ -751,12 +757,15 @@ __attribute__((noinline, cold)) TTileImage &makeTileImage(const CSpriteFrame *f,
 }
 
 // The frame's tile image at that step and mirroring, made if need be, and
-// in the colours of pal (unless the frame drawers draw it).
-__attribute__((noinline)) const TTileImage &colouredTileImage(const CSpriteFrame *f, int step, bool mirrored,
-                                                             const TPal565Ptr &pal)
+// in the colours of pal, as the frame's slot gives it to the draw; null when
+// the frame drawers draw it.
+__attribute__((noinline)) const CSpriteFrame::TTileImageRef *colouredTileImage(const CSpriteFrame *f, int step,
+                                                                              bool mirrored, const TPal565Ptr &pal)
 {
     TTileImage &im = makeTileImage(f, step, mirrored);
-    if (im.kind != TTileImage::eNone && im.pal != pal) {
+    if (im.kind == TTileImage::eNone)
+        return nullptr;
+    if (im.pal != pal) {
         const size_t n = static_cast<size_t>(im.w) * im.h;
         const unsigned short *mask = im.kind == TTileImage::eMasked ? im.px + n : nullptr;
         if (!framevec::colourIndices(pal->data(), im.idx, mask, im.px, n))
@@ -764,7 +773,10 @@ __attribute__((noinline)) const TTileImage &colouredTileImage(const CSpriteFrame
         im.pal = pal;
         g_imageWork.tilePixelsColoured += n;
     }
-    return im;
+    const int slot = 2 * stepIndex(step) + mirrored;
+    const bool masked = im.kind == TTileImage::eMasked;
+    f->SetTileImage(slot, CSpriteFrame::TTileImageRef{pal.get(), im.px, im.w, im.h, masked});
+    return &f->GetTileImage(slot);
 }
 
 inline unsigned short *targetRow(unsigned short *target, int pitch, long long y)
@@ -922,18 +934,17 @@ bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW,
         refreshPal565(_m_pDrawPalette, *_m_pPalette, _m_paletteStamp);
     // The frame's image at this step and mirroring, as long as it is in the
     // colours of this palette object; else made or coloured first.
-    const CSpriteFrame *f = _m_pSequences[0]->GetFrame(frame);
-    const TFrameImages *kept = static_cast<const TFrameImages *>(f->GetDrawCache());
-    const TTileImage *im = kept ? &kept->tiles[stepIndex(step)][flipH] : nullptr;
-    if (!im || im->pal != _m_pDrawPalette->pal565) {
-        im = &colouredTileImage(f, step, flipH, _m_pDrawPalette->pal565);
-        if (im->kind == TTileImage::eNone)
+    const CSpriteFrame *f = _m_pFrames0[frame];
+    const CSpriteFrame::TTileImageRef *im = &f->GetTileImage(2 * stepIndex(step) + flipH);
+    if (im->colours != _m_pDrawPalette->pal565.get()) {
+        im = colouredTileImage(f, step, flipH, _m_pDrawPalette->pal565);
+        if (!im)
             return false;
     }
 
-    const int iw = im->w, ih = im->h;
-    const unsigned short *pixels = im->px;
-    const unsigned short *mask = im->kind == TTileImage::eOpaque ? nullptr : pixels + static_cast<size_t>(iw) * ih;
+    const int iw = im->width, ih = im->height;
+    const unsigned short *pixels = im->pixels;
+    const unsigned short *mask = im->masked ? pixels + static_cast<size_t>(iw) * ih : nullptr;
     // The whole tile inside the target (nearly every tile of a view).
     if (srcX == 0 && srcY == 0 && w == iw && h == ih && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
         dstY <= targetHeight - h) {

@@ -29,6 +29,8 @@ public:
     int GetNumFrames() const { return m_numFrames; }
     int GetCapacity() const { return m_capacity; }
     CSpriteFrame *GetFrame(int i) const { return m_frames[i]; }
+    // The frame array (GetCapacity() places, fixed for the sequence's life).
+    CSpriteFrame *const *GetFrames() const { return m_frames; }
 
 private:
     CSequence(const CSequence &) = delete;
@@ -245,6 +247,7 @@ private:
     bool _drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT, CV_SPRITE_RAW) const;
 
     mutable TDrawPalette *_m_pDrawPalette;
+    CSpriteFrame *const *_m_pFrames0; // slot 0's frame array, which the tile drawers draw (null: none)
     unsigned int _m_paletteStamp; // changes with every change of the palette
     CSequence **_m_pSequences;
     TPalette16 *_m_pPalette;

@@ -276,7 +276,8 @@ TEST_F(TileDrawTest, WhatTileDrawsKeepGrowsWithTheFramesDrawnNotWithTheNames)
                         ASSERT_EQ(real, want) << "zoom " << z << " flip " << flip;
                     }
         const size_t held = replacednew::peakSinceStart();
-        const CSprite::TImageUse use = CSprite::GetImageUse(std::vector<const CSprite *>(sprites.begin(), sprites.end()));
+        const CSprite::TImageUse use =
+            CSprite::GetImageUse(std::vector<const CSprite *>(sprites.begin(), sprites.end()));
         EXPECT_EQ(use.tileImages, static_cast<size_t>(kSprites * kNumZooms * 2));
         EXPECT_LE(held, kMostHeld);
         for (CSprite *s : sprites) {

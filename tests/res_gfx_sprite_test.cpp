@@ -1,8 +1,9 @@
 // Sprites: the kind and sequence name tables, building from ".def" bytes
 // (slots in any order, shared frames, the refusals of damaged members),
 // clearing, colour cycling, full sequences, the unsupported picture-file
-// paths, the whole-frame tile drawer staying inside its area, the object
-// drawers, which draw from kept images, against the reference, and what a
+// paths, the whole-frame tile drawer staying inside its area, tile images
+// following their frame's data, the object drawers, which draw from kept
+// images, against the reference, and what a
 // member's frames and images hold growing with its distinct frames, not
 // with the entries that name them.
 
@@ -347,6 +348,34 @@ TEST_F(SpriteTest, WholeFrameTileStaysInsideItsArea)
                 EXPECT_EQ(band[y * 12 + x], want) << pos[0] << "," << pos[1] << " at " << x << "," << y;
             }
     }
+    store.releaseSprite(*s);
+    delete s;
+}
+
+// A frame keeps its tile images for every sprite that draws it; when its
+// data change, what a draw shows is the new data (here: none at all).
+TEST_F(SpriteTest, ATileFrameWhoseDataChangeIsDrawnFromItsNewData)
+{
+    RawFrame f{"tile0", eEncodeRaw, 8, 8, {}};
+    for (int i = 0; i < 64; ++i)
+        f.data.push_back(static_cast<unsigned char>(100 + 2 * i));
+    CSprite *s = decode(rawDef(69, {{0, {f}}}));
+    ASSERT_NE(s, nullptr);
+    auto drawAll = [&](std::vector<unsigned short> &t) {
+        for (bool flip : {false, true}) {
+            s->DrawTile(0, 0, 0, 8, 8, t.data(), 0, 0, 16, 16, 32, flip, false);
+            s->DrawTileScaled50(0, 0, 0, 4, 4, t.data(), 8, 0, 16, 16, 32, flip, false);
+            s->DrawTileScaled25(0, 0, 0, 2, 2, t.data(), 8, 8, 16, 16, 32, flip, false);
+        }
+    };
+    const std::vector<unsigned short> blank(16 * 16, 0x1234);
+    std::vector<unsigned short> t = blank;
+    drawAll(t);
+    EXPECT_NE(t, blank);
+    s->GetFrame(0, 0)->clear();
+    t = blank;
+    drawAll(t);
+    EXPECT_EQ(t, blank);
     store.releaseSprite(*s);
     delete s;
 }
