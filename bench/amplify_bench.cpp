@@ -11,7 +11,8 @@
 // distinct frames that store few or no pixels (what sharing per frame
 // leaves), and those of frames that several sprites draw (pieces of one
 // frame drawn in turn with two palettes, seven names over one member,
-// colour-cycle ticks); and the
+// seven tilesets of many names at one block each, colour-cycle ticks); and
+// the
 // directory shapes a crafted archive can take (streams overlapping at
 // distinct offsets, copies of one stream named in turn, one offset under
 // many stored lengths or sizes).
@@ -1220,6 +1221,48 @@ void BM_TileImagesAcrossNames(benchmark::State &state)
             });
 }
 
+void BM_TileNamesAtOneBlock(benchmark::State &state)
+{
+    // Seven line tilesets (four rivers, three roads), each a member of N
+    // names of its own at one 32 x 32 raw block, decoded before the timing:
+    // what drawing tile 0 of each at the three sizes and both mirrorings
+    // costs and keeps, as the map draws a line's first tile.
+    runCase(state, "tile draws (4: names at one block)",
+            "7 tilesets of N names at one 32 x 32 block, tile 0 of each drawn at 3 sizes and both mirrorings",
+            [](int n) {
+                struct TTilesets {
+                    TMapFrameStore store;
+                    std::vector<CSprite *> sprites;
+                    ~TTilesets()
+                    {
+                        for (CSprite *s : sprites) {
+                            store.releaseSprite(*s);
+                            delete s;
+                        }
+                    }
+                };
+                auto sets = std::make_shared<TTilesets>();
+                TInput in;
+                for (int k = 0; k < 7; ++k) {
+                    const std::string names = numbered("l%d", k) + "n%06d";
+                    const TBytes def = defAtOneFrame(kTileset, n, frameBytes(32, 32, 0), names.c_str());
+                    in.bytes += compressedSize(def);
+                    sets->sprites.push_back(
+                        CSprite::Decode("line.def", def.data(), def.size(), sets->store, format555()));
+                }
+                in.read = [sets] {
+                    std::vector<unsigned short> target(32 * 32);
+                    for (CSprite *s : sets->sprites)
+                        for (bool flip : {false, true}) {
+                            s->DrawTile(0, 0, 0, 32, 32, target.data(), 0, 0, 32, 32, 64, flip, false);
+                            s->DrawTileScaled50(0, 0, 0, 16, 16, target.data(), 0, 0, 32, 32, 64, flip, false);
+                            s->DrawTileScaled25(0, 0, 0, 8, 8, target.data(), 0, 0, 32, 32, 64, flip, false);
+                        }
+                };
+                return in;
+            });
+}
+
 void BM_ColourCycleTicks(benchmark::State &state)
 {
     // A cycled river tileset whose tiles have all been drawn once (its
@@ -1519,6 +1562,7 @@ CV_AMPLIFY(BM_SpriteObjectImagesDistinct, 32);
 CV_AMPLIFY(BM_SpriteObjectImagesAcrossSprites, 4);
 CV_AMPLIFY(BM_ObjectPiecesTwoPalettes, 8);
 CV_AMPLIFY(BM_TileImagesAcrossNames, 64);
+CV_AMPLIFY(BM_TileNamesAtOneBlock, 16384);
 CV_AMPLIFY(BM_ColourCycleTicks, 128);
 CV_AMPLIFY(BM_FrameSharedRowsCheck, 4096);
 CV_AMPLIFY(BM_FrameSharedRowsCheckGeneral, 4096);

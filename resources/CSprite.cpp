@@ -77,8 +77,10 @@ int32_t rdI32(const unsigned char *p)
 namespace {
 
 // A palette in the drawing format. Palettes of equal entries are one object
-// (see internPal565), so a kept tile image whose colours were made with the
-// drawing sprite's palette object is up to date, whichever sprite made them.
+// (see internPal565), so a tile image coloured with the drawing sprite's
+// palette object is in its colours, whichever sprite coloured it; an image
+// holds the palette it was coloured with, so that object's address is never
+// another palette's while the image could be compared with it.
 typedef std::array<unsigned short, 256> TPal565;
 typedef std::shared_ptr<const TPal565> TPal565Ptr;
 
@@ -86,8 +88,8 @@ typedef std::shared_ptr<const TPal565> TPal565Ptr;
 // side as the tile drawers draw it at one size and mirroring (made by those
 // drawers themselves, CSpriteFrame::DecodeTile): its palette indices, the
 // mask of the pixels they paint, and those pixels in the drawing format as
-// coloured with the palette pal. A draw with another palette colours the
-// image again first: that costs the pixels of the image, which the draw
+// coloured with the palette pal. A draw with another palette object colours
+// the image again first: that costs the pixels of the image, which the draw
 // copies anyway (a tile is drawn whole).
 struct TTileImage {
     enum : unsigned char { eNotMade, eNone, eOpaque, eMasked } kind = eNotMade; // eNone: drawn by the frame drawers
@@ -192,48 +194,18 @@ struct TAdvObjImage {
     std::vector<unsigned short> values; // 0x100 | index, 0x200 | code, or 0
 };
 
-// Changes whenever images of a frame go (see TTileEntries).
-unsigned long g_imageGeneration = 0;
-
 // What a frame keeps for the drawers, whichever sprites draw it.
 struct TFrameImages : CSpriteFrame::TDrawCache {
     TTileImage tiles[3][2];  // by step (1, 2, 4) and mirroring
     TAdvObjImage objects[3]; // by step
-    ~TFrameImages() override { ++g_imageGeneration; }
-};
-
-// Changes whenever a tile image is coloured, or a sprite's palette in the
-// drawing format changes.
-unsigned long g_colourGeneration = 1;
-
-// An entry's tile image at one size and mirroring, and what a draw needs of
-// it, so that a tile draw finds it at once. As long as the colour
-// generation is the one verified, the image is known to be in the colours of
-// the sprite's palette.
-struct TTileEntry {
-    TTileImage *im = nullptr; // null: not looked up yet
-    const unsigned short *px = nullptr;
-    unsigned long verified = 0;
-    unsigned char kind = TTileImage::eNotMade, w = 0, h = 0;
-};
-
-// The tile entries of a sprite at one size and mirroring, for the sequence
-// and the image generation they were made with.
-struct TTileEntries {
-    const CSequence *seq = nullptr;
-    int numFrames = -1;
-    unsigned long generation = 0;
-    std::vector<TTileEntry> entry;
 };
 
 } // namespace
 
-// A sprite's palette in the drawing format, as of its palette stamp, and
-// where its tile images lie.
-struct CSprite::TDrawState {
+// A sprite's palette in the drawing format, as of its palette stamp.
+struct CSprite::TDrawPalette {
     TPal565Ptr pal565;
     unsigned int palStamp = 0; // (0: never made)
-    TTileEntries tiles[3][2];  // by step (1, 2, 4) and mirroring
 };
 
 // ---------------------------------------------------------------------------
@@ -304,15 +276,15 @@ int CSequence::AddFrame(const char *name, int width, int height, unsigned char *
 // CSprite
 
 CSprite::CSprite()
-    : resource(nullptr, static_cast<EResourceType>(0)), _m_pDrawState(nullptr), _m_paletteStamp(1),
-      _m_pSequences(nullptr), _m_pPalette(nullptr),
+    : resource(nullptr, static_cast<EResourceType>(0)), _m_pDrawPalette(nullptr), _m_pFrames0(nullptr),
+      _m_paletteStamp(1), _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(0), _m_pSeqValid(nullptr), _m_width(0), _m_height(0)
 {
 }
 
 CSprite::CSprite(const char *name, int kind, int width, int height)
-    : resource(name, static_cast<EResourceType>(kind)), _m_pDrawState(nullptr), _m_paletteStamp(1),
-      _m_pSequences(nullptr), _m_pPalette(nullptr),
+    : resource(name, static_cast<EResourceType>(kind)), _m_pDrawPalette(nullptr), _m_pFrames0(nullptr),
+      _m_paletteStamp(1), _m_pSequences(nullptr), _m_pPalette(nullptr),
       _m_pPalette24(nullptr), _m_numSeqs(GetNumSeqs(kind)), _m_pSeqValid(nullptr), _m_width(width),
       _m_height(height)
 {
@@ -329,8 +301,9 @@ CSprite::~CSprite()
 
 void CSprite::clear()
 {
-    delete _m_pDrawState;
-    _m_pDrawState = nullptr;
+    delete _m_pDrawPalette;
+    _m_pDrawPalette = nullptr;
+    _m_pFrames0 = nullptr;
     ++_m_paletteStamp;
     if (_m_pSequences) {
         for (int i = 0; i < _m_numSeqs; ++i)
@@ -355,6 +328,8 @@ void CSprite::AllocateSeq(int slot, int capacity)
     delete _m_pSequences[slot];
     _m_pSequences[slot] = new CSequence(capacity);
     _m_pSeqValid[slot] = 1;
+    if (slot == 0)
+        _m_pFrames0 = _m_pSequences[0]->GetFrames();
 }
 
 int CSprite::AddFrame(int slot, CSpriteFrame *frame)
@@ -647,11 +622,19 @@ CSprite *CSprite::Decode(const char *name, const unsigned char *data, size_t siz
 // as a tile at a size (unmirrored, or mirrored), is kept as a tile image of
 // the frame (TTileImage); an adventure-object frame likewise as an object
 // image (TAdvObjImage). The images are the frame's: one per frame, size and
-// mirroring, whichever sprites and names draw it. A palette change (a colour
-// cycle step too) only stamps the sprite anew: its palette in the drawing
-// format is made again on its next draw (256 entries), and a tile image of
-// other colours is coloured again when it is drawn, at the cost of its own
-// pixels; object images are coloured as they are drawn.
+// mirroring, whichever sprites and names draw it, and a draw finds them from
+// the frame, so what drawing keeps grows with the frames drawn, not with the
+// entries that name them. The rule of a tile image: a frame holds one per
+// step and mirroring, made on its first draw there, and it is coloured again
+// only when drawn with a palette object other than the one it was last
+// coloured with. A palette change (a colour-cycle step too) only stamps the
+// sprite anew: its palette in the drawing format is made again on its next
+// draw (256 entries; equal entries give the same object), and a tile image
+// of other colours is coloured again when it is drawn, at the cost of its
+// own pixels; object images are coloured as they are drawn. A tile draw
+// reads what it needs of its image (the palette object it is coloured with,
+// its pixels and size) from the frame's slot for the step and mirroring
+// (CSpriteFrame::GetTileImage), set as the image is made and coloured.
 
 namespace {
 
@@ -704,19 +687,17 @@ TPal565Ptr internPal565(const TPal565 &p)
 }
 
 // The sprite's palette in the drawing format, as of the given stamp.
-__attribute__((noinline)) const TPal565Ptr &refreshPal565(CSprite::TDrawState *&c, const TPalette16 &palette,
+__attribute__((noinline)) const TPal565Ptr &refreshPal565(CSprite::TDrawPalette *&c, const TPalette16 &palette,
                                                          unsigned int stamp)
 {
     if (!c)
-        c = new CSprite::TDrawState;
+        c = new CSprite::TDrawPalette;
     if (c->palStamp != stamp) {
         TPal565 p;
         for (int i = 0; i < 256; ++i)
             p[static_cast<size_t>(i)] = convert555to565(palette.m_entries[i]);
-        if (!c->pal565 || *c->pal565 != p) {
+        if (!c->pal565 || *c->pal565 != p)
             c->pal565 = internPal565(p);
-            ++g_colourGeneration;
-        }
         c->palStamp = stamp;
     }
     return c->pal565;
@@ -775,41 +756,27 @@ __attribute__((noinline, cold)) TTileImage &makeTileImage(const CSpriteFrame *f,
     return im;
 }
 
-__attribute__((noinline, cold)) void resetTileEntries(TTileEntries &e, const CSequence *seq)
+// The frame's tile image at that step and mirroring, made if need be, and
+// in the colours of pal, as the frame's slot gives it to the draw; null when
+// the frame drawers draw it.
+__attribute__((noinline)) const CSpriteFrame::TTileImageRef *colouredTileImage(const CSpriteFrame *f, int step,
+                                                                              bool mirrored, const TPal565Ptr &pal)
 {
-    e.seq = seq;
-    e.numFrames = seq->GetNumFrames();
-    e.generation = g_imageGeneration;
-    e.entry.assign(static_cast<size_t>(e.numFrames), TTileEntry());
-}
-
-// The image's pixels in that palette.
-__attribute__((noinline, cold)) void colourTileImage(TTileImage &im, const TPal565Ptr &pal)
-{
-    const size_t n = static_cast<size_t>(im.w) * im.h;
-    const unsigned short *mask = im.kind == TTileImage::eMasked ? im.px + n : nullptr;
-    if (!framevec::colourIndices(pal->data(), im.idx, mask, im.px, n))
-        framerender::colourIndices(pal->data(), im.idx, mask, im.px, n);
-    im.pal = pal;
-    ++g_colourGeneration;
-    g_imageWork.tilePixelsColoured += n;
-}
-
-// Entry t of the sprite whose state st is, of frame f: its image looked up
-// or made, and in the colours of the sprite's palette.
-__attribute__((noinline)) void verifyTileEntry(TTileEntry &t, const CSprite::TDrawState &st, const CSpriteFrame *f,
-                                               int step, bool mirrored)
-{
-    if (!t.im) {
-        t.im = &makeTileImage(f, step, mirrored);
-        t.kind = t.im->kind;
-        t.w = t.im->w;
-        t.h = t.im->h;
-        t.px = t.im->px;
+    TTileImage &im = makeTileImage(f, step, mirrored);
+    if (im.kind == TTileImage::eNone)
+        return nullptr;
+    if (im.pal != pal) {
+        const size_t n = static_cast<size_t>(im.w) * im.h;
+        const unsigned short *mask = im.kind == TTileImage::eMasked ? im.px + n : nullptr;
+        if (!framevec::colourIndices(pal->data(), im.idx, mask, im.px, n))
+            framerender::colourIndices(pal->data(), im.idx, mask, im.px, n);
+        im.pal = pal;
+        g_imageWork.tilePixelsColoured += n;
     }
-    if (t.kind != TTileImage::eNone && t.im->pal != st.pal565)
-        colourTileImage(*t.im, st.pal565);
-    t.verified = g_colourGeneration;
+    const int slot = 2 * stepIndex(step) + mirrored;
+    const bool masked = im.kind == TTileImage::eMasked;
+    f->SetTileImage(slot, CSpriteFrame::TTileImageRef{pal.get(), im.px, im.w, im.h, masked});
+    return &f->GetTileImage(slot);
 }
 
 inline unsigned short *targetRow(unsigned short *target, int pitch, long long y)
@@ -932,9 +899,9 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
         return false;
     const unsigned short *pal = nullptr;
     if (!shadow) {
-        if (!_m_pDrawState || _m_pDrawState->palStamp != _m_paletteStamp)
-            refreshPal565(_m_pDrawState, *_m_pPalette, _m_paletteStamp);
-        pal = _m_pDrawState->pal565->data();
+        if (!_m_pDrawPalette || _m_pDrawPalette->palStamp != _m_paletteStamp)
+            refreshPal565(_m_pDrawPalette, *_m_pPalette, _m_paletteStamp);
+        pal = _m_pDrawPalette->pal565->data();
     }
 
     // Drawn pixel (j, i) of the rectangle comes from (srcX + j, srcY + i) of
@@ -963,21 +930,21 @@ bool CSprite::_drawAdvObjImage(int step, int frame, bool shadow, unsigned short 
 
 bool CSprite::_drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const
 {
-    if (!_m_pDrawState || _m_pDrawState->palStamp != _m_paletteStamp)
-        refreshPal565(_m_pDrawState, *_m_pPalette, _m_paletteStamp);
-    TTileEntries &e = _m_pDrawState->tiles[stepIndex(step)][flipH];
-    const CSequence *seq = _m_pSequences[0];
-    if (e.seq != seq || e.numFrames != seq->GetNumFrames() || e.generation != g_imageGeneration)
-        resetTileEntries(e, seq);
-    TTileEntry &t = e.entry[static_cast<size_t>(frame)];
-    if (t.verified != g_colourGeneration)
-        verifyTileEntry(t, *_m_pDrawState, seq->GetFrame(frame), step, flipH);
-    if (t.kind == TTileImage::eNone)
-        return false;
+    if (!_m_pDrawPalette || _m_pDrawPalette->palStamp != _m_paletteStamp)
+        refreshPal565(_m_pDrawPalette, *_m_pPalette, _m_paletteStamp);
+    // The frame's image at this step and mirroring, as long as it is in the
+    // colours of this palette object; else made or coloured first.
+    const CSpriteFrame *f = _m_pFrames0[frame];
+    const CSpriteFrame::TTileImageRef *im = &f->GetTileImage(2 * stepIndex(step) + flipH);
+    if (im->colours != _m_pDrawPalette->pal565.get()) {
+        im = colouredTileImage(f, step, flipH, _m_pDrawPalette->pal565);
+        if (!im)
+            return false;
+    }
 
-    const int iw = t.w, ih = t.h;
-    const unsigned short *pixels = t.px;
-    const unsigned short *mask = t.kind == TTileImage::eOpaque ? nullptr : pixels + static_cast<size_t>(iw) * ih;
+    const int iw = im->width, ih = im->height;
+    const unsigned short *pixels = im->pixels;
+    const unsigned short *mask = im->masked ? pixels + static_cast<size_t>(iw) * ih : nullptr;
     // The whole tile inside the target (nearly every tile of a view).
     if (srcX == 0 && srcY == 0 && w == iw && h == ih && dstX >= 0 && dstY >= 0 && dstX <= targetWidth - w &&
         dstY <= targetHeight - h) {

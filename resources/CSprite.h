@@ -29,6 +29,8 @@ public:
     int GetNumFrames() const { return m_numFrames; }
     int GetCapacity() const { return m_capacity; }
     CSpriteFrame *GetFrame(int i) const { return m_frames[i]; }
+    // The frame array (GetCapacity() places, fixed for the sequence's life).
+    CSpriteFrame *const *GetFrames() const { return m_frames; }
 
 private:
     CSequence(const CSequence &) = delete;
@@ -210,15 +212,16 @@ public:
     // frames from images of the frame at that size, made on first use.
     // Either way the pixels are those of the frame drawers. The images are
     // the frame's (see CSpriteFrame::GetDrawCache): one per frame, size and
-    // mirroring, whichever sprites and names draw it. They are coloured with
-    // the drawing sprite's palette as they are drawn: an object image piece
-    // by piece, a tile image (drawn whole) made again in the colours of a
-    // palette of other entries than the last one it was drawn with; a
-    // palette change itself costs its 256 entries.
+    // mirroring, whichever sprites and names draw it; a sprite keeps nothing
+    // per entry. They are coloured with the drawing sprite's palette as they
+    // are drawn: an object image piece by piece; a tile image (drawn whole)
+    // is coloured again only when it is drawn with a palette object other
+    // than the one it was last coloured with (palettes of equal entries in
+    // the drawing format are one object); a palette change itself costs its
+    // 256 entries.
     enum { kMaxTileImageSide = 64 };
-    // The sprite's palette in the drawing format and where its entries'
-    // tile images lie.
-    struct TDrawState;
+    // The sprite's palette in the drawing format.
+    struct TDrawPalette;
     // What those images hold, over every size and mirroring: the images made
     // (tile images with pixels to draw, object images made and kept) and the
     // bytes of their pixels, masks and palette indices. The images of a
@@ -243,7 +246,8 @@ private:
     bool _drawTileImage(int step, int frame, CV_SPRITE_RECT, CV_SPRITE_RAW, bool flipH, bool flipV) const;
     bool _drawAdvObjImage(int step, int frame, bool shadow, unsigned short flag, CV_SPRITE_RECT, CV_SPRITE_RAW) const;
 
-    mutable TDrawState *_m_pDrawState;
+    mutable TDrawPalette *_m_pDrawPalette;
+    CSpriteFrame *const *_m_pFrames0; // slot 0's frame array, which the tile drawers draw (null: none)
     unsigned int _m_paletteStamp; // changes with every change of the palette
     CSequence **_m_pSequences;
     TPalette16 *_m_pPalette;

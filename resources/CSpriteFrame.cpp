@@ -146,7 +146,7 @@ CSpriteFrame::~CSpriteFrame()
 
 void CSpriteFrame::_setData(const unsigned char *data, int size)
 {
-    _m_pDrawCache.reset();
+    SetDrawCache(nullptr);
     _m_pRowSeek.reset();
     delete[] _m_pData;
     _m_pData = nullptr;
@@ -162,7 +162,7 @@ void CSpriteFrame::_setData(const unsigned char *data, int size)
 
 void CSpriteFrame::_replaceData(unsigned char *data, int size, TEncodingMethod encoding)
 {
-    _m_pDrawCache.reset();
+    SetDrawCache(nullptr);
     _m_pRowSeek.reset();
     delete[] _m_pData;
     _m_pData = data;
@@ -172,7 +172,7 @@ void CSpriteFrame::_replaceData(unsigned char *data, int size, TEncodingMethod e
 
 void CSpriteFrame::clear()
 {
-    _m_pDrawCache.reset();
+    SetDrawCache(nullptr);
     _m_pRowSeek.reset();
     delete[] _m_pData;
     _m_pData = nullptr;

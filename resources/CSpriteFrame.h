@@ -12,6 +12,7 @@
 #include "Palette.h"
 #include "resource.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace framerender {
@@ -102,7 +103,26 @@ public:
         virtual ~TDrawCache() {}
     };
     TDrawCache *GetDrawCache() const { return _m_pDrawCache.get(); }
-    void SetDrawCache(TDrawCache *cache) const { _m_pDrawCache.reset(cache); }
+    void SetDrawCache(TDrawCache *cache) const
+    {
+        _m_pDrawCache.reset(cache);
+        std::fill(_m_tileImages, _m_tileImages + kTileImageSlots, TTileImageRef());
+    }
+    // So that a tile draw reaches its image from the frame at once, what it
+    // reads of the frame's tile image of each size and mirroring that the
+    // holder keeps (slot 2 x size + mirrored, size 0, 1, 2 for full, half
+    // and quarter size): the colours it is in (the drawers' palette object;
+    // null until made and coloured, and again whenever the holder changes),
+    // its pixels and their mask, and its size.
+    struct TTileImageRef {
+        const void *colours = nullptr;
+        const unsigned short *pixels = nullptr; // width x height, then for a masked image its mask
+        unsigned char width = 0, height = 0;
+        bool masked = false;
+    };
+    enum { kTileImageSlots = 6 };
+    const TTileImageRef &GetTileImage(int slot) const { return _m_tileImages[slot]; }
+    void SetTileImage(int slot, const TTileImageRef &image) const { _m_tileImages[slot] = image; }
 
     // The drawers of tiles and adventure objects take vector code
     // (CSpriteFrameVector.cpp) where the processor has AVX-512, unless the
@@ -193,6 +213,7 @@ private:
     int _m_pitch;
     unsigned char *_m_pData;
     mutable std::unique_ptr<TDrawCache> _m_pDrawCache;
+    mutable TTileImageRef _m_tileImages[kTileImageSlots];
     mutable std::unique_ptr<framerender::TRowSeek> _m_pRowSeek;
 
     static unsigned short _s_halfMask, _s_quarterMask;

@@ -2,12 +2,17 @@
 // tileset of the generated game, at every zoom and with every mirroring,
 // whole and clipped by the clip rectangle, equals the plain reference
 // drawer and writes nothing outside the clip rectangle; the object and
-// shadow routines likewise; a tile or frame the sprite lacks draws nothing.
+// shadow routines likewise; a tile or frame the sprite lacks draws nothing;
+// what tile draws keep grows with the frames drawn, not with the names of
+// the tilesets.
 
 #include "CSprite.h"
 #include "Tile.h"
 #include "support/GfxGameFolder.h"
 #include "support/ReferenceDrawer.h"
+#include "support/ReplacedNew.h"
+#include "support/SpriteDefImage.h"
+#include "support/SpriteFrameStore.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +227,64 @@ TEST_F(TileDrawTest, ATileOrFrameTheSpriteLacksDrawsNothing)
         const std::vector<unsigned short> before = t.pixels;
         akZoomTraits[z].m_pfnDrawTile(water, 32, 0, 0, t.origin(), 40, 40, t.pitch(), false, false);
         EXPECT_NE(t.pixels, before) << z;
+    }
+}
+
+// Seven line tilesets whose names all stand at one 32 x 32 block each (a
+// member of a few hundred kilobytes holds 131,072 of them): tile 0 of each,
+// and its last tile, drawn at every zoom and both mirrorings as the map
+// draws them. The draws keep the images of the seven frames drawn, whatever
+// the number of names: nothing per name.
+TEST_F(TileDrawTest, WhatTileDrawsKeepGrowsWithTheFramesDrawnNotWithTheNames)
+{
+    const int kSprites = 7;
+    defimage::FrameBlock block{"", eEncodeRaw, 32, 32, {}};
+    for (int i = 0; i < 32 * 32; ++i)
+        block.data.push_back(static_cast<unsigned char>(10 + i % 246));
+    // Per frame its six images (a palette index and a pixel each, about 8 KB
+    // in all) and their record; two chunks of image pixels (64 KB); the
+    // sprites' palettes.
+    const size_t kMostHeld = kSprites * 16 * 1024 + 64 * 1024;
+    for (int names : {1000, 131072}) {
+        SCOPED_TRACE(std::to_string(names) + " names at one block");
+        TMapFrameStore store;
+        std::vector<CSprite *> sprites;
+        for (int k = 0; k < kSprites; ++k) {
+            const defimage::Bytes def = defimage::entriesDef(
+                69, 32, {block}, defimage::entries(names, "r" + std::to_string(k) + "n", true, false));
+            sprites.push_back(CSprite::Decode("line.def", def.data(), def.size(), store,
+                                              TSpritePixelFormat{5, 10, 5, 5, 5, 0, false}));
+            ASSERT_NE(sprites.back(), nullptr);
+        }
+        std::vector<unsigned short> real(32 * 32), want(32 * 32);
+        replacednew::startPeak();
+        for (const CSprite *s : sprites)
+            for (unsigned int tile : {0u, static_cast<unsigned int>(names - 1)})
+                for (int z = 0; z < kNumZooms; ++z)
+                    for (bool flip : {false, true}) {
+                        const int size = static_cast<int>(akZoomTraits[z].m_tileSize);
+                        akZoomTraits[z].m_pfnDrawTile(s, tile, 0, 0, real.data(), 32, 32, 64, flip, !flip);
+                        refdraw::Args a;
+                        a.srcX = a.srcY = a.dstX = a.dstY = 0;
+                        a.w = a.h = size;
+                        a.tw = a.th = 32;
+                        a.flipH = flip;
+                        a.flipV = !flip;
+                        a.colour = 0;
+                        refdraw::referenceDraw(*s->GetFrame(0, static_cast<int>(tile)), kTileDrawer[z], a,
+                                               s->GetPalette(), want.data(), 32);
+                        ASSERT_EQ(real, want) << "zoom " << z << " flip " << flip;
+                    }
+        const size_t held = replacednew::peakSinceStart();
+        const CSprite::TImageUse use =
+            CSprite::GetImageUse(std::vector<const CSprite *>(sprites.begin(), sprites.end()));
+        EXPECT_EQ(use.tileImages, static_cast<size_t>(kSprites * kNumZooms * 2));
+        EXPECT_LE(held, kMostHeld);
+        for (CSprite *s : sprites) {
+            store.releaseSprite(*s);
+            delete s;
+        }
+        EXPECT_TRUE(store.frames.empty());
     }
 }
 

@@ -1,8 +1,9 @@
 // Sprites: the kind and sequence name tables, building from ".def" bytes
 // (slots in any order, shared frames, the refusals of damaged members),
 // clearing, colour cycling, full sequences, the unsupported picture-file
-// paths, the whole-frame tile drawer staying inside its area, the object
-// drawers, which draw from kept images, against the reference, and what a
+// paths, the whole-frame tile drawer staying inside its area, tile images
+// following their frame's data, the object drawers, which draw from kept
+// images, against the reference, and what a
 // member's frames and images hold growing with its distinct frames, not
 // with the entries that name them.
 
@@ -347,6 +348,34 @@ TEST_F(SpriteTest, WholeFrameTileStaysInsideItsArea)
                 EXPECT_EQ(band[y * 12 + x], want) << pos[0] << "," << pos[1] << " at " << x << "," << y;
             }
     }
+    store.releaseSprite(*s);
+    delete s;
+}
+
+// A frame keeps its tile images for every sprite that draws it; when its
+// data change, what a draw shows is the new data (here: none at all).
+TEST_F(SpriteTest, ATileFrameWhoseDataChangeIsDrawnFromItsNewData)
+{
+    RawFrame f{"tile0", eEncodeRaw, 8, 8, {}};
+    for (int i = 0; i < 64; ++i)
+        f.data.push_back(static_cast<unsigned char>(100 + 2 * i));
+    CSprite *s = decode(rawDef(69, {{0, {f}}}));
+    ASSERT_NE(s, nullptr);
+    auto drawAll = [&](std::vector<unsigned short> &t) {
+        for (bool flip : {false, true}) {
+            s->DrawTile(0, 0, 0, 8, 8, t.data(), 0, 0, 16, 16, 32, flip, false);
+            s->DrawTileScaled50(0, 0, 0, 4, 4, t.data(), 8, 0, 16, 16, 32, flip, false);
+            s->DrawTileScaled25(0, 0, 0, 2, 2, t.data(), 8, 8, 16, 16, 32, flip, false);
+        }
+    };
+    const std::vector<unsigned short> blank(16 * 16, 0x1234);
+    std::vector<unsigned short> t = blank;
+    drawAll(t);
+    EXPECT_NE(t, blank);
+    s->GetFrame(0, 0)->clear();
+    t = blank;
+    drawAll(t);
+    EXPECT_EQ(t, blank);
     store.releaseSprite(*s);
     delete s;
 }
@@ -723,15 +752,16 @@ TEST_F(SpriteTest, AFailingDecodeLeavesNoNameOnAnotherSpritesFrame)
 
 namespace {
 
-// A 64 x 64 frame block of the given encoding (raw, or adventure-object
-// runs with transparent, shadow and flag codes among the colours).
+// A 64 x 64 frame block of the given encoding (raw, or runs with
+// transparent, shadow and flag codes among the colours). Its colours take
+// every palette index from 10 to 255, from a place of their own for each
+// base, so that the lower and upper halves of the palette are both drawn.
 RawFrame frameBlock(int encoding, unsigned char base)
 {
     std::vector<unsigned char> px(64 * 64);
     for (size_t i = 0; i < px.size(); ++i)
-        px[i] = encoding == eEncodeRaw ? static_cast<unsigned char>(base + i % 7)
-                : i % 64 < 8                ? static_cast<unsigned char>(i / 64 % 6)
-                                            : static_cast<unsigned char>(base + i % 5);
+        px[i] = encoding != eEncodeRaw && i % 64 < 8 ? static_cast<unsigned char>(i / 64 % 6)
+                                                      : static_cast<unsigned char>(10 + (base + i) % 246);
     CSpriteFrame f("block", 64, 64, px.data(), static_cast<int>(px.size()));
     if (encoding != eEncodeRaw)
         f.Encode(static_cast<TEncodingMethod>(encoding));

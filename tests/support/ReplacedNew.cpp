@@ -70,3 +70,12 @@ void *operator new(std::size_t size)
 void operator delete(void *p) noexcept { replacednew::release(p); }
 void operator delete(void *p, std::size_t) noexcept { replacednew::release(p); }
 void operator delete(void *p, const std::nothrow_t &) noexcept { replacednew::release(p); }
+// Arrays take the same blocks, as the library's own array forms give them
+// without AddressSanitizer (which gives arrays blocks of its own that nothing
+// here would count); the non-throwing form, like the library's, never fails
+// on request.
+void *operator new[](std::size_t size) { return operator new(size); }
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept { return replacednew::allocate(size); }
+void operator delete[](void *p) noexcept { replacednew::release(p); }
+void operator delete[](void *p, std::size_t) noexcept { replacednew::release(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { replacednew::release(p); }

@@ -5,7 +5,8 @@
 // test can make the nothrow form fail (as the model's tested allocations see
 // an exhausted heap), and can watch the largest single allocation made while
 // it tracks, and the most bytes its blocks held at once over those held
-// when the tracking began (the usable sizes of the blocks of operator new).
+// when the tracking began (the usable sizes of the blocks of operator new,
+// arrays included).
 //
 // The operators are defined in ReplacedNew.cpp beside these variables, so a
 // test program that uses the variables takes the operators with them from
