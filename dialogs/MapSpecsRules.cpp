@@ -30,6 +30,10 @@ void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTow
         auto collect = [&](TMapLayerObjectID id) {
             const TGameObject &obj = layer.getObject(id);
             TMapObjectRef ref(level == 1, id);
+            // Only an object the map file can name is offered.
+            TTilePoint cell;
+            if (!map.getReferenceCell(ref, &cell))
+                return;
             if (const TTown *pTown = dynamic_cast<const TTown *>(&obj)) {
                 pTowns->push_back(ref);
                 if (pTown->getPVisitingHero() != nullptr)
@@ -177,7 +181,9 @@ std::vector<TMapObjectRef> TPlayerSpecsRules::_freeTowns(TPlayer player) const
     for (const TMapObjectRef &ref : _m_map.getPlayerTownRefs(player)) {
         const TTown *pTown = townOfRef(_m_map, ref);
         CV_ASSERT(pTown != nullptr && pTown->getOwner() == player);
-        if (pTown->getPVisitingHero() == nullptr)
+        // A main town is one the map file can name.
+        TTilePoint cell;
+        if (pTown->getPVisitingHero() == nullptr && _m_map.getReferenceCell(ref, &cell))
             towns.push_back(ref);
     }
     return towns;

@@ -29,7 +29,8 @@ class TTown;
 
 // Every town, and every hero (prisons included; a town with a visiting hero
 // stands for its visitor), in the order of the levels and their objects; an
-// object lifted for a move comes last on its level.
+// object lifted for a move comes last on its level. Only objects the map
+// file can name (TGameMap::getReferenceCell) are listed.
 void collectTownsAndHeroes(const TGameMap &map, std::vector<TMapObjectRef> *pTowns,
                            std::vector<TMapObjectRef> *pHeroes);
 
@@ -126,7 +127,8 @@ private:
     // Players, human count, who may get a generated hero, the shown player
     // (the preferred one while present) and its towns, from the working copy.
     void _refresh(TPlayer preferred);
-    // The player's towns without a visiting hero, in the map's order.
+    // The player's towns without a visiting hero that the map file can name
+    // (TGameMap::getReferenceCell), in the map's order.
     std::vector<TMapObjectRef> _freeTowns(TPlayer player) const;
     // The players who may get a generated hero: room for one more hero, or
     // generating one already.

@@ -18,11 +18,11 @@ const char *nameOrEmpty(const char *name)
 
 TTilePoint objectEntrance(const TGameMap &map, const TMapObjectRef &ref)
 {
-    const TGameObject *pObj = map.getPObject(ref);
-    CV_ASSERT(pObj != nullptr);
-    TTilePoint loc = map.getObjectLoc(ref);
-    TTilePoint trigger = pObj->getTriggerLoc();
-    return TTilePoint(loc.x() - trigger.x(), loc.y() - trigger.y());
+    CV_ASSERT(map.getPObject(ref) != nullptr);
+    TTilePoint cell;
+    if (map.getReferenceCell(ref, &cell))
+        return cell;
+    return map.getObjectLoc(ref);
 }
 
 std::string objectLabel(const char *name, const TTilePoint &entrance, bool bSecondLayer, std::size_t bufSize)

@@ -2,9 +2,8 @@
 #define CV_DIALOGS_OBJECTLABELS_H
 
 // How the dialogs name an object on the map: a name text at the column and
-// row of the object's entrance (its location minus its trigger cell) on its
-// level, and the name text of a hero (its name and class, or the random
-// hero's type name).
+// row of the object's entrance on its level, and the name text of a hero
+// (its name and class, or the random hero's type name).
 
 #include "GameMap.h"
 
@@ -14,7 +13,9 @@
 class THero;
 class TTown;
 
-// The entrance cell of a placed object.
+// The entrance cell of a placed object: the cell the map file names it by
+// (TGameMap::getReferenceCell, the same whatever game folder is used), or
+// its anchor when it has none.
 TTilePoint objectEntrance(const TGameMap &map, const TMapObjectRef &ref);
 
 // kObjectAtLocationFmtStr filled with (name, x, y, level), at most

@@ -307,6 +307,11 @@ TTilePoint TGameMap::getObjectLoc(const TMapObjectRef &ref) const
     return getObjectLoc(ref.getBSecondLayer(), ref.getObjectID());
 }
 
+bool TGameMap::getReferenceCell(const TMapObjectRef &ref, TTilePoint *pCell) const
+{
+    return _m_pImpl->_referenceCell(ref, pCell);
+}
+
 void TGameMap::addSecondLayer() { _m_pImpl->addSecondLayer(); }
 void TGameMap::removeSecondLayer() { _m_pImpl->removeSecondLayer(); }
 

@@ -396,6 +396,14 @@ public:
         const char *what() const noexcept override { return "TGameMap::TImportTextFailure"; }
     };
 
+    // Raised by save when the map holds what its file cannot say (a main
+    // town or a condition naming an object that has no reference cell); the
+    // stream then holds part of a map and is to be thrown away.
+    class TUnwritableMap : public TRuntimeError {
+    public:
+        explicit TUnwritableMap(const std::string &reason) : TRuntimeError(reason) {}
+    };
+
     // Implemented by the editor's document: told of every removed object,
     // after it has left its level and after conditions that lost their
     // object have been dropped.
@@ -536,6 +544,13 @@ public:
     const TGameObject *getPObject(const TMapObjectRef &ref) const;
     TTilePoint getObjectLoc(bool bSecondLayer, TMapLayerObjectID objID) const;
     TTilePoint getObjectLoc(const TMapObjectRef &ref) const;
+    // The cell by which the map file names the object of a reference (a
+    // player's main town, a victory or loss condition's target): the first
+    // trigger cell of its template as read, which a game folder lacking the
+    // image's mask member leaves as a folder with it has it. False when that
+    // template has no trigger cell or the cell lies off the object's level:
+    // such an object can be no main town and no condition's target.
+    bool getReferenceCell(const TMapObjectRef &ref, TTilePoint *pCell) const;
     // The spot test alone (shipyard rule included; no limits, no grail edge).
     bool isValidPlacement(const TGameObject &obj, bool bSecondLayer, unsigned int x, unsigned int y) const;
 
@@ -815,8 +830,8 @@ public:
     void _removeObject(TMapLayerObjectID id);
     void _floatObject(TMapLayerObjectID id);
     void _unfloatObject(const TTilePoint &loc);
-    // The first object of the cell's list (front first) that has a trigger
-    // cell at loc and for which pred holds; 0 when none.
+    // The first object in the level's order whose template as read has a
+    // trigger cell at loc and for which pred holds; 0 when none.
     TMapLayerObjectID _findObject(const TTilePoint &loc, bool (*pred)(const TGameObject &)) const;
 
     // The footprint rectangle of an object of the given size at loc, clipped

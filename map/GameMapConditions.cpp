@@ -28,13 +28,14 @@ bool isMonster(const TGameObject &obj) { return dynamic_cast<const TMonster *>(&
 
 namespace {
 
-// The object a reference names on the map, or null.
+// The object a reference names on the map, or null. An object the map file
+// could not name (it has no reference cell) is no condition's target.
 const TGameObject *lookUp(const TImpl &impl, const TMapObjectRef &ref)
 {
-    if (ref.getBSecondLayer() && !impl._m_bTwoLayer)
+    TTilePoint cell;
+    if (!impl._referenceCell(ref, &cell))
         return nullptr;
-    const TGameMap::TLayer &layer = impl.getLayer(ref.getBSecondLayer());
-    return layer.isObjectIDValid(ref.getObjectID()) ? &layer.getObject(ref.getObjectID()) : nullptr;
+    return &impl.getLayer(ref.getBSecondLayer()).getObject(ref.getObjectID());
 }
 
 bool namesTown(const TImpl &impl, const TMapObjectRef &ref)
@@ -290,6 +291,45 @@ void TImpl::setLossCondition(const TLossCondition *pCondition)
     p.m_pLossCondition = pNew.release();
 }
 
+bool TImpl::_referenceCell(const TMapObjectRef &ref, TTilePoint *pCell) const
+{
+    CV_ASSERT(pCell != nullptr);
+    if (ref.isEmpty() || (ref.getBSecondLayer() && !_m_bTwoLayer))
+        return false;
+    const TGameMap::TLayer &layer = getLayer(ref.getBSecondLayer());
+    if (!layer.isObjectIDValid(ref.getObjectID()))
+        return false;
+    // The trigger cells as read: a template whose image lacks its mask
+    // member in this game folder keeps the cells it was read with, so the
+    // file names the object as a folder with the member does.
+    const TObjectType &type = layer.getObject(ref.getObjectID()).getObjectType();
+    if (!type.hasStoredTrigger())
+        return false;
+    const TPoint<unsigned int> trigger = type.getStoredTriggerLoc();
+    const TTilePoint anchor = layer.getObjectLoc(ref.getObjectID());
+    if (anchor.x() < trigger.x() || anchor.y() < trigger.y())
+        return false;
+    const TTilePoint cell(anchor.x() - trigger.x(), anchor.y() - trigger.y());
+    if (cell.x() >= getSide() || cell.y() >= getSide())
+        return false;
+    *pCell = cell;
+    return true;
+}
+
+// A level as the editor names it to the designer (its new-map dialog
+// offers "Two levels (surface and underground)", its tool bar and View menu
+// the "Underground"), with the word that places a thing there.
+std::string TImpl::_levelText(bool bSecondLayer)
+{
+    return bSecondLayer ? "in the underground" : "on the surface";
+}
+
+// Players are numbered from 1, as the editor's windows number them.
+std::string TImpl::_playerText(int player)
+{
+    return "Player " + std::to_string(player + 1);
+}
+
 void TImpl::_write(TRawOStream *pOStream, const TMapObjectRef &ref) const
 {
     if (ref.isEmpty()) {
@@ -298,13 +338,22 @@ void TImpl::_write(TRawOStream *pOStream, const TMapObjectRef &ref) const
         writeUByte(pOStream, 255);
         return;
     }
-    CV_ASSERT(!ref.getBSecondLayer() || _m_bTwoLayer);
-    const TGameMap::TLayer &layer = getLayer(ref.getBSecondLayer());
-    const TGameObject &obj = layer.getObject(ref.getObjectID());
-    CV_ASSERT_TEXT(obj.hasTrigger(), "the object has a trigger cell");
-    TTilePoint loc = layer.getObjectLoc(ref.getObjectID()) - obj.getTriggerLoc();
-    writeUByte(pOStream, loc.x());
-    writeUByte(pOStream, loc.y());
+    TTilePoint cell;
+    if (!_referenceCell(ref, &cell)) {
+        std::string what = "an object the map file cannot name";
+        if (!ref.getBSecondLayer() || _m_bTwoLayer) {
+            const TGameMap::TLayer &layer = getLayer(ref.getBSecondLayer());
+            if (layer.isObjectIDValid(ref.getObjectID())) {
+                const TTilePoint anchor = layer.getObjectLoc(ref.getObjectID());
+                what = "the object standing at (" + std::to_string(anchor.x()) + ", " + std::to_string(anchor.y()) +
+                       ") " + _levelText(ref.getBSecondLayer()) +
+                       ", whose template has no trigger cell on the map to name it by";
+            }
+        }
+        throw TGameMap::TUnwritableMap("A player's main town or a condition of the map refers to " + what + ".");
+    }
+    writeUByte(pOStream, cell.x());
+    writeUByte(pOStream, cell.y());
     writeUByte(pOStream, ref.getBSecondLayer() ? 1 : 0);
 }
 
@@ -315,7 +364,8 @@ void TImpl::_writeVictoryCondition(TRawOStream *pOStream) const
         writeSByte(pOStream, eVCNone);
         return;
     }
-    CV_ASSERT_TEXT(_isValid(*p), "the victory condition is valid on this map");
+    if (!_isValid(*p))
+        throw TGameMap::TUnwritableMap("The victory condition names no object of its kind on the map.");
     TVictoryConditionWriter writer(*this, pOStream);
     p->accept(&writer);
 }
@@ -327,7 +377,8 @@ void TImpl::_writeLossCondition(TRawOStream *pOStream) const
         writeSByte(pOStream, eLCNone);
         return;
     }
-    CV_ASSERT_TEXT(_isValid(*p), "the loss condition is valid on this map");
+    if (!_isValid(*p))
+        throw TGameMap::TUnwritableMap("The loss condition names no object of its kind on the map.");
     TLossConditionWriter writer(*this, pOStream);
     p->accept(&writer);
 }

@@ -158,7 +158,7 @@ std::string reasonOf(const std::exception &e)
 
 std::string playerText(int p)
 {
-    return "player " + std::to_string(p);
+    return TGameMap::_TImpl::_playerText(p);
 }
 
 // ---------------------------------------------------------------------------
@@ -342,13 +342,6 @@ struct TEntryHead {
     int templateIndex;
 };
 
-// A level as the editor names it to the designer (its new-map dialog
-// offers "Two levels (surface and underground)", its tool bar and View menu
-// the "Underground"), with the word that places a thing there.
-std::string onLevelText(unsigned int level)
-{
-    return level == 0 ? "on the surface" : "in the underground";
-}
 
 // The objects that missing mask members would drop: an object is dropped
 // when it lies wholly outside the map, and one whose image has no mask
@@ -386,7 +379,7 @@ public:
                 text += ", ";
             text += "\"" + m.name + "\" (" + std::to_string(m.count) + (m.count > 1 ? " objects, the first" : " object") +
                     " at (" + std::to_string(m.first.x) + ", " + std::to_string(m.first.y) + ") " +
-                    onLevelText(m.first.level) + ")";
+                    TGameMap::_TImpl::_levelText(m.first.level != 0) + ")";
         }
         if (m_members.size() > kNamed)
             text += " and " + std::to_string(m_members.size() - kNamed) + " more";

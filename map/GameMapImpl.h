@@ -268,9 +268,9 @@ public:
     // --- placement
     static bool _isValidPlacement(const TLayer &layer, const TGameObject &obj, unsigned int x, unsigned int y);
     static bool _isValidShipyardPlacement(const TLayer &layer, unsigned int x, unsigned int y);
-    // Whether a hero-like object standing at (x, y) would be taken for the
-    // visiting hero of a town anchored there when the map is read back.
-    static bool _isOnTownAnchor(const TLayer &layer, unsigned int x, unsigned int y);
+    // The part of the spot test that goes by the templates as read: what
+    // the map file will make of the object at (x, y) (GameMapObjects.cpp).
+    static bool _fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned int x, unsigned int y);
     TMapLayerObjectID placeObject(bool bSecondLayer, const TGameObject &obj, unsigned int x, unsigned int y,
                                   TTileExtent *pUpdatedExtent);
 
@@ -339,6 +339,10 @@ public:
     TMapLayerObjectID _findObject(bool bSecondLayer, const TTilePoint &loc, bool (*pred)(const TGameObject &)) const;
 
     // --- conditions
+    bool _referenceCell(const TMapObjectRef &ref, TTilePoint *pCell) const;
+    // How messages name a level and a player: as the editor's windows do.
+    static std::string _levelText(bool bSecondLayer);
+    static std::string _playerText(int player);
     bool _isValid(const TVictoryCondition &condition) const;
     bool _isValid(const TLossCondition &condition) const;
     void _writeVictoryCondition(TRawOStream *pOStream) const;

@@ -485,20 +485,21 @@ void TLayer::_unfloatObject(const TTilePoint &loc)
 
 TMapLayerObjectID TLayer::_findObject(const TTilePoint &loc, bool (*pred)(const TGameObject &)) const
 {
-    const std::vector<_TObjectCellInfo> *p = getCell(loc)._getObjInfo().getConst();
-    if (p == nullptr)
-        return s_kInvalidObjID;
+    // By the trigger cells of each template as read, among all objects in
+    // the level's order: the cells an object is stamped in come from the
+    // game folder's mask members, and a folder lacking one must find the
+    // object a folder with it finds.
     const _TImpl::TObjectTable &table = _m_pImpl->getTable();
-    for (const _TObjectCellInfo &e : *p) {
-        const _TImpl::_TObjectLink &link = table[e.m_id];
+    for (TObjectIDIter it = objectIDBegin(); it != objectIDEnd(); ++it) {
+        const _TImpl::_TObjectLink &link = table[*it];
         if (link.m_loc.x() < loc.x() || link.m_loc.y() < loc.y())
             continue;
         unsigned int i = link.m_loc.x() - loc.x(), j = link.m_loc.y() - loc.y();
         if (i >= kMaxObjWidth || j >= kMaxObjHeight)
             continue;
         const TGameObject &obj = link.getObject();
-        if (obj.getBCellTrigger(i, j) && pred(obj))
-            return e.m_id;
+        if (obj.getObjectType().getStoredTriggerMask()[TObjectType::_getBitPos(i, j)] && pred(obj))
+            return *it;
     }
     return s_kInvalidObjID;
 }

@@ -297,24 +297,57 @@ bool TImpl::_isValidShipyardPlacement(const TLayer &layer, unsigned int x, unsig
     return false;
 }
 
-bool TImpl::_isOnTownAnchor(const TLayer &layer, unsigned int x, unsigned int y)
+// The spot test by the templates as read (their stored trigger cells, and
+// the anchors), which say what the map file will mean whatever game folder
+// reads it; the cells stamped on the level come from this folder's mask
+// members, which for an image lacking its own give a stand-in's footprint
+// or none:
+// - every trigger cell lies on the level, since a main town or a condition
+//   names its object by its first one;
+// - a hero never stands on a town's anchor, where the file would give it
+//   back as the town's visiting hero;
+// - no two objects share a trigger cell, so that a reference names one of
+//   them. Between templates that both have their own mask members the
+//   cells in effect keep trigger cells apart already, so the level's
+//   objects are looked through for this only while some image of this run
+//   has a stand-in.
+bool TImpl::_fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned int x, unsigned int y)
 {
-    unsigned int side = layer.getWidth();
-    if (x < side && y < side) {
-        unsigned int n = layer.getNumObjectIDsAtCell(x, y);
-        for (unsigned int k = 0; k < n; ++k) {
-            TMapLayerObjectID id = layer.getObjectIDAtCell(x, y, k);
-            if (layer.getObjectLoc(id) == TTilePoint(x, y) && dynamic_cast<const TTown *>(&layer.getObject(id)))
-                return true;
-        }
-        return false;
+    const unsigned int side = layer.getWidth();
+    const TObjectType &type = obj.getObjectType();
+    const TObjectType::TCellMask &trigger = type.getStoredTriggerMask();
+    for (unsigned int j = 0; j < kMaxObjHeight; ++j)
+        for (unsigned int i = 0; i < kMaxObjWidth; ++i)
+            if (trigger[TObjectType::_getBitPos(i, j)] && (x - i >= side || y - j >= side))
+                return false;
+    const bool bHero = dynamic_cast<const THero *>(&obj) != nullptr;
+    const bool bStandIns = TObjectType::anyStandInMask();
+    if (!bHero && !bStandIns)
+        return true;
+    const bool bStandIn = type.hasStandInMask();
+    const int w = static_cast<int>(kMaxObjWidth), h = static_cast<int>(kMaxObjHeight);
+    for (TLayer::TObjectIDIter it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it) {
+        const TTilePoint loc = layer.getObjectLoc(*it);
+        const int dx = static_cast<int>(loc.x()) - static_cast<int>(x);
+        const int dy = static_cast<int>(loc.y()) - static_cast<int>(y);
+        if (dx <= -w || dx >= w || dy <= -h || dy >= h)
+            continue;
+        const TGameObject &other = layer.getObject(*it);
+        if (bHero && dx == 0 && dy == 0 && dynamic_cast<const TTown *>(&other) != nullptr)
+            return false;
+        const TObjectType &otherType = other.getObjectType();
+        if (!bStandIns || (!bStandIn && !otherType.hasStandInMask()))
+            continue;
+        // This object's cell (i, j) is the other's (i + dx, j + dy).
+        const TObjectType::TCellMask &otherTrigger = otherType.getStoredTriggerMask();
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (i + dx >= 0 && i + dx < w && j + dy >= 0 && j + dy < h &&
+                    trigger[TObjectType::_getBitPos(static_cast<unsigned>(i), static_cast<unsigned>(j))] &&
+                    otherTrigger[TObjectType::_getBitPos(static_cast<unsigned>(i + dx), static_cast<unsigned>(j + dy))])
+                    return false;
     }
-    // An anchor outside the level (a footprint hanging over the right or
-    // bottom edge) is found among all objects.
-    for (TLayer::TObjectIDIter it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it)
-        if (layer.getObjectLoc(*it) == TTilePoint(x, y) && dynamic_cast<const TTown *>(&layer.getObject(*it)))
-            return true;
-    return false;
+    return true;
 }
 
 bool TImpl::_isValidPlacement(const TLayer &layer, const TGameObject &obj, unsigned int x, unsigned int y)
@@ -372,11 +405,7 @@ bool TImpl::_isValidPlacement(const TLayer &layer, const TGameObject &obj, unsig
             return false;
     if (obj.getType() == SHIPYARD && !_isValidShipyardPlacement(layer, x, y))
         return false;
-    // A hero standing on a town's anchor would be read back as the town's
-    // visiting hero.
-    if (dynamic_cast<const THero *>(&obj) != nullptr && _isOnTownAnchor(layer, x, y))
-        return false;
-    return true;
+    return _fitsAsRead(layer, obj, x, y);
 }
 
 // ---------------------------------------------------------------------------

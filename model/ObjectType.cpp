@@ -144,10 +144,24 @@ std::vector<TObjectType::_TImageInfo> &TObjectType::_getAImageInfo()
     return infos;
 }
 
+namespace {
+
+// How many images of this run have no mask member of their own.
+unsigned int &numStandInImages()
+{
+    static unsigned int n = 0;
+    return n;
+}
+
+} // namespace
+
+bool TObjectType::anyStandInMask() { return numStandInImages() != 0; }
+
 void TObjectType::_forgetImages()
 {
     getImageNameSet() = TUniqueSet<std::string>();
     _getAImageInfo().clear();
+    numStandInImages() = 0;
 }
 
 unsigned int getNumImageNames() { return getImageNameSet().numItems(); }
@@ -188,6 +202,8 @@ TObjectType &TObjectType::setImageName(const std::string &name)
             infos.pop_back();
             throw;
         }
+        if (infos.back().source != eOwnMask)
+            ++numStandInImages();
         CV_ASSERT(imageNum == s);
     }
     CV_ASSERT(imageNum < infos.size());

@@ -111,6 +111,8 @@ public:
     // too.
     TMaskSource getMaskSource() const;
     bool hasStandInMask() const { return getMaskSource() != eOwnMask; }
+    // Whether any image named in this run lacks a mask member of its own.
+    static bool anyStandInMask();
     unsigned int getWidth() const { return _m_width; }
     unsigned int getHeight() const { return _m_height; }
 
@@ -139,6 +141,10 @@ public:
     // The first cell of the stored trigger mask, as getTriggerLoc() gives
     // the first cell in effect; (8, 6) when there is none.
     TPoint<unsigned int> getStoredTriggerLoc() const { return _firstCellOf(_m_storedTriggerMask); }
+    // Whether the stored trigger mask has a cell: what a map file names the
+    // template's objects by when it refers to one (a main town, a condition's
+    // target), whatever game folder reads it.
+    bool hasStoredTrigger() const { return _m_storedTriggerMask.any(); }
 
     TObjectType &setTerrainMask(const TTerrainMask &mask);
     const TTerrainMask &getTerrainMask() const { return _m_terrainMask; }

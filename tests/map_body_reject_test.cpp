@@ -108,7 +108,7 @@ std::vector<TRejectCase> rejectCases()
              s.players[1].generateHero = 1;
              s.players[1].mainTown = townLocation();
          },
-         "player 1's main town"},
+         "Player 2's main town"},
 
         // Teams.
         {"one team", [](TMapBodySpec &s) { s.teams = bytes({1}) + zeros(8); }, "number of teams 1"},
@@ -134,7 +134,7 @@ std::vector<TRejectCase> rejectCases()
              makePlayerPresent(s, 2);
              s.teams = bytes({2, 0, 1, 0, 0, 0, 0, 1, 0});
          },
-         "absent player 6 on team 1"},
+         "absent Player 7 on team 1"},
 
         // Rumours.
         {"rumour with a blank name", [](TMapBodySpec &s) { s.rumours[0] = rumourRecord(" ", "text"); }, "rumour 0"},
@@ -234,13 +234,13 @@ std::vector<TRejectCase> rejectCases()
              s.entries.insert(s.entries.begin() + 3, TMapBodyEntry{25, 12, 0, s.addTemplate(hero.getObjectType()),
                                                                   writeRecord(hero)});
          },
-         "visiting hero of player 1 in a town of player 0"},
+         "visiting hero of Player 2 in a town of Player 1"},
         {"eight heroes of a player that generates one",
          [](TMapBodySpec &s) {
              TTestObject<TRandomHero> hero(findTemplate(RANDOM_HERO), TPlayer(0));
              addMany(s, 6, hero);
          },
-         "more than 8 heroes for player 0 (counting the hero it generates)"},
+         "more than 8 heroes for Player 1 (counting the hero it generates)"},
 
         // Limits of the map.
         {"49 towns",
