@@ -18,9 +18,12 @@
 
 #include "GameGen.h"
 #include "GameObject.h"
+#include "Hero.h"
+#include "ObjectRules.h"
 #include "ObjectSpecializations.h"
 
 #include "support/GameData.h"
+#include "support/MapBodyBuilder.h"
 #include "support/MapBuilder.h"
 #include "support/TestMapFactory.h"
 
@@ -173,12 +176,11 @@ void BM_PlaceObjectAfterSnapshot(benchmark::State &state)
 }
 BENCHMARK(BM_PlaceObjectAfterSnapshot)->Unit(benchmark::kMicrosecond);
 
-void BM_SpotTestDraggedOverDenseArea(benchmark::State &state)
+// The spot test of an object dragged over the densest 24 x 24 area of the
+// surface, per test against a memcpy of the 48 cells a footprint can cover.
+void spotTestDraggedOverDenseArea(benchmark::State &state, const TGameObject &obj)
 {
     const TGameMap &base = denseMap();
-    TTestObject<TGenericObject> big(
-        makeFootprintTemplate(120, 0, {"PPPPPPPP", "PBBBBBBP", "PBBBBBBP", "PBBBBBBP", "PBBBBBBP", "BBBBBBBT"}));
-    // The densest 24 x 24 area of the surface.
     const TGameMap::TLayer &layer = base.getLayer(false);
     unsigned int bestX = 0, bestY = 0, best = 0;
     for (unsigned int y = 0; y + 24 <= layer.getHeight(); y += 8)
@@ -197,18 +199,35 @@ void BM_SpotTestDraggedOverDenseArea(benchmark::State &state)
     for (auto _ : state) {
         unsigned int x = bestX + 7 + step % 17, y = bestY + 5 + (step / 17) % 19;
         ++step;
-        valid += base.isValidPlacement(big, false, x, y) ? 1 : 0;
+        valid += base.isValidPlacement(obj, false, x, y) ? 1 : 0;
     }
     benchmark::DoNotOptimize(valid);
     state.counters["objects_in_area"] = best;
+    state.counters["objects_on_level"] = layer.getNumObjects();
     auto t0 = std::chrono::steady_clock::now();
     const unsigned int kRounds = 2000;
     for (unsigned int k = 0; k < kRounds; ++k)
-        valid += base.isValidPlacement(big, false, bestX + 7 + k % 17, bestY + 5 + (k / 17) % 19) ? 1 : 0;
+        valid += base.isValidPlacement(obj, false, bestX + 7 + k % 17, bestY + 5 + (k / 17) % 19) ? 1 : 0;
     auto t1 = std::chrono::steady_clock::now();
     double perTest = std::chrono::duration<double, std::nano>(t1 - t0).count() / kRounds;
     state.counters["time_ratio_vs_memcpy"] = perTest / memcpyNanos(48 * sizeof(TGameMap::TLayer::TCell));
 }
+
+void BM_SpotTestDraggedOverDenseArea(benchmark::State &state)
+{
+    TTestObject<TGenericObject> big(
+        makeFootprintTemplate(120, 0, {"PPPPPPPP", "PBBBBBBP", "PBBBBBBP", "PBBBBBBP", "PBBBBBBP", "BBBBBBBT"}));
+    spotTestDraggedOverDenseArea(state, big);
+}
 BENCHMARK(BM_SpotTestDraggedOverDenseArea);
+
+// A hero's spot test also looks through the level's objects for a town
+// anchored where the hero would stand (a town may be stamped in no cell).
+void BM_SpotTestHeroDraggedOverDenseArea(benchmark::State &state)
+{
+    TTestObject<TRandomHero> hero(findTemplate(RANDOM_HERO), TPlayer(0));
+    spotTestDraggedOverDenseArea(state, hero);
+}
+BENCHMARK(BM_SpotTestHeroDraggedOverDenseArea);
 
 } // namespace

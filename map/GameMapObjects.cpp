@@ -297,6 +297,30 @@ bool TImpl::_isValidShipyardPlacement(const TLayer &layer, unsigned int x, unsig
     return false;
 }
 
+namespace {
+
+bool isTownAnchoredAt(const TLayer &layer, TMapLayerObjectID id, unsigned int x, unsigned int y)
+{
+    return layer.getObjectLoc(id) == TTilePoint(x, y) && dynamic_cast<const TTown *>(&layer.getObject(id)) != nullptr;
+}
+
+// Whether the templates as read put a trigger cell of the object anchored at
+// (x, y) on one of the other's, anchored dx, dy further right and down.
+bool triggerCellsMeet(const TObjectType::TCellMask &trigger, const TObjectType::TCellMask &otherTrigger, int dx, int dy)
+{
+    const int w = static_cast<int>(kMaxObjWidth), h = static_cast<int>(kMaxObjHeight);
+    // This object's cell (i, j) is the other's (i + dx, j + dy).
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (i + dx >= 0 && i + dx < w && j + dy >= 0 && j + dy < h &&
+                trigger[TObjectType::_getBitPos(static_cast<unsigned>(i), static_cast<unsigned>(j))] &&
+                otherTrigger[TObjectType::_getBitPos(static_cast<unsigned>(i + dx), static_cast<unsigned>(j + dy))])
+                return true;
+    return false;
+}
+
+} // namespace
+
 // The spot test by the templates as read (their stored trigger cells, and
 // the anchors), which say what the map file will mean whatever game folder
 // reads it; the cells stamped on the level come from this folder's mask
@@ -307,10 +331,11 @@ bool TImpl::_isValidShipyardPlacement(const TLayer &layer, unsigned int x, unsig
 // - a hero never stands on a town's anchor, where the file would give it
 //   back as the town's visiting hero;
 // - no two objects share a trigger cell, so that a reference names one of
-//   them. Between templates that both have their own mask members the
-//   cells in effect keep trigger cells apart already, so the level's
-//   objects are looked through for this only while some image of this run
-//   has a stand-in.
+//   them.
+// While every image of this run has a footprint of its own, a town is
+// stamped in some cell of the footprint ending at its anchor, and the cells
+// in effect keep trigger cells apart; else the level's objects are looked
+// through.
 bool TImpl::_fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned int x, unsigned int y)
 {
     const unsigned int side = layer.getWidth();
@@ -321,10 +346,20 @@ bool TImpl::_fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned in
             if (trigger[TObjectType::_getBitPos(i, j)] && (x - i >= side || y - j >= side))
                 return false;
     const bool bHero = dynamic_cast<const THero *>(&obj) != nullptr;
-    const bool bStandIns = TObjectType::anyStandInMask();
-    if (!bHero && !bStandIns)
+    if (!TObjectType::anyLooseFootprint()) {
+        if (bHero)
+            for (unsigned int j = 0; j < kMaxObjHeight; ++j)
+                for (unsigned int i = 0; i < kMaxObjWidth; ++i) {
+                    const unsigned int cx = x - i, cy = y - j;
+                    if (cx >= side || cy >= side)
+                        continue;
+                    const unsigned int n = layer.getNumObjectIDsAtCell(cx, cy);
+                    for (unsigned int k = 0; k < n; ++k)
+                        if (isTownAnchoredAt(layer, layer.getObjectIDAtCell(cx, cy, k), x, y))
+                            return false;
+                }
         return true;
-    const bool bStandIn = type.hasStandInMask();
+    }
     const int w = static_cast<int>(kMaxObjWidth), h = static_cast<int>(kMaxObjHeight);
     for (TLayer::TObjectIDIter it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it) {
         const TTilePoint loc = layer.getObjectLoc(*it);
@@ -332,20 +367,10 @@ bool TImpl::_fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned in
         const int dy = static_cast<int>(loc.y()) - static_cast<int>(y);
         if (dx <= -w || dx >= w || dy <= -h || dy >= h)
             continue;
-        const TGameObject &other = layer.getObject(*it);
-        if (bHero && dx == 0 && dy == 0 && dynamic_cast<const TTown *>(&other) != nullptr)
+        if (bHero && isTownAnchoredAt(layer, *it, x, y))
             return false;
-        const TObjectType &otherType = other.getObjectType();
-        if (!bStandIns || (!bStandIn && !otherType.hasStandInMask()))
-            continue;
-        // This object's cell (i, j) is the other's (i + dx, j + dy).
-        const TObjectType::TCellMask &otherTrigger = otherType.getStoredTriggerMask();
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                if (i + dx >= 0 && i + dx < w && j + dy >= 0 && j + dy < h &&
-                    trigger[TObjectType::_getBitPos(static_cast<unsigned>(i), static_cast<unsigned>(j))] &&
-                    otherTrigger[TObjectType::_getBitPos(static_cast<unsigned>(i + dx), static_cast<unsigned>(j + dy))])
-                    return false;
+        if (triggerCellsMeet(trigger, layer.getObject(*it).getObjectType().getStoredTriggerMask(), dx, dy))
+            return false;
     }
     return true;
 }

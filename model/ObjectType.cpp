@@ -146,8 +146,8 @@ std::vector<TObjectType::_TImageInfo> &TObjectType::_getAImageInfo()
 
 namespace {
 
-// How many images of this run have no mask member of their own.
-unsigned int &numStandInImages()
+// How many images of this run have no footprint of their own in effect.
+unsigned int &numLooseImages()
 {
     static unsigned int n = 0;
     return n;
@@ -155,13 +155,13 @@ unsigned int &numStandInImages()
 
 } // namespace
 
-bool TObjectType::anyStandInMask() { return numStandInImages() != 0; }
+bool TObjectType::anyLooseFootprint() { return numLooseImages() != 0; }
 
 void TObjectType::_forgetImages()
 {
     getImageNameSet() = TUniqueSet<std::string>();
     _getAImageInfo().clear();
-    numStandInImages() = 0;
+    numLooseImages() = 0;
 }
 
 unsigned int getNumImageNames() { return getImageNameSet().numItems(); }
@@ -202,8 +202,8 @@ TObjectType &TObjectType::setImageName(const std::string &name)
             infos.pop_back();
             throw;
         }
-        if (infos.back().source != eOwnMask)
-            ++numStandInImages();
+        if (infos.back().source != eOwnMask || infos.back().placed.none())
+            ++numLooseImages();
         CV_ASSERT(imageNum == s);
     }
     CV_ASSERT(imageNum < infos.size());

@@ -111,8 +111,11 @@ public:
     // too.
     TMaskSource getMaskSource() const;
     bool hasStandInMask() const { return getMaskSource() != eOwnMask; }
-    // Whether any image named in this run lacks a mask member of its own.
-    static bool anyStandInMask();
+    // Whether any image named in this run has no footprint of its own in
+    // effect: its mask member is missing ("default.msk" stands in, or
+    // nothing does), or its mask places no cell. Objects of other images
+    // are stamped in cells of their own footprint, trigger cells included.
+    static bool anyLooseFootprint();
     unsigned int getWidth() const { return _m_width; }
     unsigned int getHeight() const { return _m_height; }
 
