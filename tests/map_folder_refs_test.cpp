@@ -41,8 +41,13 @@ namespace {
 // registry); the generated folder and its tables come back at the end.
 class TFolderTables {
 public:
-    explicit TFolderTables(const gamegen::GameFolder &folder)
-        : _m_pFolder(new TTempGameFolder(folder, "cv-maprefs"))
+    // The generated folder without the sprite archive's given members.
+    explicit TFolderTables(const std::vector<std::string> &missing)
+        : _m_pFolder(new TTempGameFolder(damagedGameFolder([&missing](gamegen::GameFolder &f) {
+                                             for (const std::string &member : missing)
+                                                 removeSpriteMember(f, member);
+                                         }),
+                                         "cv-maprefs"))
     {
         _reload();
     }
@@ -193,11 +198,7 @@ TEST_F(MapFolderRefsTest, ThePaintedMapEditedWithAMaskMissingIsSavedAsWithTheWho
     };
     for (const TFolderCase &f : folders) {
         SCOPED_TRACE(f.what);
-        gamegen::GameFolder folder;
-        gamegen::buildGameFolder(folder);
-        for (const std::string &member : f.missing)
-            removeSpriteMember(folder, member);
-        TFolderTables tables(folder);
+        TFolderTables tables(f.missing);
         const std::unique_ptr<TGameMap> pOpened = readBack(painted);
         ASSERT_TRUE(pOpened);
         const TGameMap &opened = *pOpened;
@@ -245,11 +246,7 @@ TEST_F(MapFolderRefsTest, AHeroIsNeverPlacedOnATownsAnchor)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.what);
-        gamegen::GameFolder folder;
-        gamegen::buildGameFolder(folder);
-        for (const std::string &member : c.missing)
-            removeSpriteMember(folder, member);
-        TFolderTables tables(folder);
+        TFolderTables tables(c.missing);
         // The tables were loaded again: templates are taken anew.
         const TObjectType &town = findTemplate(TOWN, 3), &hero = findTemplate(HERO);
         ASSERT_EQ(town.getImageName(), townImage);
@@ -276,10 +273,7 @@ TEST_F(MapFolderRefsTest, TriggerCellsAsReadStayOnTheLevelAndApart)
 {
     const TObjectType &townType = findTemplate(TOWN, 3);
     ASSERT_EQ(townType.getStoredTriggerLoc(), TPoint<unsigned int>(3, 0));
-    gamegen::GameFolder folder;
-    gamegen::buildGameFolder(folder);
-    removeSpriteMember(folder, TObjectType::maskMemberOf(townType.getImageName()));
-    TFolderTables tables(folder);
+    TFolderTables tables({TObjectType::maskMemberOf(townType.getImageName())});
     const TObjectType &town = findTemplate(TOWN, 3);
     ASSERT_EQ(town.getMaskSource(), TObjectType::eDefaultMask);
     ASSERT_FALSE(town.hasTrigger());
