@@ -860,24 +860,25 @@ bool LODFile::commit(std::vector<LODEntry> &next, const std::vector<Piece> &piec
     std::fflush(m_file);
     if (lengthBefore < 0 || !readBytesAt(fd, before.data(), span, 0))
         return false;
-    std::vector<unsigned char> onDisk = before;
+    // What the directory bytes are once the unplacing directory is written.
+    std::vector<unsigned char> unplaced;
+    if (unplaceFirst) {
+        unplaced = before;
+        std::copy(unplacing.begin(), unplacing.end(), unplaced.begin());
+    }
 
-    // Writes the changed bytes of a directory image, and notes what it may
-    // have changed.
+    // Writes the bytes of a directory image that differ from those the file
+    // holds (onDisk), and notes what it may have changed.
     size_t touchedLo = span, touchedHi = 0;
-    auto writeDirectoryImage = [&](const std::vector<unsigned char> &img) {
+    auto writeDirectoryImage = [&](const std::vector<unsigned char> &onDisk, const std::vector<unsigned char> &img) {
         const std::pair<size_t, size_t> c = changedSpan(onDisk, img);
         if (c.first == c.second)
             return true;
         touchedLo = std::min(touchedLo, c.first);
         touchedHi = std::max(touchedHi, c.second);
-        if (!writeBytesAt(fd, img.data() + c.first, c.second - c.first, static_cast<int64_t>(c.first)))
-            return false;
-        std::copy(img.begin() + static_cast<std::ptrdiff_t>(c.first), img.begin() + static_cast<std::ptrdiff_t>(c.second),
-                  onDisk.begin() + static_cast<std::ptrdiff_t>(c.first));
-        return true;
+        return writeBytesAt(fd, img.data() + c.first, c.second - c.first, static_cast<int64_t>(c.first));
     };
-    bool ok = !unplaceFirst || writeDirectoryImage(unplacing);
+    bool ok = !unplaceFirst || writeDirectoryImage(before, unplacing);
     int64_t end = lengthBefore;
     for (const Piece &p : pieces) {
         if (!ok)
@@ -886,7 +887,7 @@ bool LODFile::commit(std::vector<LODEntry> &next, const std::vector<Piece> &piec
              writeBytesAt(fd, p.bytes, p.len, p.at);
         end = std::max(end, p.at + static_cast<int64_t>(p.len));
     }
-    ok = ok && writeDirectoryImage(image);
+    ok = ok && writeDirectoryImage(unplaceFirst ? unplaced : before, image);
     if (!ok) {
         if (touchedLo < touchedHi)
             writeBytesAt(fd, before.data() + touchedLo, touchedHi - touchedLo, static_cast<int64_t>(touchedLo));
