@@ -2,7 +2,9 @@
 // compressed) in pieces, switch members part-way, and go on past their ends.
 // Then the writer on a copy: every call leaves each name it does not write
 // its bytes, or unreadable, or missing, in the archive open and in the file
-// opened again; a call refused leaves the file as it was.
+// opened again; a call refused leaves the file as it was. The first
+// recompression and the first member added run under a file-size limit at a
+// position the input chooses, so that their writes may fail part way.
 #include "AsciiCase.h"
 #include "FuzzSupport.h"
 #include "LODFile.h"
@@ -12,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -66,6 +70,31 @@ void checkNames(LODFile &lod, const std::string &path, const std::vector<std::pa
     }
 }
 
+// While it lives, no byte of a file may be written at or beyond the given
+// position: the write that reaches it fails with EFBIG.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(long long bytes)
+    {
+        check(getrlimit(RLIMIT_FSIZE, &_m_before) == 0);
+        _m_handler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = _m_before;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        check(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &_m_before);
+        signal(SIGXFSZ, _m_handler);
+    }
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    struct rlimit _m_before {};
+    void (*_m_handler)(int) = SIG_DFL;
+};
+
 // The writer on a copy of the input archive, opened for writing: squishme,
 // a new member, a member replaced, a member deleted.
 void writerRun(const uint8_t *data, size_t size, LODFile &reader)
@@ -106,13 +135,35 @@ void writerRun(const uint8_t *data, size_t size, LODFile &reader)
                     n.second = reading(lod, deleted);  // its second entry, if it had one
     };
 
+    // A limit somewhere from 128 bytes below the end of the file to 127
+    // beyond it, as the input's middle byte says.
+    auto limitFor = [&](const TBytes &file, size_t at) {
+        const long long l = static_cast<long long>(file.size()) - 128 + (size > 0 ? data[at % size] : 0);
+        return l < 0 ? 0 : l;
+    };
     TBytes before = fileBytes(copy.path());
+    int squished;
+    {
+        const TFileSizeLimit limit(limitFor(before, size / 2));
+        squished = lod.squishme();
+    }
+    call(squished, "", {}, "", before);
+    before = fileBytes(copy.path());
     call(lod.squishme(), "", {}, "", before);
 
     before = fileBytes(copy.path());
     LODEntry fresh("fuzz-new.dat", 1, static_cast<int32_t>(piece.size()));
-    const int added = lod.addItem(fresh, piece.data(), 1, true);
+    int added;
+    {
+        const TFileSizeLimit limit(limitFor(before, size / 3));
+        added = lod.addItem(fresh, piece.data(), 1, true);
+    }
     call(added, added == LODFile::kNoError ? "fuzz-new.dat" : "", piece, "", before);
+    if (added != LODFile::kNoError) {
+        before = fileBytes(copy.path());
+        added = lod.addItem(fresh, piece.data(), 1, true);
+        call(added, added == LODFile::kNoError ? "fuzz-new.dat" : "", piece, "", before);
+    }
 
     if (!names.empty()) {
         before = fileBytes(copy.path());

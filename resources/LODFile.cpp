@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -96,30 +97,6 @@ bool placeableIn(const LODEntry &e, int64_t dirEnd, int64_t fileSize)
 bool writeAll(FILE *f, const void *data, size_t len)
 {
     return len == 0 || std::fwrite(data, 1, len, f) == len;
-}
-
-// Writes at the start of f the header (its count set to the entries') and
-// the entries, then trailingEmpty default entries.
-bool writeDirectoryTo(FILE *f, LODHeader &header, const std::vector<LODEntry> &entries, size_t trailingEmpty)
-{
-    header.count = static_cast<int32_t>(entries.size());
-    std::vector<unsigned char> buf(LODFile::kHeaderSize + (entries.size() + trailingEmpty) * LODFile::kEntrySize);
-    encodeHeader(header, buf.data());
-    size_t at = LODFile::kHeaderSize;
-    for (const LODEntry &e : entries) {
-        encodeEntry(e, &buf[at]);
-        at += LODFile::kEntrySize;
-    }
-    const LODEntry empty;
-    for (size_t i = 0; i < trailingEmpty; ++i, at += LODFile::kEntrySize)
-        encodeEntry(empty, &buf[at]);
-    return fseeko(f, 0, SEEK_SET) == 0 && writeAll(f, buf.data(), buf.size()) && std::fflush(f) == 0;
-}
-
-bool writeEmptyDirectory(FILE *f)
-{
-    LODHeader header;
-    return writeDirectoryTo(f, header, {}, LODFile::kReservedEntries);
 }
 
 int64_t fileLength(FILE *f)
@@ -236,22 +213,33 @@ int LODFile::open(const char *path, int readOnly)
 {
     clear();
     m_openError.clear();
-    FILE *f = std::fopen(path, (readOnly & 1) ? "rb" : "rb+");
-    if (!f) {
-        m_openError = std::strerror(errno);
-        return kNotOpen;
-    }
-    const int result = readDirectory(f);
-    if (result != kNoError) {
-        std::fclose(f);
+    FILE *f = nullptr;
+    try {
+        std::string pathCopy(path);
+        f = std::fopen(path, (readOnly & 1) ? "rb" : "rb+");
+        if (!f) {
+            m_openError = std::strerror(errno);
+            return kNotOpen;
+        }
+        const int result = readDirectory(f);
+        if (result != kNoError) {
+            std::fclose(f);
+            m_entries.clear();
+            m_entries.shrink_to_fit();
+            return result;
+        }
+        std::fseek(f, 0, SEEK_SET);
+        forgetInflations();
+        m_file = f;
+        m_path.swap(pathCopy);
+    } catch (const std::bad_alloc &) {
+        // Not even the reason could be kept.
+        if (f)
+            std::fclose(f);
         m_entries.clear();
         m_entries.shrink_to_fit();
-        return result;
+        return kNotOpen;
     }
-    std::fseek(f, 0, SEEK_SET);
-    forgetInflations();
-    m_file = f;
-    m_path = path;
     m_open = true;
     m_openMode = readOnly;
     m_settled = false;
@@ -311,8 +299,9 @@ int LODFile::readDirectory(FILE *f)
         m_openError = "there is not enough memory for its directory";
         return kDamaged;
     }
-    // The writer may rewrite one entry in place only while the entries in
-    // memory are those in the file, slot for slot.
+    // Until the file's directory holds the entries in memory, slot for
+    // slot, the writer writes it before any member bytes: it may place
+    // entries that the writer unplaces.
     m_diskMatches = sorted && m_entries.size() == static_cast<size_t>(header.count);
     m_dirEnd = kHeaderSize + static_cast<int64_t>(header.count) * kEntrySize;
     header.count = static_cast<int32_t>(m_entries.size());
@@ -420,32 +409,36 @@ const uInt kScratch = 32768;
 LODFile::Region &LODFile::regionOf(size_t i)
 {
     if (m_regionOf.size() != m_entries.size()) {
+        // Made aside and then taken, so that an allocation that fails
+        // leaves them as they were.
         std::vector<size_t> byOffset(m_entries.size());
         for (size_t k = 0; k < byOffset.size(); ++k)
             byOffset[k] = k;
         std::sort(byOffset.begin(), byOffset.end(),
                   [this](size_t a, size_t b) { return m_entries[a].offset < m_entries[b].offset; });
-        m_regions.clear();
-        m_regionOf.assign(m_entries.size(), 0);
+        std::vector<Region> regions;
+        std::vector<int32_t> regionOfEntry(m_entries.size(), 0);
         // The next offset at which a member's bytes start, walking back.
         int64_t next = m_fileSize;
         for (size_t k = byOffset.size(); k-- > 0;) {
             const LODEntry &x = m_entries[byOffset[k]];
             if (k + 1 == byOffset.size() || m_entries[byOffset[k + 1]].offset != x.offset) {
-                m_regions.push_back(Region());
-                m_regions.back().end = next;
+                regions.push_back(Region());
+                regions.back().end = next;
             }
             // An entry whose numbers cannot place its member bounds no
             // region and reads nothing.
             const bool placed = placeable(x);
             if (placed && storedLength(x) > 0)
                 next = x.offset;
-            Region &r = m_regions.back();
+            Region &r = regions.back();
             r.entries += placed;
             if (placed && x.compressedSize == 0 && x.size > 0 && r.rawSize != -2)
                 r.rawSize = r.rawSize == -1 || r.rawSize == x.size ? x.size : -2;
-            m_regionOf[byOffset[k]] = static_cast<int32_t>(m_regions.size() - 1);
+            regionOfEntry[byOffset[k]] = static_cast<int32_t>(regions.size() - 1);
         }
+        m_regions.swap(regions);
+        m_regionOf.swap(regionOfEntry);
     }
     return m_regions[static_cast<size_t>(m_regionOf[i])];
 }
@@ -717,18 +710,111 @@ const char *LODFile::getErrorString(int code)
 }
 
 // ---------------------------------------------------------------- writer
+//
+// The writer changes an archive in steps that each leave the file readable
+// as a whole, whatever write fails part way and wherever: it computes the
+// new directory and every buffer first, writes member bytes only where no
+// entry of the directory on disk reads (beyond the end of the file, or the
+// bytes of a member that the directory on disk no longer lists), writes the
+// directory after them, and only then takes the new directory in memory.
+// When a write fails, the directory bytes it changed are written back and
+// the file is cut back to its length, so that the file is as it was; an
+// allocation that fails is a refusal like any other.
+
+namespace {
+
+// Writes len bytes at position at of the file; false when any of them could
+// not be written.
+bool writeBytesAt(int fd, const unsigned char *data, size_t len, int64_t at)
+{
+    while (len > 0) {
+        const ssize_t n = pwrite(fd, data, len, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        len -= static_cast<size_t>(n);
+        at += n;
+    }
+    return true;
+}
+
+// Reads len bytes at position at of the file; those beyond its end (or that
+// cannot be read) are zeros. False when the file cannot be read at all.
+bool readBytesAt(int fd, unsigned char *data, size_t len, int64_t at)
+{
+    size_t done = 0;
+    while (done < len) {
+        const ssize_t n = pread(fd, data + done, len - done, static_cast<off_t>(at) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    std::fill(data + done, data + len, 0);
+    return true;
+}
+
+int64_t descriptorLength(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+// The bytes of a directory: the header (its count the entries') and the
+// entries, then trailingEmpty default entries.
+std::vector<unsigned char> directoryImage(const LODHeader &header, const std::vector<LODEntry> &entries,
+                                          size_t trailingEmpty)
+{
+    std::vector<unsigned char> b(LODFile::kHeaderSize + (entries.size() + trailingEmpty) * LODFile::kEntrySize);
+    LODHeader h = header;
+    h.count = static_cast<int32_t>(entries.size());
+    encodeHeader(h, b.data());
+    size_t at = LODFile::kHeaderSize;
+    for (const LODEntry &e : entries) {
+        encodeEntry(e, &b[at]);
+        at += LODFile::kEntrySize;
+    }
+    const LODEntry empty;
+    for (size_t i = 0; i < trailingEmpty; ++i, at += LODFile::kEntrySize)
+        encodeEntry(empty, &b[at]);
+    return b;
+}
+
+// The bytes of the directory image that differ from those the file holds
+// (onDisk, from its start): the first and one past the last (equal: none).
+std::pair<size_t, size_t> changedSpan(const std::vector<unsigned char> &onDisk, const std::vector<unsigned char> &image)
+{
+    size_t lo = 0, hi = image.size();
+    while (lo < hi && image[lo] == onDisk[lo])
+        ++lo;
+    while (hi > lo && image[hi - 1] == onDisk[hi - 1])
+        --hi;
+    return {lo, hi};
+}
+
+} // namespace
 
 int LODFile::create(const char *path)
 {
     if (m_open)
         return kNotOpen;
-    m_path = path;
-    FILE *f = std::fopen(path, "wb+");
-    if (!f)
-        return kCannotCreate;
-    const bool ok = writeEmptyDirectory(f);
-    const bool closed = std::fclose(f) == 0;
-    return ok && closed ? kNoError : kWriteFailed;
+    try {
+        m_path = path;
+        const std::vector<unsigned char> image = directoryImage(LODHeader(), {}, kReservedEntries);
+        FILE *f = std::fopen(path, "wb+");
+        if (!f)
+            return kCannotCreate;
+        const bool ok = writeAll(f, image.data(), image.size()) && std::fflush(f) == 0;
+        const bool closed = std::fclose(f) == 0;
+        return ok && closed ? kNoError : kWriteFailed;
+    } catch (const std::bad_alloc &) {
+        return kWriteFailed;
+    }
 }
 
 // The number of directory slots before the first member's bytes (at most
@@ -744,49 +830,119 @@ int LODFile::capacity()
     return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(slots, kReservedEntries)));
 }
 
-bool LODFile::writeDirectory(size_t trailingEmpty)
+// The file's bytes changed behind the stream: nothing it read ahead may
+// serve a later read, and the next read seeks.
+void LODFile::dropReadAhead()
 {
+    std::fflush(m_file);
     m_seekNeeded = true;
-    m_diskMatches = writeDirectoryTo(m_file, m_header, m_entries, trailingEmpty);
-    m_dirEnd = std::max<int64_t>(m_dirEnd, kHeaderSize + static_cast<int64_t>(m_entries.size() + trailingEmpty) *
-                                                            kEntrySize);
-    return m_diskMatches;
 }
 
-// Writes entry i to its slot of the file's directory, or the whole
-// directory when the file's slots do not follow the entries in memory.
-bool LODFile::writeEntry(size_t i)
+// Makes next the directory (with trailingEmpty empty slots after it): first
+// in the file, then in memory. The pieces are written first, each where no
+// entry of the directory on disk reads; when that directory still places
+// entries that this object has unplaced, a directory that unplaces them is
+// written before, so that no bytes written can become theirs. Only the
+// bytes of a directory that change are written. False when a write failed:
+// the directory bytes written are then written back as they were and the
+// file is cut back to its length, and nothing changes in memory. May throw
+// std::bad_alloc, before anything is written.
+bool LODFile::commit(std::vector<LODEntry> &next, const std::vector<Piece> &pieces, size_t trailingEmpty)
 {
-    if (!m_diskMatches)
-        return writeDirectory(0);
-    unsigned char b[kEntrySize];
-    encodeEntry(m_entries[i], b);
-    m_seekNeeded = true;
-    return seekTo(kHeaderSize + static_cast<int64_t>(i) * kEntrySize) && writeAll(m_file, b, sizeof b) &&
-           std::fflush(m_file) == 0;
+    const int fd = fileno(m_file);
+    const std::vector<unsigned char> image = directoryImage(m_header, next, trailingEmpty);
+    const bool unplaceFirst = !m_diskMatches && !pieces.empty();
+    const std::vector<unsigned char> unplacing =
+        unplaceFirst ? directoryImage(m_header, m_entries, 0) : std::vector<unsigned char>();
+    const size_t span = std::max(image.size(), unplacing.size());
+    std::vector<unsigned char> before(span);
+    const int64_t lengthBefore = descriptorLength(fd);
+    std::fflush(m_file);
+    if (lengthBefore < 0 || !readBytesAt(fd, before.data(), span, 0))
+        return false;
+    // What the directory bytes are once the unplacing directory is written.
+    std::vector<unsigned char> unplaced;
+    if (unplaceFirst) {
+        unplaced = before;
+        std::copy(unplacing.begin(), unplacing.end(), unplaced.begin());
+    }
+
+    // Writes the bytes of a directory image that differ from those the file
+    // holds (onDisk), and notes what it may have changed.
+    size_t touchedLo = span, touchedHi = 0;
+    auto writeDirectoryImage = [&](const std::vector<unsigned char> &onDisk, const std::vector<unsigned char> &img) {
+        const std::pair<size_t, size_t> c = changedSpan(onDisk, img);
+        if (c.first == c.second)
+            return true;
+        touchedLo = std::min(touchedLo, c.first);
+        touchedHi = std::max(touchedHi, c.second);
+        return writeBytesAt(fd, img.data() + c.first, c.second - c.first, static_cast<int64_t>(c.first));
+    };
+    bool ok = !unplaceFirst || writeDirectoryImage(before, unplacing);
+    int64_t end = lengthBefore;
+    for (const Piece &p : pieces) {
+        if (!ok)
+            break;
+        ok = p.at >= m_dirEnd && p.at + static_cast<int64_t>(p.len) <= INT32_MAX &&
+             writeBytesAt(fd, p.bytes, p.len, p.at);
+        end = std::max(end, p.at + static_cast<int64_t>(p.len));
+    }
+    ok = ok && writeDirectoryImage(unplaceFirst ? unplaced : before, image);
+    if (!ok) {
+        if (touchedLo < touchedHi)
+            writeBytesAt(fd, before.data() + touchedLo, touchedHi - touchedLo, static_cast<int64_t>(touchedLo));
+        if (descriptorLength(fd) != lengthBefore && ftruncate(fd, static_cast<off_t>(lengthBefore)) != 0) {
+            // What was written beyond the old end stays there, read by no
+            // entry.
+        }
+        dropReadAhead();
+        return false;
+    }
+    m_entries.swap(next);
+    m_header.count = static_cast<int32_t>(m_entries.size());
+    m_diskMatches = true;
+    m_dirEnd = std::max<int64_t>(m_dirEnd, static_cast<int64_t>(image.size()));
+    m_fileSize = std::max(m_fileSize, end);
+    m_current = -1;
+    m_found = -1;
+    forgetInflations();
+    dropReadAhead();
+    return true;
 }
 
-// Writes a member's stored bytes at the position given: never below the end
-// of the directory, and never where a 32-bit offset cannot follow them.
-bool LODFile::writeMemberBytes(int64_t at, const unsigned char *stored, int32_t storedLen)
+// After a commit that placed the stored bytes of the entries moved at the
+// end of the file, from cutTo on: writes them again (the pieces) at their
+// homes, the offsets of their old bytes, which the directory on disk no
+// longer lists; makes those their offsets, and cuts the file back to cutTo,
+// beyond which nothing is read any more. False, with the entries left where
+// they are, when that fails (the call that moves them has succeeded all the
+// same).
+bool LODFile::moveHome(const std::vector<size_t> &moved, const std::vector<int32_t> &homes,
+                       const std::vector<Piece> &pieces, int64_t cutTo)
 {
-    if (storedLen == 0)
-        return true;
-    m_seekNeeded = true;
-    return at >= m_dirEnd && at + storedLen <= INT32_MAX && seekTo(at) &&
-           writeAll(m_file, stored, static_cast<size_t>(storedLen));
+    try {
+        std::vector<LODEntry> next = m_entries;
+        for (size_t k = 0; k < moved.size(); ++k)
+            next[moved[k]].offset = homes[k];
+        if (!commit(next, pieces, 0))
+            return false;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    if (ftruncate(fileno(m_file), static_cast<off_t>(cutTo)) == 0)
+        m_fileSize = cutTo;
+    forgetInflations();
+    return true;
 }
 
 // Fixes each entry's standing before the writer's first change: an entry
 // that cannot be read is unplaced, in memory now and in the file with the
-// next directory written. Then every entry is readable or unplaced, and no
-// write can change that: bytes are appended beyond every region or
-// rewritten within a region that one readable entry alone reads, and an
-// entry that leaves an offset only widens the region before it, within
-// which the readable entries read what they read before. What was learnt
-// of the regions is kept: they were made with the unplaced entries still
-// placed, so they bound the others at most more tightly than they would
-// now. False, and nothing changed, when a member could not be checked.
+// next directory written (before any member bytes are written). Then every
+// entry is readable or unplaced, and no write can change that: bytes are
+// written beyond every region or within a region that no entry on disk
+// reads, and an entry that leaves an offset only widens the region before
+// it, within which the readable entries read what they read before. False,
+// and nothing changed, when a member could not be checked.
 bool LODFile::settle()
 {
     if (m_settled)
@@ -830,43 +986,6 @@ int32_t storedForm(const unsigned char *&stored, int32_t size, bool compress, st
 
 } // namespace
 
-// Gives entry i the entry's size, compressed size and type and writes its
-// stored bytes anew: over its old ones when it is placed, no other entry
-// is placed at its offset, and the new ones fit both its old stored length
-// and its offset's region, else at the end of the file (the old ones stay
-// for the entries that share them). Then the entry's slot is written. The
-// regions stay as they were, but for the stream at a rewritten offset,
-// which is checked again when selected.
-int LODFile::replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen)
-{
-    LODEntry &old = m_entries[i];
-    Region &r = regionOf(i);
-    const bool inPlace = r.entries == 1 && placeable(old) && storedLen <= storedLength(old) &&
-                         static_cast<int64_t>(old.offset) + storedLen <= r.end;
-    const int64_t writeAt = inPlace ? old.offset : GetFileSize();
-    m_current = -1;
-    if (m_inflation && m_inflation->offset == old.offset)
-        dropInflation();
-    if (!writeMemberBytes(writeAt, stored, storedLen))
-        return kWriteFailed;
-    old.offset = static_cast<int32_t>(writeAt);
-    old.size = entry.size;
-    old.compressedSize = entry.compressedSize;
-    old.type = entry.type;
-    entry.offset = old.offset;
-    if (inPlace) {
-        r.known = false;
-        r.rawSize = entry.compressedSize == 0 && entry.size > 0 ? entry.size : -1;
-    } else {
-        m_fileSize = std::max(m_fileSize, writeAt + storedLen);
-    }
-    if (!writeEntry(i))
-        return kWriteFailed;
-    if (m_reporting)
-        std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
-    return kNoError;
-}
-
 int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool compress)
 {
     if (!m_open)
@@ -874,10 +993,26 @@ int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool comp
     if (entry.size < 0 || (entry.size > 0 && !data))
         return kWriteFailed;
     entry.name[15] = 0;
+    try {
+        return addMember(entry, static_cast<const unsigned char *>(data), noReplace, compress);
+    } catch (const std::bad_alloc &) {
+        m_current = -1;
+        return kWriteFailed;
+    }
+}
 
-    const unsigned char *stored = static_cast<const unsigned char *>(data);
+// addItem once its arguments are checked. A new member's bytes are
+// appended and the directory written with its entry. A member replaced
+// gets its new bytes appended and its entry changed to them; then, when no
+// other entry is placed at its old offset and the new bytes fit both its
+// old stored length and its offset's region, they are written there too,
+// its entry changed back to that offset and the file cut back to its length.
+int LODFile::addMember(LODEntry &entry, const unsigned char *data, int noReplace, bool compress)
+{
+    const unsigned char *stored = data;
     std::vector<unsigned char> packed;
-    const int32_t storedLen = storedForm(stored, entry.size, compress, packed, entry.compressedSize);
+    int32_t compressedSize = 0;
+    const int32_t storedLen = storedForm(stored, entry.size, compress, packed, compressedSize);
 
     Find(0, static_cast<unsigned>(m_entries.size()), entry.name);
     const int found = m_found;
@@ -885,25 +1020,51 @@ int LODFile::addItem(LODEntry &entry, const void *data, int noReplace, bool comp
         return kNotFound;
     if (!settle())
         return kWriteFailed;
-    if (found >= 0) {
-        const int result = replaceMember(static_cast<size_t>(found), entry, stored, storedLen);
-        forgetInflations();
-        return result;
-    }
-    if (static_cast<int>(m_entries.size()) >= capacity())
+    if (found < 0 && static_cast<int>(m_entries.size()) >= capacity())
         return kDirectoryFull;
-    const int64_t writeAt = GetFileSize();
-    if (!writeMemberBytes(writeAt, stored, storedLen))
+    const int64_t end = descriptorLength(fileno(m_file));
+    if (end < 0 || end + storedLen > INT32_MAX)
         return kWriteFailed;
-    entry.offset = static_cast<int32_t>(writeAt);
-    m_fileSize = std::max(m_fileSize, writeAt + storedLen);
-    m_entries.push_back(entry);
-    sort();
-    forgetInflations();
-    if (!writeDirectory(0))
-        return kWriteFailed;
+    const std::vector<Piece> appended = {{end, stored, static_cast<size_t>(storedLen)}};
+    std::vector<LODEntry> next;
+    int32_t offset = static_cast<int32_t>(end);
+    if (found >= 0) {
+        const size_t i = static_cast<size_t>(found);
+        const LODEntry old = m_entries[i];
+        const Region &r = regionOf(i);
+        const bool fitsHome = r.entries == 1 && placeable(old) && storedLen <= storedLength(old) &&
+                              static_cast<int64_t>(old.offset) + storedLen <= r.end;
+        next = m_entries;
+        LODEntry &e = next[i];
+        e.offset = offset;
+        e.size = entry.size;
+        e.compressedSize = compressedSize;
+        e.type = entry.type;
+        if (!commit(next, appended, 0))
+            return kWriteFailed;
+        if (fitsHome && storedLen > 0) {
+            // The member is replaced: that its bytes could not go back to
+            // their old place changes nothing of that.
+            try {
+                if (moveHome({i}, {old.offset}, {{old.offset, stored, static_cast<size_t>(storedLen)}}, end))
+                    offset = old.offset;
+            } catch (const std::bad_alloc &) {
+            }
+        }
+    } else {
+        LODEntry added = entry;
+        added.offset = offset;
+        added.compressedSize = compressedSize;
+        next.reserve(m_entries.size() + 1);
+        next = m_entries;
+        next.insert(std::upper_bound(next.begin(), next.end(), added, nameBefore), added);
+        if (!commit(next, appended, 0))
+            return kWriteFailed;
+    }
+    entry.offset = offset;
+    entry.compressedSize = compressedSize;
     if (m_reporting)
-        std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(writeAt));
+        std::printf("%s added at file offset: %lu\n", entry.name, static_cast<unsigned long>(offset));
     return kNoError;
 }
 
@@ -915,18 +1076,25 @@ int LODFile::deleteItem(const char *name)
     const int found = m_found;
     if (found < 0)
         return kNotFound;
-    if (!settle())
+    try {
+        if (!settle())
+            return kWriteFailed;
+        char deleted[sizeof m_entries[0].name];
+        std::memcpy(deleted, m_entries[static_cast<size_t>(found)].name, sizeof deleted);
+        std::vector<LODEntry> next;
+        next.reserve(m_entries.size() - 1);
+        next.insert(next.end(), m_entries.begin(), m_entries.begin() + found);
+        next.insert(next.end(), m_entries.begin() + found + 1, m_entries.end());
+        // The slot the directory no longer reaches is written empty.
+        if (!commit(next, {}, 1))
+            return kWriteFailed;
+        if (m_reporting)
+            std::printf("%s deleted\n", deleted);
+        return kNoError;
+    } catch (const std::bad_alloc &) {
+        m_current = -1;
         return kWriteFailed;
-    const std::string deleted = m_entries[static_cast<size_t>(found)].name;
-    m_entries.erase(m_entries.begin() + found);
-    m_current = -1;
-    m_found = -1;
-    forgetInflations();
-    if (!writeDirectory(1))
-        return kWriteFailed;
-    if (m_reporting)
-        std::printf("%s deleted\n", deleted.c_str());
-    return kNoError;
+    }
 }
 
 int LODFile::compare(const void *a, const void *b)
@@ -956,6 +1124,31 @@ bool sameFile(FILE *f, const char *path)
 
 } // namespace
 
+// Takes over the archive other has open, with everything known of it; other
+// gets this one's (and closes it when it goes). Reporting and the counters
+// stay this object's.
+void LODFile::takeArchive(LODFile &other)
+{
+    std::swap(m_file, other.m_file);
+    m_path.swap(other.m_path);
+    std::swap(m_open, other.m_open);
+    std::swap(m_openMode, other.m_openMode);
+    std::swap(m_settled, other.m_settled);
+    std::swap(m_diskMatches, other.m_diskMatches);
+    std::swap(m_header, other.m_header);
+    m_entries.swap(other.m_entries);
+    std::swap(m_current, other.m_current);
+    std::swap(m_found, other.m_found);
+    std::swap(m_fileSize, other.m_fileSize);
+    std::swap(m_dirEnd, other.m_dirEnd);
+    std::swap(m_readPos, other.m_readPos);
+    std::swap(m_seekNeeded, other.m_seekNeeded);
+    m_inflation.swap(other.m_inflation);
+    m_regions.swap(other.m_regions);
+    m_regionOf.swap(other.m_regionOf);
+    m_openError.swap(other.m_openError);
+}
+
 int LODFile::pack()
 {
     if (!m_open)
@@ -965,95 +1158,172 @@ int LODFile::pack()
     // Making the copy would empty the archive it copies.
     if (sameFile(m_file, kPackedName))
         return kNotOpen;
-    if (!settle())
-        return kWriteFailed;
-    FILE *out = std::fopen(kPackedName, "wb+");
-    if (!out)
-        return kNotOpen;
-    bool ok = writeEmptyDirectory(out);
-    std::vector<LODEntry> copied;
-    std::vector<unsigned char> piece(131072);
-    int64_t outPos = kHeaderSize + static_cast<int64_t>(kReservedEntries) * kEntrySize;
-    m_current = -1;
-    m_seekNeeded = true;
-    for (const LODEntry &e : m_entries) {
-        if (!ok)
-            break;
-        if (e.name[0] == 0 || e.size == 0)
-            continue;  // left out of the copy
-        copied.push_back(e);
-        if (e.offset < 0)
-            continue;  // cannot be read: listed, unplaced, in the copy too
-        int64_t left = storedLength(e);
-        ok = outPos + left <= INT32_MAX && seekTo(e.offset);
-        copied.back().offset = static_cast<int32_t>(outPos);
-        while (ok && left > 0) {
-            const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(piece.size())));
-            ok = std::fread(piece.data(), 1, n, m_file) == n && writeAll(out, piece.data(), n);
-            left -= static_cast<int64_t>(n);
-            outPos += static_cast<int64_t>(n);
+    FILE *out = nullptr;
+    try {
+        if (!settle())
+            return kWriteFailed;
+        std::vector<LODEntry> copied;
+        copied.reserve(m_entries.size());
+        std::vector<unsigned char> piece(131072);
+        const std::vector<unsigned char> reserved = directoryImage(LODHeader(), {}, kReservedEntries);
+        std::error_code ec;
+        const std::string copyPath = std::filesystem::absolute(kPackedName, ec).string();
+        out = std::fopen(kPackedName, "wb+");
+        if (!out)
+            return kNotOpen;
+        bool ok = writeAll(out, reserved.data(), reserved.size());
+        int64_t outPos = static_cast<int64_t>(reserved.size());
+        m_current = -1;
+        m_seekNeeded = true;
+        for (const LODEntry &e : m_entries) {
+            if (!ok)
+                break;
+            if (e.name[0] == 0)
+                continue;  // no name: no entry in any directory read back
+            copied.push_back(e);
+            if (e.offset < 0)
+                continue;  // cannot be read: listed, unplaced, in the copy too
+            // Every other entry is readable: its stored bytes (none for an
+            // empty member) follow in the copy.
+            int64_t left = storedLength(e);
+            ok = outPos + left <= INT32_MAX && (left == 0 || seekTo(e.offset));
+            copied.back().offset = static_cast<int32_t>(outPos);
+            while (ok && left > 0) {
+                const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(piece.size())));
+                ok = std::fread(piece.data(), 1, n, m_file) == n && writeAll(out, piece.data(), n);
+                left -= static_cast<int64_t>(n);
+                outPos += static_cast<int64_t>(n);
+            }
         }
-    }
-    if (ok) {
-        // The directory of the copy, with the slots of the entries left out
-        // reading empty.
-        LODHeader header = m_header;
-        ok = writeDirectoryTo(out, header, copied, m_entries.size() - copied.size());
-    }
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        std::remove(kPackedName);
+        if (ok) {
+            // The directory of the copy, with the slots of the entries left
+            // out reading empty.
+            const std::vector<unsigned char> image =
+                directoryImage(m_header, copied, m_entries.size() - copied.size());
+            ok = fseeko(out, 0, SEEK_SET) == 0 && writeAll(out, image.data(), image.size()) && std::fflush(out) == 0;
+        }
+        ok = std::fclose(out) == 0 && ok;
+        out = nullptr;
+        // From now on this object has the copy open: its directory, its
+        // reads and its writes are the copy's.
+        LODFile copy;
+        if (!ok || copy.open(ec ? kPackedName : copyPath.c_str(), m_openMode) != kNoError) {
+            std::remove(kPackedName);
+            return kWriteFailed;
+        }
+        takeArchive(copy);
+        return kNoError;
+    } catch (const std::bad_alloc &) {
+        if (out) {
+            std::fclose(out);
+            std::remove(kPackedName);
+        }
+        m_current = -1;
         return kWriteFailed;
     }
-    // From now on this object has the copy open: its directory, its reads
-    // and its writes are the copy's.
-    std::error_code ec;
-    const std::string copyPath = std::filesystem::absolute(kPackedName, ec).string();
-    return open(ec ? kPackedName : copyPath.c_str(), m_openMode) == kNoError ? kNoError : kWriteFailed;
 }
 
-// Each member that can be read is read, recompressed and written back in
-// turn, the directory slot after its bytes, so that the file reads whole
-// between any two members; an unplaced one is left as it is. The regions
-// stay those of the archive as it was opened: a member is read before its
-// own bytes are rewritten, a rewrite in place stays within a region that no
-// other entry reads, and bytes appended lie beyond every region; so the
-// work stays linear in the members.
+namespace {
+
+// The most new stored bytes squishme holds at once: members are
+// recompressed in batches of about this many, each written as one step.
+const size_t kBatchBytes = size_t(1) << 20;
+
+} // namespace
+
 int LODFile::squishme()
 {
     if (!m_open)
         return kNotOpen;
-    if (!settle())
-        return kWriteFailed;
-    int result = kNoError;
-    std::vector<unsigned char> buffer, packed;
-    for (size_t i = 0; i < m_entries.size() && result == kNoError; ++i) {
-        if (m_entries[i].offset < 0)
-            continue;
-        LODEntry copy = m_entries[i];
-        // Selected before anything is sized from it: its size is then what
-        // its bytes hold. (After settle it fails only when memory or the
-        // file does.)
-        if (!select(i)) {
-            result = kWriteFailed;
-            break;
-        }
-        try {
-            if (buffer.size() < static_cast<size_t>(copy.size))
-                buffer.resize(static_cast<size_t>(copy.size));
-        } catch (const std::bad_alloc &) {
-            result = kWriteFailed;
-            break;
-        }
-        if (copy.size > 0 && read(buffer.data(), copy.size) != 0) {
-            result = kWriteFailed;
-            break;
-        }
-        const unsigned char *stored = buffer.data();
-        const int32_t storedLen = storedForm(stored, copy.size, true, packed, copy.compressedSize);
-        result = replaceMember(i, copy, stored, storedLen);
+    int result;
+    try {
+        result = recompress();
+    } catch (const std::bad_alloc &) {
+        result = kWriteFailed;
     }
     forgetInflations();
     m_current = -1;
     return result;
+}
+
+// Each member that can be read is read and recompressed; when its new
+// stored bytes are shorter than its old ones they take their place (one
+// whose bytes would not get shorter, and an unplaced one, are left as they
+// are). In batches: the new bytes of a batch are appended and the directory
+// written with them; then those that fit the place of their old bytes (no
+// other entry placed at the offset, and within its region) are written
+// there, the directory written again with those offsets and the file cut
+// back. So the file reads whole after every step, and a member's old bytes
+// are overwritten only once the directory on disk no longer lists them.
+int LODFile::recompress()
+{
+    if (!settle())
+        return kWriteFailed;
+    std::vector<unsigned char> buffer, packed;
+    size_t i = 0;
+    while (i < m_entries.size()) {
+        // The new stored bytes of the batch: first those that stay at the
+        // end of the file, then those that go back to their offset.
+        std::vector<unsigned char> staying, moving;
+        struct Change {
+            size_t index;
+            bool moves;
+            size_t at;  // in staying or moving
+            int32_t len, compressedSize;
+        };
+        std::vector<Change> changes;
+        for (; i < m_entries.size() && staying.size() + moving.size() < kBatchBytes; ++i) {
+            const LODEntry &e = m_entries[i];
+            if (e.offset < 0 || e.size == 0)
+                continue;
+            // Selected before anything is sized from it: its size is then
+            // what its bytes hold. (After settle it fails only when memory
+            // or the file does.)
+            if (!select(i))
+                return kWriteFailed;
+            if (buffer.size() < static_cast<size_t>(e.size))
+                buffer.resize(static_cast<size_t>(e.size));
+            if (read(buffer.data(), e.size) != 0)
+                return kWriteFailed;
+            const unsigned char *stored = buffer.data();
+            int32_t compressedSize = 0;
+            const int32_t len = storedForm(stored, e.size, true, packed, compressedSize);
+            if (len >= storedLength(e))
+                continue;
+            const Region &r = regionOf(i);
+            const bool moves = r.entries == 1 && static_cast<int64_t>(e.offset) + len <= r.end;
+            std::vector<unsigned char> &to = moves ? moving : staying;
+            changes.push_back({i, moves, to.size(), len, compressedSize});
+            to.insert(to.end(), stored, stored + len);
+        }
+        if (changes.empty())
+            continue;
+        const int64_t end = descriptorLength(fileno(m_file));
+        const int64_t movingAt = end + static_cast<int64_t>(staying.size());
+        if (end < 0 || movingAt + static_cast<int64_t>(moving.size()) > INT32_MAX)
+            return kWriteFailed;
+        std::vector<LODEntry> next = m_entries;
+        std::vector<size_t> moved;
+        std::vector<int32_t> homes;
+        std::vector<Piece> home;
+        for (const Change &c : changes) {
+            LODEntry &e = next[c.index];
+            if (c.moves) {
+                moved.push_back(c.index);
+                homes.push_back(e.offset);
+                home.push_back({e.offset, moving.data() + c.at, static_cast<size_t>(c.len)});
+            }
+            e.offset = static_cast<int32_t>((c.moves ? movingAt : end) + static_cast<int64_t>(c.at));
+            e.compressedSize = c.compressedSize;
+        }
+        if (!commit(next, {{end, staying.data(), staying.size()}, {movingAt, moving.data(), moving.size()}}, 0))
+            return kWriteFailed;
+        if (!moved.empty())
+            moveHome(moved, homes, home, movingAt);
+        if (m_reporting)
+            for (const Change &c : changes)
+                std::printf("%s added at file offset: %lu\n", m_entries[c.index].name,
+                            static_cast<unsigned long>(m_entries[c.index].offset));
+    }
+    return kNoError;
 }

@@ -118,17 +118,32 @@ public:
     // Before its first change to an archive it opened, the writer fixes
     // each entry's standing once: an entry whose member cannot be read is
     // given the offset kUnplaced (in memory, and in the file with the next
-    // directory it writes), so that nothing written later, and no later
-    // open of the file, gives it bytes. The writer then writes member bytes
-    // only beyond the end of the file or over the bytes of a member that no
-    // other entry reads, never below the end of the directory, and sizes
-    // nothing from an entry whose member is not known to be readable. A call
-    // that cannot fix the standing (memory or the file failed while a member
-    // was checked) is refused with kWriteFailed and changes nothing on disk.
+    // directory it writes, before any member bytes), so that nothing written
+    // later, and no later open of the file, gives it bytes. The writer then
+    // writes member bytes only beyond the end of the file or over the bytes
+    // of a member that the directory in the file no longer lists, never
+    // below the end of the directory, writes the directory after them, and
+    // takes the new directory in memory only once it is in the file. It
+    // sizes nothing from an entry whose member is not known to be readable.
+    //
+    // A call refused with kWriteFailed (the file or memory failed part way:
+    // a full disk, a file-size limit, an allocation) changes nothing: no
+    // name reads other bytes than before, in this object, in the file opened
+    // again or after any later call, and the file holds the bytes it held
+    // (what a failed step wrote to the directory is written back, and the
+    // file is cut back to its length). A failed allocation inside the writer
+    // is such a refusal; no exception leaves it. (squishme works in batches
+    // of about a megabyte of new stored bytes: one refused part way keeps
+    // the batches done before, each member of them reading its own bytes.)
     int create(const char *path);
     // Adds the member the entry names (its name, size and type) with size
     // bytes of data, or replaces it unless noReplace. The entry's offset and
-    // compressed size are filled in.
+    // compressed size are filled in when it succeeds. The new stored bytes
+    // are appended; a member replaced whose old place holds them (no other
+    // entry there, within its stored length and region) gets them written
+    // there once the directory in the file lists the appended copy, and the
+    // file is then cut back, so it needs room for them beyond the end of the
+    // file for a while.
     int addItem(LODEntry &entry, const void *data, int noReplace, bool compress);
     int deleteItem(const char *name);
     // Whether the writer reports each member it adds or deletes on standard
@@ -136,15 +151,21 @@ public:
     void setReporting(bool report) { m_reporting = report; }
     void sort();
     static int compare(const void *a, const void *b);
-    // Writes a compacted copy to "packed.lod" in the working folder: the
-    // bytes of every member that can be read, and the entries of those that
-    // cannot as unplaced. The archive itself is not changed; this object
-    // then has the copy open (read-only when the archive was), so that its
-    // directory and its reads and writes are the copy's. Refused with
-    // kNotOpen, nothing written, when the archive is itself that file.
+    // Writes a compacted copy to "packed.lod" in the working folder: every
+    // entry, in order, with the bytes of every member that can be read (an
+    // empty member empty) and the entries of those that cannot as unplaced.
+    // The archive itself is not changed; this object then has the copy open
+    // (read-only when the archive was), so that its directory and its reads
+    // and writes are the copy's. Refused with kNotOpen, nothing written,
+    // when the archive is itself that file; refused with kWriteFailed, the
+    // copy removed and this object unchanged, when the copy cannot be
+    // written or opened.
     int pack();
-    // Recompresses every member that can be read; those that cannot are
-    // left as they are.
+    // Recompresses every member that can be read: those whose new stored
+    // bytes are shorter than their old ones take them (in their old place
+    // when no other entry is there and they fit, else at the end of the
+    // file); the others, and those that cannot be read, are left as they
+    // are.
     int squishme();
 
     // ------------------------------------------------------ inspection
@@ -206,10 +227,19 @@ private:
     void pump(int64_t want);
     void dropInflation();
     FILE *select(size_t i);
-    bool writeDirectory(size_t trailingEmpty);
-    bool writeEntry(size_t i);
-    bool writeMemberBytes(int64_t at, const unsigned char *stored, int32_t storedLen);
-    int replaceMember(size_t i, LODEntry &entry, const unsigned char *stored, int32_t storedLen);
+    // Stored bytes to write at a position of the file.
+    struct Piece {
+        int64_t at;
+        const unsigned char *bytes;
+        size_t len;
+    };
+    void dropReadAhead();
+    bool commit(std::vector<LODEntry> &next, const std::vector<Piece> &pieces, size_t trailingEmpty);
+    bool moveHome(const std::vector<size_t> &moved, const std::vector<int32_t> &homes,
+                  const std::vector<Piece> &pieces, int64_t cutTo);
+    int addMember(LODEntry &entry, const unsigned char *data, int noReplace, bool compress);
+    int recompress();
+    void takeArchive(LODFile &other);
     int capacity();
     void forgetInflations();
 
@@ -221,7 +251,8 @@ private:
     // Every entry is readable or unplaced (the writer's first change is
     // done, or the archive holds only what the writer wrote since).
     bool m_settled = false;
-    // The file's directory holds the entries in memory, slot for slot.
+    // The file's directory holds the entries in memory, slot for slot (no
+    // entry unplaced in memory is placed there).
     bool m_diskMatches = false;
     LODHeader m_header;
     std::vector<LODEntry> m_entries;

@@ -3,6 +3,7 @@
 #include "LODFile.h"
 
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/LodImage.h"
 #include "support/ReplacedNew.h"
 #include "support/TempFolder.h"
@@ -17,6 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -398,13 +401,16 @@ TEST_F(LODFileTest, PackAndRecompress)
     fs::current_path(dir);
     EXPECT_EQ(0, lod.pack());
     fs::current_path(cwd);
-    EXPECT_EQ(2, lod.entryCount());  // the empty member is dropped
+    EXPECT_EQ(3, lod.entryCount());  // the empty member is kept, empty
     LODFile packed;
     ASSERT_EQ(0, packed.open(file("packed.lod").c_str(), 1));
-    EXPECT_EQ(2, packed.entryCount());
+    EXPECT_EQ(3, packed.entryCount());
     EXPECT_EQ(text, readWhole(packed, "keep.txt"));
     EXPECT_EQ(counting(9), readWhole(packed, "gone.dat"));
-    EXPECT_FALSE(packed.exist("empty.dat"));
+    EXPECT_TRUE(packed.pointAt("empty.dat"));
+    const LODEntry *empty = packed.getItemIndex("empty.dat");
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(0, empty->size);
 }
 
 // An archive whose first member starts right after its directory has no
@@ -938,17 +944,88 @@ Bytes filled(size_t n, unsigned char first)
     return b;
 }
 
+// What a name reads: nothing listed, listed but unreadable, or its bytes.
+struct TReading {
+    enum EKind { eMissing, eUnreadable, eBytes } kind = eMissing;
+    Bytes bytes;
+    bool operator==(const TReading &o) const { return kind == o.kind && bytes == o.bytes; }
+};
+using TReadings = std::map<std::string, TReading>;
+
+TReading readingOf(LODFile &lod, const std::string &name)
+{
+    TReading r;
+    const LODEntry *e = lod.getItemIndex(name.c_str());
+    if (!e)
+        return r;
+    const int32_t size = e->size;
+    r.kind = TReading::eUnreadable;
+    if (!lod.pointAt(name.c_str()))
+        return r;
+    r.kind = TReading::eBytes;
+    r.bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && lod.read(r.bytes.data(), size) != 0)
+        r.kind = TReading::eUnreadable;
+    return r;
+}
+
+std::string describe(const TReading &r)
+{
+    if (r.kind == TReading::eMissing)
+        return "missing";
+    if (r.kind == TReading::eUnreadable)
+        return "unreadable";
+    std::string s = std::to_string(r.bytes.size()) + " bytes \"";
+    for (size_t i = 0; i < r.bytes.size() && i < 12; ++i)
+        s += r.bytes[i] >= 32 && r.bytes[i] < 127 ? static_cast<char>(r.bytes[i]) : '.';
+    return s + (r.bytes.size() > 12 ? "...\"" : "\"");
+}
+
+// Every name given reads as said, and the directory holds count entries, in
+// the archive open and in its file opened again.
+void expectReadings(LODFile &lod, const TReadings &expected, int count, const std::string &what)
+{
+    LODFile again;
+    std::vector<LODFile *> checked = {&lod};
+    if (again.open(lod.path().c_str(), 1) == 0)
+        checked.push_back(&again);
+    else
+        ADD_FAILURE() << what << ": " << lod.path() << " does not open again: " << again.openError();
+    for (LODFile *l : checked) {
+        const std::string where = what + (l == &lod ? "" : " (opened again)");
+        EXPECT_EQ(count, l->entryCount()) << where;
+        for (const auto &n : expected) {
+            const TReading got = readingOf(*l, n.first);
+            EXPECT_TRUE(got == n.second) << where << ": " << n.first << " reads " << describe(got) << ", not "
+                                         << describe(n.second);
+        }
+    }
+}
+
+// How a row's call is made to fail: not at all, or (at every point of the
+// call's range in turn) by a file-size limit at each byte position the
+// call's writes reach, or by failing its k-th allocation, for each k.
+enum EFault { eNoFault, eFileSize, eAllocation };
+
 // Archives of a few hundred bytes: a directory of 10 slots, "a.dat" of 100
 // bytes stored as is right after it, then the row's bytes; the row's
 // entries besides (absolute offsets). A writer call on them leaves every
 // name its bytes, or unreadable, or (the name it deletes) missing: in the
 // archive open and in the file opened again. A call refused changes
 // nothing on disk; none allocates from what an entry claims.
+//
+// A row with a fault runs its call once for each point of failure: the
+// call succeeds as the row says, or is refused with kWriteFailed; then
+// every name reads as before it (the name it would have added missing), the
+// archive's bytes are as they were and no copy is left, in the archive open
+// and in the file opened again, and one more member added afterwards is
+// read as added while every other name still reads as before.
 TEST_F(LODFileTest, TheWriterLeavesEveryOtherNameItsBytes)
 {
     const int32_t kData = 92 + 10 * 32, kEnd = kData + 100;  // a.dat's offset, and the end of its bytes
     const Bytes a = counting(100), b = filled(50, 'b'), c = filled(200, 'c'), d = filled(200, 'd');
     const Bytes fresh = filled(40, 'n'), hdr = {'n', 'e', 'w', '!'};
+    const Bytes ghost = filled(40, 'g'), rs(300, 'r'), shortA = filled(60, 'A');
     auto add = [](const char *name, const Bytes &bytes, bool compress = false) {
         return [name, bytes, compress](LODFile &lod) {
             LODEntry e(name, 1, static_cast<int32_t>(bytes.size()));
@@ -972,17 +1049,19 @@ TEST_F(LODFileTest, TheWriterLeavesEveryOtherNameItsBytes)
         std::string file;      // opened again after the call: the archive ("") or "packed.lod"
         std::string keeps;     // a file that keeps its bytes through the call ("" none, "a.lod", "packed.lod")
         size_t hidden = 0;     // entries that no name reaches (a name's second entry)
+        EFault fault = eNoFault;
     };
+    const RawEntry pastEnd = {"x.dat", kEnd + 8, 20, 1, 0};
     const std::vector<Row> rows = {
         {"squishme, an entry of size -1 at a.dat's offset", {{"b.dat", kData, -1, 1, 0}}, {}, nullptr, squish,
          0, {{"a.dat", a}}, {"b.dat"}, {}, "", ""},
         {"squishme, an entry claiming 300,000,000 bytes from the file's end", {{"b.dat", kEnd, 300000000, 1, 0}},
          {}, nullptr, squish, 0, {{"a.dat", a}}, {"b.dat"}, {}, "", ""},
-        {"squishme, x.dat 8 bytes past the file's end", {{"x.dat", kEnd + 8, 20, 1, 0}}, {}, nullptr, squish, 0,
+        {"squishme, x.dat 8 bytes past the file's end", {pastEnd}, {}, nullptr, squish, 0,
          {{"a.dat", a}}, {"x.dat"}, {}, "", ""},
         {"addItem replacing hdr.dat, stored inside the header", {{"hdr.dat", 8, 4, 1, 0}}, {}, nullptr,
          add("hdr.dat", hdr), 0, {{"a.dat", a}, {"hdr.dat", hdr}}, {}, {}, "", ""},
-        {"addItem of a new c.dat, x.dat 8 bytes past the file's end", {{"x.dat", kEnd + 8, 20, 1, 0}}, {},
+        {"addItem of a new c.dat, x.dat 8 bytes past the file's end", {pastEnd}, {},
          nullptr, add("c.dat", c), 0, {{"a.dat", a}, {"c.dat", c}}, {"x.dat"}, {}, "", ""},
         {"addItem of a new c.dat, x.dat at the file's end claiming 150 bytes", {{"x.dat", kEnd, 150, 1, 0}}, {},
          nullptr, add("c.dat", c), 0, {{"a.dat", a}, {"c.dat", c}}, {"x.dat"}, {}, "", ""},
@@ -990,7 +1069,7 @@ TEST_F(LODFileTest, TheWriterLeavesEveryOtherNameItsBytes)
          add("c.dat", c), add("d.dat", d), 0, {{"a.dat", a}, {"c.dat", c}, {"d.dat", d}}, {"x.dat"}, {}, "", ""},
         {"addItem of a new c.dat, x.dat at a negative offset", {{"x.dat", -5, 10, 1, 0}}, {}, nullptr,
          add("c.dat", c), 0, {{"a.dat", a}, {"c.dat", c}}, {"x.dat"}, {}, "", ""},
-        {"pack, x.dat 8 bytes past the file's end", {{"x.dat", kEnd + 8, 20, 1, 0}}, {}, nullptr, pack, 0,
+        {"pack, x.dat 8 bytes past the file's end", {pastEnd}, {}, nullptr, pack, 0,
          {{"a.dat", a}}, {"x.dat"}, {}, "packed.lod", "a.lod"},
         {"addItem of a new c.dat after pack", {{"b.dat", kEnd, 50, 1, 0}}, b, pack, add("c.dat", c, true), 0,
          {{"a.dat", a}, {"b.dat", b}, {"c.dat", c}}, {}, {}, "packed.lod", "a.lod"},
@@ -1007,25 +1086,71 @@ TEST_F(LODFileTest, TheWriterLeavesEveryOtherNameItsBytes)
         {"addItem of a new d.dat, a.dat listed twice (the second damaged)",
          {{"a.dat", kEnd, 300000000, 1, 0}, {"b.dat", kEnd, 50, 1, 0}, {"c.dat", kEnd, 50, 1, 0}}, b, nullptr,
          add("d.dat", d), 0, {{"a.dat", a}, {"b.dat", b}, {"c.dat", b}, {"d.dat", d}}, {}, {}, "", "", 1},
+        // pack keeps every entry: an empty member stays, empty.
+        {"pack, e.dat empty", {{"e.dat", kEnd, 0, 1, 0}}, {}, nullptr, pack, 0, {{"a.dat", a}, {"e.dat", {}}}, {},
+         {}, "packed.lod", "a.lod"},
+        {"pack, n.dat listed twice, its first entry empty", {{"n.dat", kEnd, 0, 1, 0}, {"n.dat", kEnd, 50, 1, 0}}, b,
+         nullptr, pack, 0, {{"a.dat", a}, {"n.dat", {}}}, {}, {}, "packed.lod", "a.lod", 1},
+        // The file or memory failing part way.
+        {"addItem of a new ghost.dat, the file's size limited", {}, {}, nullptr, add("ghost.dat", ghost), 0,
+         {{"a.dat", a}, {"ghost.dat", ghost}}, {}, {}, "", "", 0, eFileSize},
+        {"addItem of a new ghost.dat, x.dat past the file's end, the file's size limited", {pastEnd}, {}, nullptr,
+         add("ghost.dat", ghost), 0, {{"a.dat", a}, {"ghost.dat", ghost}}, {"x.dat"}, {}, "", "", 0, eFileSize},
+        {"addItem of a new ghost.dat, an allocation failing", {pastEnd}, {}, nullptr, add("ghost.dat", ghost, true), 0,
+         {{"a.dat", a}, {"ghost.dat", ghost}}, {"x.dat"}, {}, "", "", 0, eAllocation},
+        {"addItem replacing a.dat in place, the file's size limited", {{"r.dat", kEnd, 300, 1, 0}}, rs, nullptr,
+         add("a.dat", shortA), 0, {{"a.dat", shortA}, {"r.dat", rs}}, {}, {}, "", "", 0, eFileSize},
+        {"addItem replacing a.dat in place, an allocation failing", {{"r.dat", kEnd, 300, 1, 0}}, rs, nullptr,
+         add("a.dat", shortA), 0, {{"a.dat", shortA}, {"r.dat", rs}}, {}, {}, "", "", 0, eAllocation},
+        {"squishme, r.dat compressible, the file's size limited", {{"r.dat", kEnd, 300, 1, 0}}, rs, nullptr, squish,
+         0, {{"a.dat", a}, {"r.dat", rs}}, {}, {}, "", "", 0, eFileSize},
+        {"squishme, r.dat compressible, x.dat past the end, an allocation failing",
+         {{"r.dat", kEnd, 300, 1, 0}, {"x.dat", kEnd + 308, 20, 1, 0}}, rs, nullptr, squish, 0,
+         {{"a.dat", a}, {"r.dat", rs}}, {"x.dat"}, {}, "", "", 0, eAllocation},
+        {"deleteItem of a.dat, y.dat in its own directory slot, the file's size limited",
+         {{"y.dat", 92 + 32, 32, 1, 0}}, {}, nullptr, del("a.dat"), 0, {}, {"y.dat"}, {"a.dat"}, "", "", 0,
+         eFileSize},
+        {"deleteItem of b.dat, an allocation failing", {{"b.dat", kEnd, 50, 1, 0}, {"x.dat", kEnd + 58, 20, 1, 0}}, b,
+         nullptr,
+         del("b.dat"), 0, {{"a.dat", a}}, {"x.dat"}, {"b.dat"}, "", "", 0, eAllocation},
+        {"pack, e.dat empty, x.dat past the end, the file's size limited", {{"e.dat", kEnd, 0, 1, 0}, pastEnd}, {},
+         nullptr, pack, 0, {{"a.dat", a}, {"e.dat", {}}}, {"x.dat"}, {}, "packed.lod", "a.lod", 0, eFileSize},
+        {"pack, e.dat empty, an allocation failing", {{"e.dat", kEnd, 0, 1, 0}, pastEnd}, {}, nullptr, pack, 0,
+         {{"a.dat", a}, {"e.dat", {}}}, {"x.dat"}, {}, "packed.lod", "a.lod", 0, eAllocation},
     };
     const std::string path = file("a.lod");
     const TWorkingFolder inDir(dir);
-    for (const Row &row : rows) {
+    // The row's archive, written afresh and opened for writing, with the
+    // row's first call made.
+    auto start = [&](const Row &row, LODFile &lod) {
         std::vector<RawEntry> entries = {{"a.dat", kData, 100, 1, 0}};
         entries.insert(entries.end(), row.more.begin(), row.more.end());
         Bytes data = a;
         data.insert(data.end(), row.moreData.begin(), row.moreData.end());
         writeImage(archiveImage(entries, static_cast<int32_t>(entries.size()), 10, data), "a.lod");
         fs::remove(file("packed.lod"));
-
-        LODFile lod;
         lod.setReporting(false);
-        ASSERT_EQ(0, lod.open(path.c_str(), 0)) << row.what;
+        if (lod.open(path.c_str(), 0) != 0)
+            return false;
+        return !row.before || row.before(lod) == 0;
+    };
+    auto expectedAfter = [](const Row &row) {
+        TReadings r;
+        for (const auto &m : row.reads)
+            r[m.first] = TReading{TReading::eBytes, m.second};
+        for (const std::string &name : row.unreadable)
+            r[name].kind = TReading::eUnreadable;
+        for (const std::string &name : row.missing)
+            r[name].kind = TReading::eMissing;
+        return r;
+    };
+    for (const Row &row : rows) {
+        if (row.fault != eNoFault)
+            continue;
+        LODFile lod;
+        ASSERT_TRUE(start(row, lod)) << row.what;
         int result = -1;
         try {
-            if (row.before) {
-                ASSERT_EQ(0, row.before(lod)) << row.what;
-            }
             const std::string kept = row.keeps.empty() ? "" : readFileBytes(file(row.keeps));
             replacednew::g_largest = 0;
             replacednew::g_tracking = true;
@@ -1064,6 +1189,97 @@ TEST_F(LODFileTest, TheWriterLeavesEveryOtherNameItsBytes)
             for (const std::string &name : row.missing)
                 EXPECT_FALSE(l->exist(name.c_str())) << where << ": " << name;
         }
+    }
+
+    const Bytes next = filled(40, 'z');  // added after each call of a row with a fault
+    for (const Row &row : rows) {
+        if (row.fault == eNoFault)
+            continue;
+        // The file-size limits run from 0 to the most bytes a file the call
+        // writes holds once it succeeds (with room for a member's bytes
+        // appended for a while to the archive): every byte position of a
+        // small file; samples across a large one, and every position near
+        // its end.
+        std::vector<long long> limits;
+        if (row.fault == eFileSize) {
+            LODFile lod;
+            ASSERT_TRUE(start(row, lod)) << row.what;
+            ASSERT_EQ(0, row.call(lod)) << row.what;
+            long long top = static_cast<long long>(fs::file_size(path)) + 512;
+            if (fs::exists(file("packed.lod")))
+                top = static_cast<long long>(fs::file_size(file("packed.lod")));
+            for (long long l = 0; l <= top; ++l) {
+                if (top <= 4096 || l + 256 >= top || l % (top / 128) == 0)
+                    limits.push_back(l);
+            }
+        }
+        const TReadings after = expectedAfter(row);
+        const int countAfter = static_cast<int>(row.reads.size() + row.unreadable.size() + row.hidden);
+        int refused = 0, succeeded = 0;
+        for (size_t step = 0;; ++step) {
+            if (row.fault == eFileSize && step == limits.size())
+                break;
+            const std::string point = std::string(row.what) + (row.fault == eFileSize ? ", the limit at byte "
+                                                                                       : ", failing allocation ") +
+                                      std::to_string(row.fault == eFileSize ? limits[step] : static_cast<long long>(step + 1));
+            LODFile lod;
+            ASSERT_TRUE(start(row, lod)) << point;
+            // What every name the row mentions, and every name listed, reads
+            // before the call.
+            TReadings before;
+            for (int i = 0; i < lod.entryCount(); ++i)
+                before[lod.entry(i).name] = TReading();
+            for (const auto &n : after)
+                before[n.first] = TReading();
+            for (auto &n : before)
+                n.second = readingOf(lod, n.first);
+            const int countBefore = lod.entryCount();
+            const std::string archiveBefore = readFileBytes(lod.path());
+            const bool copyBefore = fs::exists(file("packed.lod"));
+
+            int result = -1;
+            bool failed = true;
+            if (row.fault == eFileSize) {
+                const TFileSizeLimit limit(limits[step]);
+                ASSERT_TRUE(limit.ok()) << point;
+                result = row.call(lod);
+            } else {
+                replacednew::failAllocation(step + 1);
+                try {
+                    result = row.call(lod);
+                } catch (const std::bad_alloc &) {
+                    replacednew::failAllocation(0);
+                    ADD_FAILURE() << point << ": std::bad_alloc thrown";
+                    continue;
+                }
+                failed = replacednew::allocationFailed();
+                replacednew::failAllocation(0);
+            }
+            TReadings expected;
+            int count;
+            if (result == 0) {
+                ++succeeded;
+                expected = after;
+                count = countAfter;
+            } else {
+                ++refused;
+                EXPECT_EQ(LODFile::kWriteFailed, result) << point;
+                expected = before;
+                count = countBefore;
+                EXPECT_TRUE(archiveBefore == readFileBytes(lod.path())) << point << ": the archive changed";
+                EXPECT_EQ(copyBefore, fs::exists(file("packed.lod"))) << point;
+            }
+            expectReadings(lod, expected, count, point);
+            LODEntry e("next.dat", 1, static_cast<int32_t>(next.size()));
+            EXPECT_EQ(0, lod.addItem(e, next.data(), 0, false)) << point << ", then next.dat added";
+            expected["next.dat"] = TReading{TReading::eBytes, next};
+            expectReadings(lod, expected, count + 1, point + ", then next.dat added");
+            if (!failed)
+                break;  // the call made fewer allocations than the one chosen
+        }
+        EXPECT_GT(refused, 0) << row.what;
+        EXPECT_GT(succeeded, 0) << row.what;
+        fs::remove(file("packed.lod"));
     }
 }
 

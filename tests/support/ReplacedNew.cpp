@@ -16,6 +16,10 @@ namespace {
 std::atomic<std::size_t> s_held{0};
 std::atomic<std::size_t> s_base{0};
 std::atomic<std::size_t> s_peak{0};
+// The allocation that fails (0: none), those counted, and whether it failed.
+std::atomic<std::size_t> s_failAt{0};
+std::atomic<std::size_t> s_counted{0};
+std::atomic<bool> s_failed{false};
 
 void *allocate(std::size_t size)
 {
@@ -38,7 +42,38 @@ void release(void *p)
         s_held.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
     std::free(p);
 }
+
+// Whether this allocation is the one chosen to fail (it is counted).
+bool chosenToFail()
+{
+    if (s_failAt.load(std::memory_order_relaxed) == 0)
+        return false;
+    if (s_counted.fetch_add(1, std::memory_order_relaxed) + 1 != s_failAt.load(std::memory_order_relaxed))
+        return false;
+    s_failed.store(true, std::memory_order_relaxed);
+    return true;
+}
 } // namespace
+
+void failAllocation(std::size_t k)
+{
+    s_failAt.store(0, std::memory_order_relaxed);
+    if (k > 0) {
+        s_counted.store(0, std::memory_order_relaxed);
+        s_failed.store(false, std::memory_order_relaxed);
+    }
+    s_failAt.store(k, std::memory_order_relaxed);
+}
+
+std::size_t allocationsCounted()
+{
+    return s_counted.load(std::memory_order_relaxed);
+}
+
+bool allocationFailed()
+{
+    return s_failed.load(std::memory_order_relaxed);
+}
 
 void startPeak()
 {
@@ -56,12 +91,14 @@ std::size_t peakSinceStart()
 
 void *operator new(std::size_t size, const std::nothrow_t &) noexcept
 {
-    if (replacednew::g_failNothrow)
+    if (replacednew::g_failNothrow || replacednew::chosenToFail())
         return nullptr;
     return replacednew::allocate(size);
 }
 void *operator new(std::size_t size)
 {
+    if (replacednew::chosenToFail())
+        throw std::bad_alloc();
     void *p = replacednew::allocate(size);
     if (p == nullptr)
         throw std::bad_alloc();
@@ -73,9 +110,12 @@ void operator delete(void *p, const std::nothrow_t &) noexcept { replacednew::re
 // Arrays take the same blocks, as the library's own array forms give them
 // without AddressSanitizer (which gives arrays blocks of its own that nothing
 // here would count); the non-throwing form, like the library's, never fails
-// on request.
+// on request but for the one allocation chosen to fail.
 void *operator new[](std::size_t size) { return operator new(size); }
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept { return replacednew::allocate(size); }
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return replacednew::chosenToFail() ? nullptr : replacednew::allocate(size);
+}
 void operator delete[](void *p) noexcept { replacednew::release(p); }
 void operator delete[](void *p, std::size_t) noexcept { replacednew::release(p); }
 void operator delete[](void *p, const std::nothrow_t &) noexcept { replacednew::release(p); }

@@ -3,7 +3,9 @@
 
 // Replaced operator new and delete for the tests that watch allocations. A
 // test can make the nothrow form fail (as the model's tested allocations see
-// an exhausted heap), and can watch the largest single allocation made while
+// an exhausted heap), can make one chosen allocation of any form fail (the
+// k-th from a point on: the throwing forms then throw std::bad_alloc, the
+// nothrow forms give null), and can watch the largest single allocation made while
 // it tracks, and the most bytes its blocks held at once over those held
 // when the tracking began (the usable sizes of the blocks of operator new,
 // arrays included).
@@ -25,6 +27,13 @@ extern std::size_t g_largest;
 void startPeak();
 // The most bytes held at once since startPeak, over the base.
 std::size_t peakSinceStart();
+// From now on allocations are counted, and the k-th of them (1 for the
+// next one), of any form, fails; 0 stops counting and failing.
+void failAllocation(std::size_t k);
+// The allocations counted since failAllocation was last called with k > 0.
+std::size_t allocationsCounted();
+// Whether the chosen allocation has been made to fail since then.
+bool allocationFailed();
 } // namespace replacednew
 
 #endif
