@@ -226,11 +226,14 @@ protected:
     }
 
     // The label the pages give the object, in the interface's text: at the
-    // cell the map file names it by, which must exist.
+    // cell the map file names it by, the first trigger cell of its template
+    // as read.
     std::string labelAtReferenceCell(const TMapObjectRef &ref, bool bHero)
     {
-        TTilePoint cell;
-        EXPECT_TRUE(map().getReferenceCell(ref, &cell));
+        const TTilePoint anchor = map().getObjectLoc(ref);
+        const TPoint<unsigned int> trigger = map().getPObject(ref)->getObjectType().getStoredTriggerLoc();
+        EXPECT_TRUE(trigger.x() <= anchor.x() && trigger.y() <= anchor.y());
+        const TTilePoint cell(anchor.x() - trigger.x(), anchor.y() - trigger.y());
         const std::string label = bHero ? heroLabel(map(), ref, 255, 255) : townLabel(map(), ref, 100);
         const std::string at = "(" + std::to_string(cell.x()) + ", " + std::to_string(cell.y()) + ", ";
         EXPECT_NE(std::string::npos, label.find(at)) << label << " does not name " << at;
