@@ -160,9 +160,13 @@ void writeFileSafely(const std::string &path, mode_t newFileMode,
             } catch (const TFileWriteFailure &) {
                 throw;
             } catch (const std::exception &e) {
+                // A failed write to the file comes first: what the body
+                // threw then may be its consequence.
                 if (buf.getError() != 0)
                     throw TFileWriteFailure(path, TSafeWriteStep::kWrite, buf.getError());
-                throw TFileWriteFailure(path, TSafeWriteStep::kWrite, 0, e.what());
+                TFileWriteFailure failure(path, TSafeWriteStep::kWrite, 0, e.what());
+                failure._setBodyFailure(std::current_exception());
+                throw failure;
             }
             step = TSafeWriteStep::kFlush;
             if (injected(step) || buf.pubsync() != 0 || buf.getError() != 0) {

@@ -14,6 +14,7 @@
 // TFileInBuf reads a regular file through a plain descriptor.
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <streambuf>
@@ -36,11 +37,17 @@ public:
     const std::string &getPath() const { return _m_path; }
     TSafeWriteStep getStep() const { return _m_step; }
     int getErrno() const { return _m_errno; }
+    // The exception the body of writeFileSafely threw when that is what
+    // abandoned the write (null otherwise): a caller may tell a body that
+    // refused its data from a file that could not be written.
+    const std::exception_ptr &getBodyFailure() const { return _m_bodyFailure; }
+    void _setBodyFailure(const std::exception_ptr &failure) { _m_bodyFailure = failure; }
 
 private:
     std::string _m_path;
     TSafeWriteStep _m_step;
     int _m_errno;
+    std::exception_ptr _m_bodyFailure;
 };
 
 // A test seam: when set, the hook is asked before each step (and before
@@ -56,7 +63,8 @@ bool safeWriteFaultInjected(TSafeWriteStep step);
 // temporary file and throws to abandon the write (a TFileWriteFailure it
 // throws passes on unchanged; any other exception derived from
 // std::exception becomes a TFileWriteFailure of step kWrite carrying the
-// buffer's error, or else the exception's own message).
+// buffer's error, or else the exception's own message and the exception
+// itself as getBodyFailure()).
 //
 // A new file gets newFileMode as reduced by the umask; a file that exists
 // keeps its permissions. A path that is a symbolic link writes the file it

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -186,6 +187,19 @@ void TMapDoc::_writeMapFile(const char *path) const
     try {
         writeMapFile(*_m_pMap, path);
     } catch (const TFileWriteFailure &e) {
+        // A map the file format cannot hold is refused by the map's writer:
+        // said as such, not as a failed write.
+        if (e.getBodyFailure()) {
+            try {
+                std::rethrow_exception(e.getBodyFailure());
+            } catch (const TGameMap::TUnwritableMap &refusal) {
+                throw TMapDocUnwritableMap(std::string("The map was not saved to \"") + path +
+                                           "\": " + errorReason(refusal) +
+                                           ". Choose another main town or condition on the map specifications "
+                                           "pages (Tools > Map Specifications); nothing was written.");
+            } catch (...) {
+            }
+        }
         throw TMapDocSaveFailure(e.what());
     }
 }
@@ -279,6 +293,9 @@ bool TMapDoc::saveReporting(const char *path)
     try {
         OnSaveDocument(path);
         return true;
+    } catch (const TMapDocUnwritableMap &e) {
+        // The message names the file: shown in the file names' own encoding.
+        _showMessage(fileNameToUtf8(e.what()).c_str());
     } catch (const TMapDocLoadFailure &e) {
         ReportSaveLoadException(e.what());
     }

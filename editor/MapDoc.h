@@ -97,6 +97,15 @@ public:
     explicit TMapDocSaveFailure(const std::string &detail) : TMapDocLoadFailure(true, detail) {}
 };
 
+// The map holds what its file cannot say (TGameMap::TUnwritableMap: a main
+// town or a condition naming an object the file cannot name); nothing was
+// written. The detail is the whole message for the designer: the file, why,
+// and what to do.
+class TMapDocUnwritableMap : public TMapDocSaveFailure {
+public:
+    explicit TMapDocUnwritableMap(const std::string &message) : TMapDocSaveFailure(message) {}
+};
+
 class TMapDoc : public TGameMap::TClient,
                 public TTerrainPlacementOpClient,
                 public TRiverPlacementOpClient,

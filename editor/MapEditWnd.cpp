@@ -610,7 +610,9 @@ void TMapEditWnd::_drawSelectionFrame(const CRect *clip)
     CV_ASSERT(_m_selectedObjID != layer.getFloatingObjID());
     const TGameObject &obj = layer.getObject(_m_selectedObjID);
     const TTilePoint loc = layer.getObjectLoc(_m_selectedObjID);
-    const int w = static_cast<int>(obj.getWidth()), h = static_cast<int>(obj.getHeight());
+    // An object without cells (its mask member and "default.msk" missing),
+    // selected through Find, is framed at its anchor cell.
+    const int w = std::max(1, static_cast<int>(obj.getWidth())), h = std::max(1, static_cast<int>(obj.getHeight()));
     const CRect cells(CPoint(static_cast<int>(loc.x()) - w + 1, static_cast<int>(loc.y()) - h + 1), CSize(w, h));
     _drawOutlineRect(_cellsToPixels(cells), clip);
 }

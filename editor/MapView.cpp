@@ -36,6 +36,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <string>
 
 TZoom TMapView::_s_zoom = eZoom100;
 bool TMapView::_s_bViewGrid = false;
@@ -62,6 +63,25 @@ public:
 TMessageBoxPrompter messageBoxPrompter;
 
 const char *const kNoPropsSheetWarning = "MapView: No propssheet to load.\n";
+
+// Whether objects of the template have no cells at all: the image's mask
+// member and "default.msk" both missing from the sprite archive.
+bool hasNoFootprint(const TObjectType &type)
+{
+    return type.getMaskSource() == TObjectType::eNoMask || type.getWidth() == 0 || type.getHeight() == 0;
+}
+
+// Why an object without a footprint cannot be placed, and what the designer
+// can do, in the words the map reader uses for the same missing members.
+std::string noFootprintMessage(const TObjectType &type, bool bPaste)
+{
+    const std::string member = TObjectType::maskMemberOf(type.getImageName());
+    return std::string(bPaste ? "The copied object cannot be pasted" : "This object cannot be placed") +
+           ": the sprite archive has no mask member \"" + member +
+           "\", and \"default.msk\" is missing as well, so the object has no footprint to place it by. " +
+           (bPaste ? "Use the game folder the object was copied with, or restore the member in data/cvsprite.lod."
+                   : "Use a game folder that has the member, or restore the member in data/cvsprite.lod.");
+}
 
 void warnNoPropsSheet()
 {
@@ -381,6 +401,10 @@ void TMapView::onEditCopyObject(TMapEditingWnd *sender, unsigned objID)
     _checkEditSender(sender);
     const TGUIGameObject *pObj = dynamic_cast<const TGUIGameObject *>(_map().getLayer(_m_bViewUnderground).getPObject(objID));
     CV_ASSERT(pObj != nullptr);
+    if (hasNoFootprint(pObj->getObjectType())) {
+        _showMessageWithBeep(noFootprintMessage(pObj->getObjectType(), false).c_str());
+        return;
+    }
     TGUIGameObject *pClone = dynamic_cast<TGUIGameObject *>(pObj->clone(plainAllocator));
     if (pClone == nullptr)
         throw TAllocationFailure("MapView.cpp", __LINE__);
@@ -515,6 +539,12 @@ bool TMapView::_placeObjectWithExceptionHandlingImpl(const TGameObject &obj, uns
 void TMapView::onEditPasteObject(TMapEditingWnd *sender, const TGameObject &obj, const CRect &view)
 {
     _checkEditSender(sender);
+    // An object without cells has no spot to be pasted on: refused before
+    // anything changes (no undo step, the clipboard file as it is).
+    if (hasNoFootprint(obj.getObjectType())) {
+        _showMessageWithBeep(noFootprintMessage(obj.getObjectType(), true).c_str());
+        return;
+    }
     getPDocument()->backupMap();
     const TGameMap &map = _map();
     TPasteAnchors anchors(view, obj.getWidth(), obj.getHeight(), map.getWidth(), map.getHeight());
@@ -672,6 +702,12 @@ void TMapView::onToolkitGrabObject(TToolkitWnd *sender, const TObjectType &type)
     // A new pick replaces a floating new object; none while the map is held.
     if (!beginCommand(TCommandKind::eUse))
         return;
+    // Nothing floats for a template without cells: it could be dropped
+    // nowhere.
+    if (hasNoFootprint(type)) {
+        _showMessageWithBeep(noFootprintMessage(type, false).c_str());
+        return;
+    }
     TGameObject *pNew = nullptr;
     try {
         pNew = _map().createObject(type, _m_curPlayer, plainAllocator);
@@ -1275,7 +1311,6 @@ void TStatusUIImpl::setMapSize(unsigned width, unsigned height, bool twoLayer)
 TPasteAnchors::TPasteAnchors(const CRect &view, unsigned w, unsigned h, unsigned mapWidth, unsigned mapHeight)
     : _m_x0(0), _m_y0(0), _m_xEnd(0), _m_yEnd(0), _m_x(0), _m_y(0), _m_bStarted(false), _m_bDone(false)
 {
-    CV_ASSERT(w > 0 && h > 0);
     // The object's top-left cell on the rectangle's top-left cell; its
     // anchor (bottom-right cell) never past the rectangle nor the map.
     const int left = view.left < 0 ? 0 : view.left;
@@ -1284,7 +1319,7 @@ TPasteAnchors::TPasteAnchors(const CRect &view, unsigned w, unsigned h, unsigned
     _m_y0 = top + static_cast<int>(h) - 1;
     _m_xEnd = view.right < static_cast<int>(mapWidth) ? view.right : static_cast<int>(mapWidth);
     _m_yEnd = view.bottom < static_cast<int>(mapHeight) ? view.bottom : static_cast<int>(mapHeight);
-    _m_bDone = _m_x0 >= _m_xEnd || _m_y0 >= _m_yEnd;
+    _m_bDone = w == 0 || h == 0 || _m_x0 >= _m_xEnd || _m_y0 >= _m_yEnd;
 }
 
 bool TPasteAnchors::next(unsigned *x, unsigned *y)

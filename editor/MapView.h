@@ -379,7 +379,8 @@ private:
 // visible rectangle, in the order tried (the top-left anchor first, then the
 // anti-diagonals from the top-left corner, each from its top-right end).
 // Every candidate keeps the whole object inside both the rectangle and the
-// map of mapWidth by mapHeight cells; none when it cannot fit.
+// map of mapWidth by mapHeight cells; none when it cannot fit, and none for
+// an object without cells (w or h 0).
 class TPasteAnchors {
 public:
     TPasteAnchors(const CRect &view, unsigned w, unsigned h, unsigned mapWidth, unsigned mapHeight);

@@ -8,6 +8,7 @@
 
 #include "GzBuf.h"
 #include "Monster.h"
+#include "ObjectType.h"
 #include "ObjectRules.h"
 #include "MapEditorText.h"
 #include "RawStream.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -324,6 +326,78 @@ TEST_F(MapDocFileTest, EachFailedSaveStepKeepsTheOldFileAndTheFlag)
         EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
     }
     // Then a save that succeeds.
+    EXPECT_TRUE(doc->saveReporting(p.c_str()));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(gunzip(readFileBytes(p)) == int32(14) + mapBody(doc.map()));
+}
+
+// A player's main town whose template has no trigger cell, even as read:
+// the map file cannot name it. The save is refused with a message that says
+// why and what to do; the file on the disk, the map, its history and its
+// flag stay as they were, and no temporary file is left.
+TEST_F(MapDocFileTest, AMainTownTheFileCannotNameIsRefusedWithAMessage)
+{
+    loadRichMap();
+    const TObjectType *pTownType = nullptr;
+    for (const TObjectType *t : editorTemplates())
+        if (t->getType() == TOWN && t->hasStoredTrigger())
+            pTownType = t;
+    ASSERT_NE(nullptr, pTownType);
+    TObjectType noEntrance = *pTownType;
+    noEntrance._setTriggerMask(TObjectType::TCellMask());
+    ASSERT_FALSE(noEntrance.hasStoredTrigger());
+    std::unique_ptr<TGameObject> town(
+        doc.map().createObject(noEntrance, TPlayer(0), [](unsigned n) { return ::operator new(n); }));
+    TMapLayerObjectID id = 0;
+    for (unsigned y = 2; y < doc.map().getHeight() && id == 0; ++y)
+        for (unsigned x = 2; x < doc.map().getWidth() && id == 0; ++x)
+            if (doc.map().isValidPlacement(*town, false, x, y))
+                id = doc->placeObject(false, *town, x, y);
+    ASSERT_NE(0u, id);
+    TArray<TPlayerInfo, kNumPlayers> players = doc.map().getPlayers();
+    players[0].setBGenerateHero(true);
+    players[0].setMainTownRef(TMapObjectRef(false, id));
+    doc.map().setPlayers(players);
+    TTilePoint cell;
+    ASSERT_FALSE(doc.map().getReferenceCell(TMapObjectRef(false, id), &cell));
+
+    const fs::path p = dir / "kept.cvm";
+    const std::string old = "the map saved before, which must survive";
+    writeFileBytes(p, old);
+    // (The map's body cannot be written either: the map is compared by
+    // its implementation and its history.)
+    const TGameMap before = doc.map();
+    const unsigned undoSize = doc->getUndoQueue().size(), undoIndex = doc->getUndoQueue().getCurrentIndex();
+    doc->SetModifiedFlag(true);
+    doc.prompter.messages.clear();
+    EXPECT_FALSE(doc->saveReporting(p.c_str()));
+    EXPECT_TRUE(doc.map()._sharesImplWith(before)) << "the open map was replaced";
+    EXPECT_EQ(undoSize, doc->getUndoQueue().size());
+    EXPECT_EQ(undoIndex, doc->getUndoQueue().getCurrentIndex());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(readFileBytes(p), old);
+    size_t entries = 0;
+    for (const auto &e : fs::directory_iterator(dir)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+    ASSERT_EQ(doc.prompter.messages.size(), 1u);
+    const std::string &message = doc.prompter.messages[0];
+    const TTilePoint anchor = doc.map().getObjectLoc(false, id);
+    const std::string at = "(" + std::to_string(anchor.x()) + ", " + std::to_string(anchor.y()) + ")";
+    EXPECT_EQ(message.rfind("The map was not saved to \"" + p.string() + "\": ", 0), 0u) << message;
+    EXPECT_NE(message.find("main town"), std::string::npos) << message;
+    EXPECT_NE(message.find(at), std::string::npos) << message;
+    EXPECT_NE(message.find("no trigger cell"), std::string::npos) << message;
+    EXPECT_NE(message.find("Tools > Map Specifications"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Save/Load exception"), std::string::npos) << message;
+    EXPECT_EQ(message.find("cannot write the file"), std::string::npos) << message;
+
+    // Without that main town the same map saves.
+    players[0].setBGenerateHero(false);
+    players[0].setMainTownRef(TMapObjectRef());
+    doc.map().setPlayers(players);
     EXPECT_TRUE(doc->saveReporting(p.c_str()));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(gunzip(readFileBytes(p)) == int32(14) + mapBody(doc.map()));
