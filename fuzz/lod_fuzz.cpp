@@ -8,6 +8,7 @@
 #include "AsciiCase.h"
 #include "FuzzSupport.h"
 #include "LODFile.h"
+#include "../tests/support/LodReading.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,27 +25,11 @@ namespace {
 
 using TBytes = std::vector<unsigned char>;
 
-// What a name reads: nothing listed, listed but unreadable, or its bytes.
-struct TReading {
-    enum EKind { eMissing, eUnreadable, eBytes } kind = eMissing;
-    TBytes bytes;
-    bool operator==(const TReading &o) const { return kind == o.kind && bytes == o.bytes; }
-};
-
+// What a name reads; a selected name reads whole.
 TReading reading(LODFile &lod, const std::string &name)
 {
-    TReading r;
-    const LODEntry *e = lod.getItemIndex(name.c_str());
-    if (!e)
-        return r;
-    const int32_t size = e->size;
-    r.kind = TReading::eUnreadable;
-    if (!lod.pointAt(name.c_str()))
-        return r;
-    // Selected: its size is what its bytes hold, and they read whole.
-    r.kind = TReading::eBytes;
-    r.bytes.resize(static_cast<size_t>(size));
-    check(size == 0 || lod.read(r.bytes.data(), size) == 0);
+    const TReading r = readingOf(lod, name);
+    check(r.kind != TReading::eCutShort);
     return r;
 }
 

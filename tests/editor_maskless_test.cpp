@@ -493,33 +493,6 @@ public:
         menuCommand("menuitem_player", item.c_str());
         ASSERT_TRUE(waitFor("the player chosen", [&] { return view->getCurPlayer() == player; }));
     }
-
-    // A click on the palette cell of the template (scrolled into sight).
-    void clickPaletteCell(TObjectSlot slot, const TObjectType &type)
-    {
-        if (view->getMode() != TMapView::_eModeObjects || view->getObjectSlot() != slot)
-            objectMode(slot);
-        const std::vector<const TObjectType *> &types = objPaletteWndPtr->getSlotTypes(slot);
-        int index = -1;
-        for (size_t i = 0; i < types.size() && index < 0; ++i)
-            if (types[i] == &type)
-                index = static_cast<int>(i);
-        ASSERT_GE(index, 0);
-        GtkWidget *palette = testWidget("objpalettewnd");
-        GtkAllocation a;
-        gtk_widget_get_allocation(palette, &a);
-        const int cell = TObjectPaletteWnd::s_kObjFrameSize.cy;
-        const int top = index / TObjectPaletteWnd::s_kNumColumns * cell;
-        GtkAdjustment *adj = gtk_range_get_adjustment(GTK_RANGE(testWidget("objpalettevscroll")));
-        if (top < gtk_adjustment_get_value(adj) || top + cell > gtk_adjustment_get_value(adj) + a.height) {
-            gtk_adjustment_set_value(adj, top);
-            pumpPending();
-        }
-        const CPoint p(index % TObjectPaletteWnd::s_kNumColumns * cell + cell / 2,
-                       top - static_cast<int>(gtk_adjustment_get_value(adj)) + cell / 2);
-        ASSERT_EQ(index, objPaletteWndPtr->hitTest(p));
-        xtestClick(palette, p.x, p.y);
-    }
 };
 
 // A hero of the seventh player taken from the palette and dropped with its

@@ -5,6 +5,7 @@
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/LodImage.h"
+#include "support/LodReading.h"
 #include "support/ReplacedNew.h"
 #include "support/TempFolder.h"
 
@@ -944,30 +945,7 @@ Bytes filled(size_t n, unsigned char first)
     return b;
 }
 
-// What a name reads: nothing listed, listed but unreadable, or its bytes.
-struct TReading {
-    enum EKind { eMissing, eUnreadable, eBytes } kind = eMissing;
-    Bytes bytes;
-    bool operator==(const TReading &o) const { return kind == o.kind && bytes == o.bytes; }
-};
 using TReadings = std::map<std::string, TReading>;
-
-TReading readingOf(LODFile &lod, const std::string &name)
-{
-    TReading r;
-    const LODEntry *e = lod.getItemIndex(name.c_str());
-    if (!e)
-        return r;
-    const int32_t size = e->size;
-    r.kind = TReading::eUnreadable;
-    if (!lod.pointAt(name.c_str()))
-        return r;
-    r.kind = TReading::eBytes;
-    r.bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && lod.read(r.bytes.data(), size) != 0)
-        r.kind = TReading::eUnreadable;
-    return r;
-}
 
 std::string describe(const TReading &r)
 {
@@ -975,6 +953,8 @@ std::string describe(const TReading &r)
         return "missing";
     if (r.kind == TReading::eUnreadable)
         return "unreadable";
+    if (r.kind == TReading::eCutShort)
+        return "cut short";
     std::string s = std::to_string(r.bytes.size()) + " bytes \"";
     for (size_t i = 0; i < r.bytes.size() && i < 12; ++i)
         s += r.bytes[i] >= 32 && r.bytes[i] < 127 ? static_cast<char>(r.bytes[i]) : '.';

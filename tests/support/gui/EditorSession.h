@@ -280,6 +280,18 @@ protected:
     // first) and waits until a new object of that template floats.
     void floatFromPalette(TObjectSlot slot, const TObjectType &type)
     {
+        clickPaletteCell(slot, type);
+        ASSERT_TRUE(pumpUntil([&] {
+            const TGUIGameObject *f = view->getFloatingObject();
+            return edit->hasFloatingObject() && f != nullptr && !view->isFloatingObjectFromMap() &&
+                   cvsession::sameTemplate(f->getObjectType(), type);
+        })) << "nothing floats after the palette click";
+    }
+
+    // Clicks the palette cell of the slot's template, scrolled into sight
+    // first (object mode with that slot, when another mode or slot shows).
+    void clickPaletteCell(TObjectSlot slot, const TObjectType &type)
+    {
         if (view->getMode() != TMapView::_eModeObjects || view->getObjectSlot() != slot)
             objectMode(slot);
         const std::vector<const TObjectType *> &types = objPaletteWndPtr->getSlotTypes(slot);
@@ -302,11 +314,6 @@ protected:
                        top - static_cast<int>(gtk_adjustment_get_value(adj)) + cell / 2);
         ASSERT_EQ(index, objPaletteWndPtr->hitTest(p));
         xtestClick(palette, p.x, p.y);
-        ASSERT_TRUE(pumpUntil([&] {
-            const TGUIGameObject *f = view->getFloatingObject();
-            return edit->hasFloatingObject() && f != nullptr && !view->isFloatingObjectFromMap() &&
-                   cvsession::sameTemplate(f->getObjectType(), type);
-        })) << "nothing floats after the palette click";
     }
 
     // Terrain mode with that kind and brush (toggles of the tool notebook),
