@@ -65,7 +65,8 @@ TMessageBoxPrompter messageBoxPrompter;
 const char *const kNoPropsSheetWarning = "MapView: No propssheet to load.\n";
 
 // Whether objects of the template have no cells at all: the image's mask
-// member and "default.msk" both missing from the sprite archive.
+// member and "default.msk" both missing from the sprite archive, or a mask
+// member of 0 x 0 cells.
 bool hasNoFootprint(const TObjectType &type)
 {
     return type.getMaskSource() == TObjectType::eNoMask || type.getWidth() == 0 || type.getHeight() == 0;
@@ -76,11 +77,16 @@ bool hasNoFootprint(const TObjectType &type)
 std::string noFootprintMessage(const TObjectType &type, bool bPaste)
 {
     const std::string member = TObjectType::maskMemberOf(type.getImageName());
-    return std::string(bPaste ? "The copied object cannot be pasted" : "This object cannot be placed") +
-           ": the sprite archive has no mask member \"" + member +
-           "\", and \"default.msk\" is missing as well, so the object has no footprint to place it by. " +
-           (bPaste ? "Use the game folder the object was copied with, or restore the member in data/cvsprite.lod."
-                   : "Use a game folder that has the member, or restore the member in data/cvsprite.lod.");
+    const std::string what = bPaste ? "The copied object cannot be pasted" : "This object cannot be placed";
+    const std::string folder = bPaste ? "Use the game folder the object was copied with" : "Use a game folder";
+    if (type.getMaskSource() != TObjectType::eNoMask)
+        return what + ": " + (type.getMaskSource() == TObjectType::eOwnMask ? "its mask member \"" + member + "\""
+                                                                             : std::string("\"default.msk\"")) +
+               " covers no cell, so the object has no footprint to place it by. " + folder +
+               " whose mask members give it one.";
+    return what + ": the sprite archive has no mask member \"" + member +
+           "\", and \"default.msk\" is missing as well, so the object has no footprint to place it by. " + folder +
+           (bPaste ? "" : " that has the member") + ", or restore the member in data/cvsprite.lod.";
 }
 
 void warnNoPropsSheet()

@@ -329,13 +329,12 @@ bool triggerCellsMeet(const TObjectType::TCellMask &trigger, const TObjectType::
 // - every trigger cell lies on the level, since a main town or a condition
 //   names its object by its first one;
 // - a hero never stands on a town's anchor, where the file would give it
-//   back as the town's visiting hero;
+//   back as the town's visiting hero. A town need not be stamped in any
+//   cell near its anchor, so a hero's test looks through the level's
+//   objects;
 // - no two objects share a trigger cell, so that a reference names one of
-//   them.
-// While every image of this run has a footprint of its own, a town is
-// stamped in some cell of the footprint ending at its anchor, and the cells
-// in effect keep trigger cells apart; else the level's objects are looked
-// through.
+//   them. While every image of this run has a footprint of its own, the
+//   cells in effect keep trigger cells apart already.
 bool TImpl::_fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned int x, unsigned int y)
 {
     const unsigned int side = layer.getWidth();
@@ -346,20 +345,9 @@ bool TImpl::_fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned in
             if (trigger[TObjectType::_getBitPos(i, j)] && (x - i >= side || y - j >= side))
                 return false;
     const bool bHero = dynamic_cast<const THero *>(&obj) != nullptr;
-    if (!TObjectType::anyLooseFootprint()) {
-        if (bHero)
-            for (unsigned int j = 0; j < kMaxObjHeight; ++j)
-                for (unsigned int i = 0; i < kMaxObjWidth; ++i) {
-                    const unsigned int cx = x - i, cy = y - j;
-                    if (cx >= side || cy >= side)
-                        continue;
-                    const unsigned int n = layer.getNumObjectIDsAtCell(cx, cy);
-                    for (unsigned int k = 0; k < n; ++k)
-                        if (isTownAnchoredAt(layer, layer.getObjectIDAtCell(cx, cy, k), x, y))
-                            return false;
-                }
+    const bool bLoose = TObjectType::anyLooseFootprint();
+    if (!bHero && !bLoose)
         return true;
-    }
     const int w = static_cast<int>(kMaxObjWidth), h = static_cast<int>(kMaxObjHeight);
     for (TLayer::TObjectIDIter it = layer.objectIDBegin(); it != layer.objectIDEnd(); ++it) {
         const TTilePoint loc = layer.getObjectLoc(*it);
@@ -369,7 +357,7 @@ bool TImpl::_fitsAsRead(const TLayer &layer, const TGameObject &obj, unsigned in
             continue;
         if (bHero && isTownAnchoredAt(layer, *it, x, y))
             return false;
-        if (triggerCellsMeet(trigger, layer.getObject(*it).getObjectType().getStoredTriggerMask(), dx, dy))
+        if (bLoose && triggerCellsMeet(trigger, layer.getObject(*it).getObjectType().getStoredTriggerMask(), dx, dy))
             return false;
     }
     return true;

@@ -594,6 +594,13 @@ TEST_F(MapTest, GrailMarginsAndHeroOnTownAnchor)
     // A monster there is fine.
     TTestObject<TMonster> m(makeFootprintTemplate(MONSTER, 3, {"T"}));
     EXPECT_TRUE(map.isValidPlacement(m, false, 15, 15));
+    // Nor is a hero taken on the anchor of a town stamped in no cell near
+    // it: its one placed cell hangs over the left edge.
+    TTestObject<TTown> edgeTown(makeFootprintTemplate(TOWN, 0, {"B......."}), TPlayer(1));
+    place(map, edgeTown, 3, 25);
+    EXPECT_EQ(map.getLayer(false).getNumObjectIDsAtCell(3, 25), 0u);
+    EXPECT_FALSE(map.isValidPlacement(h, false, 3, 25));
+    EXPECT_TRUE(map.isValidPlacement(h, false, 4, 25));
 }
 
 // ---------------------------------------------------------------------------
